@@ -4,9 +4,11 @@
 // The gazetteer is a read-only tree of four files in the places folder (reference folder 2):
 // places00.bin, places01.bin and places02.bin hold three levels of groups (for example
 // countries, regions and sub-regions), places03.bin the places. Group record i of a level is at
-// byte i x 38, place i at byte i x 40; no header. The children of a group at level 0 or 1 are
-// the records [firstChild, endChild) of the next group level, those of a level-2 group the
-// places [firstChild, endChild) of places03.bin.
+// byte i x 38, place i at byte i x 40; no header. A group's kind says where its children are:
+// the records [firstChild, endChild) of places0<kind>.bin, so kinds 1 and 2 are groups of the
+// next levels and kind 3 places (a level-1 group may hold places directly). The location dialog
+// shows the 9 records of places00.bin at the top; place names are shown cut at their first ','
+// (or, without one, at their first '%').
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +23,7 @@ constexpr int kPlaceDisplayNameSize = 2 * kPlaceNameSize;
 #pragma pack(push, 1)
 // A group of places00.bin .. places02.bin; 38 bytes.
 struct PlaceGroupRecord {
-  uint8_t kind;               // the dialogs open groups of kind 0..2
+  uint8_t kind;               // where the children are: 1, 2 groups of places01/02.bin, 3 places
   int16_t firstChild;         // first record of the next level that belongs to this group
   int16_t endChild;           // one past the last
   char name[kPlaceNameSize];  // zero-terminated unless it fills the field
@@ -32,7 +34,7 @@ struct PlaceRecord {
   int16_t longitude;          // hundredths of a degree, positive west (as the site records)
   int16_t latitude;           // hundredths of a degree
   int16_t zoneOffset;         // tenths of an hour, local standard time = UT + offset
-  uint8_t zoneCode;           // 0 none; else the dialogs' preset zone
+  uint8_t zoneCode;           // 0: use zoneOffset; 1..4 the site dialogs' zone presets
   char name[kPlaceNameSize];  // a '%' ends the part that forms the display name
 };
 #pragma pack(pop)

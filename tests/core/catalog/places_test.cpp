@@ -27,10 +27,10 @@ class PlacesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RecordWriter l0, l1, l2, places;
-    Group(l0, 0, 0, 2, "Utopia");
-    Group(l1, 1, 0, 0, "Empty Region");
-    Group(l1, 1, 0, 1, "North");
-    Group(l2, 2, 0, 2, "Lakes");
+    Group(l0, 1, 0, 2, "Utopia");
+    Group(l1, 2, 0, 0, "Empty Region");
+    Group(l1, 2, 0, 1, "North");
+    Group(l2, 3, 0, 2, "Lakes");
     Place(places, 10550, 4012, -70, 3, "Harbour Town");
     Place(places, -1234, -3356, -35, 0, "Ridge%Old Ridge Station");
     ASSERT_TRUE(l0.WriteFile(dir_.File("places00.bin")));
@@ -55,7 +55,7 @@ TEST_F(PlacesTest, WalksTheTreeAndDecodesPlaces) {
   ASSERT_EQ(ReadPlaceGroup(files, 1, country.endChild - 1, &region), 1);
   EXPECT_STREQ(region.name, "North");
   ASSERT_EQ(ReadPlaceGroup(files, 2, region.firstChild, &sub), 1);
-  EXPECT_EQ(sub.kind, 2);
+  EXPECT_EQ(sub.kind, 3);  // its children are places
   EXPECT_EQ(sub.endChild - sub.firstChild, 2);
   EXPECT_EQ(ReadPlaceGroup(files, 3, 0, &sub), 0);  // places are read with ReadPlace
   EXPECT_EQ(ReadPlaceGroup(files, -1, 0, &sub), 0);
