@@ -4,7 +4,9 @@
 
 #include "catalog/byte_order.h"
 #include "catalog/object_record.h"
+#include "store/file_helpers.h"
 #include "store/user_deepsky.h"
+#include "store/user_object_file.h"
 #include "store/user_stars.h"
 
 #include <cmath>
@@ -54,17 +56,19 @@ void PutLe(uint8_t* out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out[i] = (uint8_t)(v >> (8 * i));
 }
 
-// The bytes from the current position to the end of f, or -1 when they cannot be told.
-long BytesLeft(FILE* f) {
-  long here = ftell(f);
-  if (here < 0 || fseek(f, 0, SEEK_END) != 0) return -1;
-  long end = ftell(f);
-  if (fseek(f, here, SEEK_SET) != 0 || end < here) return -1;
-  return end - here;
-}
-
 int32_t SetPid(const UserElementSetStore* store, const uint8_t* set) {
   return store == g_comets ? LeU16(set + kCometPid) : LeI32(set + kMpPid);
+}
+
+// The one record of a pid in the user-star or user deep-sky store.
+int WriteStoredRecord(FILE* f, const UserObjectLayout* layout, int32_t pid) {
+  int32_t count = 0;
+  FILE* s = OpenUserObjectFile(layout, &count);
+  if (!s) return 0;
+  uint8_t record[kUserObjectMaxRecordSize];
+  int found = ReadUserObjectByPid(layout, s, pid, record, nullptr);
+  fclose(s);
+  return found && fwrite(record, (size_t)layout->recordSize, 1, f) == 1 ? 1 : 0;
 }
 
 // A u16 (comets) or i32 (minor planets) count 0 first, the sets of the pid, then the count
@@ -106,7 +110,7 @@ int ReadElementSets(FILE* f, int countBytes, int32_t setSize, int (*valid)(const
   uint8_t countField[4];
   if (fread(countField, (size_t)countBytes, 1, f) != 1) return kUserRecordsFailed;
   int64_t count = countBytes == 2 ? (int64_t)LeU16(countField) : (int64_t)LeI32(countField);
-  long left = BytesLeft(f);
+  long left = StreamBytesLeft(f);
   // A count that does not fit the file leaves nothing after it that could be found again.
   if (count < 0 || left < 0 || count > left / setSize) return kUserRecordsFailed;
   sets->resize((size_t)(count * setSize));
@@ -222,24 +226,11 @@ int UserCometSetValid(const uint8_t* set) {
 
 int WriteUserObjectRecords(FILE* f, int source, int32_t pid) {
   if (!f) return 0;
-  int32_t count = 0;
   switch (source) {
-    case kSourceUserStar: {
-      FILE* s = OpenUserStars(&count);
-      if (!s) return 0;
-      UserStarRecord r;
-      int found = ReadUserStarByPid(s, pid, &r, nullptr);
-      fclose(s);
-      return found && fwrite(&r, sizeof r, 1, f) == 1 ? 1 : 0;
-    }
-    case kSourceUserDeepSky: {
-      FILE* s = OpenUserDeepSky(&count);
-      if (!s) return 0;
-      UserDeepSkyRecord r;
-      int found = ReadUserDeepSkyByPid(s, pid, &r, nullptr);
-      fclose(s);
-      return found && fwrite(&r, sizeof r, 1, f) == 1 ? 1 : 0;
-    }
+    case kSourceUserStar:
+      return WriteStoredRecord(f, UserStarLayout(), pid);
+    case kSourceUserDeepSky:
+      return WriteStoredRecord(f, UserDeepSkyLayout(), pid);
     case kSourceUserComet:
       return WriteElementSets(f, g_comets, pid, 2, kUserCometSetSize);
     case kSourceUserMinorPlanet:
