@@ -128,6 +128,9 @@ Bytes CometSet(const char* designation, int32_t pid, double perihelion) {
   return w.bytes();
 }
 
+// A fresh scratch file in the current folder, open for update.
+FILE* Scratch() { return fopen("scratch.bin", "w+b"); }
+
 UserStarRecord Star(const char* name, double ra, double dec, double mag) {
   UserStarRecord r;
   memset(&r, 0, sizeof r);
@@ -159,7 +162,7 @@ class ObjectReferencesTest : public ::testing::Test {
   }
   // The bytes a reference's user records take, written in the current database.
   Bytes Written(int source, int32_t pid, int expect = 1) {
-    FILE* f = tmpfile();
+    FILE* f = Scratch();
     EXPECT_EQ(WriteUserObjectRecords(f, source, pid), expect);
     Bytes out((size_t)ftell(f));
     rewind(f);
@@ -172,7 +175,7 @@ class ObjectReferencesTest : public ::testing::Test {
   // Reads (and imports) one block; *consumed gets the bytes read.
   int Read(const Bytes& block, int source, int32_t* pid, uint32_t* mask = nullptr, long* consumed = nullptr,
            int import = 1) {
-    FILE* f = tmpfile();
+    FILE* f = Scratch();
     if (!block.empty()) fwrite(block.data(), block.size(), 1, f);
     rewind(f);
     int result = ReadUserObjectRecords(f, source, pid, mask, 0, import);
@@ -395,7 +398,7 @@ TEST_F(ObjectReferencesTest, InvalidRecordsAreRefusedAndTheImportGoesOn) {
       {"comet negative coma", kSourceUserComet, comet([](Bytes& s) { s[96] = 0x80; })},
   };
   for (const auto& c : cases) {
-    FILE* f = tmpfile();
+    FILE* f = Scratch();
     fwrite(c.block.data(), c.block.size(), 1, f);
     fwrite(&good, sizeof good, 1, f);
     rewind(f);
