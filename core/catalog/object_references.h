@@ -41,7 +41,8 @@ struct UserElementSetStore {
   // Opens the store "r+b" (created when missing) with its count of element sets; null on failure.
   FILE* (*open)(int32_t* count);
   // The element sets of `pid`, one per call, into `set`: 1, or 0 after the last. *cursor is 0 on
-  // the first call and belongs to the store from then on.
+  // the first call and belongs to the store from then on; `set` is the same buffer on every call
+  // of one walk, so the store's own scan may keep its iteration record there.
   int (*nextSetOfPid)(FILE* f, int32_t pid, int32_t count, int32_t* cursor, void* set);
   // Stores one set (`overwrite` is for comets). Minor planets: 3 equal set present, 2 rewritten,
   // 1 appended with pid 0, 0 error; *count follows the store. Comets: 1 new comet, 2 rewritten,
