@@ -103,6 +103,7 @@ int WriteClusterFiles(const DeepSkyBuild& b, const std::string& dir, std::string
     if (!s->ngc && !s->ic && !s->messier) {
       if (s->melotte) fallback = "Mel " + std::to_string(s->melotte);
       else if (s->collinder) fallback = "Cr " + std::to_string(s->collinder);
+      else if (!s->eso.empty()) fallback = "ESO " + s->eso;
     }
     CopyNameField(b, s, fallback, r.name, sizeof r.name);
     AppendRecord(glob, r);

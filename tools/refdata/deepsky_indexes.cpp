@@ -20,6 +20,16 @@ std::map<uint32_t, std::vector<const DsoSource*>> ByNumber(const DeepSkyBuild& b
   return out;
 }
 
+// The class and record of the first object carrying number n; false when none.
+bool FirstCarrying(const DeepSkyBuild& b, const std::map<uint32_t, std::vector<const DsoSource*>>& byNumber,
+                   uint32_t n, int32_t* deepSkyClass, int32_t* record) {
+  auto it = byNumber.find(n);
+  if (it == byNumber.end()) return false;
+  *deepSkyClass = b.classOf.at(it->second[0]);
+  *record = b.recordOf.at(it->second[0]);
+  return true;
+}
+
 }  // namespace
 
 int WriteDeepSkyIndexFiles(const DeepSkyBuild& b, const std::string& dir, std::string* log) {
@@ -42,10 +52,10 @@ int WriteDeepSkyIndexFiles(const DeepSkyBuild& b, const std::string& dir, std::s
   size_t messierCount = 0;
   for (uint32_t n = 1; n <= (uint32_t)kMessierCount; ++n) {
     MessierIndexEntry e{255, 0};
-    auto it = byMessier.find(n);
-    if (it != byMessier.end() && b.recordOf.at(it->second[0]) < 65536) {
-      e.deepSkyClass = (uint8_t)b.classOf.at(it->second[0]);
-      e.record = (uint16_t)b.recordOf.at(it->second[0]);
+    int32_t cls, record;
+    if (FirstCarrying(b, byMessier, n, &cls, &record) && record < 65536) {
+      e.deepSkyClass = (uint8_t)cls;
+      e.record = (uint16_t)record;
       ++messierCount;
     }
     AppendRecord(messier, e);
@@ -84,10 +94,10 @@ int WriteDeepSkyIndexFiles(const DeepSkyBuild& b, const std::string& dir, std::s
   for (uint32_t n = 1; n <= (uint32_t)kICCount; ++n) {
     ICIndexRecord r;
     std::memset(&r, 0, sizeof r);
-    auto it = byIC.find(n);
-    if (it != byIC.end()) {
-      r.classes = (uint16_t)b.classOf.at(it->second[0]);
-      r.records[0] = b.recordOf.at(it->second[0]);
+    int32_t cls, record;
+    if (FirstCarrying(b, byIC, n, &cls, &record)) {
+      r.classes = (uint16_t)cls;
+      r.records[0] = record;
       ++icCount;
     }
     AppendRecord(ic, r);

@@ -15,29 +15,17 @@ constexpr uint8_t kKindSupernovaRemnant = 1;
 constexpr int kOtherDesignationSize = 17;
 constexpr int kOtherDesignationText = 15;
 
-// A signed 16-bit slot per number 1..count holding the nebula id, -1 none.
-int WriteSignedSlots(const std::vector<const DsoSource*>& list, uint32_t DsoSource::*number, int count,
-                     const std::string& dir, const char* file, std::string* log) {
-  std::vector<uint8_t> slots(2 * (size_t)count, 0xFF);
+// A 16-bit slot per number 1..count holding the nebula id + `idOffset`; `empty` marks no nebula
+// (the bright-nebula indexes store the id with -1 for none, the dark-nebula ones id + 1 and 0).
+int WriteIdSlots(const std::vector<const DsoSource*>& list, uint32_t DsoSource::*number, int count, uint16_t empty,
+                 int idOffset, const std::string& dir, const char* file, std::string* log) {
+  std::vector<uint8_t> slots(2 * (size_t)count);
+  for (int n = 0; n < count; ++n) StoreLe(slots, 2 * (size_t)n, empty, 2);
   size_t filled = 0;
   for (size_t id = 0; id < list.size(); ++id) {
     uint32_t n = list[id]->*number;
-    if (n < 1 || n > (uint32_t)count || slots[2 * (n - 1)] != 0xFF || slots[2 * (n - 1) + 1] != 0xFF) continue;
-    StoreLe(slots, 2 * (n - 1), (uint32_t)id, 2);
-    ++filled;
-  }
-  return WriteCountedFile(dir, file, slots, filled, log);
-}
-
-// An unsigned 16-bit slot per number 1..count holding id + 1, 0 none.
-int WriteIdPlusOneSlots(const std::vector<const DsoSource*>& list, uint32_t DsoSource::*number, int count,
-                        const std::string& dir, const char* file, std::string* log) {
-  std::vector<uint8_t> slots(2 * (size_t)count, 0);
-  size_t filled = 0;
-  for (size_t id = 0; id < list.size(); ++id) {
-    uint32_t n = list[id]->*number;
-    if (n < 1 || n > (uint32_t)count || slots[2 * (n - 1)] || slots[2 * (n - 1) + 1]) continue;
-    StoreLe(slots, 2 * (n - 1), (uint32_t)id + 1, 2);
+    if (n < 1 || n > (uint32_t)count || (slots[2 * (n - 1)] | slots[2 * (n - 1) + 1] << 8) != empty) continue;
+    StoreLe(slots, 2 * (n - 1), (uint32_t)id + idOffset, 2);
     ++filled;
   }
   return WriteCountedFile(dir, file, slots, filled, log);
@@ -72,10 +60,10 @@ int WriteNebulaFiles(const DeepSkyBuild& b, const std::string& dir, std::string*
     AppendRecord(neb, r);
   }
   int ok = WriteCountedFile(dir, "neb.bin", neb, b.brightNebulae.size(), log);
-  ok &= WriteSignedSlots(b.brightNebulae, &DsoSource::sharpless, 312, dir, "sh.bin", log);
-  ok &= WriteSignedSlots(b.brightNebulae, &DsoSource::rcw, 158, dir, "RCW.bin", log);
-  ok &= WriteSignedSlots(b.brightNebulae, &DsoSource::lbn, 1627, dir, "LBN.bin", log);
-  ok &= WriteSignedSlots(b.brightNebulae, &DsoSource::vdb, 152, dir, "vdB.bin", log);
+  ok &= WriteIdSlots(b.brightNebulae, &DsoSource::sharpless, 312, 0xFFFF, 0, dir, "sh.bin", log);
+  ok &= WriteIdSlots(b.brightNebulae, &DsoSource::rcw, 158, 0xFFFF, 0, dir, "RCW.bin", log);
+  ok &= WriteIdSlots(b.brightNebulae, &DsoSource::lbn, 1627, 0xFFFF, 0, dir, "LBN.bin", log);
+  ok &= WriteIdSlots(b.brightNebulae, &DsoSource::vdb, 152, 0xFFFF, 0, dir, "vdB.bin", log);
 
   // nebother.bin: the Cederblad designations, those of nebulae with no other indexed number
   // first, up to the fixed count; sorted byte-wise and padded with records that sort last.
@@ -132,7 +120,7 @@ int WriteNebulaFiles(const DeepSkyBuild& b, const std::string& dir, std::string*
     AppendRecord(dn, r);
   }
   ok &= WriteCountedFile(dir, "dn.bin", dn, b.darkNebulae.size(), log);
-  ok &= WriteIdPlusOneSlots(b.darkNebulae, &DsoSource::ldn, kLDNCount, dir, "ldn.bin", log);
-  ok &= WriteIdPlusOneSlots(b.darkNebulae, &DsoSource::barnard, kBarnardCount, dir, "Barnard.bin", log);
+  ok &= WriteIdSlots(b.darkNebulae, &DsoSource::ldn, kLDNCount, 0, 1, dir, "ldn.bin", log);
+  ok &= WriteIdSlots(b.darkNebulae, &DsoSource::barnard, kBarnardCount, 0, 1, dir, "Barnard.bin", log);
   return ok;
 }
