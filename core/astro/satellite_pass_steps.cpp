@@ -2,7 +2,6 @@
 // an instant, the closest approach (to the observer or to a target), and the boundaries of the
 // visible and sunlit stretch of a pass.
 #include <cmath>
-#include <utility>
 
 #include "astro/coordinates.h"
 #include "astro/numeric.h"
@@ -298,33 +297,44 @@ int32_t FindClosestApproachStepped(PassSearchContext* ctx, SatellitePass* pass) 
 }
 
 int32_t FindRangeRoot(PassSearchContext* ctx, SatellitePass* pass) {
-  // Secant iteration on the rate of change of the range (its root is the closest approach),
-  // from the two instants 1.6 steps either side of the context's time.
+  // Secant steps on the rate of change of the range (its root is the closest approach), from
+  // the two instants 1.6 steps either side of the context's time. The rate levels off far from
+  // the pass, where plain secant steps run away, so the two points always keep the root between
+  // them (false position, the stale end's value halved: the Illinois rule).
   const double t = ctx->time.julianDay, s = ctx->step;
   auto rate = [ctx](double jd) { return (RangeAt(ctx, jd + kSecond) - RangeAt(ctx, jd - kSecond)) / (2 * kSecond); };
-  double x0 = t - 1.6 * s, x1 = t + 1.6 * s, f0 = rate(x0), f1 = rate(x1);
-  if (std::fabs(f0) < std::fabs(f1)) {
-    std::swap(x0, x1);
-    std::swap(f0, f1);
-  }
-  int ok = 0;
-  for (int i = 0; i < 50; ++i) {
-    if (f1 == 0.0) {
-      ok = 1;
-      break;
+  double a = t - 1.6 * s, b = t + 1.6 * s, fa = rate(a), fb = rate(b);
+  int ok = 0, side = 0;
+  double x = std::fabs(fa) < std::fabs(fb) ? a : b;
+  if ((fa < 0.0) != (fb < 0.0) || fa == 0.0 || fb == 0.0) {
+    for (int i = 0; i < 50; ++i) {
+      if (fa == 0.0 || fb == 0.0) {
+        x = fa == 0.0 ? a : b;
+        ok = 1;
+        break;
+      }
+      double next = b - fb * (b - a) / (fb - fa);
+      double correction = std::fabs(next - x);
+      x = next;
+      double fx = rate(x);
+      if (correction < kSecond || fx == 0.0) {
+        ok = 1;
+        break;
+      }
+      if ((fx < 0.0) == (fb < 0.0)) {
+        b = x;
+        fb = fx;
+        if (side == 1) fa *= 0.5;
+        side = 1;
+      } else {
+        a = x;
+        fa = fx;
+        if (side == -1) fb *= 0.5;
+        side = -1;
+      }
     }
-    if (f1 == f0) break;
-    double correction = f1 * (x1 - x0) / (f1 - f0);
-    x0 = x1;
-    f0 = f1;
-    x1 -= correction;
-    f1 = rate(x1);
-    if (std::fabs(correction) < kSecond) {
-      ok = 1;
-      break;
-    }
   }
-  if (ok) FillClosestPoint(ctx, x1, pass);
+  if (ok) FillClosestPoint(ctx, x, pass);
   ctx->step = s;
   SetPassTime(ctx, t);
   return ok;

@@ -352,3 +352,38 @@ TEST_F(SatellitePasses, ProgressAndAbort) {
             0);
   EXPECT_EQ(nowCount + laterCount, 0);
 }
+
+TEST_F(SatellitePasses, AlternativeStepsAgreeWithTheMainOnes) {
+  const ObserverSite site = Site(kCases[1]);
+  const SatelliteRecord rec = Satellite(0);
+  const ReferencePass& r = FirstDaylightPass(1);
+  static PassSearchContext ctx;
+  InitPassSearch(&ctx, &site, kNoLimit);
+  SetPassSatellite(&ctx, &rec);
+  ctx.step = 0.1 * 2 * kPi / (ctx.elements.meanMotion * 1440);
+  const double t = r.closest + 0.3 * ctx.step;
+  SetPassTime(&ctx, t);
+  SatellitePass brent = {}, stepped = {}, root = {};
+  ASSERT_EQ(FindClosestApproach(&ctx, &brent), 1);
+  ASSERT_EQ(FindClosestApproachStepped(&ctx, &stepped), 1);
+  ASSERT_EQ(FindRangeRoot(&ctx, &root), 1);
+  const double restored = ctx.time.julianDay;
+  EXPECT_EQ(restored, t);
+  for (const SatellitePass* p : {&brent, &stepped, &root}) {
+    const Points pt(*p);
+    EXPECT_NEAR(pt.time[1], r.closest, 2.5 * kSecond);
+    EXPECT_NEAR(pt.range[1], r.closestRange, 0.1);
+  }
+  // Coarse boundaries from the closest approach: the rise and set through 10 deg.
+  PassInstant mid;
+  EvaluatePassInstant(&ctx, r.closest, &mid);
+  ASSERT_EQ(mid.verdict, 1);
+  ASSERT_EQ(mid.illumination, 0);
+  SatellitePass coarse = {};
+  ASSERT_EQ(FindPassBoundaryCoarse(&ctx, r.closest, -1, 1, 0, &coarse, 0), 1);
+  ASSERT_EQ(FindPassBoundaryCoarse(&ctx, r.closest, 1, 1, 0, &coarse, 2), 1);
+  const Points pc(coarse);
+  EXPECT_NEAR(pc.time[0], r.rise, 2 * kSecond);
+  EXPECT_NEAR(pc.time[2], r.set, 2 * kSecond);
+  EXPECT_EQ(pc.kind[0], kPassEventCoarse);
+}
