@@ -64,6 +64,8 @@ struct Progress {
 };
 
 double PeriodDays(const TleElements& el) { return 2.0 * kPi / (el.meanMotion * 1440.0); }
+// A set without a positive mean motion has no orbit to scan (and no finite scan step).
+bool CanScan(const TleElements& el) { return el.meanMotion > 0.0 && std::isfinite(el.meanMotion); }
 
 bool Aborted(const int32_t* abort) { return abort && *abort; }
 
@@ -148,6 +150,7 @@ int32_t ScanPasses(Scan scan, const ObserverSite* site, const AstroTime* start, 
   for (int32_t i = 0; i < count && !failed; ++i) {
     progress.Before(i);
     SetPassSatellite(ctx, &sats[i]);
+    if (!CanScan(ctx->elements)) continue;
     const double period = PeriodDays(ctx->elements);
     if (scan == Scan::Next) {
       ctx->step = std::min(0.1 * period, span);
@@ -163,7 +166,8 @@ int32_t ScanPasses(Scan scan, const ObserverSite* site, const AstroTime* start, 
           t += 2.0 * span;
         }
         if (Aborted(abort)) failed = true;
-        if (failed) break;
+        // An empty span looks at its one instant only.
+        if (failed || !(ctx->step > 0.0)) break;
       }
       continue;
     }
@@ -261,6 +265,7 @@ int32_t FindSatelliteTransits(const ObserverSite* site, const AstroTime* start, 
   bool failed = false;
   for (int32_t i = 0; i < count && !failed; ++i) {
     SetPassSatellite(ctx, &sats[i]);
+    if (!CanScan(ctx->elements)) continue;
     const double period = PeriodDays(ctx->elements), step = 0.04 * period;
     ctx->step = step;
     double previous = 0.0;

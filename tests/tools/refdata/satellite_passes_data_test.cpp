@@ -68,7 +68,7 @@ double SearchStart(int sat) { return Satellite(sat).elements.epoch + 0.25; }
 
 // A pass's points in aligned storage (the record is packed, and gtest binds references).
 struct Points {
-  double time[3], altitude[3], range[3], separation[3], ra[3], dec[3];
+  double time[3], altitude[3], range[3], separation[3], ra[3], dec[3], magnitude[3];
   int lit[3], kind[3];
   explicit Points(const SatellitePass& p) {
     for (int k = 0; k < 3; ++k) {
@@ -78,6 +78,7 @@ struct Points {
       separation[k] = p.separation[k];
       ra[k] = p.ra[k];
       dec[k] = p.dec[k];
+      magnitude[k] = p.magnitude[k];
       lit[k] = p.illumination[k];
       kind[k] = p.eventKind[k];
     }
@@ -237,6 +238,14 @@ TEST_F(SatellitePasses, SplitAndNextPassSearches) {
   EXPECT_NEAR(Points(later[0]).time[2], r.set, 2 * kSecond);
   free(later);
 
+  // An empty span, and a set without mean motion, end at once with nothing.
+  SatelliteRecord pair[2] = {rec, rec};
+  pair[0].elements.meanMotion = 0;
+  EXPECT_EQ(FindNextSatellitePasses(&site, &start, 0.0, pair, 2, kNoLimit, &now, &nowCount, &later, &laterCount,
+                                    nullptr, nullptr),
+            0);
+  EXPECT_EQ(FindSatellitePasses(&site, &start, 600.0, pair, 1, kNoLimit, &now, nullptr, nullptr), 0);
+
   // Over the same span with a magnitude limit the daylight pass is not visible.
   EXPECT_EQ(FindNextSatellitePasses(&site, &start, 600.0, &rec, 1, 6.0, &now, &nowCount, &later, &laterCount,
                                     nullptr, nullptr),
@@ -386,4 +395,31 @@ TEST_F(SatellitePasses, AlternativeStepsAgreeWithTheMainOnes) {
   EXPECT_NEAR(pc.time[0], r.rise, 2 * kSecond);
   EXPECT_NEAR(pc.time[2], r.set, 2 * kSecond);
   EXPECT_EQ(pc.kind[0], kPassEventCoarse);
+}
+
+TEST_F(SatellitePasses, AMagnitudeLimitKeepsPassesInADarkEnoughSky) {
+  const ObserverSite site = Site(kCases[1]);
+  const SatelliteRecord rec = Satellite(0, -0.5f);
+  const AstroTime start = At(site, SearchStart(0));
+  SatellitePass *all = nullptr, *dark = nullptr;
+  int32_t n = FindSatellitePasses(&site, &start, 2 * 1440.0, &rec, 1, kNoLimit, &all, nullptr, nullptr);
+  int32_t m = FindSatellitePasses(&site, &start, 2 * 1440.0, &rec, 1, 6.0, &dark, nullptr, nullptr);
+  ASSERT_GT(m, 0);
+  EXPECT_LT(m, n);
+  for (int32_t i = 0; i < m; ++i) {
+    const Points p(dark[i]);
+    const ReferencePass* r = Containing(1, p.time[1]);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->daylight, 0);
+    for (int k = 0; k < 3; ++k) {
+      int code = (uint16_t)dark[i].darknessCode[k];
+      EXPECT_GT(code >> 8, 0) << "the sky was judged dark enough";
+      EXPECT_LE(p.magnitude[k], 6.0 + 1e-9);
+    }
+    // A bright satellite counts as seen below 10 deg in a dark sky, but never below the horizon.
+    EXPECT_GT(p.altitude[0], 0);
+    EXPECT_GT(p.altitude[2], 0);
+  }
+  free(all);
+  free(dark);
 }
