@@ -24,14 +24,14 @@ long RecordOffset(const UserObjectLayout* layout, int32_t index) {
   return (long)layout->headerSize + (long)layout->recordSize * index;
 }
 
-int32_t RecordPid(const void* record) {
+int32_t RecordPid(const UserObjectLayout* layout, const void* record) {
   int32_t pid;
-  memcpy(&pid, record, 4);
+  memcpy(&pid, (const char*)record + layout->pidOffset, 4);
   return pid;
 }
 
-void SetRecordPid(void* record, int32_t pid) {
-  memcpy(record, &pid, 4);
+void SetRecordPid(const UserObjectLayout* layout, void* record, int32_t pid) {
+  memcpy((char*)record + layout->pidOffset, &pid, 4);
 }
 
 char* RecordName(const UserObjectLayout* layout, void* record) {
@@ -199,7 +199,7 @@ int AppendUserObject(const UserObjectLayout* layout, FILE* f, void* record) {
   if (record == nullptr || !ReadUserObjectHeader(layout, f, &count, &highest)) return 0;
   // A full count would wrap to 0 and hide every record; an exhausted pid would repeat.
   if (count >= layout->maxCount || highest >= kMaxIndexedPid || highest < 0) return 0;
-  SetRecordPid(record, highest + 1);
+  SetRecordPid(layout, record, highest + 1);
   if (!WriteAt(f, RecordOffset(layout, count), record, (size_t)layout->recordSize)) return 0;
   return WriteHeader(layout, f, count + 1, highest + 1) && fflush(f) == 0 ? 1 : 0;
 }
@@ -246,7 +246,7 @@ int BuildUserObjectPidIndex(const UserObjectLayout* layout, FILE* f) {
   std::vector<int32_t> slots(1, 0);
   int32_t previous = 0;
   for (int32_t i = 0; ok && i < count; ++i) {
-    int32_t pid = RecordPid(records.data() + (size_t)i * layout->recordSize);
+    int32_t pid = RecordPid(layout, records.data() + (size_t)i * layout->recordSize);
     // A damaged pid beyond any 32-bit slot offset gets no slot rather than a wrapped one.
     if (pid > 0 && pid != previous && pid <= kMaxIndexedPid) {
       if ((size_t)pid >= slots.size()) slots.resize((size_t)pid + 1, 0);
@@ -293,7 +293,7 @@ int ReadUserObjectByPid(const UserObjectLayout* layout, FILE* f, int32_t pid, vo
   if (f == nullptr || record == nullptr) return 0;
   int32_t slot = LookUpPidSlot(layout, f, pid);
   // Absent pids read slot 0: only a record that carries the pid is its record.
-  if (slot < 0 || !ReadUserObjectAt(layout, f, record, slot) || RecordPid(record) != pid) return 0;
+  if (slot < 0 || !ReadUserObjectAt(layout, f, record, slot) || RecordPid(layout, record) != pid) return 0;
   if (index != nullptr) *index = slot + 1;
   return 1;
 }
@@ -312,7 +312,7 @@ int NextUserObjectName(const UserObjectLayout* layout, FILE* f, int32_t count, i
     return 0;
   }
   CopyStringBounded(name, RecordName(layout, record), kUserObjectNameSize);
-  if (pidOut != nullptr) *pidOut = RecordPid(record);
+  if (pidOut != nullptr) *pidOut = RecordPid(layout, record);
   return 1;
 }
 
@@ -347,12 +347,12 @@ int StoreUserObject(const UserObjectLayout* layout, FILE* f, void* record, int r
     unsigned char* stored = records.data() + (size_t)i * layout->recordSize;
     if (strncmp((const char*)stored + layout->nameOffset, name, kUserObjectNameSize) != 0) continue;
     if (!replace) memcpy(record, stored, (size_t)layout->recordSize);
-    SetRecordPid(record, RecordPid(stored));
+    SetRecordPid(layout, record, RecordPid(layout, stored));
     if (!WriteUserObjectAt(layout, f, record, i)) return 0;
-    return SetUserObjectPidIndexEntry(layout, f, RecordPid(record), i) ? 2 : 0;
+    return SetUserObjectPidIndexEntry(layout, f, RecordPid(layout, record), i) ? 2 : 0;
   }
   if (!AppendUserObject(layout, f, record)) return 0;
-  return SetUserObjectPidIndexEntry(layout, f, RecordPid(record), count) ? 1 : 0;
+  return SetUserObjectPidIndexEntry(layout, f, RecordPid(layout, record), count) ? 1 : 0;
 }
 
 int DeleteUserObjectAt(const UserObjectLayout* layout, FILE* f, int32_t index) {
@@ -362,7 +362,7 @@ int DeleteUserObjectAt(const UserObjectLayout* layout, FILE* f, int32_t index) {
       !ReadUserObjectAt(layout, f, record, index)) {
     return 0;
   }
-  DeleteObjectAttachments(layout->source, layout->typeMask(record), RecordPid(record));
+  DeleteObjectAttachments(layout->source, layout->typeMask(record), RecordPid(layout, record));
   // Moving each record down in turn leaves, at any failure, every record still present at least
   // once under the old count.
   for (int32_t j = index; j + 1 < count; ++j) {
@@ -406,7 +406,7 @@ int RemoveFlaggedUserObjects(const UserObjectLayout* layout, const uint8_t* flag
       continue;
     }
     AtomicFileWrite(&out, record, (size_t)layout->recordSize);
-    if (RecordPid(record) > highest) highest = RecordPid(record);
+    if (RecordPid(layout, record) > highest) highest = RecordPid(layout, record);
     ++kept;
   }
   memcpy(header, &kept, (size_t)layout->countBytes);
@@ -420,7 +420,7 @@ int RemoveFlaggedUserObjects(const UserObjectLayout* layout, const uint8_t* flag
   // Attachments go only once their objects are gone from the store for good.
   for (int32_t i : dropped) {
     const unsigned char* record = records.data() + (size_t)i * layout->recordSize;
-    DeleteObjectAttachments(layout->source, layout->typeMask(record), RecordPid(record));
+    DeleteObjectAttachments(layout->source, layout->typeMask(record), RecordPid(layout, record));
   }
   DeleteUserObjectIndexes(layout);
   f = PlatformFileOpen(layout->path, "rb");

@@ -1,5 +1,5 @@
 // user_object_file.h: what the user-star and user deep-sky stores share: a data file of a record
-// count, the highest pid given out and fixed-size records that begin with their i32 pid, the
+// count, the highest pid given out and fixed-size records that carry an i32 pid, the
 // name index and pid index derived from it, lookups through them, storing by name, deletion
 // and compaction. user_stars.h and user_deepsky.h give each store its layout and names.
 //
@@ -36,10 +36,11 @@ struct UserObjectLayout {
   uint8_t source;         // ObjectSource of the store's objects
   // ObjectTypeMask of a record, for the deletion of its attachments.
   uint32_t (*typeMask)(const void* record);
+  int32_t pidOffset;      // of the i32 pid in a record (0: the record begins with it)
 };
 
 // Largest record any layout uses; callers' record buffers are of their own struct.
-constexpr int32_t kUserObjectMaxRecordSize = 64;
+constexpr int32_t kUserObjectMaxRecordSize = 128;
 
 // Opens the data file "r+b" (created empty, indexes dropped, when missing), stores the count and
 // leaves the stream at record 0. Null on failure.
