@@ -147,7 +147,7 @@ TEST_F(UserOrbitsData, CometComaTailAndMissingMagnitude) {
   UserCometScan* scan = CreateCometScan(nullptr, &t, kUserCometPath, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
   ASSERT_NE(scan, nullptr);
   double sra, sdec, sdelta, smag;
-  EXPECT_EQ(NextUserCometMatch(scan, display, &sra, &sdec, &sdelta, &smag, nullptr), c.pid);
+  EXPECT_EQ(NextUserCometMatch(scan, display, &sra, &sdec, &sdelta, &smag, nullptr), +c.pid);
   EXPECT_DOUBLE_EQ(smag, 99.9);
   EXPECT_NEAR(sdelta, delta, 1e-12);
   EXPECT_EQ(NextUserCometMatch(scan, display, &sra, &sdec, &sdelta, &smag, nullptr), 0);
