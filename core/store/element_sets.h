@@ -102,3 +102,39 @@ void TakeNearestOfObject(FILE* f, Record* current, Record* chosen, int32_t* read
   }
   *read = total + 1;
 }
+
+// Stream at set 0 and the record's pid cleared, for NextElementSet. 1/0.
+template <class Record, class Offset>
+int BeginElementSetWalk(FILE* f, Record* record, Offset offset) {
+  if (f == nullptr || record == nullptr || fseek(f, offset(0), SEEK_SET) != 0) return 0;
+  record->pid = 0;
+  return 1;
+}
+
+// The orbit fields both records share, packed from degrees (angles kept in radians, 32 bits)...
+template <class Record>
+void PackElementAngles(Record* r, double perihelionArgument, double node, double inclination, double h, double g) {
+  constexpr double kDegToRad = 0.017453292519943295769236907684886;
+  r->perihelionArgument = (float)(perihelionArgument * kDegToRad);
+  r->node = (float)(node * kDegToRad);
+  r->inclination = (float)(inclination * kDegToRad);
+  r->h = (float)h;
+  r->g = (float)g;
+}
+
+// ... and unpacked (a = q / (1 - e), 0 for a parabola; angles in degrees). Null outputs skipped.
+template <class Record>
+void UnpackElementSet(const Record* r, double* perihelionTime, double* epoch, double* a, double* q, double* e,
+                      double* perihelionArgument, double* node, double* inclination, double* h, double* g) {
+  constexpr double kRadToDeg = 57.295779513082320876798154814105;
+  if (perihelionTime) *perihelionTime = r->perihelionTime;
+  if (epoch) *epoch = r->epoch;
+  if (a) *a = r->e != 1 ? r->q / (1.0 - r->e) : 0.0;
+  if (q) *q = r->q;
+  if (e) *e = r->e;
+  if (perihelionArgument) *perihelionArgument = r->perihelionArgument * kRadToDeg;
+  if (node) *node = r->node * kRadToDeg;
+  if (inclination) *inclination = r->inclination * kRadToDeg;
+  if (h) *h = r->h;
+  if (g) *g = r->g;
+}

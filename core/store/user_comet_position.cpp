@@ -104,9 +104,7 @@ int NextUserCometName(FILE* f, UserCometRecord* record, int32_t pid, char* lette
 }
 
 int BeginUserCometScan(FILE* f, UserCometRecord* record) {
-  if (f == nullptr || record == nullptr || fseek(f, UserCometOffset(0), SEEK_SET) != 0) return 0;
-  record->pid = 0;
-  return 1;
+  return BeginElementSetWalk(f, record, UserCometOffset);
 }
 
 int NextUserCometRecord(FILE* f, UserCometRecord* record, uint16_t* index, int32_t pid, int32_t count) {

@@ -15,8 +15,6 @@
 #include <vector>
 
 namespace {
-constexpr double kRadToDeg = 57.295779513082320876798154814105;
-constexpr double kDegToRad = 1.0 / kRadToDeg;
 constexpr int32_t kMaxSets = 65535;
 
 int WriteAt(FILE* f, long offset, const void* data, size_t size) {
@@ -295,11 +293,7 @@ int PackUserComet(UserCometRecord* record, int32_t number, char letter, const ch
   double completedQ = orbit.perihelionDistance != 0.0 ? orbit.perihelionDistance : (1.0 - e) * orbit.semiMajorAxis;
   record->q = (float)completedQ;
   record->e = (float)e;
-  record->perihelionArgument = (float)(perihelionArgument * kDegToRad);
-  record->node = (float)(node * kDegToRad);
-  record->inclination = (float)(inclination * kDegToRad);
-  record->h = (float)h;
-  record->g = (float)g;
+  PackElementAngles(record, perihelionArgument, node, inclination, h, g);
   record->coma = coma > 0.032767 ? (int16_t)32767 : coma > 0 ? (int16_t)(coma * 1e6) : (int16_t)0;
   return 1;
 }
@@ -312,16 +306,7 @@ int32_t UnpackUserComet(const UserCometRecord* record, int32_t* number, char* le
   if (letter) *letter = record->orbitLetter;
   if (name) CopyStringBounded(name, record->name, (int32_t)sizeof record->name);
   if (designation) CopyStringBounded(designation, record->designation, (int32_t)sizeof record->designation);
-  if (perihelionTime) *perihelionTime = record->perihelionTime;
-  if (epoch) *epoch = record->epoch;
-  if (a) *a = record->e != 1.0f ? record->q / (1.0 - record->e) : 0.0;
-  if (q) *q = record->q;
-  if (e) *e = record->e;
-  if (perihelionArgument) *perihelionArgument = record->perihelionArgument * kRadToDeg;
-  if (node) *node = record->node * kRadToDeg;
-  if (inclination) *inclination = record->inclination * kRadToDeg;
-  if (h) *h = record->h;
-  if (g) *g = record->g;
+  UnpackElementSet(record, perihelionTime, epoch, a, q, e, perihelionArgument, node, inclination, h, g);
   if (coma) *coma = record->coma * 1e-6;
   if (reference) CopyStringBounded(reference, record->reference, (int32_t)sizeof record->reference);
   return record->pid;

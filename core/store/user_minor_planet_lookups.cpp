@@ -3,14 +3,12 @@
 #include "astro/string_helpers.h"
 #include "platform/platform.h"
 #include "store/atomic_file.h"
-#include "store/binary_search.h"
 #include "store/element_sets.h"
 #include "store/user_minor_planet_file.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -79,16 +77,7 @@ int BuildNameIndex(FILE* f) {
     e.index = i;
     entries.push_back(e);
   }
-  std::stable_sort(entries.begin(), entries.end(), [](const UserNameIndexEntry& a, const UserNameIndexEntry& b) {
-    return strcmp(a.name, b.name) < 0;
-  });
-  AtomicFile out;
-  if (ok && BeginAtomicFile(&out, kUserMinorPlanetNameIndexPath)) {
-    int32_t n = (int32_t)entries.size();
-    AtomicFileWrite(&out, &n, 4);
-    if (n > 0) AtomicFileWrite(&out, entries.data(), entries.size() * sizeof(UserNameIndexEntry));
-    if (CommitAtomicFile(&out)) return 1;
-  }
+  if (ok) return WriteUserNameIndex(kUserMinorPlanetNameIndexPath, entries.data(), (int32_t)entries.size());
   PlatformDeleteFile(kUserMinorPlanetNameIndexPath);
   return 0;
 }
@@ -98,23 +87,6 @@ FILE* OpenIndex(FILE* f, const char* path, int (*build)(FILE*)) {
   FILE* index = PlatformFileOpen(path, "r+b");
   if (index == nullptr && build(f)) index = PlatformFileOpen(path, "r+b");
   return index;
-}
-
-struct NameKey {
-  char folded[kUserObjectNameSize];
-};
-
-int32_t CompareNameEntry(const void* key, FILE* f, int32_t mid, void** out) {
-  UserNameIndexEntry entry;
-  if (!ReadAt(f, 4 + (long)kUserNameIndexEntrySize * mid, &entry, sizeof entry)) return 1;
-  entry.name[kUserObjectNameSize - 1] = 0;
-  int c = strcmp(((const NameKey*)key)->folded, entry.name);
-  if (c != 0) return c < 0 ? -1 : 1;
-  UserNameIndexEntry* copy = (UserNameIndexEntry*)malloc(sizeof entry);
-  if (copy == nullptr) return 1;
-  *copy = entry;
-  *out = copy;
-  return 0;
 }
 
 // From the object's first set at `first`: that set (epoch 0) or the set of the object with the
@@ -212,17 +184,10 @@ int32_t FindUserMinorPlanetByName(FILE* f, int32_t count, const char* name, doub
   int32_t entries = 0;
   FILE* index = OpenUserMinorPlanetNameIndex(f, &entries);
   if (index == nullptr) return 0;
-  NameKey key;
-  CopyStringBounded(key.folded, name, kUserObjectNameSize);
-  FoldUpper(key.folded);
-  // An empty index simply holds no such name.
-  UserNameIndexEntry* found = entries > 0 ? (UserNameIndexEntry*)BinarySearchFileRecords(
-                                                index, 0, entries - 1, &key, nullptr, CompareNameEntry)
-                                          : nullptr;
+  const int32_t at = SearchUserNameIndex(index, name, 0);
   fclose(index);
-  if (found == nullptr) return 0;
-  int32_t at = found->index;
-  free(found);
+  // An empty index simply holds no such name.
+  if (at == -1) return 0;
   if (at < 0 || at >= count) return -1;
   return FindEpochFrom(f, count, at, epoch, out);
 }
@@ -288,9 +253,7 @@ int NextUserMinorPlanetName(FILE* f, int32_t pid, char* name, int32_t* number, i
 }
 
 int BeginUserMinorPlanetScan(FILE* f, UserMinorPlanetRecord* record) {
-  if (f == nullptr || record == nullptr || fseek(f, MinorPlanetRecordOffset(0), SEEK_SET) != 0) return 0;
-  record->pid = 0;
-  return 1;
+  return BeginElementSetWalk(f, record, MinorPlanetRecordOffset);
 }
 
 int NextUserMinorPlanetRecord(FILE* f, UserMinorPlanetRecord* record, int32_t* index, int32_t pid, int32_t count) {

@@ -16,9 +16,6 @@
 #include <vector>
 
 namespace {
-constexpr double kRadToDeg = 57.295779513082320876798154814105;
-constexpr double kDegToRad = 1.0 / kRadToDeg;
-
 int NumberInRange(int32_t number) {
   return number >= 0 && number <= kUserMinorPlanetNumberSlots;
 }
@@ -62,6 +59,18 @@ bool SortsBefore(const UserMinorPlanetRecord& x, const UserMinorPlanetRecord& y)
   if (x.pid != y.pid) return x.pid > y.pid;
   if (x.epoch != y.epoch) return x.epoch > y.epoch;
   return x.number != 0 && strcmp(x.name, y.name) < 0;
+}
+// Writes set `index` anew. When its number, name or pid changes the indexes would point
+// wrongly: they are dropped and rebuilt by the next lookup.
+int RewriteSet(FILE* f, const UserMinorPlanetRecord* record, int32_t index) {
+  UserMinorPlanetRecord old;
+  const bool known = ReadUserMinorPlanet(f, &old, index) == 1;
+  const int ok = WriteUserObjectAt(UserMinorPlanetLayout(), f, record, index);
+  if (!known || old.number != record->number || old.pid != record->pid ||
+      strncmp(old.name, record->name, sizeof old.name) != 0) {
+    DeleteUserMinorPlanetIndexes();
+  }
+  return ok;
 }
 }  // namespace
 
@@ -122,7 +131,7 @@ int WriteUserMinorPlanet(FILE* f, const UserMinorPlanetRecord* record, int32_t i
   if (record == nullptr || !NumberInRange(record->number)) return 0;
   UserMinorPlanetRecord copy = *record;
   FinishRecord(&copy);
-  return WriteUserObjectAt(UserMinorPlanetLayout(), f, &copy, index);
+  return RewriteSet(f, &copy, index);
 }
 
 int AppendUserMinorPlanet(FILE* f, UserMinorPlanetRecord* record, int32_t* count) {
@@ -164,7 +173,7 @@ int StoreUserMinorPlanet(FILE* f, UserMinorPlanetRecord* record, int32_t* count)
   }
   // Whatever the caller's record carries, the stored brightest magnitude follows its q, H and G.
   FinishRecord(record);
-  return WriteUserObjectAt(UserMinorPlanetLayout(), f, record, k - 1) ? kUserMinorPlanetRewritten : 0;
+  return RewriteSet(f, record, k - 1) ? kUserMinorPlanetRewritten : 0;
 }
 
 int AssignUserMinorPlanetPids(FILE* f, int32_t count, int32_t* highest) {
@@ -225,8 +234,11 @@ int DeleteUserMinorPlanetObject(FILE* f, int32_t pid) {
 }
 
 int MoveUserMinorPlanetsDown(FILE* f, int32_t first, int32_t run, int32_t count, int32_t highest) {
-  return MoveElementSetsDown<UserMinorPlanetRecord>(f, first, run, count, ReadUserMinorPlanet, WriteRecordAt,
-                                                    [&](int32_t n) { return WriteHeader(f, n, highest); });
+  int ok = MoveElementSetsDown<UserMinorPlanetRecord>(f, first, run, count, ReadUserMinorPlanet, WriteRecordAt,
+                                                      [&](int32_t n) { return WriteHeader(f, n, highest); });
+  // Every later set has a new record index: the indexes would point at the wrong sets.
+  DeleteUserMinorPlanetIndexes();
+  return ok;
 }
 
 int RemoveFlaggedUserMinorPlanets(const uint8_t* flags, int32_t flagCount) {
@@ -284,11 +296,7 @@ int PackUserMinorPlanet(UserMinorPlanetRecord* record, int32_t number, const cha
     record->q = orbit.perihelionDistance;
     record->a = e > 1.0 ? orbit.perihelionDistance / (1.0 - e) : 0.0;
   }
-  record->inclination = (float)(inclination * kDegToRad);
-  record->perihelionArgument = (float)(perihelionArgument * kDegToRad);
-  record->node = (float)(node * kDegToRad);
-  record->h = (float)h;
-  record->g = (float)g;
+  PackElementAngles(record, perihelionArgument, node, inclination, h, g);
   return 1;
 }
 
@@ -297,15 +305,6 @@ void UnpackUserMinorPlanet(const UserMinorPlanetRecord* record, int32_t* number,
                            double* inclination, double* h, double* g, char* reference) {
   if (number) *number = record->number;
   if (name) CopyStringBounded(name, record->name, (int32_t)sizeof record->name);
-  if (perihelionTime) *perihelionTime = record->perihelionTime;
-  if (epoch) *epoch = record->epoch;
-  if (a) *a = record->e != 1.0 ? record->q / (1.0 - record->e) : 0.0;
-  if (q) *q = record->q;
-  if (e) *e = record->e;
-  if (perihelionArgument) *perihelionArgument = record->perihelionArgument * kRadToDeg;
-  if (node) *node = record->node * kRadToDeg;
-  if (inclination) *inclination = record->inclination * kRadToDeg;
-  if (h) *h = record->h;
-  if (g) *g = record->g;
+  UnpackElementSet(record, perihelionTime, epoch, a, q, e, perihelionArgument, node, inclination, h, g);
   if (reference) CopyStringBounded(reference, record->reference, (int32_t)sizeof record->reference);
 }

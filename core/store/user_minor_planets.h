@@ -83,8 +83,8 @@ static_assert(sizeof(UserMinorPlanetScan::elementSets[0]) == sizeof(UserMinorPla
 // with its count. Null on failure.
 FILE* OpenUserMinorPlanets(int32_t* count);
 int ReadUserMinorPlanet(FILE* f, UserMinorPlanetRecord* record, int32_t index);
-// Rewrites record `index` (0 <= index < count) with its brightest magnitude recomputed. 0 also
-// for a number outside 0 .. 500000.
+// Rewrites record `index` (0 <= index < count) with its brightest magnitude recomputed; a new
+// number, name or pid drops the indexes. 0 also for a number outside 0 .. 500000.
 int WriteUserMinorPlanet(FILE* f, const UserMinorPlanetRecord* record, int32_t index);
 // Pid 0 and the brightest magnitude into the record, written after the last record; header
 // count + 1 with the highest pid unchanged; *count updated. An existing number index learns a
@@ -147,9 +147,10 @@ int StoreUserMinorPlanet(FILE* f, UserMinorPlanetRecord* record, int32_t* count)
 // caller's stream is left open on it at record 0. Drops the indexes. *highest gets the new
 // highest pid. 1, or 0 with user/mp.bin as it was.
 int AssignUserMinorPlanetPids(FILE* f, int32_t count, int32_t* highest);
-// Removes record `index`: later records move down, count - 1 is written. 1/0.
+// Removes record `index`: later records move down, count - 1 is written, the indexes are
+// dropped. 1/0.
 int DeleteUserMinorPlanetAt(FILE* f, int32_t index);
-// Removes the run of sets of pid (>= 1). 1, 0 when absent or on error.
+// Removes the run of sets of pid (>= 1) as DeleteUserMinorPlanetAt. 1, 0 when absent or on error.
 int DeleteUserMinorPlanetObject(FILE* f, int32_t pid);
 // Compaction: the sets whose flag (of flagCount) is 0 are kept, the highest pid becomes the
 // highest kept one; one replacement of user/mp.bin; drops the indexes. 1, or 0 with the file as

@@ -76,16 +76,18 @@ FILE* OpenIndex(const char* path) {
 
 struct NameKey {
   char folded[kUserObjectNameSize];
+  int prefix;
 };
 
-// A key that is a case-insensitive prefix of the entry's name matches; otherwise the folded key
-// is compared with the name. An unreadable entry sends the search to the upper half.
+// A key that is a case-insensitive prefix of the entry's name matches (with prefix set; else
+// only the whole name); otherwise the folded key is compared with the name. An unreadable entry
+// sends the search to the upper half.
 int32_t CompareNameEntry(const void* key, FILE* f, int32_t mid, void** out) {
   UserNameIndexEntry entry;
   if (!ReadAt(f, 4 + (long)kUserNameIndexEntrySize * mid, &entry, sizeof entry)) return 1;
   entry.name[kUserObjectNameSize - 1] = 0;
   const char* folded = ((const NameKey*)key)->folded;
-  if (MatchPrefixNoCase(folded, entry.name)) {
+  if (((const NameKey*)key)->prefix ? MatchPrefixNoCase(folded, entry.name) : strcmp(folded, entry.name) == 0) {
     UserNameIndexEntry* copy = (UserNameIndexEntry*)malloc(sizeof entry);
     if (copy == nullptr) return 1;
     *copy = entry;
@@ -224,19 +226,42 @@ int BuildUserObjectNameIndex(const UserObjectLayout* layout, FILE* f) {
     e.index = i;
     entries.push_back(e);
   }
-  qsort(entries.data(), entries.size(), sizeof(UserNameIndexEntry), [](const void* a, const void* b) {
-    return strcmp(((const UserNameIndexEntry*)a)->name, ((const UserNameIndexEntry*)b)->name);
-  });
+  if (ok) return WriteUserNameIndex(layout->namePath, entries.data(), (int32_t)entries.size());
+  PlatformDeleteFile(layout->namePath);
+  return 0;
+}
+
+int WriteUserNameIndex(const char* path, UserNameIndexEntry* entries, int32_t count) {
+  if (count > 0) {
+    qsort(entries, (size_t)count, sizeof(UserNameIndexEntry), [](const void* a, const void* b) {
+      return strcmp(((const UserNameIndexEntry*)a)->name, ((const UserNameIndexEntry*)b)->name);
+    });
+  }
   AtomicFile out;
-  if (ok && BeginAtomicFile(&out, layout->namePath)) {
-    int32_t n = (int32_t)entries.size();
-    AtomicFileWrite(&out, &n, 4);
-    if (n > 0) AtomicFileWrite(&out, entries.data(), entries.size() * sizeof(UserNameIndexEntry));
+  if (BeginAtomicFile(&out, path)) {
+    AtomicFileWrite(&out, &count, 4);
+    if (count > 0) AtomicFileWrite(&out, entries, (size_t)count * sizeof(UserNameIndexEntry));
     if (CommitAtomicFile(&out)) return 1;
   }
   // A stale index would answer with wrong record indexes: better none.
-  PlatformDeleteFile(layout->namePath);
+  PlatformDeleteFile(path);
   return 0;
+}
+
+int32_t SearchUserNameIndex(FILE* index, const char* name, int prefix) {
+  NameKey key;
+  CopyStringBounded(key.folded, name, kUserObjectNameSize);
+  FoldUpper(key.folded);
+  key.prefix = prefix;
+  int32_t entries = 0;
+  UserNameIndexEntry* found = nullptr;
+  if (ReadAt(index, 0, &entries, 4) && entries > 0) {
+    found = (UserNameIndexEntry*)BinarySearchFileRecords(index, 0, entries - 1, &key, nullptr, CompareNameEntry);
+  }
+  if (found == nullptr) return -1;
+  int32_t at = found->index;
+  free(found);
+  return at;
 }
 
 int BuildUserObjectPidIndex(const UserObjectLayout* layout, FILE* f) {
@@ -266,24 +291,15 @@ int BuildUserObjectPidIndex(const UserObjectLayout* layout, FILE* f) {
 
 int32_t FindUserObjectByName(const UserObjectLayout* layout, FILE* f, const char* name, void* record) {
   if (f == nullptr || name == nullptr || name[0] == 0) return -1;
-  NameKey key;
-  CopyStringBounded(key.folded, name, kUserObjectNameSize);
-  FoldUpper(key.folded);
   FILE* index = OpenIndex(layout->namePath);
   if (index == nullptr) {
     if (!BuildUserObjectNameIndex(layout, f)) return 0;
     index = OpenIndex(layout->namePath);
     if (index == nullptr) return 0;
   }
-  int32_t entries = 0;
-  UserNameIndexEntry* found = nullptr;
-  if (ReadAt(index, 0, &entries, 4) && entries > 0) {
-    found = (UserNameIndexEntry*)BinarySearchFileRecords(index, 0, entries - 1, &key, nullptr, CompareNameEntry);
-  }
+  const int32_t at = SearchUserNameIndex(index, name, 1);
   fclose(index);
-  if (found == nullptr) return 0;
-  int32_t at = found->index;
-  free(found);
+  if (at < 0) return 0;
   unsigned char buffer[kUserObjectMaxRecordSize];
   void* target = record != nullptr ? record : buffer;
   return ReadUserObjectAt(layout, f, target, at) ? at + 1 : -1;

@@ -61,6 +61,12 @@ void DeleteUserObjectIndexes(const UserObjectLayout* layout);
 // Builds each index from the data file in one replacement; a failed build leaves no index. 1/0.
 int BuildUserObjectNameIndex(const UserObjectLayout* layout, FILE* f);
 int BuildUserObjectPidIndex(const UserObjectLayout* layout, FILE* f);
+// Sorts the entries by name and writes them as the name index at `path` in one replacement; a
+// failure leaves no index. 1/0.
+int WriteUserNameIndex(const char* path, UserNameIndexEntry* entries, int32_t count);
+// Binary search of an open name index for `name` ignoring case: with prefix set a name it
+// begins (a '*' key matches any), else the whole name. The entry's record index, -1 when absent.
+int32_t SearchUserNameIndex(FILE* index, const char* name, int prefix);
 // Case-insensitive prefix search in the name index (built when missing): record index + 1 with
 // the record, 0 when absent or without index, -1 for an empty name or an unreadable record.
 int32_t FindUserObjectByName(const UserObjectLayout* layout, FILE* f, const char* name, void* record);

@@ -248,29 +248,34 @@ TEST(UserMinorPlanets, DeletionAndCompaction) {
   DataFolder d;
   Store s;
   s.Put(Set(1, "Ceres", 0.2));
+  s.Put(Set(3, "Juno", 0.2));
   s.Put(Set(8, "Flora", 0.2));
   s.Put(Set(8, "Flora", 0.3));
-  EXPECT_EQ(s.Assign(), 2);
-  // The object whose sets end the file goes whole; the header keeps its highest pid.
+  EXPECT_EQ(s.Assign(), 3);
   UserMinorPlanetRecord r;
   int32_t eight = 8;
   const int32_t flora = FindUserMinorPlanetPid(s.f, nullptr, &eight, &r);
+  // Deleting a set moves the later ones down: lookups follow them to their new places.
+  EXPECT_EQ(DeleteUserMinorPlanetAt(s.f, 0), 1);
+  EXPECT_EQ(FindUserMinorPlanetByNumber(s.f, 3, 8, 0, &r), 2);
+  // The object whose sets end the file goes whole; the header keeps its highest pid.
   EXPECT_EQ(DeleteUserMinorPlanetObject(s.f, flora), 1);
   EXPECT_EQ(DeleteUserMinorPlanetObject(s.f, flora), 0);
+  EXPECT_EQ(FindUserMinorPlanetByNumber(s.f, 1, 8, 0, &r), 0);
   int32_t header[2];
   storetest::Bytes bytes = d.Read("user/mp.bin");
   memcpy(header, bytes.data(), 8);
   EXPECT_EQ(header[0], 1);
-  EXPECT_EQ(header[1], 2);
+  EXPECT_EQ(header[1], 3);
   fclose(s.f);
   s.f = nullptr;
-  // Compaction lowers the highest pid to the highest kept one.
+  // Compaction lowers the highest pid to the highest kept one (Juno's).
   const uint8_t flags[] = {0};
   EXPECT_EQ(RemoveFlaggedUserMinorPlanets(flags, 1), 1);
   bytes = d.Read("user/mp.bin");
   memcpy(header, bytes.data(), 8);
   EXPECT_EQ(header[0], 1);
-  EXPECT_EQ(header[1], 1);
+  EXPECT_EQ(header[1], 2);
 }
 
 TEST(UserMinorPlanets, ScanReportsProgressAndStopsOnAbort) {
