@@ -6,8 +6,8 @@
 # One row per planet and instant through the year 2024 (every 3.66 days, a different hour each
 # time): planet code (4 Mars .. 7 Uranus), UT Julian day, TT - UT (s), then per moon in the
 # program's slot order the offset toward the west and toward the north of the moon from the
-# planet's centre and the moon's distance toward the Earth (+1 nearer than the planet, -1
-# farther). Jupiter's offsets are in its equatorial radii as PyEphem gives them (its x east, y
+# planet's centre, the moon's distance toward the Earth (+1 nearer than the planet, -1
+# farther) and whether the Sun lights it (1) or it stands in the planet's shadow (0). Jupiter's offsets are in its equatorial radii as PyEphem gives them (its x east, y
 # south); those of Mars, Saturn and Uranus are turned into arcseconds with the planet's size.
 import ephem
 
@@ -33,6 +33,6 @@ for i in range(100):
             # offsets from the planet omit the cos(Dec) factor, so the places are not used.)
             scale = 1 if code == 5 else planet.size / 2
             west, north = -moon.x * scale, -moon.y * scale
-            values += [west, north, 1 if moon.z > 0 else -1]
-        values += [0, 0, 0] * (8 - len(moon_classes))
-        print("{%d, %.8f, %.4f, {%s}}," % (code, jd_ut, dt, ", ".join("%.5f" % v for v in values)))
+            values += [west, north, 1 if moon.z > 0 else -1, moon.sun_visible]
+        values += [0, 0, 0, 0] * (8 - len(moon_classes))
+        print("{%d, %.8f, %.4f, {%s}}," % (code, jd_ut, dt, ", ".join("%.6g" % v for v in values)))

@@ -16,7 +16,7 @@ const double kArcsec = kPi / 648000;
 struct MoonReference {
   int planet;
   double jdUT, deltaT;
-  double v[24];  // per moon: west, north, +1 nearer than the planet / -1 farther
+  double v[32];  // per moon: west, north, +1 nearer than the planet / -1 farther, 1 lit / 0 not
 };
 const MoonReference kMoonReference[] = {
 #include "planet_moons_reference.inc"
@@ -90,6 +90,7 @@ TEST_F(PlanetMoonsData, AgainstPyEphem2024) {
   double worst[4][8] = {};
   double ratioLow = 2, ratioHigh = 0;  // Uranus: ours over PyEphem's separation
   int wrongSide[4] = {};
+  int eclipses = 0, wrongShadow = 0;
   for (const MoonReference& r : kMoonReference) {
     const AstroTime t = InstantUT(r.jdUT, r.deltaT / 86400);
     const SatelliteSystem s = System(t, r.planet, 0);
@@ -98,7 +99,7 @@ TEST_F(PlanetMoonsData, AgainstPyEphem2024) {
     const double unit = r.planet == kBodyJupiter ? s.equatorialDiameter / 2 : kArcsec;
     for (int k = 0; k < s.moonCount; ++k) {
       const double x = s.offsetX[k] / unit, y = s.offsetY[k] / unit;
-      const double rx = r.v[3 * k], ry = r.v[3 * k + 1];
+      const double rx = r.v[4 * k], ry = r.v[4 * k + 1];
       double d = std::hypot(x - rx, y - ry);
       if (r.planet == kBodyUranus) {
         d = std::fabs(AngleDifference(std::atan2(-rx, ry), std::atan2(-x, y))) * 180 / kPi;
@@ -109,8 +110,18 @@ TEST_F(PlanetMoonsData, AgainstPyEphem2024) {
       if (d > worst[p][k]) worst[p][k] = d;
       // Front or back, away from the elongations (where a degree of orbital longitude can
       // change the side).
-      if (std::fabs(std::cos(s.angle[k])) > 0.1 && InFront(s.angle[k]) != (r.v[3 * k + 2] > 0))
+      if (std::fabs(std::cos(s.angle[k])) > 0.1 && InFront(s.angle[k]) != (r.v[4 * k + 2] > 0))
         ++wrongSide[p];
+      // Jupiter's shadow: each moon PyEphem has eclipsed stands behind Jupiter seen from the
+      // Sun and within its radius there (away from the edge, where flattening and penumbra
+      // decide). The converse is not asked: PyEphem leaves the moons lit in the eclipses east
+      // of the planet (before conjunction in 2024), where the Sun's view puts them deep in the
+      // shadow.
+      if (r.planet == kBodyJupiter && r.v[4 * k + 3] == 0) {
+        const double fromSun = s.shadowSeparation[k] / (s.equatorialDiameter / 2);
+        ++eclipses;
+        if ((fromSun < 0.9 || fromSun > 1.05) && (InFront(s.shadowAngle[k]) || fromSun > 1)) ++wrongShadow;
+      }
     }
   }
   // Jupiter: the E5 series against the modern fitted ephemeris, within 0.1 radius (0.08 for
@@ -131,4 +142,6 @@ TEST_F(PlanetMoonsData, AgainstPyEphem2024) {
       EXPECT_LT(worst[p][k], tolerance[p][k]) << PlanetMoonSlotName(kBodyMars + p, k);
   EXPECT_LT(ratioHigh - ratioLow, 0.025);
   for (int p = 0; p < 4; ++p) EXPECT_EQ(wrongSide[p], 0) << PlanetMoonSlotName(kBodyMars + p, 0);
+  EXPECT_GE(eclipses, 4);
+  EXPECT_EQ(wrongShadow, 0);
 }
