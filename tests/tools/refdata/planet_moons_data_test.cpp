@@ -4,9 +4,13 @@
 #include "series_folder_fixture.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "astro/numeric.h"
 #include "astro/planet_moons.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -82,6 +86,29 @@ TEST_F(PlanetMoonsData, UranusSelection) {
   EXPECT_EQ(one.positionAngle[3], all.positionAngle[3]);
   EXPECT_EQ(one.angle[3], all.angle[3]);
   EXPECT_EQ(one.penumbra[3], 0);
+
+  // The unused entries of usats.bin (the first two frequencies and phases of each moon's
+  // mean-longitude group, and 233..248) may hold anything.
+  const double* table = GetUranianSatelliteTable();
+  ASSERT_NE(table, nullptr);
+  std::vector<double> v(table, table + kUranianTableValues);
+  for (int k = 0; k < 4; ++k)
+    for (int j = 0; j < 2; ++j) v[77 + 6 * k + j] = v[101 + 6 * k + j] = 12345.0;
+  for (int i = 233; i <= 248; ++i) v[i] = -1e300;
+  kvtest::TempDir dir;
+  kvtest::RecordWriter w;
+  for (double x : v) w.F64(x);
+  ASSERT_TRUE(w.WriteFile(dir.File("usats.bin")));
+  ASSERT_EQ(LoadUranianSatelliteTable((dir.path() + "/").c_str()), 1);
+  const SatelliteSystem noisy = System(t, kBodyUranus, 0);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(noisy.positionAngle[k], all.positionAngle[k]) << k;
+  // A short file leaves Uranus without moons.
+  kvtest::RecordWriter shortFile;
+  for (int i = 0; i < kUranianTableValues - 1; ++i) shortFile.F64(v[i]);
+  ASSERT_TRUE(shortFile.WriteFile(dir.File("usats.bin")));
+  EXPECT_EQ(LoadUranianSatelliteTable((dir.path() + "/").c_str()), 0);
+  EXPECT_EQ(System(t, kBodyUranus, 0).moonCount, 0);
+  ASSERT_EQ(LoadUranianSatelliteTable((std::string(std::getenv("KV_SS_DIR")) + "/").c_str()), 1);
 }
 
 TEST_F(PlanetMoonsData, AgainstPyEphem2024) {
