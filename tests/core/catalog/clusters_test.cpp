@@ -16,18 +16,13 @@
 
 namespace {
 
-struct ClusterFixture {
-  kvtest::TempDir dir;
-  std::string chart, cat;
+// Reference folders with two common names.
+struct ClusterFixture : kvtest::CatalogFolders {
   ClusterFixture() {
-    chart = dir.Mkdir("chart");
-    cat = dir.Mkdir("cat");
-    EXPECT_EQ(SetReferenceFolders(chart.c_str(), cat.c_str(), dir.path().c_str()), 1);
     kvtest::RecordWriter names;
     names.Text("Pleiades", kCommonNameSize).Text("Omega Centauri", kCommonNameSize);
     EXPECT_TRUE(names.WriteFile(File("cnames")));
   }
-  std::string File(const char* stem) const { return cat + "/" + stem + ".bin"; }
 };
 
 OpenClusterFileRecord BlankOpenCluster() {

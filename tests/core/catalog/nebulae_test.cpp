@@ -17,18 +17,13 @@
 
 namespace {
 
-struct NebulaFixture {
-  kvtest::TempDir dir;
-  std::string chart, cat;
+// Reference folders with two common names.
+struct NebulaFixture : kvtest::CatalogFolders {
   NebulaFixture() {
-    chart = dir.Mkdir("chart");
-    cat = dir.Mkdir("cat");
-    EXPECT_EQ(SetReferenceFolders(chart.c_str(), cat.c_str(), dir.path().c_str()), 1);
     kvtest::RecordWriter names;
     names.Text("Orion Nebula", kCommonNameSize).Text("Coalsack", kCommonNameSize);
     EXPECT_TRUE(names.WriteFile(File("cnames")));
   }
-  std::string File(const char* stem) const { return cat + "/" + stem + ".bin"; }
 };
 
 BrightNebulaFileRecord BlankBright() {

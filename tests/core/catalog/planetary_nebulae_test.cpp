@@ -16,16 +16,7 @@
 
 namespace {
 
-struct PNFixture {
-  kvtest::TempDir dir;
-  std::string chart, cat;
-  PNFixture() {
-    chart = dir.Mkdir("chart");
-    cat = dir.Mkdir("cat");
-    EXPECT_EQ(SetReferenceFolders(chart.c_str(), cat.c_str(), dir.path().c_str()), 1);
-  }
-  std::string File(const char* stem) const { return cat + "/" + stem + ".bin"; }
-};
+using PNFixture = kvtest::CatalogFolders;
 
 // A table of u16 slots, every slot `fill` except the listed ones.
 void WriteSlots(const std::string& path, int count, std::vector<std::pair<int, uint16_t>> set, uint16_t fill = 0) {

@@ -16,16 +16,7 @@
 
 namespace {
 
-struct QuasarFixture {
-  kvtest::TempDir dir;
-  std::string chart, cat;
-  QuasarFixture() {
-    chart = dir.Mkdir("chart");
-    cat = dir.Mkdir("cat");
-    EXPECT_EQ(SetReferenceFolders(chart.c_str(), cat.c_str(), dir.path().c_str()), 1);
-  }
-  std::string File(const char* stem) const { return cat + "/" + stem + ".bin"; }
-};
+using QuasarFixture = kvtest::CatalogFolders;
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
