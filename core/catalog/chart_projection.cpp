@@ -92,34 +92,31 @@ void AzimuthalIn(const ProjectionContext* p, int32_t x, int32_t y, double* X, do
   *Y = 2.0 * (y + 0.5 - w / 2.0) / w;
   if (!p->hemisphere) *Y = -*Y;
 }
-int OrthographicInverse(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat) {
+// Inverse of kinds 2 and 8: the latitude from the normalised radius r < 1.
+int AzimuthalInverse(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat, bool gnomonic) {
   double X, Y;
   AzimuthalIn(p, x, y, &X, &Y);
   const double r = std::sqrt(X * X + Y * Y);
   if (r >= 1.0) return 0;
   gTrace.flag = 1;
-  double l = ImageAzimuth(X, Y, true) - kPi;
-  if (l < 0.0) l += kTwoPi;
-  *lon = l;
-  *lat = p->hemisphere ? std::acos(r) : -std::acos(r);
+  double P;
+  if (gnomonic && X == 0.0 && Y == 0.0) {
+    *lon = 0.0;
+    P = kHalfPi;
+  } else {
+    double l = ImageAzimuth(X, Y, true) - kPi;
+    if (l < 0.0) l += kTwoPi;
+    *lon = l;
+    P = gnomonic ? std::atan(1.0 / r) : std::acos(r);
+  }
+  *lat = p->hemisphere ? P : -P;
   return 1;
 }
+int OrthographicInverse(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat) {
+  return AzimuthalInverse(p, x, y, lon, lat, false);
+}
 int GnomonicInverse(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat) {
-  double X, Y;
-  AzimuthalIn(p, x, y, &X, &Y);
-  const double r = std::sqrt(X * X + Y * Y);
-  if (r >= 1.0) return 0;
-  gTrace.flag = 1;
-  if (X == 0.0 && Y == 0.0) {
-    *lon = 0.0;
-    *lat = p->hemisphere ? kHalfPi : -kHalfPi;
-    return 1;
-  }
-  double l = ImageAzimuth(X, Y, true) - kPi;
-  if (l < 0.0) l += kTwoPi;
-  *lon = l;
-  *lat = p->hemisphere ? std::atan(1.0 / r) : -std::atan(1.0 / r);
-  return 1;
+  return AzimuthalInverse(p, x, y, lon, lat, true);
 }
 
 // ---- 3 stereographic -------------------------------------------------------------------------

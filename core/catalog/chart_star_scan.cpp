@@ -201,15 +201,9 @@ int32_t NextComponent(ChartScene* s, ChartStar* out) {
   if (byOrbit) {
     TierOrbit o;
     std::memcpy(&o, s->orbit, sizeof o);
-    BinaryOrbit orbit = {};
-    orbit.period = o.period;
-    orbit.periastronEpoch = o.periastronTime;
-    orbit.eccentricity = o.eccentricity;
-    orbit.semiMajorAxis = o.semiMajorAxis;
-    orbit.inclination = o.inclination;
-    orbit.node = o.node;
-    orbit.nodeEquinox = o.equinox;
-    orbit.periastronArgument = o.periastronArgument;
+    BinaryOrbit orbit;
+    InitBinaryOrbit(&orbit, o.period, o.periastronTime, o.eccentricity, o.semiMajorAxis, o.inclination / kDegree,
+                    o.node / kDegree, o.periastronArgument / kDegree, o.equinox);
     ComputeBinaryPositionAngle(o.orbitNumber, &orbit, s->time.decimalYear, 0.0, &angle, &separation);
   }
   if (f == kNoMagnitude && g == kNoMagnitude) {

@@ -1,12 +1,15 @@
 // Star-tier tiling: bands inclusive at their lower limits, cells, sub-cells, codes, polar
-// bands and file names.
+// bands and file names; sky-box overlaps and great-circle points.
 #include "catalog/star_tiers.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
+#include "astro/numeric.h"
 #include "catalog/catalog_files.h"
+#include "catalog/sky_boxes.h"
 
 namespace {
 
@@ -62,6 +65,47 @@ TEST(StarTiers, FileNames) {
   ASSERT_EQ(TierCellFileName(3, 7, 45, path), 1);
   EXPECT_EQ(std::string(path), "/c/mag15/db07/stars45.bin");
   EXPECT_EQ(TierCellFileName(3, 24, 0, path), 0);
+}
+
+
+TEST(SkyBoxes, OverlapIsInclusiveAndCrossesRightAscensionZero) {
+  const struct {
+    double a[4], b[4];
+    int overlap;
+  } cases[] = {
+      {{10, 20, 0, 10}, {15, 30, 5, 20}, 1},
+      {{10, 20, 0, 10}, {25, 30, 0, 10}, 0},
+      {{10, 20, 0, 10}, {10, 20, 10, 20}, 1},     // one shared declination edge
+      {{10, 20, 0, 10}, {10, 20, 10.5, 20}, 0},
+      {{350, 10, 0, 10}, {5, 8, 2, 3}, 1},        // across 0
+      {{350, 10, 0, 10}, {20, 30, 2, 3}, 0},
+      {{5, 8, 2, 3}, {350, 10, 0, 10}, 1},
+      {{-10, 10, 0, 10}, {355, 359, 2, 3}, 1},    // negative right ascension
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TestSkyBoxOverlap(c.a[0] * kDeg, c.a[1] * kDeg, c.a[2] * kDeg, c.a[3] * kDeg, c.b[0] * kDeg,
+                                c.b[1] * kDeg, c.b[2] * kDeg, c.b[3] * kDeg),
+              c.overlap)
+        << c.a[0] << " " << c.b[0];
+}
+
+TEST(SkyBoxes, GreatCirclePointsAreEquallySpacedFromStartToEnd) {
+  GreatCirclePath path;
+  for (const auto& ends : {std::array<double, 4>{0.2, 0.3, 1.4, -0.5}, std::array<double, 4>{6.1, 0.1, 0.3, 0.4},
+                           std::array<double, 4>{2.0, 0.5, 1.0, 0.2}}) {
+    ASSERT_EQ(InitGreatCirclePath(&path, ends[0], ends[1], ends[2], ends[3], 11), 1);
+    double ra, dec, lastRa = ends[0], lastDec = ends[1];
+    const double g = AngularSeparation(ends[0], ends[1], ends[2], ends[3]);
+    for (int i = 1; i < 11; ++i) {
+      ASSERT_EQ(GreatCirclePoint(&path, i, &ra, &dec), 1);
+      EXPECT_NEAR(AngularSeparation(ra, dec, lastRa, lastDec), g / 10, 1e-9);
+      lastRa = ra;
+      lastDec = dec;
+    }
+    EXPECT_LT(AngularSeparation(ra, dec, ends[2], ends[3]), 1e-9);
+  }
+  EXPECT_EQ(GreatCirclePoint(&path, 11, nullptr, nullptr), 0);
+  EXPECT_EQ(InitGreatCirclePath(&path, 0, 0, 1, 1, 1), 0);
 }
 
 }  // namespace
