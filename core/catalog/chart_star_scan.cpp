@@ -91,6 +91,15 @@ double DiagonalAngle(const ChartScene* s, int32_t left, int32_t top, int32_t rig
   return d != 0.0 ? d : W * s->field / H;
 }
 
+// Every pixel of the rectangle at `step`, and its last row and column.
+void SampleRect(ChartScene* s, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t step) {
+  for (int32_t y = top; y <= bottom; y += step)
+    for (int32_t x = left; x <= right; x += step) SamplePixel(s, x, y);
+  for (int32_t x = left; x <= right; x += step) SamplePixel(s, x, bottom);
+  for (int32_t y = top; y <= bottom; y += step) SamplePixel(s, right, y);
+  SamplePixel(s, right, bottom);
+}
+
 void BuildCellLists(ChartScene* s) {
   ClearLists(s);
   const int32_t margin =
@@ -438,6 +447,43 @@ int BeginChartStarScan(ChartScene* scene, double ra, double dec, double pmRa, do
   CloseStarScanFile(scene);
   BuildCellLists(scene);
   return 1;
+}
+
+int BeginStarScanAtPosition(ChartScene* scene, double ra, double dec, double pmRa, double pmDec, double field,
+                            int32_t widthMinus1, int32_t heightMinus1, int32_t xOffset, int32_t yOffset,
+                            double projectionParameter, double parameter2, double rotation, uint8_t projectionKind,
+                            uint8_t poleMode, uint8_t frame) {
+  if (!BeginChartStarScan(scene, ra, dec, pmRa, pmDec, field, widthMinus1, heightMinus1, xOffset, yOffset,
+                          projectionParameter, parameter2, rotation, projectionKind, poleMode, frame, 0))
+    return 0;
+  CloseStarScanFile(scene);
+  ClearLists(scene);
+  SamplePixel(scene, scene->clipLeft + scene->centreX, scene->clipTop + scene->centreY);
+  return 1;
+}
+
+int BeginStarScanForPixelRect(ChartScene* scene, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (!scene || !scene->valid || right < left || bottom < top) return 0;
+  EndChartStarScan(scene);
+  scene->clipLeft = left;
+  scene->clipTop = top;
+  scene->clipRight = right;
+  scene->clipBottom = bottom;
+  const int32_t smaller = std::min(right - left, bottom - top);
+  SampleRect(scene, left, top, right, bottom, std::max(1, std::min(10, smaller / 2)));
+  return 1;
+}
+
+void GetScanStarPosition(const ChartScene* scene, double* ra, double* dec, double* pmRa, double* pmDec) {
+  *ra = scene->ra;
+  *dec = scene->dec;
+  *pmRa = scene->pmRa;
+  *pmDec = scene->pmDec;
+}
+
+void GetScanStarMagnitudes(const ChartScene* scene, double* magnitude, double* magnitude2) {
+  *magnitude = scene->magnitude;
+  *magnitude2 = scene->magnitude2;
 }
 
 int32_t NextChartStar(ChartScene* scene, ChartStar* out) {

@@ -39,5 +39,18 @@ void EndChartStarScan(ChartScene* scene);
 // Closes the file and resets the cursor only.
 void CloseStarScanFile(ChartScene* scene);
 
+// Like BeginChartStarScan, but lists only the cells of the centre.
+int BeginStarScanAtPosition(ChartScene* scene, double ra, double dec, double pmRa, double pmDec, double field,
+                            int32_t widthMinus1, int32_t heightMinus1, int32_t xOffset, int32_t yOffset,
+                            double projectionParameter, double parameter2, double rotation, uint8_t projectionKind,
+                            uint8_t poleMode, uint8_t frame);
+// Ends the scan of a set-up scene, makes the rectangle its clip rectangle and lists the cells
+// under it, sampled every 10 pixels (fewer for a smaller rectangle). 1, or 0 for a scene that
+// is not set up.
+int BeginStarScanForPixelRect(ChartScene* scene, int32_t left, int32_t top, int32_t right, int32_t bottom);
+// The current star's J2000 position and proper motions, and its two magnitudes.
+void GetScanStarPosition(const ChartScene* scene, double* ra, double* dec, double* pmRa, double* pmDec);
+void GetScanStarMagnitudes(const ChartScene* scene, double* magnitude, double* magnitude2);
+
 int32_t MagnitudeToSymbolSize(const ChartScene* scene, double m);
 int32_t MagnitudeToLevel(const ChartScene* scene, double m);

@@ -130,8 +130,12 @@ struct TierTree {
   }
 };
 
+// Built once for the whole binary; other tests point the tier folders elsewhere, so every
+// use points them back.
 TierTree& Tree() {
   static TierTree* tree = new TierTree;
+  const std::string folder = tree->dir.path() + "/";
+  SetStarTierFolders(folder.c_str(), folder.c_str(), folder.c_str());
   return *tree;
 }
 
@@ -161,6 +165,23 @@ TEST(ChartStarScan, HandsOutExactlyTheStarsABruteForceProjectionFinds) {
     EndChartStarScan(s);
     delete s;
   }
+}
+
+TEST(ChartStarScan, PixelRectangleAndCentreScans) {
+  TierTree& tree = Tree();
+  ChartScene* s = new ChartScene;
+  ASSERT_EQ(MakeScene(s, {kFrameOfDate, 6.2, -0.2, 12, 9.0, 600, 400, 1, 1, 1, 0, 2000, 0.0}, 0), 1);
+  ASSERT_EQ(BeginStarScanForPixelRect(s, 100, 50, 300, 200), 1);
+  const auto expected = BruteForce(s, tree.tiers[s->tier]);
+  int errors = 0;
+  EXPECT_EQ(Scan(s, &errors), expected);
+  EXPECT_GT(expected.size(), 0u);
+  EXPECT_EQ(errors, 0);
+  EndChartStarScan(s);
+  ASSERT_EQ(BeginStarScanAtPosition(s, 6.2, -0.2, 0, 0, 12 * kDeg, 599, 399, 0, 0, 0, 0, 0, 1, 1, kFrameOfDate), 1);
+  EXPECT_EQ(s->countB, 1);
+  EndChartStarScan(s);
+  delete s;
 }
 
 TEST(ChartStarScan, ChoosesTheTierByFieldAndLimit) {
