@@ -133,10 +133,10 @@ struct TierTree {
 // Built once for the whole binary; other tests point the tier folders elsewhere, so every
 // use points them back.
 TierTree& Tree() {
-  static TierTree* tree = new TierTree;
-  const std::string folder = tree->dir.path() + "/";
+  static TierTree tree;
+  const std::string folder = tree.dir.path() + "/";
   SetStarTierFolders(folder.c_str(), folder.c_str(), folder.c_str());
-  return *tree;
+  return tree;
 }
 
 TEST(ChartStarScan, HandsOutExactlyTheStarsABruteForceProjectionFinds) {
