@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "catalog/variable_stars.h"
 #include "refdata_test_support.h"
 #include "star_sources.h"
+#include "star_tier_layout.h"
 #include "support/test_support.h"
 
 namespace {
@@ -42,7 +45,8 @@ class StarCatalogStep : public ::testing::Test {
     ctx.cacheDir = KV_REFDATA_CACHE;
     ctx.outDir = out_->path();
     const RefdataStep* step = FindRefdataStep("stars");
-    built_ = step && step->run(ctx) == 1;
+    const RefdataStep* tiers = FindRefdataStep("startiers");
+    built_ = step && tiers && step->run(ctx) == 1 && tiers->run(ctx) == 1;
   }
   static void TearDownTestSuite() {
     delete out_;
@@ -277,8 +281,158 @@ TEST_F(StarCatalogStep, BuildingTwiceGivesTheSameFiles) {
   ctx.cacheDir = KV_REFDATA_CACHE;
   ctx.outDir = again.path();
   ASSERT_EQ(FindRefdataStep("stars")->run(ctx), 1);
-  for (const char* name : {"stars.bin", "hc.bin", "hd.bin", "sao.bin", "hrbs.bin", "bayer.bin", "flamstd.bin",
+  ASSERT_EQ(FindRefdataStep("startiers")->run(ctx), 1);
+  for (const char* name : {"../map/mag7/stars03.bin", "../map/mag10/db13/stars.bin", "../map/mag15/db00/stars00.bin",
+                           "../map/mag15/db16/stars07.bin","stars.bin", "hc.bin", "hd.bin", "sao.bin", "hrbs.bin", "bayer.bin", "flamstd.bin",
                            "csn.bin", "csn_alp.bin", "vindex.bin", "vref.bin", "vnames.bin", "ccdm.bin", "ccdm_i.bin",
                            "struve.bin", "STARS-CREDITS.txt"})
     EXPECT_TRUE(kvtest::ReadBytes(ref_ + "/" + name) == kvtest::ReadBytes(again.path() + "/ref/" + name)) << name;
+}
+
+namespace {
+
+// One star of a tier file, decoded by the layout the builder writes.
+struct TierStar {
+  double raDeg, decDeg, magnitude;
+  int32_t record;
+};
+
+// The stars of every cell of one tier file; false when the file cannot be read or a cell is
+// not stored brightest first.
+bool ReadTierFile(const std::string& path, int tier, int band, int fileCell, std::vector<TierStar>* out) {
+  std::vector<uint8_t> bytes = kvtest::ReadBytes(path);
+  int entries = TierIndexEntries(tier, band);
+  if (bytes.size() < (size_t)entries * 6) return false;
+  for (int e = 0; e < entries; ++e) {
+    TierCellIndexEntry head;
+    std::memcpy(&head, bytes.data() + e * 6, 6);
+    TierCell c = tier == 3 ? TierCellAtIndex(tier, band, fileCell, e % TierCellAtIndex(tier, band, 0, 0, 0).split,
+                                             e / TierCellAtIndex(tier, band, 0, 0, 0).split)
+                           : TierCellAtIndex(tier, band, e, 0, 0);
+    size_t at = head.offset;
+    if (at >= bytes.size() || bytes[at] != 1) return false;
+    ++at;
+    double previous = -10;
+    for (int k = 0; k < head.count; ++k) {
+      TierStar s;
+      uint8_t flags;
+      uint16_t magnitude;
+      if (c.polar) {
+        TierPolarExtendedRecord r;
+        if (at + sizeof r > bytes.size()) return false;
+        std::memcpy(&r, bytes.data() + at, sizeof r);
+        at += sizeof r;
+        s.raDeg = r.ra * 360.0 / 2147483647.0;
+        s.decDeg = c.originDec + (r.dec[0] | r.dec[1] << 8 | r.dec[2] << 16) / 16777215.0 * c.height;
+        s.record = r.star[0] | r.star[1] << 8 | r.star[2] << 16;
+        magnitude = r.magnitude;
+        flags = r.flags;
+      } else {
+        TierExtendedRecord r;
+        if (at + sizeof r > bytes.size()) return false;
+        std::memcpy(&r, bytes.data() + at, sizeof r);
+        at += sizeof r;
+        s.raDeg = c.originRa + (r.raDecLow & 0xFFFFF) / 1048575.0 * c.width;
+        s.decDeg = c.originDec + ((uint32_t)r.decHigh << 12 | r.raDecLow >> 20) / 1048575.0 * c.height;
+        s.record = r.star[0] | r.star[1] << 8 | r.star[2] << 16;
+        magnitude = r.magnitude;
+        flags = r.flags;
+      }
+      s.magnitude = (magnitude & 0x7FF) * 0.01 - 1.6;
+      if (s.magnitude < previous - 1e-9 || ((flags & 0x80) != 0) != (k + 1 < head.count)) return false;
+      previous = s.magnitude;
+      out->push_back(s);
+    }
+  }
+  return true;
+}
+
+std::vector<TierStar> ReadTier(const std::string& map, int tier) {
+  std::vector<TierStar> stars;
+  for (int band = 0; band < kTierBands[tier]; ++band) {
+    int cells = tier == 3 ? TierCellAtIndex(tier, band, 0, 0, 0).cellsInBand : 1;
+    for (int cell = 0; cell < cells; ++cell)
+      EXPECT_TRUE(ReadTierFile(map + TierFileName(tier, band, cell), tier, band, cell, &stars))
+          << TierFileName(tier, band, cell);
+  }
+  return stars;
+}
+
+}  // namespace
+
+TEST(StarTierLayout, CellsOfPositions) {
+  struct Case { int tier; double ra, dec; int band, cell, column, row, index; bool polar; } cases[] = {
+      {1, 10, -59.999, 1, 0, 0, 0, 0, false},   // a band's lower limit belongs to it
+      {1, 10, -60.001, 0, 0, 0, 0, 0, false},
+      {1, 359.9, 89.9, 5, 3, 0, 0, 3, false},
+      {2, 200, -87, 0, 0, 0, 0, 0, true},
+      {2, 130, 20, 8, 8, 0, 0, 8, false},
+      {3, 11, 6, 12, 1, 1, 2, 7, false},        // cell 7.5..15, column 10..12.5, row 5..7.5
+      {3, 300, 89, 23, 0, 0, 0, 0, true},
+      {3, 359.999, -80, 1, 29, 1, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    TierCell t = TierCellOf(c.tier, c.ra, c.dec);
+    EXPECT_EQ(t.band, c.band) << c.tier << " " << c.ra << " " << c.dec;
+    EXPECT_EQ(t.cell, c.cell) << c.tier << " " << c.ra << " " << c.dec;
+    EXPECT_EQ(t.column, c.column) << c.tier << " " << c.ra << " " << c.dec;
+    EXPECT_EQ(t.row, c.row) << c.tier << " " << c.ra << " " << c.dec;
+    EXPECT_EQ(t.index, c.index) << c.tier << " " << c.ra << " " << c.dec;
+    EXPECT_EQ(t.polar, c.polar) << c.tier << " " << c.ra << " " << c.dec;
+  }
+  EXPECT_EQ(TierFileName(3, 12, 1), "mag15/db12/stars01.bin");
+  EXPECT_EQ(TierFileName(2, 5, 0), "mag10/db05/stars.bin");
+}
+
+TEST_F(StarCatalogStep, TiersHoldEveryStarOfTheirRangeAtItsCataloguePosition) {
+  StarSources sources;
+  std::string error;
+  ASSERT_TRUE(LoadStarSources(KV_REFDATA_CACHE, &sources, &error)) << error;
+  FILE* stars = OpenStarCatalog();
+  ASSERT_NE(stars, nullptr);
+  const std::string map = out_->path() + "/map/";
+  for (int tier = 1; tier <= 3; ++tier) {
+    SCOPED_TRACE(tier);
+    std::vector<TierStar> read = ReadTier(map, tier);
+    // Counts per hundredth of a magnitude match the sources' stars within the tier's range.
+    std::map<long, int32_t> fromSource, fromTier;
+    for (const SourceStar& s : sources.stars)
+      if (s.magnitude <= kTierMagnitudeLimit[tier] + 0.001) ++fromSource[std::lround(s.magnitude * 100)];
+    for (const TierStar& s : read) ++fromTier[std::lround(s.magnitude * 100)];
+    EXPECT_EQ(fromTier, fromSource);
+    // Positions agree with the master catalogue's to within the cells' resolution.
+    double worst = 0;
+    for (size_t k = 0; k < read.size(); k += tier == 3 ? 7 : 1) {
+      StarCatalogRecord r;
+      ASSERT_EQ(ReadStarRecord(stars, read[k].record, &r, kStarPosition | kStarMagnitude), 1);
+      worst = std::max(worst, Separation(r.ra, r.dec, read[k].raDeg * kPi / 180, read[k].decDeg * kPi / 180));
+      ASSERT_NEAR(r.magnitude, read[k].magnitude, 0.006);
+    }
+    EXPECT_LT(worst, 0.5 * kArcsec);
+  }
+  std::fclose(stars);
+}
+
+TEST_F(StarCatalogStep, PleiadesFieldHoldsItsBrightMembers) {
+  // The faint tier's cells within a degree of Alcyone.
+  std::vector<TierStar> field;
+  std::set<std::pair<int, int>> files;
+  for (double ra = 55.5; ra <= 58.0; ra += 0.25)
+    for (double dec = 23.0; dec <= 25.2; dec += 0.25) {
+      TierCell c = TierCellOf(3, ra, dec);
+      files.insert({c.band, c.cell});
+    }
+  const std::string map = out_->path() + "/map/";
+  for (const auto& f : files) ASSERT_TRUE(ReadTierFile(map + TierFileName(3, f.first, f.second), 3, f.first, f.second, &field));
+  FILE* hc = OpenHipIndex();
+  ASSERT_NE(hc, nullptr);
+  // Alcyone, Atlas, Electra, Maia, Merope, Taygeta, Pleione, Celaeno, Asterope.
+  for (int32_t hip : {17702, 17847, 17499, 17573, 17608, 17531, 17851, 17489, 17579}) {
+    int32_t record = FindHipStar(hc, hip);
+    bool found = false;
+    for (const TierStar& s : field)
+      found |= s.record == record && std::fabs(s.raDeg - 56.75) < 1.5 && std::fabs(s.decDeg - 24.1) < 1.0;
+    EXPECT_TRUE(found) << "HIP " << hip;
+  }
+  std::fclose(hc);
 }
