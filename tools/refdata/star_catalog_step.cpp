@@ -54,7 +54,7 @@ uint16_t SpectralCode(const std::string& text) {
 
 uint32_t MagnitudeField(double v) {  // m x 0.01 - 1.6, 0x7FF none
   if (v >= kNoSourceValue - 0.01) return 0x7FF;
-  return std::min<uint32_t>(Clamp(std::lround((v + 1.6) * 100.0), 0x7FE), 0x7FE);
+  return Clamp(std::lround((v + 1.6) * 100.0), 0x7FE);
 }
 
 int16_t ColourField(double bv) {
@@ -157,7 +157,7 @@ const char kStarCreditsText[] =
     "identifiers above are the only ones present (no PPM, GC, BD/CD/CP, GSC or Tycho-2 numbers).\n";
 
 uint32_t ProperMotionField(double arcsecPerYear) {
-  return std::min<uint32_t>(Clamp(std::lround((arcsecPerYear + 7.5) * 100000.0), 0x1FFFFF), 0x1FFFFF);
+  return Clamp(std::lround((arcsecPerYear + 7.5) * 100000.0), 0x1FFFFF);
 }
 
 int32_t AngleField(double degrees) {

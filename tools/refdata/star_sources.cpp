@@ -13,6 +13,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "catalog/byte_order.h"
 #include "catalog/designations.h"
 #include "js_tables.h"
 
@@ -75,10 +76,8 @@ ZoneFrame FrameOfCorners(const Vec c[3]) {
   return z;
 }
 
-uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
-
 // Bits [first, first + width) of a little-endian byte run, sign-extended when asked.
-int64_t Bits(const unsigned char* p, int first, int width, bool isSigned) {
+int64_t Bits(const uint8_t* p, int first, int width, bool isSigned) {
   uint64_t v = 0;
   for (int b = 0; b < width; ++b) {
     int bit = first + b;
@@ -203,13 +202,13 @@ void GeodesicZoneFrame(int level, int index, double center[3], double axis0[3], 
 int DecodeZoneStarFile(const std::string& bytes, const std::vector<std::string>& spectra,
                        const std::vector<std::string>& components, int32_t sourceFile,
                        std::vector<SourceStar>* out, std::string* error) {
-  const unsigned char* p = (const unsigned char*)bytes.data();
-  if (bytes.size() < 32 || U32(p) != 0x835f040au) {
+  const uint8_t* p = (const uint8_t*)bytes.data();
+  if (bytes.size() < 32 || LeU32(p) != 0x835f040au) {
     *error = "not a zone star file";
     return 0;
   }
-  uint32_t type = U32(p + 4), level = U32(p + 16);
-  int32_t magMin = (int32_t)U32(p + 20), magRange = (int32_t)U32(p + 24), magSteps = (int32_t)U32(p + 28);
+  uint32_t type = LeU32(p + 4), level = LeU32(p + 16);
+  int32_t magMin = (int32_t)LeU32(p + 20), magRange = (int32_t)LeU32(p + 24), magSteps = (int32_t)LeU32(p + 28);
   if (type > 1 || level > 7 || magSteps <= 0) {
     *error = "unsupported zone star file";
     return 0;
@@ -238,30 +237,30 @@ int DecodeZoneStarFile(const std::string& bytes, const std::vector<std::string>&
   const double pmUnit = 0.0001 / 3600.0 * kPi / 180.0;  // one step of the offsets' motion, rad/yr
   size_t pos = 32 + zones * 4;
   for (size_t z = 0; z < zones; ++z) {
-    uint32_t count = U32(p + 32 + z * 4);
+    uint32_t count = LeU32(p + 32 + z * 4);
     if (pos + size_t(count) * recordSize > bytes.size()) {
       *error = "zone star file cut short";
       return 0;
     }
     const ZoneFrame& f = frames[z];
     for (uint32_t k = 0; k < count; ++k, pos += recordSize) {
-      const unsigned char* r = p + pos;
+      const uint8_t* r = p + pos;
       SourceStar s;
       s.sourceFile = sourceFile;
       double x0, x1, dx0, dx1;
       int bv, mag;
       if (type == 0) {
-        uint32_t w = U32(r);
+        uint32_t w = LeU32(r);
         s.hip = (int32_t)(w & 0xFFFFFF);
         uint32_t cid = w >> 24;
-        x0 = (int32_t)U32(r + 4);
-        x1 = (int32_t)U32(r + 8);
+        x0 = (int32_t)LeU32(r + 4);
+        x1 = (int32_t)LeU32(r + 8);
         bv = r[12];
         mag = r[13];
         uint32_t sp = r[14] | r[15] << 8;
-        dx0 = (int32_t)U32(r + 16);
-        dx1 = (int32_t)U32(r + 20);
-        int32_t plx = (int32_t)U32(r + 24);
+        dx0 = (int32_t)LeU32(r + 16);
+        dx1 = (int32_t)LeU32(r + 20);
+        int32_t plx = (int32_t)LeU32(r + 24);
         s.parallax = plx * 0.01;
         if (sp < spectra.size()) s.spectral = spectra[sp];
         if (cid < components.size()) s.component = components[cid];

@@ -166,35 +166,30 @@ KV_REFDATA_STEP(startiers, "map/mag7/stars%02d.bin, map/mag10/db%02d/stars.bin, 
           TierCell c = tier == 3 ? TierCellAtIndex(tier, band, fileCell, (int)e % SplitOfBand(tier, band),
                                                    (int)e / SplitOfBand(tier, band))
                                  : TierCellAtIndex(tier, band, (int)e, 0, 0);
-          uint16_t magnitude = (uint16_t)(std::min(0x7FE, Clamp((int)std::lround((s.magnitude + 1.6) * 100), 0x7FE)) |
+          uint16_t magnitude = (uint16_t)(Clamp((int)std::lround((s.magnitude + 1.6) * 100), 0x7FE) |
                                           TierColourCode(s.colourBV) << 11);
-          uint8_t flags = k + 1 < list.size() ? 0x80 : 0;
-          uint32_t decFraction;
+          // The fields both record forms share, then the record itself.
+          auto append = [&](auto& r) {
+            PutU24(r.pmRa, ProperMotionField(s.pmRa));
+            PutU24(r.pmDec, ProperMotionField(s.pmDec));
+            PutU24(r.star, (uint32_t)set.recordOf[list[k]]);
+            r.magnitude = magnitude;
+            r.flags = k + 1 < list.size() ? 0x80 : 0;  // the next record is extended
+            const uint8_t* p = (const uint8_t*)&r;
+            bytes.insert(bytes.end(), p, p + sizeof r);
+          };
           if (c.polar) {
             TierPolarExtendedRecord r;
             r.ra = AngleField(s.ra);
-            decFraction = OffsetField((s.dec - c.originDec) / c.height, 16777215);
-            PutU24(r.dec, decFraction);
-            PutU24(r.pmRa, ProperMotionField(s.pmRa));
-            PutU24(r.pmDec, ProperMotionField(s.pmDec));
-            PutU24(r.star, (uint32_t)set.recordOf[list[k]]);
-            r.magnitude = magnitude;
-            r.flags = flags;
-            const uint8_t* p = (const uint8_t*)&r;
-            bytes.insert(bytes.end(), p, p + sizeof r);
+            PutU24(r.dec, OffsetField((s.dec - c.originDec) / c.height, 16777215));
+            append(r);
           } else {
             TierExtendedRecord r;
             uint32_t raOffset = OffsetField((s.ra - c.originRa) / c.width, 1048575);
-            decFraction = OffsetField((s.dec - c.originDec) / c.height, 1048575);
-            r.raDecLow = raOffset | (decFraction & 0xFFF) << 20;
-            r.decHigh = (uint8_t)(decFraction >> 12);
-            PutU24(r.pmRa, ProperMotionField(s.pmRa));
-            PutU24(r.pmDec, ProperMotionField(s.pmDec));
-            PutU24(r.star, (uint32_t)set.recordOf[list[k]]);
-            r.magnitude = magnitude;
-            r.flags = flags;
-            const uint8_t* p = (const uint8_t*)&r;
-            bytes.insert(bytes.end(), p, p + sizeof r);
+            uint32_t decOffset = OffsetField((s.dec - c.originDec) / c.height, 1048575);
+            r.raDecLow = raOffset | (decOffset & 0xFFF) << 20;
+            r.decHigh = (uint8_t)(decOffset >> 12);
+            append(r);
           }
         }
       }

@@ -34,36 +34,11 @@ double Separation(double ra1, double dec1, double ra2, double dec2) {
 
 }  // namespace
 
-class StarCatalogStep : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (!kvtest::FileExists(std::string(KV_REFDATA_CACHE) +
-                            "/stellarium-data/usr/share/stellarium/stars/default/stars_0_0v0_8.cat"))
-      return;
-    out_ = new kvtest::TempDir;
-    RefdataContext ctx;
-    ctx.cacheDir = KV_REFDATA_CACHE;
-    ctx.outDir = out_->path();
-    const RefdataStep* step = FindRefdataStep("stars");
-    const RefdataStep* tiers = FindRefdataStep("startiers");
-    built_ = step && tiers && step->run(ctx) == 1 && tiers->run(ctx) == 1;
-  }
-  static void TearDownTestSuite() {
-    delete out_;
-    out_ = nullptr;
-  }
-  void SetUp() override {
-    if (!out_) GTEST_SKIP() << "public sources not fetched (tools/refdata/fetch.sh " << KV_REFDATA_CACHE << ")";
-    ASSERT_TRUE(built_);
-    ref_ = out_->path() + "/ref";
-    ASSERT_EQ(SetReferenceFolders(ref_.c_str(), ref_.c_str(), ref_.c_str()), 1);
-  }
-  static kvtest::TempDir* out_;
-  static bool built_;
-  std::string ref_;
+class StarCatalogStep : public BuiltRefdataTest<StarCatalogStep> {
+ public:
+  static constexpr const char* kProbe = "stellarium-data/usr/share/stellarium/stars/default/stars_0_0v0_8.cat";
+  static std::vector<std::string> Steps() { return {"stars", "startiers"}; }
 };
-kvtest::TempDir* StarCatalogStep::out_ = nullptr;
-bool StarCatalogStep::built_ = false;
 
 TEST_F(StarCatalogStep, BrightStarsCarryTheirIdentifiersNamesAndPositions) {
   // Identifiers from the sources; positions J2000 from the Hipparcos catalogue (ESA 1997),
@@ -277,11 +252,7 @@ TEST_F(StarCatalogStep, VariableAndDoubleStars) {
 
 TEST_F(StarCatalogStep, BuildingTwiceGivesTheSameFiles) {
   kvtest::TempDir again;
-  RefdataContext ctx;
-  ctx.cacheDir = KV_REFDATA_CACHE;
-  ctx.outDir = again.path();
-  ASSERT_EQ(FindRefdataStep("stars")->run(ctx), 1);
-  ASSERT_EQ(FindRefdataStep("startiers")->run(ctx), 1);
+  ASSERT_TRUE(RunRefdataSteps(again.path(), {"stars", "startiers"}));
   for (const char* name : {"../map/mag7/stars03.bin", "../map/mag10/db13/stars.bin", "../map/mag15/db00/stars00.bin",
                            "../map/mag15/db16/stars07.bin","stars.bin", "hc.bin", "hd.bin", "sao.bin", "hrbs.bin", "bayer.bin", "flamstd.bin",
                            "csn.bin", "csn_alp.bin", "vindex.bin", "vref.bin", "vnames.bin", "ccdm.bin", "ccdm_i.bin",
@@ -369,7 +340,7 @@ TEST(StarTierLayout, CellsOfPositions) {
       {2, 130, 20, 8, 8, 0, 0, 8, false},
       {3, 11, 6, 12, 1, 1, 2, 7, false},        // cell 7.5..15, column 10..12.5, row 5..7.5
       {3, 300, 89, 23, 0, 0, 0, 0, true},
-      {3, 359.999, -80, 1, 29, 1, 0, 1, false},
+      {3, 359.999, -80, 1, 29, 1, 1, 3, false},  // 6-degree sub-cells: -82.5..-76.5 is row 1
   };
   for (const Case& c : cases) {
     TierCell t = TierCellOf(c.tier, c.ra, c.dec);
