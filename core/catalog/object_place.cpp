@@ -13,7 +13,9 @@
 #include "catalog/constellations.h"
 #include "catalog/minor_planets.h"
 #include "store/horizons.h"
+#include "store/user_comets.h"
 #include "store/user_deepsky.h"
+#include "store/user_minor_planets.h"
 #include "store/user_stars.h"
 
 namespace {
@@ -145,6 +147,26 @@ int ComputeMovingObjectPosition(const ObserverSite* site, const AstroTime* time,
             char name[64];
             double magnitude = 0.0;
             found = GetUserStarByPid(f, id, name, ra, dec, &magnitude) == 1;
+            fclose(f);
+            break;
+        }
+        case kSourceUserComet: {
+            int32_t count = 0;
+            FILE* f = OpenUserComets(&count);
+            if (!f) return 0;
+            OrbitalElements work;
+            found = UserCometPosition(f, time, id, nullptr, ra, dec, &r, &distance, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr, nullptr, &work, nullptr) == 1;
+            fclose(f);
+            break;
+        }
+        case kSourceUserMinorPlanet: {
+            int32_t count = 0;
+            FILE* f = OpenUserMinorPlanets(&count);
+            if (!f) return 0;
+            OrbitalElements work;
+            found = UserMinorPlanetPosition(f, time, id, nullptr, ra, dec, &r, &distance, nullptr, nullptr, nullptr,
+                                            &work, nullptr) == 1;
             fclose(f);
             break;
         }

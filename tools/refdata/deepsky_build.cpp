@@ -8,6 +8,7 @@
 #include <set>
 
 #include "catalog/deepsky_index.h"
+#include "js_tables.h"
 #include "series_output.h"
 
 namespace {
@@ -383,4 +384,14 @@ double RadialVelocity(const DsoSource& s) { return s.redshift < 90 ? s.redshift 
 bool DeepSkyBuild::Before(const DsoSource* x, const DsoSource* y) const {
   if (x->id != y->id) return x->id < y->id;
   return !secondary.count(x) && secondary.count(y);
+}
+
+int WriteCreditsFile(const std::string& path, const std::string& intro, const std::string& copyrightPath) {
+  std::string copyright = ReadTextFile(copyrightPath);
+  if (copyright.empty()) {
+    std::fprintf(stderr, "copyright notice missing: %s\n", copyrightPath.c_str());
+    return 0;
+  }
+  std::string text = intro + "\n" + copyright;
+  return WriteBinaryFile(path, text.data(), text.size());
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/galaxy_groups.h"
 #include "deepsky_source.h"
 
 // Galaxy records up to this number are reserved for the galaxy of that PGC number: the readers
@@ -16,9 +17,6 @@
 // PGC numbers. The other galaxies fill the gaps left in that range, so the file has no holes.
 constexpr uint32_t kGalaxyPGCPlacesUpTo = 83836;
 // Fixed sizes of index files whose readers use these limits.
-constexpr int kAbellClusterCount = 4076;
-constexpr int kHicksonGroupCount = 100;
-constexpr int kOtherNebulaDesignations = 205;
 constexpr int kLDNCount = 1802;
 constexpr int kBarnardCount = 369;
 constexpr int kNGCCount = 7840;
@@ -102,6 +100,9 @@ uint8_t CommonNameByte(const DeepSkyBuild& b, const DsoSource* s);
 // cut to fit with its terminator.
 void CopyNameField(const DeepSkyBuild& b, const DsoSource* s, const std::string& fallback, char* field, size_t size);
 double RadialVelocity(const DsoSource& s);  // km/s from the redshift; 0 none
+// Writes `intro` followed by the package's copyright notice at `copyrightPath`; 1, or 0 when
+// the notice cannot be read or the file written.
+int WriteCreditsFile(const std::string& path, const std::string& intro, const std::string& copyrightPath);
 // Appends "file: N records\n" to log and writes the bytes; 1 or 0.
 int WriteCountedFile(const std::string& dir, const char* file, const std::vector<uint8_t>& bytes, size_t records,
                      std::string* log);

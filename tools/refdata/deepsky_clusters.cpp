@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "deepsky_build.h"
-#include "deepsky_records.h"
+#include "catalog/clusters.h"
 
 namespace {
 
@@ -13,7 +13,6 @@ enum ClusterCatalogCode : uint8_t {
   kCodeNGC = 0, kCodeIC = 1, kCodeCollinder = 5, kCodeRuprecht = 8, kCodeStock = 10, kCodeTrumpler = 11,
   kCodeMelotte = 24, kCodePleiades = 27, kCodeHyades = 32, kCodeVdBHagen = 33, kCodeMessier = 54,
 };
-constexpr int kClusterCatalogCount = 56;
 constexpr uint32_t kHyadesMelotte = 25;
 
 uint16_t Clamp16(double v) { return (uint16_t)std::clamp<long>(std::lround(v), 0, 0xFFFF); }
@@ -23,7 +22,7 @@ OpenClusterFileRecord OpenClusterRecordOf(const DeepSkyBuild& b, const DsoSource
   std::memset(&r, 0, sizeof r);
   int n = 0;
   auto add = [&](uint8_t code, uint32_t number) {
-    if (number && number < 65536 && n < 5) r.catalogue[n] = code, r.number[n++] = (uint16_t)number;
+    if (number && number < 65536 && n < 5) r.codes[n] = code, r.numbers[n++] = (uint16_t)number;
   };
   add(kCodeMessier, s.messier);
   add(kCodeNGC, s.ngc);
@@ -64,8 +63,8 @@ int WriteClusterFiles(const DeepSkyBuild& b, const std::string& dir, std::string
   // oc_cross.bin: per catalogue code 2..55 {offset, highest number}, then a u16 id per number.
   std::vector<int> highest(kClusterCatalogCount, 0);
   for (const OpenClusterFileRecord& r : records)
-    for (int k = 0; k < 5 && r.number[k]; ++k)
-      if (r.catalogue[k] >= 2) highest[r.catalogue[k]] = std::max<int>(highest[r.catalogue[k]], r.number[k]);
+    for (int k = 0; k < 5 && r.numbers[k]; ++k)
+      if (r.codes[k] >= 2) highest[r.codes[k]] = std::max<int>(highest[r.codes[k]], r.numbers[k]);
   std::vector<uint8_t> cross(6 * kClusterCatalogCount, 0);
   std::vector<size_t> offset(kClusterCatalogCount, 0);
   for (int code = 2; code < kClusterCatalogCount; ++code) {
@@ -76,17 +75,17 @@ int WriteClusterFiles(const DeepSkyBuild& b, const std::string& dir, std::string
   }
   size_t crossCount = 0;
   for (size_t id = 0; id < records.size(); ++id)
-    for (int k = 0; k < 5 && records[id].number[k]; ++k) {
-      int code = records[id].catalogue[k];
+    for (int k = 0; k < 5 && records[id].numbers[k]; ++k) {
+      int code = records[id].codes[k];
       if (code < 2) continue;
-      size_t at = offset[code] + 2 * (size_t)(records[id].number[k] - 1);
+      size_t at = offset[code] + 2 * (size_t)(records[id].numbers[k] - 1);
       if (cross[at] == 0xFF && cross[at + 1] == 0xFF) StoreLe(cross, at, (uint32_t)id, 2), ++crossCount;
     }
   ok &= WriteCountedFile(dir, "oc_cross.bin", cross, crossCount, log);
 
   std::vector<uint8_t> glob;
   for (const DsoSource* s : b.globulars) {
-    GlobularFileRecord r;
+    GlobularClusterFileRecord r;
     std::memset(&r, 0, sizeof r);
     r.ngc = (uint16_t)s->ngc;
     r.ic = (uint16_t)s->ic;

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "deepsky_build.h"
-#include "deepsky_records.h"
+#include "catalog/nebulae.h"
 
 namespace {
 
@@ -88,10 +88,10 @@ int WriteNebulaFiles(const DeepSkyBuild& b, const std::string& dir, std::string*
   std::set<std::string> seen;
   std::vector<Other> kept;
   for (const Other& o : others)
-    if ((int)kept.size() < kOtherNebulaDesignations && seen.insert(o.text).second) kept.push_back(o);
+    if ((int)kept.size() < kOtherNebulaRecords && seen.insert(o.text).second) kept.push_back(o);
   std::sort(kept.begin(), kept.end(), [](const Other& x, const Other& y) { return x.text < y.text; });
-  std::vector<uint8_t> other(kOtherDesignationSize * (size_t)kOtherNebulaDesignations, 0);
-  for (int i = 0; i < kOtherNebulaDesignations; ++i) {
+  std::vector<uint8_t> other(kOtherDesignationSize * (size_t)kOtherNebulaRecords, 0);
+  for (int i = 0; i < kOtherNebulaRecords; ++i) {
     size_t at = kOtherDesignationSize * (size_t)i;
     if (i < (int)kept.size()) {
       StoreLe(other, at, (uint32_t)kept[i].id, 2);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "deepsky_build.h"
-#include "deepsky_records.h"
+#include "catalog/planetary_nebulae.h"
 
 namespace {
 
@@ -31,12 +31,12 @@ int WritePlanetaryNebulaFiles(const DeepSkyBuild& b, const std::string& dir, std
     r.ic = (int16_t)s->ic;
     r.messier = (uint8_t)s->messier;
     uint8_t cn = CommonNameByte(b, s);
-    r.commonNamePlusOne = cn == 255 ? 0 : (uint8_t)(cn + 1);
+    r.commonName = cn == 255 ? 0 : (uint8_t)(cn + 1);
     double rv = RadialVelocity(*s);
     r.radialVelocity = rv != 0 && std::fabs(rv) < 32000 ? (int16_t)std::lround(rv) : 0x7FFF;
     r.magnitude = MagnitudeByte(*s);
-    r.centralStarMagnitude = 255;
-    r.expansion = 255;
+    r.starMagnitude = 255;
+    r.expansionVelocity = 255;
     r.diameter = s->majorAxis > 0 ? (uint16_t)std::clamp<long>(std::lround(s->majorAxis * 36000), 1, 0xFFFE) : 0xFFFF;
     r.distance = s->distance > 0 ? (uint16_t)std::clamp<long>(std::lround(s->distance * 1000), 1, 0xFFFE) : 0xFFFF;
     if (s->type == kDsoPossiblePlanetaryNebula) r.notes |= kStatusPossible;
@@ -111,7 +111,7 @@ int WriteGalaxyGroupFiles(const DeepSkyBuild& b, const std::string& dir, std::st
     GalaxyGroupFileRecord r;
     std::memset(&r, 0, sizeof r);
     r.commonName = 255;
-    r.tenthMagnitude = r.brightestMagnitude = r.thirdMagnitude = 255;
+    r.tenthMagnitude = r.magnitude = r.thirdMagnitude = 255;
     if (const DsoSource* s = b.abellClusters[n - 1]) {
       r.ra = PackTurnUnits(s->ra);
       r.dec = PackTurnUnits(s->dec);
@@ -128,12 +128,12 @@ int WriteGalaxyGroupFiles(const DeepSkyBuild& b, const std::string& dir, std::st
     GalaxyGroupFileRecord r;
     std::memset(&r, 0, sizeof r);
     r.commonName = 255;
-    r.tenthMagnitude = r.brightestMagnitude = r.thirdMagnitude = 255;
+    r.tenthMagnitude = r.magnitude = r.thirdMagnitude = 255;
     if (g.number) {
       r.ra = PackTurnUnits(g.ra);
       r.dec = PackTurnUnits(g.dec);
       r.hickson = (uint8_t)g.number;
-      if (g.magnitudes.size() >= 1) r.brightestMagnitude = mag(g.magnitudes[0]);
+      if (g.magnitudes.size() >= 1) r.magnitude = mag(g.magnitudes[0]);
       if (g.magnitudes.size() >= 3) r.thirdMagnitude = mag(g.magnitudes[2]);
       if (g.magnitudes.size() >= 10) r.tenthMagnitude = mag(g.magnitudes[9]);
       r.members = (uint8_t)std::min(g.members, 255);

@@ -23,7 +23,7 @@ const char* kCredits =
     "derived from it and carry the same licence. Changes: records re-sorted and re-numbered\n"
     "per class, values rounded into this system's fixed-point fields, common names limited to\n"
     "127, designations that the fields cannot hold dropped. The catalogue's own sources and\n"
-    "credits follow in the package's copyright notice.\n\n";
+    "credits follow in the package's copyright notice.\n";
 
 }  // namespace
 
@@ -36,9 +36,8 @@ KV_REFDATA_STEP(deepsky, "ref/: deep-sky catalogues and their designation indexe
     return 0;
   }
   std::string namesText = ReadTextFile(sources + "names.dat");
-  std::string copyright = ReadTextFile(ctx.cacheDir + kCopyright);
-  if (namesText.empty() || copyright.empty()) {
-    std::fprintf(stderr, "deepsky: names list or copyright notice missing under %s\n", ctx.cacheDir.c_str());
+  if (namesText.empty()) {
+    std::fprintf(stderr, "deepsky: names list missing under %s\n", ctx.cacheDir.c_str());
     return 0;
   }
   DeepSkyBuild build;
@@ -55,8 +54,7 @@ KV_REFDATA_STEP(deepsky, "ref/: deep-sky catalogues and their designation indexe
   int ok = WriteGalaxyFiles(build, dir, &log) & WriteClusterFiles(build, dir, &log) &
            WriteNebulaFiles(build, dir, &log) & WritePlanetaryNebulaFiles(build, dir, &log) &
            WriteGalaxyGroupFiles(build, dir, &log) & WriteDeepSkyIndexFiles(build, dir, &log);
-  std::string credits = kCredits + copyright;
-  ok &= WriteBinaryFile(dir + "deepsky-credits.txt", credits.data(), credits.size());
+  ok &= WriteCreditsFile(dir + "deepsky-credits.txt", kCredits, ctx.cacheDir + kCopyright);
   std::printf("deepsky: %zu source objects: %zu galaxies, %zu open clusters, %zu globulars, %zu planetary nebulae, "
               "%zu bright nebulae, %zu dark nebulae; %zu common names\n",
               objects.size(), build.galaxies.size(), build.openClusters.size(), build.globulars.size(),

@@ -13,9 +13,12 @@
 
 #include "catalog/byte_order.h"
 #include "catalog/catalog_files.h"
+#include "catalog/clusters.h"
 #include "catalog/deepsky_index.h"
 #include "catalog/galaxies.h"
-#include "deepsky_records.h"
+#include "catalog/galaxy_groups.h"
+#include "catalog/nebulae.h"
+#include "catalog/planetary_nebulae.h"
 #include "refdata_test_support.h"
 #include "support/test_support.h"
 
@@ -289,21 +292,40 @@ TEST_F(DeepSkyStep, AndromedaGalaxyIsTheSameRecordInEveryIndex) {
 }
 
 TEST_F(DeepSkyStep, CommonNamesLeadToTheirObjects) {
+  // The Pleiades: an open cluster, M 45 = Collinder 42 = Melotte 22.
   int32_t cls = -1, record = -1;
   ASSERT_EQ(FindCommonName("Pleiades", &cls, &record), 1);
   EXPECT_EQ(cls, kDeepSkyOpenCluster);
   int32_t mCls;
   EXPECT_EQ(record, Messier(45, &mCls));
   EXPECT_EQ(mCls, kDeepSkyOpenCluster);
-  OpenClusterFileRecord oc = RecordAt<OpenClusterFileRecord>("oc.bin", (size_t)record * 36);
-  EXPECT_EQ(+oc.catalogue[0], 54);  // M 45 first
-  EXPECT_EQ(+oc.number[0], 45);
-  EXPECT_NEAR(+oc.ra * kRadToDeg, 56.75, 0.2);
-  FILE* names = OpenCommonNames();
-  char text[kCommonNameSize];
-  ASSERT_EQ(ReadCommonName(names, oc.commonName, text), 1);
-  EXPECT_STREQ(text, "Pleiades");
-  std::fclose(names);
+  FILE* f = OpenOpenClusterCatalog();
+  OpenClusterRecord oc;
+  ASSERT_EQ(ReadOpenCluster(f, record, &oc, kFieldAll), 1);
+  std::fclose(f);
+  EXPECT_STREQ(oc.name, "Pleiades");
+  EXPECT_EQ(oc.codes[0], 54);  // M 45 first
+  EXPECT_EQ(oc.numbers[0], 45);
+  EXPECT_NEAR(oc.ra * kRadToDeg, 56.75, 0.2);
+  EXPECT_NEAR(oc.dec * kRadToDeg, 24.1, 0.2);
+  f = OpenClusterCrossIndex();
+  EXPECT_EQ(LookupClusterDesignation(f, 5, 42), record);   // Collinder 42
+  EXPECT_EQ(LookupClusterDesignation(f, 24, 22), record);  // Melotte 22
+  EXPECT_EQ(LookupClusterDesignation(f, 2, 1), -2);        // no Berkeley numbers in the source
+  std::fclose(f);
+
+  // A name of each kind of record reads back through the class's own reader.
+  ASSERT_EQ(FindCommonName("Ring Nebula", &cls, &record), 1);
+  EXPECT_EQ(cls, kDeepSkyPlanetaryNebula);
+  EXPECT_EQ(record, Messier(57, &mCls));
+  ASSERT_EQ(FindCommonName("Horsehead", &cls, &record), 1);
+  EXPECT_EQ(cls, kDeepSkyDarkNebula);
+  f = OpenDarkNebulaCatalog(0);
+  DarkNebulaRecord dn;
+  ASSERT_EQ(ReadDarkNebula(f, record, &dn, kFieldAll), 1);
+  std::fclose(f);
+  EXPECT_STREQ(dn.name, "Horsehead Nebula");
+  EXPECT_EQ(dn.barnard, 33);
   EXPECT_EQ(File("cnames.bin").size(), 127u * 32);
   EXPECT_EQ(File("cn_cross.bin").size(), 127u * 5);
 }
@@ -313,63 +335,88 @@ TEST_F(DeepSkyStep, NebulaeClustersAndPlanetariesCarryTheirDesignations) {
   // M 57 = NGC 6720 = PN G063.1+13.9 = PK 063+13.1.
   int32_t m57 = Messier(57, &cls);
   EXPECT_EQ(cls, kDeepSkyPlanetaryNebula);
-  PlanetaryNebulaFileRecord pn = RecordAt<PlanetaryNebulaFileRecord>("pln.bin", (size_t)m57 * 70);
-  EXPECT_EQ(+pn.ngc, 6720);
-  EXPECT_EQ(+pn.messier, 57);
-  EXPECT_EQ(+pn.pngLongitude, 631);
-  EXPECT_EQ(+pn.pngLatitude, 139);
-  EXPECT_EQ(+pn.pk & 0x1FF, 63u);
-  EXPECT_EQ((pn.pk >> 10) & 0x3FF, 131u);
-  std::vector<uint8_t> png = File("PNG.bin");
-  ASSERT_GE(png.size(), 6u * 361);
-  uint32_t offset = LeU32(&png[63 * 6]);
-  uint16_t count = LeU16(&png[63 * 6 + 4]);
-  bool found = false;
-  for (uint16_t i = 0; i < count && offset + 5 * (i + 1) <= png.size(); ++i) {
-    const uint8_t* e = &png[offset + 5 * i];
-    if (e[0] == 1 && LeI16(e + 1) == 139) found = LeU16(e + 3) == m57;
-  }
-  EXPECT_TRUE(found);
-  std::vector<uint8_t> pk = File("pk.bin");
-  uint32_t pkOffset = LeU32(&pk[63 * 6]);
-  ASSERT_GE(LeU16(&pk[63 * 6 + 4]), 131 + 741);
-  EXPECT_EQ(LeU16(&pk[pkOffset + 2 * (131 + 741)]), m57);
+  FILE* f = OpenPlanetaryNebulaCatalog();
+  PlanetaryNebulaRecord pn;
+  ASSERT_EQ(ReadPlanetaryNebula(f, m57, &pn, kFieldAll), 1);
+  std::fclose(f);
+  EXPECT_EQ(pn.ngc, 6720);
+  EXPECT_EQ(pn.messier, 57);
+  EXPECT_NEAR(pn.pngLongitude, 63.1, 1e-9);
+  EXPECT_NEAR(pn.pngLatitude, 13.9, 1e-9);
+  EXPECT_EQ(pn.pkLongitude, 63);
+  EXPECT_EQ(pn.pkLatitude, 131);
+  EXPECT_EQ(pn.pkSign, '+');
+  EXPECT_LT(pn.magnitude, 10);
+  f = OpenPNGIndex();
+  EXPECT_EQ(LookupPNG(f, 63.1, 13.9), m57);
+  std::fclose(f);
+  f = OpenPKIndex();
+  int32_t pk[2] = {63, 131};
+  EXPECT_EQ(LookupPK(f, pk), m57);
+  std::fclose(f);
 
   // M 42 is a bright nebula, NGC 1976, Sh 2-281.
   int32_t m42 = Messier(42, &cls);
   EXPECT_EQ(cls, kDeepSkyBrightNebula);
-  BrightNebulaFileRecord neb = RecordAt<BrightNebulaFileRecord>("neb.bin", (size_t)m42 * 44);
-  EXPECT_EQ(+neb.ngc[0], 1976);
-  EXPECT_EQ(+neb.sharpless, 281);
-  std::vector<uint8_t> sh = File("sh.bin");
-  ASSERT_EQ(sh.size(), 312u * 2);
-  EXPECT_EQ(LeI16(&sh[2 * 280]), m42);
+  f = OpenBrightNebulaCatalog();
+  BrightNebulaRecord neb;
+  ASSERT_EQ(ReadBrightNebula(f, m42, &neb, kFieldAll), 1);
+  std::fclose(f);
+  EXPECT_EQ(neb.ngc[0], 1976);
+  EXPECT_EQ(neb.sharpless, 281);
+  EXPECT_EQ(neb.messier, 42);
+  EXPECT_NEAR(neb.ra * kRadToDeg, 83.8, 0.2);
+  f = OpenSharplessIndex();
+  EXPECT_EQ(LookupSharpless(f, 281), m42);
+  std::fclose(f);
 
-  // M 13 is a globular, NGC 6205 (globular records are 1-based).
+  // M 13 is a globular, NGC 6205.
   int32_t m13 = Messier(13, &cls);
   EXPECT_EQ(cls, kDeepSkyGlobularCluster);
-  GlobularFileRecord gc = RecordAt<GlobularFileRecord>("glob.bin", (size_t)(m13 - 1) * 43);
-  EXPECT_EQ(+gc.ngc, 6205);
-  EXPECT_EQ(+gc.messier, 13);
+  f = OpenGlobularClusterCatalog();
+  GlobularClusterRecord gc;
+  ASSERT_EQ(ReadGlobularCluster(f, m13, &gc, kFieldAll), 1);
+  std::fclose(f);
+  EXPECT_EQ(gc.ngc, 6205);
+  EXPECT_EQ(gc.messier, 13);
+  EXPECT_NEAR(gc.dec * kRadToDeg, 36.46, 0.1);
 
-  // B 33 (the Horsehead) is a dark cloud, LDN 1630-ish region: Barnard slot 33 holds id + 1.
-  std::vector<uint8_t> barnard = File("Barnard.bin");
-  ASSERT_EQ(barnard.size(), 369u * 2);
-  int b33 = LeU16(&barnard[2 * 32]) - 1;
+  // B 33 is a dark cloud in Orion.
+  f = OpenBarnardIndex();
+  int b33 = LookupBarnard(f, 33, ' ');
+  std::fclose(f);
   ASSERT_GE(b33, 0);
-  DarkCloudFileRecord dn = RecordAt<DarkCloudFileRecord>("dn.bin", (size_t)b33 * 25);
-  EXPECT_EQ(+dn.barnard, 33);
-  EXPECT_LE(+dn.opacity, 6);
-  EXPECT_NEAR(PackTurnUnits(85.25 / kRadToDeg), +dn.ra, PackTurnUnits(0.3 / kRadToDeg));
+  f = OpenDarkNebulaCatalog(0);
+  DarkNebulaRecord dn;
+  ASSERT_EQ(ReadDarkNebula(f, b33, &dn, kFieldAll), 1);
+  std::fclose(f);
+  EXPECT_EQ(dn.barnard, 33);
+  EXPECT_LE(dn.kind, 6);
+  EXPECT_NEAR(dn.ra * kRadToDeg, 85.25, 0.3);
+  EXPECT_NEAR(dn.dec * kRadToDeg, -2.46, 0.3);
 
-  // The NGC index gives both objects of a number shared by two classes.
+  // A cluster with nebulosity answers for its NGC number as both (the Eagle, NGC 6611).
   FILE* ngc = OpenNGCIndex();
   int32_t classes[2], records[2];
-  int n = LookupNGC(ngc, 6720, 0, classes, records);
-  EXPECT_GE(n, 1);
+  ASSERT_EQ(LookupNGC(ngc, 6611, 0, classes, records), 2);
+  EXPECT_NE(classes[0], classes[1]);
+  EXPECT_EQ(LookupNGC(ngc, 6720, 0, classes, records), 1);
   EXPECT_EQ(classes[0], kDeepSkyPlanetaryNebula);
   EXPECT_EQ(records[0], m57);
   std::fclose(ngc);
+
+  // Galaxy groups: AGC n at id n, Hickson groups after them.
+  f = OpenGalaxyGroupCatalog();
+  GalaxyGroupRecord gg;
+  ASSERT_EQ(ReadGalaxyGroup(f, GalaxyGroupIdFromAGC(2151), &gg, kFieldAll), 1);
+  EXPECT_EQ(gg.agc, 2151);
+  EXPECT_NEAR(gg.ra * kRadToDeg, 241.3, 0.5);  // the Hercules cluster
+  ASSERT_EQ(ReadGalaxyGroup(f, GalaxyGroupIdFromHickson(92), &gg, kFieldAll), 1);
+  EXPECT_EQ(gg.hickson, 92);
+  EXPECT_GE(gg.members, 4);
+  EXPECT_NEAR(gg.ra * kRadToDeg, 339.0, 0.2);  // Stephan's Quintet
+  EXPECT_NEAR(gg.dec * kRadToDeg, 33.96, 0.2);
+  std::fclose(f);
 }
 
 TEST_F(DeepSkyStep, RecordCountsMatchTheSourceAndFixedSizesHold) {
@@ -396,6 +443,18 @@ TEST_F(DeepSkyStep, RecordCountsMatchTheSourceAndFixedSizesHold) {
   std::vector<uint8_t> other = File("nebother.bin");
   for (size_t i = 1; i < 205; ++i)
     EXPECT_LE(std::strncmp((const char*)&other[17 * (i - 1) + 2], (const char*)&other[17 * i + 2], 15), 0) << i;
+  // ... and the readers' fixed-count search finds every designation in it.
+  FILE* f = OpenOtherNebulaDesignations();
+  int real = 0;
+  for (int i = 0; i < 205; ++i) {
+    char text[kOtherNebulaDesignationSize];
+    int id = ReadOtherNebulaDesignation(f, i, text);
+    if (id < 0) continue;
+    ++real;
+    EXPECT_EQ(FindNebulaByOtherDesignation(text), id) << text;
+  }
+  std::fclose(f);
+  EXPECT_GT(real, 100);
   EXPECT_TRUE(kvtest::FileExists(Ref() + "/deepsky-credits.txt"));
 }
 

@@ -33,28 +33,11 @@ const PhaseReference kPhaseReference[] = {
 
 using PhysicalEphemerisData = SeriesFolderTest;
 
-// An instant given by its UT Julian day and Delta T (days).
-AstroTime Instant(double jdUT, double deltaT) {
-  AstroTime t = {};
-  t.julianDay = jdUT;
-  t.deltaT = deltaT;
-  t.centuriesUT = (jdUT - 2451545.0) / 36525;
-  t.centuriesTT = t.centuriesUT + deltaT / 36525;
-  t.obliquity = MeanObliquity(t.centuriesTT);
-  ComputeNutation(&t);
-  return t;
-}
-
 // The body's complete ephemeris seen from the Earth's centre.
 BodyEphemeris Physical(const AstroTime& t, int type) {
-  EclipticPosition earth;
-  ComputeEarthHeliocentric(&earth, &t);
   BodyEphemeris body = {};
   body.type = type;
-  EXPECT_EQ(ComputeBodyPosition(&t, earth, &body), 1);
-  const ObserverSite geocentre = {};
-  ComputeApparentTopocentric(&geocentre, &t, &body);
-  ComputePhysicalEphemeris(&t, &body, earth);
+  ComputeGeocentricEphemeris(t, &body);
   return body;
 }
 
@@ -68,13 +51,13 @@ TEST_F(PhysicalEphemerisData, MeeusWorkedExamples) {
     double got, want, tolerance;  // degrees
   };
   // 42.a Mars, 1992 Nov 9.0 UT (Delta T 59 s).
-  const BodyEphemeris mars = Physical(Instant(2448935.5, 59.0 / 86400), kBodyMars);
+  const BodyEphemeris mars = Physical(InstantUT(2448935.5, 59.0 / 86400), kBodyMars);
   // 43.b Jupiter, 1992 Dec 16.0 UT: the more accurate method's System II.
-  const BodyEphemeris jupiter = Physical(Instant(2448972.5, 59.0 / 86400), kBodyJupiter);
+  const BodyEphemeris jupiter = Physical(InstantUT(2448972.5, 59.0 / 86400), kBodyJupiter);
   // 45.a Saturn, 1992 Dec 16.0 TT.
-  const BodyEphemeris saturn = Physical(Instant(2448972.5 - 59.0 / 86400, 59.0 / 86400), kBodySaturn);
+  const BodyEphemeris saturn = Physical(InstantUT(2448972.5 - 59.0 / 86400, 59.0 / 86400), kBodySaturn);
   // 53.a and 48.a the Moon, 1992 Apr 12.0 TT.
-  const BodyEphemeris moon = Physical(Instant(2448724.5 - 59.0 / 86400, 59.0 / 86400), kBodyMoon);
+  const BodyEphemeris moon = Physical(InstantUT(2448724.5 - 59.0 / 86400, 59.0 / 86400), kBodyMoon);
   const Case cases[] = {
       {"Mars DE", Degrees(mars.earthLatitude), 12.44, 0.01},
       {"Mars DS", Degrees(mars.sunLatitude), -2.76, 0.01},
@@ -108,7 +91,7 @@ TEST_F(PhysicalEphemerisData, MeeusWorkedExamples) {
 
 TEST_F(PhysicalEphemerisData, JupiterCentralMeridianLightTime) {
   // 5.02626 degrees less System II per AU of distance, besides the change of the phase term.
-  const AstroTime t = Instant(2455000.5, 66.0 / 86400);
+  const AstroTime t = InstantUT(2455000.5, 66.0 / 86400);
   EclipticPosition earth;
   ComputeEarthHeliocentric(&earth, &t);
   const BodyEphemeris near = Physical(t, kBodyJupiter);
@@ -121,7 +104,7 @@ TEST_F(PhysicalEphemerisData, JupiterCentralMeridianLightTime) {
 }
 
 TEST_F(PhysicalEphemerisData, OuterPlanetsBrightLimbFacesTheSun) {
-  const AstroTime t = Instant(2460000.5, 69.0 / 86400);
+  const AstroTime t = InstantUT(2460000.5, 69.0 / 86400);
   EclipticPosition earth;
   ComputeEarthHeliocentric(&earth, &t);
   for (int type : {kBodyUranus, kBodyNeptune}) {
@@ -137,7 +120,7 @@ TEST_F(PhysicalEphemerisData, AgreesWithPyEphem) {
   // 1992, where ours meets Meeus's example to 0.002); its lunar theory and phase formula give
   // the Moon's illuminated fraction up to 0.0032 apart near half phase.
   for (const PhysicalReference& r : kPhysicalReference) {
-    const AstroTime t = Instant(r.jdUT, r.deltaT / 86400);
+    const AstroTime t = InstantUT(r.jdUT, r.deltaT / 86400);
     const BodyEphemeris saturn = Physical(t, kBodySaturn);
     EXPECT_NEAR(Degrees(saturn.earthLatitude), r.saturnB, 0.03) << r.jdUT;
     EXPECT_NEAR(Degrees(saturn.sunLatitude), r.saturnBSun, 0.03) << r.jdUT;

@@ -1,12 +1,15 @@
 // series_folder_fixture.h: a test suite over the built series folder named by KV_SS_DIR; its
-// tests are skipped when the variable does not name one.
+// tests are skipped when the variable does not name one. Also the instant and the complete
+// geocentric ephemeris that the tests over real positions start from.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "astro/physical_ephemeris.h"
 #include "astro/series_files.h"
+#include "astro/time_scales.h"
 
 class SeriesFolderTest : public ::testing::Test {
  protected:
@@ -20,3 +23,25 @@ class SeriesFolderTest : public ::testing::Test {
   }
   static inline int loaded_ = 0;
 };
+
+// An instant given by its UT Julian day and Delta T (days).
+inline AstroTime InstantUT(double jdUT, double deltaT) {
+  AstroTime t = {};
+  t.julianDay = jdUT;
+  t.deltaT = deltaT;
+  t.centuriesUT = (jdUT - 2451545.0) / 36525;
+  t.centuriesTT = t.centuriesUT + deltaT / 36525;
+  t.obliquity = MeanObliquity(t.centuriesTT);
+  ComputeNutation(&t);
+  return t;
+}
+
+// body->type's position, apparent place and physical ephemeris seen from the Earth's centre.
+inline void ComputeGeocentricEphemeris(const AstroTime& t, BodyEphemeris* body) {
+  EclipticPosition earth;
+  ComputeEarthHeliocentric(&earth, &t);
+  EXPECT_EQ(ComputeBodyPosition(&t, earth, body), 1);
+  const ObserverSite geocentre = {};
+  ComputeApparentTopocentric(&geocentre, &t, body);
+  ComputePhysicalEphemeris(&t, body, earth);
+}
