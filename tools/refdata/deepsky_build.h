@@ -99,7 +99,7 @@ uint8_t CommonNameByte(const DeepSkyBuild& b, const DsoSource* s);
 // Copies the object's first proper name (or `fallback` when it has none) into a fixed text field,
 // cut to fit with its terminator.
 void CopyNameField(const DeepSkyBuild& b, const DsoSource* s, const std::string& fallback, char* field, size_t size);
-double RadialVelocity(const DsoSource& s);  // km/s from the redshift; 0 none
+double RadialVelocity(const DsoSource& s);  // km/s from the redshift; 0 when it has none
 // Writes `intro` followed by the package's copyright notice at `copyrightPath`; 1, or 0 when
 // the notice cannot be read or the file written.
 int WriteCreditsFile(const std::string& path, const std::string& intro, const std::string& copyrightPath);

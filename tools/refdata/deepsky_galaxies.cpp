@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double kSpeedOfLight = 299792.458;  // km/s
-
 GalaxyFileRecord GalaxyRecordOf(const DeepSkyBuild& b, const DsoSource& s) {
   GalaxyFileRecord r;
   std::memset(&r, 0, sizeof r);
@@ -33,7 +31,7 @@ GalaxyFileRecord GalaxyRecordOf(const DeepSkyBuild& b, const DsoSource& s) {
   r.morphology = (uint16_t)(code | subClass << 5);
   r.magnitude = MagnitudeByte(s);
   r.surfaceBrightness = 255;
-  r.radialVelocity = s.redshift < 90 ? (int32_t)std::lround(s.redshift * kSpeedOfLight) : -1;
+  r.radialVelocity = s.redshift < 90 ? (int32_t)std::lround(RadialVelocity(s)) : -1;
   r.rotationVelocity = 0xFFFF;
   bool elongated = s.majorAxis > 0 && s.minorAxis > 0 && s.minorAxis < s.majorAxis;
   r.positionAngle = elongated ? (uint16_t)(s.positionAngle % 180) : 0xFFFF;

@@ -127,11 +127,20 @@ TEST(QuasarStep, BuiltFilesReadBackThroughTheQuasarReaders) {
     ASSERT_GT(id, 0);
     if (id == 0x10000) continue;  // padding
     ++real;
-    if (i > 0) EXPECT_LE(CompareQuasarDesignations(previous, text), 0) << previous << " / " << text;
+    if (i > 0) {
+      EXPECT_LE(CompareQuasarDesignations(previous, text), 0) << previous << " / " << text;
+    }
     found += FindQuasarByDesignation(text) == id - 1;
     std::snprintf(previous, sizeof previous, "%s", text);
   }
   std::fclose(des);
   EXPECT_EQ(real, kQuasarDesignationRecords);
   EXPECT_EQ(found, real);
+
+  // A second build gives the same files.
+  kvtest::TempDir again;
+  ctx.outDir = again.path();
+  ASSERT_EQ(FindRefdataStep("quasars")->run(ctx), 1);
+  for (const char* file : {"qso.bin", "qso_des.bin", "q.bin", "quasar-credits.txt"})
+    EXPECT_TRUE(kvtest::ReadBytes(ref + "/" + file) == kvtest::ReadBytes(again.path() + "/ref/" + file)) << file;
 }
