@@ -90,5 +90,8 @@ void ComputeDynamicalTime(AstroTime* t, double deltaTSeconds) {
   t->deltaT = seconds / 86400.0;
   t->centuriesTT = t->centuriesUT + t->deltaT / 36525.0;
   t->obliquity = MeanObliquity(t->centuriesTT);
+  // Without a loaded series the nutation is zero, never what the record held before.
+  t->nutLongitude = 0.0;
+  t->nutObliquity = 0.0;
   ComputeNutation(t);
 }

@@ -9,23 +9,11 @@
 #pragma once
 #include <cstdint>
 
+#include "astro/body_types.h"
 #include "astro/observer_site.h"
 #include "astro/series_files.h"
 #include "astro/time_scales.h"
 
-// Body types (the first field of BodyEphemeris); 1..9 are also the series indexes.
-constexpr int32_t kBodySun = 0;
-constexpr int32_t kBodyMercury = 1;
-constexpr int32_t kBodyVenus = 2;
-constexpr int32_t kBodyEarth = 3;
-constexpr int32_t kBodyMars = 4;
-constexpr int32_t kBodyJupiter = 5;
-constexpr int32_t kBodySaturn = 6;
-constexpr int32_t kBodyUranus = 7;
-constexpr int32_t kBodyNeptune = 8;
-constexpr int32_t kBodyPluto = 9;
-constexpr int32_t kBodyMoon = 10;
-constexpr int32_t kBodyEarthShadow = 11;
 
 // Light time, days per AU.
 constexpr double kLightDaysPerAU = 0.0057755183;

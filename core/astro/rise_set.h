@@ -3,11 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "astro/body_types.h"
 #include "astro/observer_site.h"
 
-// Body types that choose the default standard altitude.
-constexpr int32_t kBodySun = 0;
-constexpr int32_t kBodyMoon = 10;
 
 // Returns -2 without a site, else 1: always up: rise = set = 0 and the transit; never rises:
 // all three -1; else all three. h0 0 takes the default for the body type.

@@ -2,6 +2,7 @@
 #include "store/exchange_header.h"
 
 #include "platform/platform.h"
+#include "store/file_helpers.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -54,10 +55,7 @@ int ReadExchangeHeader(FILE* file, ExchangeHeader* header, char** description) {
   int32_t length = header->descriptionLength;
   if (length < 0) return 0;
   // Refuse a length the file cannot hold before allocating anything for it.
-  long at = ftell(file);
-  if (at < 0 || fseek(file, 0, SEEK_END) != 0) return 0;
-  long end = ftell(file);
-  if (fseek(file, at, SEEK_SET) != 0 || end - at < (long)length + 1) return 0;
+  if (StreamBytesLeft(file) < (long)length + 1) return 0;
   char* text = (char*)malloc((size_t)length + 1);
   if (!text) return 0;
   if (fread(text, 1, (size_t)length + 1, file) != (size_t)length + 1) {

@@ -58,6 +58,14 @@ uint32_t FileSizeByName(const char* path) {
   return size < 0 ? 0 : (uint32_t)size;
 }
 
+long StreamBytesLeft(FILE* f) {
+  long at = ftell(f);
+  if (at < 0 || fseek(f, 0, SEEK_END) != 0) return -1;
+  long end = ftell(f);
+  if (fseek(f, at, SEEK_SET) != 0 || end < at) return -1;
+  return end - at;
+}
+
 int CopyFileChunked(const char* source, const char* destination) {
   uint32_t size = FileSizeByName(source);
   if (size == 0) return 2;

@@ -3,6 +3,7 @@
 // '/' separators; nothing here shows a message, failures come back as results.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 // 1 when a file or folder of that name exists, else 0.
 int PathExists(const char* path);
@@ -10,6 +11,9 @@ int PathExists(const char* path);
 int EnsureFolder(const char* path);
 // Size in bytes (the low 32 bits) of the file; 0 when it cannot be read.
 uint32_t FileSizeByName(const char* path);
+// Bytes from the stream's position to the end of the file (the position is kept), -1 when they
+// cannot be told. Readers check a length or count taken from a file against it before trusting it.
+long StreamBytesLeft(FILE* f);
 // Copies `source` to `destination` in chunks of 4096 bytes through a temporary twin of the
 // destination (atomic_file.h), so an existing destination is replaced whole or not at all.
 // 1 copied; 2 when the source is empty or missing (nothing is copied, the destination is not

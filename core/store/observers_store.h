@@ -9,23 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "astro/optics.h"
+
 constexpr const char* kObserverStorePath = "user/observer.bin";
 constexpr const char* kObserverBackupPath = "user/observer.bak";
-constexpr int kObserverNameSize = 64;
-
-#pragma pack(push, 1)
-// An observer's eye; 84 bytes, stored whole in user/observer.bin and in observing-log records.
-struct ObserverProfile {
-  char name[kObserverNameSize];  // zero-terminated
-  int32_t age;                   // years
-  double pupilDiameter;          // dark-adapted, millimetres; 0: derived from the age
-  double experience;             // 0 (novice) to 1 (expert)
-};
-#pragma pack(pop)
-static_assert(sizeof(ObserverProfile) == 84, "observer profile is 84 bytes on disk");
-static_assert(offsetof(ObserverProfile, age) == 64 && offsetof(ObserverProfile, pupilDiameter) == 68 &&
-                  offsetof(ObserverProfile, experience) == 76,
-              "observer profile layout");
 
 // A stored observer of the matching name has the same eye when its experience and its pupil
 // diameter each differ from the given ones by less than this.

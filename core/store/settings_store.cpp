@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "store/atomic_file.h"
+#include "store/file_helpers.h"
 
 #include <cstring>
 
@@ -10,15 +11,6 @@ namespace {
 // Key 0 ends the chain and can never name a blob; keys compare as 16-bit values.
 uint16_t BlobKey(int key) {
   return (uint16_t)key;
-}
-
-// Bytes from the stream's position to the end of the file, -1 when unknown.
-long BytesLeft(FILE* f) {
-  long at = ftell(f);
-  if (at < 0 || fseek(f, 0, SEEK_END) != 0) return -1;
-  long end = ftell(f);
-  if (fseek(f, at, SEEK_SET) != 0 || end < at) return -1;
-  return end - at;
 }
 
 // Copies `length` bytes from `in` to the twin in chunks, so that a damaged length field never
@@ -108,7 +100,7 @@ int ReadSettingsBlob(void* buffer, int32_t length, int key) {
   SettingsBlobHeader h;
   int ok = FindSettingsBlob(f, key, &h) == 1 && h.length == length;
   // A blob cut short by a damaged file must not leave half of it in the caller's structure.
-  if (ok) ok = BytesLeft(f) >= (long)length && fread(buffer, 1, (size_t)length, f) == (size_t)length;
+  if (ok) ok = StreamBytesLeft(f) >= (long)length && fread(buffer, 1, (size_t)length, f) == (size_t)length;
   PlatformFileClose(f);
   return ok ? 1 : 0;
 }

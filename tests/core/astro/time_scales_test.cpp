@@ -356,7 +356,10 @@ TEST(Nutation, SeriesFileErrorsLeaveItUnloaded) {
   t.nutObliquity = -2.5;
   t.centuriesTT = 0.2;
   ComputeNutation(&t);
-  ComputeDynamicalTime(&t, 0.0);
   EXPECT_EQ(+t.nutLongitude, 1.25);
   EXPECT_EQ(+t.nutObliquity, -2.5);
+  // A whole instant never keeps what the record held before: no series, no nutation.
+  ComputeDynamicalTime(&t, 0.0);
+  EXPECT_EQ(+t.nutLongitude, 0.0);
+  EXPECT_EQ(+t.nutObliquity, 0.0);
 }
