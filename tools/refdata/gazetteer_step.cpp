@@ -78,9 +78,9 @@ struct NameOrder {
   }
 };
 
-GazetteerGroup MakeGroup(int level, size_t first, size_t end, const std::string& name) {
-  GazetteerGroup g = {};
-  g.kind = (uint8_t)level;
+PlaceGroupRecord MakeGroup(int level, size_t first, size_t end, const std::string& name) {
+  PlaceGroupRecord g = {};
+  g.kind = (uint8_t)(level + 1);  // the level of the children: places03.bin below level 2
   g.firstChild = (int16_t)first;
   g.endChild = (int16_t)end;
   std::strncpy(g.name, name.c_str(), sizeof g.name - 1);
@@ -230,7 +230,7 @@ int BuildGazetteer(const std::string& citiesText, const std::string& admin1Text,
                          [](const City& a, const City& b) { return NameOrder()(a.name, b.name); });
         const size_t firstPlace = out->places.size();
         for (const City& c : cities) {
-          GazetteerPlace p = {};
+          PlaceRecord p = {};
           p.longitude = (int16_t)std::lround(-c.lon * 100);
           p.latitude = (int16_t)std::lround(c.lat * 100);
           p.zoneOffset = (int16_t)std::lround(c.zone * 10);
@@ -263,11 +263,11 @@ KV_REFDATA_STEP(places, "ref/places00.bin .. ref/places03.bin") {
   if (ctx.verbose)
     std::printf("  %zu places in %zu/%zu/%zu groups (%d zones from the longitude)\n", g.places.size(),
                 g.levels[0].size(), g.levels[1].size(), g.levels[2].size(), g.zoneFallbacks);
-  for (int level = 0; level < 3; ++level) {
+  for (int level = 0; level < kPlaceGroupLevels; ++level) {
     char name[16];
     std::snprintf(name, sizeof name, "places%02d.bin", level);
-    if (!WriteBinaryFile(ref + name, g.levels[level].data(), g.levels[level].size() * sizeof(GazetteerGroup)))
+    if (!WriteBinaryFile(ref + name, g.levels[level].data(), g.levels[level].size() * sizeof(PlaceGroupRecord)))
       return 0;
   }
-  return WriteBinaryFile(ref + "places03.bin", g.places.data(), g.places.size() * sizeof(GazetteerPlace));
+  return WriteBinaryFile(ref + "places03.bin", g.places.data(), g.places.size() * sizeof(PlaceRecord));
 }

@@ -1,6 +1,7 @@
-// The built gazetteer walked as the location dialogs walk it: nine top groups, child ranges that
-// tile the next level, and known cities with their coordinates (longitude positive west), zone
-// offsets and zone codes; and the zone and name rules on small inputs. Needs KV_SS_DIR (the
+// The built gazetteer walked through the gazetteer reader as the location dialogs walk it: nine
+// top groups, child ranges that tile the next level, and known cities decoded with their
+// coordinates (longitude positive west), zone offsets, zone codes and site names; and the zone
+// and name rules on small inputs. Needs KV_SS_DIR (the
 // builder's output folder is its parent).
 #include <gtest/gtest.h>
 
@@ -8,18 +9,18 @@
 #include <cstring>
 #include <string>
 
+#include "catalog/catalog_files.h"
+#include "catalog/places.h"
 #include "gazetteer.h"
 #include "support/test_support.h"
 
 namespace {
 
-template <typename T>
-std::vector<T> ReadRecords(const std::string& path) {
-  const std::vector<uint8_t> bytes = kvtest::ReadBytes(path);
-  EXPECT_EQ(bytes.size() % sizeof(T), 0u) << path;
-  std::vector<T> out(bytes.size() / sizeof(T));
-  if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * sizeof(T));
-  return out;
+// The group of `level` named `name` among records [first, end); -1 when none.
+int FindGroup(PlaceFiles* files, int level, int first, int end, const char* name, PlaceGroupRecord* out) {
+  for (int i = first; i < end; ++i)
+    if (ReadPlaceGroup(files, level, i, out) && !std::strcmp(out->name, name)) return i;
+  return -1;
 }
 
 }  // namespace
@@ -28,57 +29,66 @@ TEST(GazetteerData, TreeAndKnownCities) {
   const char* ss = std::getenv("KV_SS_DIR");
   const std::string ref = std::string(ss ? ss : "") + "/../ref/";
   if (!ss || !kvtest::FileExists(ref + "places03.bin")) GTEST_SKIP() << "KV_SS_DIR does not name a built data folder";
-  std::vector<GazetteerGroup> levels[3];
-  for (int i = 0; i < 3; ++i) levels[i] = ReadRecords<GazetteerGroup>(ref + "places0" + std::to_string(i) + ".bin");
-  const std::vector<GazetteerPlace> places = ReadRecords<GazetteerPlace>(ref + "places03.bin");
-  ASSERT_EQ(levels[0].size(), (size_t)kGazetteerTopGroups);
-  EXPECT_GT(places.size(), 20000u);
-  // Each level's groups hand out the next level in order, without gaps, and every name ends.
-  for (int level = 0; level < 3; ++level) {
-    const size_t next = level < 2 ? levels[level + 1].size() : places.size();
+  ASSERT_EQ(SetReferenceFolders(ref.c_str(), ref.c_str(), ref.c_str()), 1);
+  PlaceFiles* files = OpenPlaceFiles();
+  ASSERT_NE(files, nullptr);
+  // Each level's groups hand out the next level in order, without gaps; a group's kind is the
+  // level of its children, so the nine top groups open and level 2 lists places.
+  PlaceGroupRecord g;
+  PlaceRecord p;
+  int count[kPlaceFileCount] = {kGazetteerTopGroups, 0, 0, 0};
+  for (int level = 0; level < kPlaceGroupLevels; ++level) {
     int expected = 0;
-    for (const GazetteerGroup& g : levels[level]) {
-      ASSERT_EQ((int)g.kind, level);
+    for (int i = 0; i < count[level]; ++i) {
+      ASSERT_EQ(ReadPlaceGroup(files, level, i, &g), 1) << level << " " << i;
+      ASSERT_EQ((int)g.kind, level + 1) << g.name;
       ASSERT_EQ((int)g.firstChild, expected) << g.name;
       ASSERT_GT((int)g.endChild, (int)g.firstChild) << g.name;
-      ASSERT_EQ(g.name[sizeof g.name - 1], 0);
-      expected = (int)g.endChild;
+      expected = g.endChild;
     }
-    EXPECT_EQ((size_t)expected, next);
+    count[level + 1] = expected;
+    if (level < 2) EXPECT_EQ(ReadPlaceGroup(files, level + 1, expected, &g), 0);  // nothing after the last
   }
-  for (const GazetteerPlace& p : places) ASSERT_EQ(p.name[sizeof p.name - 1], 0);
+  EXPECT_GT(count[3], 20000);
+  EXPECT_EQ(ReadPlace(files, count[3] - 1, &p), 1);
+  EXPECT_EQ(ReadPlace(files, count[3], &p), 0);
 
   struct Case {
-    const char *region, *country, *division, *city;
-    int longitude, latitude, zone, code;
+    const char *region, *country, *division, *city, *display;
+    double longitude, latitude, zone;
+    int code;
   } cases[] = {
-      {"Europe", "France", "\316le-de-France", "Paris", -235, 4885, 10, 0},
-      {"United States", "West", "Colorado", "Denver", 10498, 3974, -70, 3},
-      {"United States", "Northeast", "New York", "New York City", 7401, 4071, -50, 1},
-      {"North America", "Canada", "Newfoundland and Labrador", "St. John's%", 5271, 4756, -35, 0},
-      {"Asia", "India", "Maharashtra", "Mumbai", -7288, 1907, 55, 0},
-      {"Oceania", "Australia", "New South Wales", "Sydney", -15121, -3387, 100, 0},
+      {"Europe", "France", "\316le-de-France", "Paris", "Paris \316le-de-France", -2.35, 48.85, 1, 0},
+      {"United States", "West", "Colorado", "Denver", "Denver Colorado", 104.98, 39.74, -7, 3},
+      {"United States", "Northeast", "New York", "New York City", "New York City New York", 74.01, 40.71, -5, 1},
+      {"North America", "Canada", "Newfoundland and Labrador", "St. John's%", "St. John's", 52.71, 47.56, -3.5, 0},
+      {"Asia", "India", "Maharashtra", "Mumbai", "Mumbai Maharashtra", -72.88, 19.07, 5.5, 0},
+      {"Oceania", "Australia", "New South Wales", "Sydney", "Sydney New South Wales", -151.21, -33.87, 10, 0},
   };
   for (const Case& c : cases) {
     const char* path[3] = {c.region, c.country, c.division};
     int first = 0, end = kGazetteerTopGroups;
-    for (int level = 0; level < 3; ++level) {
-      int found = -1;
-      for (int i = first; i < end && found < 0; ++i)
-        if (!std::strcmp(levels[level][i].name, path[level])) found = i;
-      ASSERT_GE(found, 0) << path[level];
-      first = levels[level][found].firstChild;
-      end = levels[level][found].endChild;
+    for (int level = 0; level < kPlaceGroupLevels; ++level) {
+      ASSERT_GE(FindGroup(files, level, first, end, path[level], &g), 0) << path[level];
+      first = g.firstChild;
+      end = g.endChild;
     }
-    const GazetteerPlace* place = nullptr;
-    for (int i = first; i < end && !place; ++i)
-      if (!std::strcmp(places[i].name, c.city)) place = &places[i];
-    ASSERT_NE(place, nullptr) << c.city;
-    EXPECT_EQ((int)place->longitude, c.longitude) << c.city;
-    EXPECT_EQ((int)place->latitude, c.latitude) << c.city;
-    EXPECT_EQ((int)place->zoneOffset, c.zone) << c.city;
-    EXPECT_EQ((int)place->zoneCode, c.code) << c.city;
+    int found = -1;
+    for (int i = first; i < end && found < 0; ++i)
+      if (ReadPlace(files, i, &p) && !std::strcmp(p.name, c.city)) found = i;
+    ASSERT_GE(found, 0) << c.city;
+    double longitude, latitude, zone;
+    int32_t code;
+    char display[kPlaceDisplayNameSize];
+    ASSERT_EQ(DecodePlace(&p, g.name, &longitude, &latitude, &code, &zone, display, sizeof display), 1);
+    EXPECT_NEAR(longitude, c.longitude, 1e-9) << c.city;
+    EXPECT_NEAR(latitude, c.latitude, 1e-9) << c.city;
+    EXPECT_DOUBLE_EQ(zone, c.zone) << c.city;
+    EXPECT_EQ(code, c.code) << c.city;
+    EXPECT_STREQ(display, c.display);
+    EXPECT_LE(std::strlen(display), kSiteNameLength) << display;
   }
+  ClosePlaceFiles(files);
 }
 
 TEST(Gazetteer, ZoneRules) {
