@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "js_tables.h"
@@ -47,7 +48,7 @@ class JsonCursor {
         if (c == '\\' && p_ + 1 < s_.size()) {
           c = s_[++p_];
           if (c == 'u' && p_ + 4 < s_.size()) {
-            unsigned cp = (unsigned)std::stoul(s_.substr(p_ + 1, 4), nullptr, 16);
+            unsigned cp = (unsigned)std::strtoul(s_.substr(p_ + 1, 4).c_str(), nullptr, 16);
             p_ += 4;
             AppendUtf8(cp, out);
             continue;
