@@ -50,6 +50,12 @@ int PlatformRenameFile(const char* from, const char* to);         // fails if `t
 // Replaces `to` by `from` in one step (the old `to` stays whole if this fails). Counts as a
 // write of the failure seam below.
 int PlatformReplaceFile(const char* from, const char* to);
+// PlatformReplaceFile for a destination that `stream` holds open (Windows refuses to replace an
+// open file): the stream lets go of `to`, the replacement is made, and the stream is opened on
+// `to` again with `mode`, at its start. 1 replaced and reopened; 0 not replaced (the old `to`
+// whole) or not reopened. Either way the stream stays a valid stream the caller closes: on `to`
+// (new or old), or on the null device (every read at its end) should `to` not open again.
+int PlatformReplaceFileUnderStream(FILE* stream, const char* from, const char* to, const char* mode);
 int PlatformFileExists(const char* path);
 int PlatformIsDirectory(const char* path);
 int PlatformMakeDirectory(const char* path);                       // 1 also when it exists

@@ -148,6 +148,19 @@ int PlatformReplaceFile(const char* from, const char* to) {
   return 1;
 }
 
+int PlatformReplaceFileUnderStream(FILE* stream, const char* from, const char* to, const char* mode) {
+  if (!stream || !from || !to || !mode || fflush(stream) != 0) return 0;
+  // Park the stream on the null device so that no handle of ours holds `to` during the move.
+  if (!freopen("/dev/null", "rb", stream)) return 0;
+  int replaced = PlatformReplaceFile(from, to);
+  if (!freopen(NativePath(to).c_str(), mode, stream)) {
+    if (!freopen("/dev/null", "rb", stream)) return 0;
+    fseek(stream, 0, SEEK_END);
+    return 0;
+  }
+  return replaced;
+}
+
 int PlatformIsHiddenFile(const char* path) {
   std::string p = NativePath(path);
   size_t slash = p.find_last_of('/');

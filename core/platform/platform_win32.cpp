@@ -126,6 +126,19 @@ int PlatformReplaceFile(const char* from, const char* to) {
   return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 1 : 0;
 }
 
+int PlatformReplaceFileUnderStream(FILE* stream, const char* from, const char* to, const char* mode) {
+  if (!stream || !from || !to || !mode || fflush(stream) != 0) return 0;
+  // Park the stream on the null device so that no handle of ours holds `to` during the move.
+  if (!freopen("NUL", "rb", stream)) return 0;
+  int replaced = PlatformReplaceFile(from, to);
+  if (!freopen(to, mode, stream)) {
+    if (!freopen("NUL", "rb", stream)) return 0;
+    fseek(stream, 0, SEEK_END);
+    return 0;
+  }
+  return replaced;
+}
+
 int PlatformIsHiddenFile(const char* path) {
   DWORD a = GetFileAttributesA(path);
   return a != INVALID_FILE_ATTRIBUTES && (a & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) ? 1 : 0;

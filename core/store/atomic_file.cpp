@@ -26,14 +26,28 @@ int AtomicFileWrite(AtomicFile* out, const void* data, size_t size) {
   return 1;
 }
 
-int CommitAtomicFile(AtomicFile* out) {
+namespace {
+// Flushes and closes the twin, then puts it in place (through `stream` when one holds the
+// destination open).
+int FinishAtomicFile(AtomicFile* out, FILE* stream) {
   if (!out || !out->file) return 0;
   int ok = !out->failed && PlatformFileCommit(out->file);
   if (PlatformFileClose(out->file) != 0) ok = 0;
   out->file = nullptr;
-  if (ok && PlatformReplaceFile(out->tempPath, out->path)) return 1;
+  if (ok && (stream ? PlatformReplaceFileUnderStream(stream, out->tempPath, out->path, "r+b")
+                    : PlatformReplaceFile(out->tempPath, out->path)))
+    return 1;
   PlatformDeleteFile(out->tempPath);
   return 0;
+}
+}  // namespace
+
+int CommitAtomicFile(AtomicFile* out) {
+  return FinishAtomicFile(out, nullptr);
+}
+
+int CommitAtomicFileUnderStream(AtomicFile* out, FILE* stream) {
+  return stream ? FinishAtomicFile(out, stream) : (AbandonAtomicFile(out), 0);
 }
 
 void AbandonAtomicFile(AtomicFile* out) {

@@ -38,5 +38,9 @@ int AtomicFileWrite(AtomicFile* out, const void* data, size_t size);
 // Flushes and closes the twin and puts it in place of the destination. 1 when the new file is
 // in place; 0 when anything failed, the destination then unchanged and the twin removed.
 int CommitAtomicFile(AtomicFile* out);
+// CommitAtomicFile for a destination that the caller's `stream` holds open: the stream lets go
+// of it for the replacement and is opened "r+b" on the destination again, at its start (on the
+// old file when the replacement failed). 1/0 as CommitAtomicFile.
+int CommitAtomicFileUnderStream(AtomicFile* out, FILE* stream);
 // Gives up: closes and removes the twin; the destination is untouched.
 void AbandonAtomicFile(AtomicFile* out);

@@ -16,7 +16,7 @@ uint32_t DeepSkyRecordTypeMask(const void* record) {
 static_assert(sizeof(UserDeepSkyRecord) <= kUserObjectMaxRecordSize, "record fits the shared buffers");
 const UserObjectLayout kLayout = {kUserDeepSkyPath, kUserDeepSkyNameIndexPath, kUserDeepSkyPidIndexPath, 4, 8,
                                   (int32_t)sizeof(UserDeepSkyRecord), (int32_t)offsetof(UserDeepSkyRecord, name),
-                                  2147483647, kUserDeepSkySource, DeepSkyRecordTypeMask};
+                                  2147483647, kUserDeepSkySource, DeepSkyRecordTypeMask, 0};
 }  // namespace
 
 const UserObjectLayout* UserDeepSkyLayout() {

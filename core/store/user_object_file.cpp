@@ -24,14 +24,14 @@ long RecordOffset(const UserObjectLayout* layout, int32_t index) {
   return (long)layout->headerSize + (long)layout->recordSize * index;
 }
 
-int32_t RecordPid(const void* record) {
+int32_t RecordPid(const UserObjectLayout* layout, const void* record) {
   int32_t pid;
-  memcpy(&pid, record, 4);
+  memcpy(&pid, (const char*)record + layout->pidOffset, 4);
   return pid;
 }
 
-void SetRecordPid(void* record, int32_t pid) {
-  memcpy(record, &pid, 4);
+void SetRecordPid(const UserObjectLayout* layout, void* record, int32_t pid) {
+  memcpy((char*)record + layout->pidOffset, &pid, 4);
 }
 
 char* RecordName(const UserObjectLayout* layout, void* record) {
@@ -76,16 +76,18 @@ FILE* OpenIndex(const char* path) {
 
 struct NameKey {
   char folded[kUserObjectNameSize];
+  int prefix;
 };
 
-// A key that is a case-insensitive prefix of the entry's name matches; otherwise the folded key
-// is compared with the name. An unreadable entry sends the search to the upper half.
+// A key that is a case-insensitive prefix of the entry's name matches (with prefix set; else
+// only the whole name); otherwise the folded key is compared with the name. An unreadable entry
+// sends the search to the upper half.
 int32_t CompareNameEntry(const void* key, FILE* f, int32_t mid, void** out) {
   UserNameIndexEntry entry;
   if (!ReadAt(f, 4 + (long)kUserNameIndexEntrySize * mid, &entry, sizeof entry)) return 1;
   entry.name[kUserObjectNameSize - 1] = 0;
   const char* folded = ((const NameKey*)key)->folded;
-  if (MatchPrefixNoCase(folded, entry.name)) {
+  if (((const NameKey*)key)->prefix ? MatchPrefixNoCase(folded, entry.name) : strcmp(folded, entry.name) == 0) {
     UserNameIndexEntry* copy = (UserNameIndexEntry*)malloc(sizeof entry);
     if (copy == nullptr) return 1;
     *copy = entry;
@@ -199,7 +201,7 @@ int AppendUserObject(const UserObjectLayout* layout, FILE* f, void* record) {
   if (record == nullptr || !ReadUserObjectHeader(layout, f, &count, &highest)) return 0;
   // A full count would wrap to 0 and hide every record; an exhausted pid would repeat.
   if (count >= layout->maxCount || highest >= kMaxIndexedPid || highest < 0) return 0;
-  SetRecordPid(record, highest + 1);
+  SetRecordPid(layout, record, highest + 1);
   if (!WriteAt(f, RecordOffset(layout, count), record, (size_t)layout->recordSize)) return 0;
   return WriteHeader(layout, f, count + 1, highest + 1) && fflush(f) == 0 ? 1 : 0;
 }
@@ -224,19 +226,42 @@ int BuildUserObjectNameIndex(const UserObjectLayout* layout, FILE* f) {
     e.index = i;
     entries.push_back(e);
   }
-  qsort(entries.data(), entries.size(), sizeof(UserNameIndexEntry), [](const void* a, const void* b) {
-    return strcmp(((const UserNameIndexEntry*)a)->name, ((const UserNameIndexEntry*)b)->name);
-  });
+  if (ok) return WriteUserNameIndex(layout->namePath, entries.data(), (int32_t)entries.size());
+  PlatformDeleteFile(layout->namePath);
+  return 0;
+}
+
+int WriteUserNameIndex(const char* path, UserNameIndexEntry* entries, int32_t count) {
+  if (count > 0) {
+    qsort(entries, (size_t)count, sizeof(UserNameIndexEntry), [](const void* a, const void* b) {
+      return strcmp(((const UserNameIndexEntry*)a)->name, ((const UserNameIndexEntry*)b)->name);
+    });
+  }
   AtomicFile out;
-  if (ok && BeginAtomicFile(&out, layout->namePath)) {
-    int32_t n = (int32_t)entries.size();
-    AtomicFileWrite(&out, &n, 4);
-    if (n > 0) AtomicFileWrite(&out, entries.data(), entries.size() * sizeof(UserNameIndexEntry));
+  if (BeginAtomicFile(&out, path)) {
+    AtomicFileWrite(&out, &count, 4);
+    if (count > 0) AtomicFileWrite(&out, entries, (size_t)count * sizeof(UserNameIndexEntry));
     if (CommitAtomicFile(&out)) return 1;
   }
   // A stale index would answer with wrong record indexes: better none.
-  PlatformDeleteFile(layout->namePath);
+  PlatformDeleteFile(path);
   return 0;
+}
+
+int32_t SearchUserNameIndex(FILE* index, const char* name, int prefix) {
+  NameKey key;
+  CopyStringBounded(key.folded, name, kUserObjectNameSize);
+  FoldUpper(key.folded);
+  key.prefix = prefix;
+  int32_t entries = 0;
+  UserNameIndexEntry* found = nullptr;
+  if (ReadAt(index, 0, &entries, 4) && entries > 0) {
+    found = (UserNameIndexEntry*)BinarySearchFileRecords(index, 0, entries - 1, &key, nullptr, CompareNameEntry);
+  }
+  if (found == nullptr) return -1;
+  int32_t at = found->index;
+  free(found);
+  return at;
 }
 
 int BuildUserObjectPidIndex(const UserObjectLayout* layout, FILE* f) {
@@ -246,7 +271,7 @@ int BuildUserObjectPidIndex(const UserObjectLayout* layout, FILE* f) {
   std::vector<int32_t> slots(1, 0);
   int32_t previous = 0;
   for (int32_t i = 0; ok && i < count; ++i) {
-    int32_t pid = RecordPid(records.data() + (size_t)i * layout->recordSize);
+    int32_t pid = RecordPid(layout, records.data() + (size_t)i * layout->recordSize);
     // A damaged pid beyond any 32-bit slot offset gets no slot rather than a wrapped one.
     if (pid > 0 && pid != previous && pid <= kMaxIndexedPid) {
       if ((size_t)pid >= slots.size()) slots.resize((size_t)pid + 1, 0);
@@ -266,24 +291,15 @@ int BuildUserObjectPidIndex(const UserObjectLayout* layout, FILE* f) {
 
 int32_t FindUserObjectByName(const UserObjectLayout* layout, FILE* f, const char* name, void* record) {
   if (f == nullptr || name == nullptr || name[0] == 0) return -1;
-  NameKey key;
-  CopyStringBounded(key.folded, name, kUserObjectNameSize);
-  FoldUpper(key.folded);
   FILE* index = OpenIndex(layout->namePath);
   if (index == nullptr) {
     if (!BuildUserObjectNameIndex(layout, f)) return 0;
     index = OpenIndex(layout->namePath);
     if (index == nullptr) return 0;
   }
-  int32_t entries = 0;
-  UserNameIndexEntry* found = nullptr;
-  if (ReadAt(index, 0, &entries, 4) && entries > 0) {
-    found = (UserNameIndexEntry*)BinarySearchFileRecords(index, 0, entries - 1, &key, nullptr, CompareNameEntry);
-  }
+  const int32_t at = SearchUserNameIndex(index, name, 1);
   fclose(index);
-  if (found == nullptr) return 0;
-  int32_t at = found->index;
-  free(found);
+  if (at < 0) return 0;
   unsigned char buffer[kUserObjectMaxRecordSize];
   void* target = record != nullptr ? record : buffer;
   return ReadUserObjectAt(layout, f, target, at) ? at + 1 : -1;
@@ -293,7 +309,7 @@ int ReadUserObjectByPid(const UserObjectLayout* layout, FILE* f, int32_t pid, vo
   if (f == nullptr || record == nullptr) return 0;
   int32_t slot = LookUpPidSlot(layout, f, pid);
   // Absent pids read slot 0: only a record that carries the pid is its record.
-  if (slot < 0 || !ReadUserObjectAt(layout, f, record, slot) || RecordPid(record) != pid) return 0;
+  if (slot < 0 || !ReadUserObjectAt(layout, f, record, slot) || RecordPid(layout, record) != pid) return 0;
   if (index != nullptr) *index = slot + 1;
   return 1;
 }
@@ -312,7 +328,7 @@ int NextUserObjectName(const UserObjectLayout* layout, FILE* f, int32_t count, i
     return 0;
   }
   CopyStringBounded(name, RecordName(layout, record), kUserObjectNameSize);
-  if (pidOut != nullptr) *pidOut = RecordPid(record);
+  if (pidOut != nullptr) *pidOut = RecordPid(layout, record);
   return 1;
 }
 
@@ -347,12 +363,12 @@ int StoreUserObject(const UserObjectLayout* layout, FILE* f, void* record, int r
     unsigned char* stored = records.data() + (size_t)i * layout->recordSize;
     if (strncmp((const char*)stored + layout->nameOffset, name, kUserObjectNameSize) != 0) continue;
     if (!replace) memcpy(record, stored, (size_t)layout->recordSize);
-    SetRecordPid(record, RecordPid(stored));
+    SetRecordPid(layout, record, RecordPid(layout, stored));
     if (!WriteUserObjectAt(layout, f, record, i)) return 0;
-    return SetUserObjectPidIndexEntry(layout, f, RecordPid(record), i) ? 2 : 0;
+    return SetUserObjectPidIndexEntry(layout, f, RecordPid(layout, record), i) ? 2 : 0;
   }
   if (!AppendUserObject(layout, f, record)) return 0;
-  return SetUserObjectPidIndexEntry(layout, f, RecordPid(record), count) ? 1 : 0;
+  return SetUserObjectPidIndexEntry(layout, f, RecordPid(layout, record), count) ? 1 : 0;
 }
 
 int DeleteUserObjectAt(const UserObjectLayout* layout, FILE* f, int32_t index) {
@@ -362,7 +378,7 @@ int DeleteUserObjectAt(const UserObjectLayout* layout, FILE* f, int32_t index) {
       !ReadUserObjectAt(layout, f, record, index)) {
     return 0;
   }
-  DeleteObjectAttachments(layout->source, layout->typeMask(record), RecordPid(record));
+  DeleteObjectAttachments(layout->source, layout->typeMask(record), RecordPid(layout, record));
   // Moving each record down in turn leaves, at any failure, every record still present at least
   // once under the old count.
   for (int32_t j = index; j + 1 < count; ++j) {
@@ -406,7 +422,7 @@ int RemoveFlaggedUserObjects(const UserObjectLayout* layout, const uint8_t* flag
       continue;
     }
     AtomicFileWrite(&out, record, (size_t)layout->recordSize);
-    if (RecordPid(record) > highest) highest = RecordPid(record);
+    if (RecordPid(layout, record) > highest) highest = RecordPid(layout, record);
     ++kept;
   }
   memcpy(header, &kept, (size_t)layout->countBytes);
@@ -420,7 +436,7 @@ int RemoveFlaggedUserObjects(const UserObjectLayout* layout, const uint8_t* flag
   // Attachments go only once their objects are gone from the store for good.
   for (int32_t i : dropped) {
     const unsigned char* record = records.data() + (size_t)i * layout->recordSize;
-    DeleteObjectAttachments(layout->source, layout->typeMask(record), RecordPid(record));
+    DeleteObjectAttachments(layout->source, layout->typeMask(record), RecordPid(layout, record));
   }
   DeleteUserObjectIndexes(layout);
   f = PlatformFileOpen(layout->path, "rb");

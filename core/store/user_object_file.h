@@ -1,5 +1,5 @@
 // user_object_file.h: what the user-star and user deep-sky stores share: a data file of a record
-// count, the highest pid given out and fixed-size records that begin with their i32 pid, the
+// count, the highest pid given out and fixed-size records that carry an i32 pid, the
 // name index and pid index derived from it, lookups through them, storing by name, deletion
 // and compaction. user_stars.h and user_deepsky.h give each store its layout and names.
 //
@@ -36,10 +36,11 @@ struct UserObjectLayout {
   uint8_t source;         // ObjectSource of the store's objects
   // ObjectTypeMask of a record, for the deletion of its attachments.
   uint32_t (*typeMask)(const void* record);
+  int32_t pidOffset;      // of the i32 pid in a record (0: the record begins with it)
 };
 
 // Largest record any layout uses; callers' record buffers are of their own struct.
-constexpr int32_t kUserObjectMaxRecordSize = 64;
+constexpr int32_t kUserObjectMaxRecordSize = 128;
 
 // Opens the data file "r+b" (created empty, indexes dropped, when missing), stores the count and
 // leaves the stream at record 0. Null on failure.
@@ -60,6 +61,12 @@ void DeleteUserObjectIndexes(const UserObjectLayout* layout);
 // Builds each index from the data file in one replacement; a failed build leaves no index. 1/0.
 int BuildUserObjectNameIndex(const UserObjectLayout* layout, FILE* f);
 int BuildUserObjectPidIndex(const UserObjectLayout* layout, FILE* f);
+// Sorts the entries by name and writes them as the name index at `path` in one replacement; a
+// failure leaves no index. 1/0.
+int WriteUserNameIndex(const char* path, UserNameIndexEntry* entries, int32_t count);
+// Binary search of an open name index for `name` ignoring case: with prefix set a name it
+// begins (a '*' key matches any), else the whole name. The entry's record index, -1 when absent.
+int32_t SearchUserNameIndex(FILE* index, const char* name, int prefix);
 // Case-insensitive prefix search in the name index (built when missing): record index + 1 with
 // the record, 0 when absent or without index, -1 for an empty name or an unreadable record.
 int32_t FindUserObjectByName(const UserObjectLayout* layout, FILE* f, const char* name, void* record);

@@ -13,7 +13,7 @@ uint32_t StarTypeMask(const void*) {
 static_assert(sizeof(UserStarRecord) <= kUserObjectMaxRecordSize, "record fits the shared buffers");
 const UserObjectLayout kLayout = {kUserStarPath, kUserStarNameIndexPath, kUserStarPidIndexPath, 2, 6,
                                   (int32_t)sizeof(UserStarRecord), (int32_t)offsetof(UserStarRecord, name), 65535,
-                                  kUserStarSource, StarTypeMask};
+                                  kUserStarSource, StarTypeMask, 0};
 }  // namespace
 
 const UserObjectLayout* UserStarLayout() {

@@ -1,0 +1,353 @@
+// satellite_passes.cpp: the scans of a satellite list over a span of time: all visible passes,
+// the same split by whether the satellite is in view at the start, the next pass of each
+// satellite, passes across a target disc, and the satellites visible at one instant.
+#include "astro/satellite_passes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "astro/coordinates.h"
+#include "astro/numeric.h"
+#include "astro/satellite_position.h"
+
+namespace {
+const double kPi = 3.141592653589793;
+const double kNextPassAltitude = -0.08726646259971647;  // -5 deg
+
+bool NoLimit(double limit) { return limit >= 90.0; }
+bool WithinLimit(double magnitude, double limit) { return NoLimit(limit) || magnitude <= limit; }
+
+// A growing array of passes.
+struct PassList {
+  SatellitePass* items = nullptr;
+  int32_t count = 0, capacity = 0;
+  bool Add(const SatellitePass& pass) {
+    if (count == capacity) {
+      int32_t grown = capacity ? capacity * 2 : 16;
+      auto* more = static_cast<SatellitePass*>(realloc(items, (size_t)grown * sizeof(SatellitePass)));
+      if (!more) return false;
+      items = more;
+      capacity = grown;
+    }
+    items[count++] = pass;
+    return true;
+  }
+  void Free() {
+    free(items);
+    *this = PassList{};
+  }
+  // Hands the array to the caller (null when empty).
+  SatellitePass* Release(int32_t* outCount) {
+    SatellitePass* out = items;
+    if (count == 0) {
+      free(out);
+      out = nullptr;
+    }
+    *outCount = count;
+    items = nullptr;
+    count = capacity = 0;
+    return out;
+  }
+};
+
+// Calls the progress function each time another 5 % of the satellites were taken up.
+struct Progress {
+  PassProgressFunction fn;
+  int32_t total, last = 0;
+  void Before(int32_t index) {
+    if (fn && total > 0 && (int64_t)(index - last) * 20 >= total) {
+      fn(0);
+      last = index;
+    }
+  }
+};
+
+double PeriodDays(const TleElements& el) { return 2.0 * kPi / (el.meanMotion * 1440.0); }
+// A set without a positive mean motion has no orbit to scan (and no finite scan step).
+bool CanScan(const TleElements& el) { return el.meanMotion > 0.0 && std::isfinite(el.meanMotion); }
+
+bool Aborted(const int32_t* abort) { return abort && *abort; }
+
+double RangeAt(PassSearchContext* ctx, double jd) {
+  double ra, dec, range;
+  ComputePassDirection(ctx, jd, &ra, &dec, &range);
+  return range;
+}
+
+void CopyPoint(SatellitePass* pass, int from, int to) {
+  pass->time[to] = pass->time[from];
+  pass->ra[to] = pass->ra[from];
+  pass->dec[to] = pass->dec[from];
+  pass->altitude[to] = pass->altitude[from];
+  pass->azimuth[to] = pass->azimuth[from];
+  pass->magnitude[to] = pass->magnitude[from];
+  pass->range[to] = pass->range[from];
+  pass->illumination[to] = pass->illumination[from];
+  pass->darknessCode[to] = pass->darknessCode[from];
+}
+
+// Completes a pass whose middle point FindClosestApproach filled: judges the closest approach
+// and searches the start and end of its visible, sunlit stretch. True when the pass is kept.
+bool CompletePass(PassSearchContext* ctx, SatellitePass* pass, double spanEnd) {
+  const double limit = ctx->magnitudeLimit;
+  const double t = pass->time[1];
+  double azimuth, altitude;  // the pass record is packed: no pointers into it
+  ComputePassAltAz(ctx, t, pass->ra[1], pass->dec[1], &azimuth, &altitude);
+  pass->azimuth[1] = azimuth;
+  pass->altitude[1] = altitude;
+  if (pass->magnitude[1] < 90.0) pass->magnitude[1] += ComputeExtinction(pass->altitude[1]);
+  if (!WithinLimit(pass->magnitude[1], limit)) return false;
+  int16_t code = 0;
+  int32_t verdict = SatelliteVisibilityVerdict(&ctx->site, t, pass->ra[1], pass->dec[1], pass->altitude[1],
+                                               pass->magnitude[1], NoLimit(limit) ? 0 : 1, &code);
+  pass->darknessCode[1] = code;
+  pass->eventKind[1] = 0;
+  if (!verdict) return false;
+  int32_t v;
+  bool found;
+  if (!pass->illumination[1]) {
+    found = FindPassBoundary(ctx, t, -1, verdict, 0, pass, 0, &v) && FindPassBoundary(ctx, t, 1, verdict, 0, pass, 2, &v);
+  } else if (FindPassBoundary(ctx, t, -1, verdict, 1, pass, 2, &v)) {
+    // In the shadow at its closest: the pass ended where the satellite entered the shadow.
+    CopyPoint(pass, 2, 1);
+    found = FindPassBoundary(ctx, pass->time[1], -1, v, 0, pass, 0, &v);
+  } else if (FindPassBoundary(ctx, t, 1, verdict, 1, pass, 1, &v)) {
+    // Still in the shadow: the pass begins where the satellite leaves it.
+    CopyPoint(pass, 1, 0);
+    pass->eventKind[0] = kPassEventLeavesShadow;
+    found = FindPassBoundary(ctx, pass->time[1], 1, v, 0, pass, 2, &v);
+  } else {
+    found = false;
+  }
+  return found && WithinLimit(pass->magnitude[1], limit) && pass->time[0] <= spanEnd;
+}
+
+enum class Scan { All, Split, Next };
+
+// The scans of FindSatellitePasses, FindSatellitePassesSplit and FindNextSatellitePasses.
+// `now` takes every kept pass (Scan::All) or those visible and sunlit at the start.
+int32_t ScanPasses(Scan scan, const ObserverSite* site, const AstroTime* start, double spanMinutes,
+                   const SatelliteRecord* sats, int32_t count, double magnitudeLimit, PassList* now,
+                   PassList* later, const int32_t* abort, PassProgressFunction progressFn) {
+  const double t0 = start->julianDay, span = spanMinutes / 1440.0, end = t0 + span;
+  PassSearchContext* ctx = static_cast<PassSearchContext*>(malloc(sizeof(PassSearchContext)));
+  if (!ctx) return 0;
+  InitPassSearch(ctx, site, magnitudeLimit);
+  Progress progress{progressFn, count};
+  bool failed = false;
+
+  // Judges a pass whose closest approach was found; false when memory ran out.
+  auto take = [&](SatellitePass& pass) -> bool {
+    if (!CompletePass(ctx, &pass, end)) return true;
+    if (scan == Scan::All) return now->Add(pass);
+    if (pass.time[2] < t0) return true;
+    PassInstant at;
+    EvaluatePassInstant(ctx, t0, &at);
+    return (at.verdict && !at.illumination ? now : later)->Add(pass);
+  };
+
+  for (int32_t i = 0; i < count && !failed; ++i) {
+    progress.Before(i);
+    SetPassSatellite(ctx, &sats[i]);
+    if (!CanScan(ctx->elements)) continue;
+    const double period = PeriodDays(ctx->elements);
+    if (scan == Scan::Next) {
+      ctx->step = std::min(0.1 * period, span);
+      for (double t = t0; t <= end; t += ctx->step) {
+        double ra, dec, range, az, alt;
+        ComputePassDirection(ctx, t, &ra, &dec, &range);
+        ComputePassAltAz(ctx, t, ra, dec, &az, &alt);
+        if (alt > kNextPassAltitude) {
+          SetPassTime(ctx, t);
+          SatellitePass pass = {};
+          pass.satellite = sats[i];
+          if (FindClosestApproach(ctx, &pass) && !take(pass)) failed = true;
+          t += 2.0 * span;
+        }
+        if (Aborted(abort)) failed = true;
+        // An empty span looks at its one instant only.
+        if (failed || !(ctx->step > 0.0)) break;
+      }
+      continue;
+    }
+    ctx->step = 0.1 * period;
+    if (scan == Scan::Split && ctx->step > span) ctx->step = 0.1 * span;
+    const double step = ctx->step;
+    double previous = 0.0;
+    bool wasRising = true;
+    for (double t = t0 - step; t < end + step;) {
+      double range = RangeAt(ctx, t);
+      bool rising = range > previous;
+      if (rising && !wasRising) {
+        // The smallest range sampled lies one step back.
+        SetPassTime(ctx, t - step);
+        SatellitePass pass = {};
+        pass.satellite = sats[i];
+        double resume = t + step;
+        if (FindClosestApproach(ctx, &pass)) {
+          resume = pass.time[1] + 0.75 * period;
+          if (!take(pass)) failed = true;
+        }
+        t = resume;
+        previous = 0.0;
+        wasRising = true;
+      } else {
+        previous = range;
+        wasRising = rising;
+        t += step;
+      }
+      if (Aborted(abort)) failed = true;
+      if (failed) break;
+    }
+  }
+  free(ctx);
+  if (failed) {
+    now->Free();
+    if (later) later->Free();
+    return 0;
+  }
+  SortPassList(now->items, now->count);
+  if (later) SortPassList(later->items, later->count);
+  return 1;
+}
+
+int32_t SplitScan(Scan scan, const ObserverSite* site, const AstroTime* start, double spanMinutes,
+                  const SatelliteRecord* sats, int32_t count, double magnitudeLimit, SatellitePass** nowPasses,
+                  int32_t* nowCount, SatellitePass** laterPasses, int32_t* laterCount, const int32_t* abort,
+                  PassProgressFunction progress) {
+  PassList now, later;
+  ScanPasses(scan, site, start, spanMinutes, sats, count, magnitudeLimit, &now, &later, abort, progress);
+  *nowPasses = now.Release(nowCount);
+  *laterPasses = later.Release(laterCount);
+  return *nowCount > 0 || *laterCount > 0 ? 1 : 0;
+}
+}  // namespace
+
+int32_t FindSatellitePasses(const ObserverSite* site, const AstroTime* start, double spanMinutes,
+                            const SatelliteRecord* sats, int32_t count, double magnitudeLimit,
+                            SatellitePass** passes, const int32_t* abort, PassProgressFunction progress) {
+  PassList all;
+  ScanPasses(Scan::All, site, start, spanMinutes, sats, count, magnitudeLimit, &all, nullptr, abort, progress);
+  int32_t n;
+  *passes = all.Release(&n);
+  return n;
+}
+
+int32_t FindSatellitePassesSplit(const ObserverSite* site, const AstroTime* start, double spanMinutes,
+                                 const SatelliteRecord* sats, int32_t count, double magnitudeLimit,
+                                 SatellitePass** nowPasses, int32_t* nowCount, SatellitePass** laterPasses,
+                                 int32_t* laterCount, const int32_t* abort, PassProgressFunction progress) {
+  return SplitScan(Scan::Split, site, start, spanMinutes, sats, count, magnitudeLimit, nowPasses, nowCount,
+                   laterPasses, laterCount, abort, progress);
+}
+
+int32_t FindNextSatellitePasses(const ObserverSite* site, const AstroTime* start, double spanMinutes,
+                                const SatelliteRecord* sats, int32_t count, double magnitudeLimit,
+                                SatellitePass** nowPasses, int32_t* nowCount, SatellitePass** laterPasses,
+                                int32_t* laterCount, const int32_t* abort, PassProgressFunction progress) {
+  return SplitScan(Scan::Next, site, start, spanMinutes, sats, count, magnitudeLimit, nowPasses, nowCount,
+                   laterPasses, laterCount, abort, progress);
+}
+
+int32_t FindSatelliteTransits(const ObserverSite* site, const AstroTime* start, double spanMinutes,
+                              const SatelliteRecord* sats, int32_t count, double magnitudeLimit,
+                              double targetRa, double targetDec, double targetRadius, SatellitePass** passes) {
+  const double t0 = start->julianDay, end = t0 + spanMinutes / 1440.0;
+  PassSearchContext* ctx = static_cast<PassSearchContext*>(malloc(sizeof(PassSearchContext)));
+  *passes = nullptr;
+  if (!ctx) return 0;
+  InitPassSearch(ctx, site, magnitudeLimit);
+  ctx->targetRa = targetRa;
+  ctx->targetDec = targetDec;
+  ctx->targetRadius = targetRadius;
+  PassList found;
+  bool failed = false;
+  for (int32_t i = 0; i < count && !failed; ++i) {
+    SetPassSatellite(ctx, &sats[i]);
+    if (!CanScan(ctx->elements)) continue;
+    const double period = PeriodDays(ctx->elements), step = 0.04 * period;
+    ctx->step = step;
+    double previous = 0.0;
+    bool wasRising = true;
+    for (double t = t0 - step; t < end + step && !failed;) {
+      double ra, dec, range;
+      ComputePassDirection(ctx, t, &ra, &dec, &range);
+      double separation = AngularSeparation(ra, dec, targetRa, targetDec);
+      bool rising = separation > previous;
+      if (!(rising && !wasRising)) {
+        previous = separation;
+        wasRising = rising;
+        t += step;
+        continue;
+      }
+      SetPassTime(ctx, t - step);
+      SatellitePass pass = {};
+      double resume = t + step;
+      if (FindClosestToTarget(ctx, &pass)) {
+        resume = pass.time[1] + 0.75 * period;
+        if (pass.separation[1] <= targetRadius && WithinLimit(pass.magnitude[1], magnitudeLimit)) {
+          ComputeTargetCrossing(ctx, &pass);
+          if (pass.time[0] <= end && pass.time[2] >= t0 && !found.Add(pass)) failed = true;
+        }
+      }
+      t = resume;
+      previous = 0.0;
+      wasRising = true;
+    }
+  }
+  free(ctx);
+  if (failed) {
+    found.Free();
+    return 0;
+  }
+  int32_t n;
+  *passes = found.Release(&n);
+  return n;
+}
+
+int32_t FindVisibleSatellites(const ObserverSite* site, const AstroTime* t, const SatelliteRecord* sats,
+                              int32_t count, double magnitudeLimit, VisibleSatelliteEntry** entries) {
+  *entries = nullptr;
+  if (count <= 0) return 0;
+  PassSearchContext* ctx = static_cast<PassSearchContext*>(malloc(sizeof(PassSearchContext)));
+  auto* out = static_cast<VisibleSatelliteEntry*>(malloc((size_t)count * sizeof(VisibleSatelliteEntry)));
+  if (!ctx || !out) {
+    free(ctx);
+    free(out);
+    return 0;
+  }
+  InitPassSearch(ctx, site, magnitudeLimit);
+  int32_t n = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    SetPassSatellite(ctx, &sats[i]);
+    PassInstant at;
+    EvaluatePassInstant(ctx, t->julianDay, &at);
+    if (!WithinLimit(at.magnitude, magnitudeLimit) || at.verdict != 1) continue;
+    VisibleSatelliteEntry& e = out[n++];
+    e.satellite = sats[i];
+    e.ra = at.ra;
+    e.dec = at.dec;
+    e.altitude = at.altitude;
+    e.azimuth = at.azimuth;
+    e.magnitude = at.magnitude;
+    e.range = at.range;
+    e.illumination = (uint8_t)at.illumination;
+    e.shadowEdge = at.shadowEdge;
+    e.darknessCode = at.darknessCode;
+  }
+  free(ctx);
+  if (n == 0) {
+    free(out);
+    return 0;
+  }
+  auto* trimmed = static_cast<VisibleSatelliteEntry*>(realloc(out, (size_t)n * sizeof(VisibleSatelliteEntry)));
+  *entries = trimmed ? trimmed : out;
+  return n;
+}
+
+void SortPassList(SatellitePass* passes, int32_t count) {
+  if (!passes || count < 2) return;
+  std::sort(passes, passes + count,
+            [](const SatellitePass& a, const SatellitePass& b) { return a.time[0] < b.time[0]; });
+}

@@ -1,0 +1,64 @@
+// object_loader.h: turning an identity (source and id in an ObjectRecord) into a filled record:
+// catalogue place, proper motion, magnitudes and sizes, and with a site and an instant the
+// apparent place, events, constellation and atlas charts.
+//
+// Every per-source loader takes (number, text, site or null, time or null, records, byId) and
+// returns how many records it filled (0 = failure). byId 1: number is the id and text is not
+// read; byId 0: the object is looked up from a typed designation (the record's subKind names
+// the kind). records is one cleared record holding the identity, or three for the stars and
+// galaxies, which can find several candidates for one designation. The place is computed only
+// when both site and time are given.
+#pragma once
+#include <cstdint>
+
+#include "astro/observer_site.h"
+#include "astro/time_scales.h"
+#include "catalog/double_stars.h"
+#include "catalog/galaxies.h"
+#include "catalog/object_record.h"
+#include "catalog/star_catalog.h"
+
+// Candidate records a designation can yield at most.
+constexpr int kMaxLoadCandidates = 3;
+
+// Fills rec from its source and id (and component, subKind where they matter); h0 is the
+// rising altitude in radians, 0 for the body's standard altitude. The caller initialises the
+// record and sets the identity first. Returns the loader's count, 0 on failure.
+int LoadObjectById(ObjectRecord* rec, double h0, const ObserverSite* site, const AstroTime* time);
+
+// ---- Loaders of the sources whose place does not move -----------------------------------------
+int LoadConstellationObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
+                            ObjectRecord* records, int byId);
+int LoadStarObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
+                   ObjectRecord* records, int byId);
+int LoadGalaxyObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
+                     ObjectRecord* records, int byId);
+int LoadImagePlateObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
+                         ObjectRecord* records, int byId);
+int LoadSkyPositionObject(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec);
+
+// ---- Fill routines: the decoded catalogue record into the ObjectRecord ------------------------
+void FillStarObject(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec, int32_t id,
+                    const StarCatalogRecord* star);
+void FillGalaxyObject(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec, int32_t id,
+                      const GalaxyRecord* galaxy);
+void FillConstellationObject(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec, int32_t id,
+                             double ra1, double ra2, double dec1, double dec2);
+// The common last step of every fill: apparent and astrometric place (no parallax) when both
+// site and time are given.
+void ComputeFixedObjectPlace(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec);
+
+// Copies source, subKind and designationConstellation of records[0] into records[1..count-1].
+void CopyIdentityToCandidates(ObjectRecord* records, int count);
+
+// ---- Double-star components --------------------------------------------------------------------
+// Position of the component that pair `index` places, from the primary's (ra, dec); pairs
+// whose first letter is not 'A' are placed through the pair that places their reference
+// component. A pair with an orbit is brought to the time's year (without a time it keeps its
+// catalogue angle and separation). 1, or 0 for an index out of range, a missing reference, an
+// unknown position angle or a reference chain longer than the table (a cyclic table).
+int ComputeComponentPosition(DoubleStarComponent* pairs, int count, int index, const AstroTime* time, double ra,
+                             double dec, double* outRa, double* outDec);
+// (ra, dec) offset by pair `index`'s position angle and separation. 0 when its angle is unknown.
+int OffsetComponentPosition(DoubleStarComponent* pairs, int index, const AstroTime* time, double ra, double dec,
+                            double* outRa, double* outDec);
