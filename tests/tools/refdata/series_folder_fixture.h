@@ -1,5 +1,5 @@
-// series_folder_fixture.h: a test suite over the built series folder named by KV_SS_DIR; its
-// tests are skipped when the variable does not name one.
+// series_folder_fixture.h: a test suite over the built series folder named by KV_SS_DIR (its
+// tests are skipped when the variable does not name one), and the TT instants its tests use.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -7,6 +7,15 @@
 #include <string>
 
 #include "astro/series_files.h"
+#include "astro/time_scales.h"
+
+// An instant given in TT, with UT taken equal to it and the mean obliquity of the date.
+inline AstroTime DynamicalInstant(double jde) {
+  AstroTime t = {};
+  t.centuriesTT = t.centuriesUT = (jde - 2451545.0) / 36525;
+  t.obliquity = MeanObliquity(t.centuriesTT);
+  return t;
+}
 
 class SeriesFolderTest : public ::testing::Test {
  protected:

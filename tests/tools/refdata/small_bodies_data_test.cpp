@@ -28,14 +28,6 @@ const Reference kReference[] = {
 #include "small_bodies_reference.inc"
 };
 
-AstroTime DynamicalInstant(double jde) {
-  AstroTime t = {};
-  t.centuriesTT = t.centuriesUT = (jde - 2451545.0) / 36525;
-  t.julianDay = jde;
-  t.obliquity = MeanObliquity(t.centuriesTT);
-  return t;
-}
-
 class SmallBodiesData : public SeriesFolderTest {
  protected:
   void SetUp() override {
