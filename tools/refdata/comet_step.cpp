@@ -188,7 +188,17 @@ int BuildCometCatalog(const JsonTable& t, CometCatalog* out) {
   return 1;
 }
 
-KV_REFDATA_STEP(comets, "ss/comets.bin, ss/cnames.bin") {
+// Written beside the files: where they come from and under which terms.
+const char kCometCredits[] =
+    "Comets: licence and credits\n"
+    "===========================\n\n"
+    "comets.bin and cnames.bin are converted from comets.dat of kstars-data 3.6.2 (KStars\n"
+    "project, GPL-2+), an export of JPL's Small-Body Database: one element set per comet.\n"
+    "Changes made: re-encoded into this system's record layouts; fragments are stored as\n"
+    "comets of their own; magnitude parameters chosen from the total or nucleus magnitudes the\n"
+    "source gives; no coma diameters (the source has none).\n";
+
+KV_REFDATA_STEP(comets, "ss/comets.bin, ss/cnames.bin, ss/COMETS-CREDITS.txt") {
   const std::string ss = SolarSystemFolder(ctx);
   if (ss.empty()) return 0;
   JsonTable t;
@@ -200,5 +210,6 @@ KV_REFDATA_STEP(comets, "ss/comets.bin, ss/cnames.bin") {
   if (!BuildCometCatalog(t, &cat)) return 0;
   if (ctx.verbose) std::printf("  %zu comets, %zu names\n", cat.comets.size(), cat.names.size());
   return WriteBinaryFile(ss + "comets.bin", cat.comets.data(), cat.comets.size() * sizeof(CometRecord)) &&
-         WriteBinaryFile(ss + "cnames.bin", cat.names.data(), cat.names.size() * sizeof(CometNameRecord));
+         WriteBinaryFile(ss + "cnames.bin", cat.names.data(), cat.names.size() * sizeof(CometNameRecord)) &&
+         WriteBinaryFile(ss + "COMETS-CREDITS.txt", kCometCredits, sizeof kCometCredits - 1);
 }

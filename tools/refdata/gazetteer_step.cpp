@@ -252,7 +252,19 @@ int BuildGazetteer(const std::string& citiesText, const std::string& admin1Text,
   return cityCount > 0;
 }
 
-KV_REFDATA_STEP(places, "ref/places00.bin .. ref/places03.bin") {
+// Written beside the files: GeoNames asks for attribution.
+const char kPlacesCredits[] =
+    "Places: licence and credits\n"
+    "===========================\n\n"
+    "places00.bin .. places03.bin are converted from the GeoNames files cities15000.txt,\n"
+    "admin1Codes.txt and countryInfo.txt (geonames.org community, https://www.geonames.org,\n"
+    "licence CC-BY-4.0) as shipped by libtimezonemap-data, with standard-time zone offsets\n"
+    "from the IANA time zone database (tzdata, public domain).\n"
+    "Changes made: cities grouped into nine regions, countries (US census regions) and\n"
+    "first-level divisions; names brought to Windows-1252 (letters outside it lose their\n"
+    "accents); longitudes stored positive west; zone offsets rounded to tenths of an hour.\n";
+
+KV_REFDATA_STEP(places, "ref/places00.bin .. ref/places03.bin, ref/PLACES-CREDITS.txt") {
   const std::string ref = OutputFolder(ctx, "ref/");
   if (ref.empty()) return 0;
   const std::string geo = ctx.cacheDir + "/libtimezonemap-data/usr/share/libtimezonemap/ui/";
@@ -269,5 +281,6 @@ KV_REFDATA_STEP(places, "ref/places00.bin .. ref/places03.bin") {
     if (!WriteBinaryFile(ref + name, g.levels[level].data(), g.levels[level].size() * sizeof(PlaceGroupRecord)))
       return 0;
   }
-  return WriteBinaryFile(ref + "places03.bin", g.places.data(), g.places.size() * sizeof(PlaceRecord));
+  return WriteBinaryFile(ref + "places03.bin", g.places.data(), g.places.size() * sizeof(PlaceRecord)) &&
+         WriteBinaryFile(ref + "PLACES-CREDITS.txt", kPlacesCredits, sizeof kPlacesCredits - 1);
 }

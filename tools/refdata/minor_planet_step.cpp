@@ -157,7 +157,21 @@ int BuildMinorPlanetCatalog(const JsonTable& asteroids, const std::string& names
   return 1;
 }
 
-KV_REFDATA_STEP(minorplanets, "ss/mp_data.bin, mp_names.bin, mp_alpha.bin, limits.bin, ss/elements/<k>.bin") {
+// Written beside the files: where they come from and under which terms.
+const char kMinorPlanetCredits[] =
+    "Minor planets: licence and credits\n"
+    "==================================\n\n"
+    "mp_data.bin, mp_names.bin, mp_alpha.bin, limits.bin and elements/*.bin are converted from\n"
+    "public data shipped in Debian packages:\n"
+    "- Names of the numbered minor planets: seasnam.txt of swe-basic-data (Astrodienst AG,\n"
+    "  licence CC0-1.0), itself from the Minor Planet Center's lists.\n"
+    "- Osculating elements, absolute magnitudes and slope parameters: asteroids.dat of\n"
+    "  kstars-data 3.6.2 (KStars project, GPL-2+), an export of JPL's Small-Body Database.\n"
+    "Changes made: re-encoded into this system's record layouts; one element set (the source's\n"
+    "epoch) is written into every epoch file of about a year around that epoch; planets the\n"
+    "source has no elements for have names only.\n";
+
+KV_REFDATA_STEP(minorplanets, "ss/mp_data.bin, mp_names.bin, mp_alpha.bin, limits.bin, ss/elements/<k>.bin, MINOR-PLANETS-CREDITS.txt") {
   const std::string ss = SolarSystemFolder(ctx);
   const std::string elements = OutputFolder(ctx, "ss/elements/");
   if (ss.empty() || elements.empty()) return 0;
@@ -174,7 +188,8 @@ KV_REFDATA_STEP(minorplanets, "ss/mp_data.bin, mp_names.bin, mp_alpha.bin, limit
   int ok = WriteBinaryFile(ss + "mp_data.bin", cat.data.data(), cat.data.size() * sizeof(MinorPlanetDataRecord)) &&
            WriteBinaryFile(ss + "mp_names.bin", cat.names.data(), cat.names.size()) &&
            WriteBinaryFile(ss + "mp_alpha.bin", cat.alpha.data(), cat.alpha.size()) &&
-           WriteBinaryFile(ss + "limits.bin", limits, sizeof limits);
+           WriteBinaryFile(ss + "limits.bin", limits, sizeof limits) &&
+           WriteBinaryFile(ss + "MINOR-PLANETS-CREDITS.txt", kMinorPlanetCredits, sizeof kMinorPlanetCredits - 1);
   // One osculating set is all the source has: every epoch file of the window holds it.
   for (int32_t k = cat.firstEpoch; ok && k <= cat.lastEpoch; ++k)
     ok = WriteBinaryFile(elements + std::to_string(k) + ".bin", cat.elements.data(),

@@ -75,7 +75,16 @@ int MakeSurfaceFeature(const SourceFeature& f, SurfaceFeatureRecord* out) {
   return 1;
 }
 
-KV_REFDATA_STEP(features, "ref/marsf.bin, ref/moonf.bin") {
+// Written beside the files: where they come from and under which terms.
+const char kFeatureCredits[] =
+    "Mars and Moon features: licence and credits\n"
+    "===========================================\n\n"
+    "marsf.bin and moonf.bin are converted from nomenclature.dat of stellarium-data 0.22.2\n"
+    "(Stellarium project, GPL-2+), itself from the IAU/USGS Gazetteer of Planetary\n"
+    "Nomenclature. Changes made: a selection of the larger features; longitudes stored\n"
+    "positive west, Mars latitudes planetographic; names brought to Windows-1252.\n";
+
+KV_REFDATA_STEP(features, "ref/marsf.bin, ref/moonf.bin, ref/FEATURES-CREDITS.txt") {
   const std::string ref = OutputFolder(ctx, "ref/");
   if (ref.empty()) return 0;
   std::vector<SourceFeature> all;
@@ -101,5 +110,5 @@ KV_REFDATA_STEP(features, "ref/marsf.bin, ref/moonf.bin") {
     const std::string path = ref + (std::strcmp(body, "Mars") ? "moonf.bin" : "marsf.bin");
     if (!WriteBinaryFile(path, records.data(), records.size() * sizeof(SurfaceFeatureRecord))) return 0;
   }
-  return 1;
+  return WriteBinaryFile(ref + "FEATURES-CREDITS.txt", kFeatureCredits, sizeof kFeatureCredits - 1);
 }
