@@ -1,9 +1,9 @@
 // deepsky_source.cpp: reading the public deep-sky catalogue and its names list.
 #include "deepsky_source.h"
 
-#include <zlib.h>
-
 #include <cstring>
+
+#include "source_data.h"
 
 namespace {
 
@@ -108,19 +108,9 @@ bool ParseDsoCatalog(const std::string& bytes, std::vector<DsoSource>* out, std:
 }
 
 bool ReadDsoCatalog(const std::string& path, std::vector<DsoSource>* out, std::string* error) {
-  gzFile gz = gzopen(path.c_str(), "rb");
-  if (!gz) {
-    *error = "cannot open " + path;
-    return false;
-  }
-  std::string bytes;
-  char buffer[1 << 16];
-  int n;
-  while ((n = gzread(gz, buffer, sizeof buffer)) > 0) bytes.append(buffer, (size_t)n);
-  bool readOk = n == 0;
-  gzclose(gz);
-  if (!readOk) {
-    *error = "cannot decompress " + path;
+  std::string bytes = ReadGzipFile(path);
+  if (bytes.empty()) {
+    *error = "cannot read " + path;
     return false;
   }
   return ParseDsoCatalog(bytes, out, error);

@@ -2,7 +2,6 @@
 // nebulae, galaxy groups and the name, Messier, NGC and IC indexes, from the Stellarium DSO
 // catalogue, with a credits file for what they were built from.
 #include <cstdio>
-#include <filesystem>
 
 #include "deepsky_build.h"
 #include "js_tables.h"
@@ -43,18 +42,13 @@ KV_REFDATA_STEP(deepsky, "ref/: deep-sky catalogues and their designation indexe
   DeepSkyBuild build;
   BuildDeepSky(objects, ParseDsoNames(namesText), &build);
 
-  std::string dir = ctx.outDir + "/ref/";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) {
-    std::fprintf(stderr, "deepsky: cannot create %s\n", dir.c_str());
-    return 0;
-  }
+  std::string dir = OutputFolder(ctx, "ref/");
+  if (dir.empty()) return 0;
   std::string log;
   int ok = WriteGalaxyFiles(build, dir, &log) & WriteClusterFiles(build, dir, &log) &
            WriteNebulaFiles(build, dir, &log) & WritePlanetaryNebulaFiles(build, dir, &log) &
            WriteGalaxyGroupFiles(build, dir, &log) & WriteDeepSkyIndexFiles(build, dir, &log);
-  ok &= WriteCreditsFile(dir + "deepsky-credits.txt", kCredits, ctx.cacheDir + kCopyright);
+  ok &= WriteCreditsFile(dir + "DEEPSKY-CREDITS.txt", kCredits, ctx.cacheDir + kCopyright);
   std::printf("deepsky: %zu source objects: %zu galaxies, %zu open clusters, %zu globulars, %zu planetary nebulae, "
               "%zu bright nebulae, %zu dark nebulae; %zu common names\n",
               objects.size(), build.galaxies.size(), build.openClusters.size(), build.globulars.size(),

@@ -1,8 +1,6 @@
 // quasar_source.cpp: finding and reading the public quasar list.
 #include "quasar_source.h"
 
-#include <zlib.h>
-
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -12,30 +10,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// Inflates the zlib stream at `at`; up to `limit` bytes of output (0: all). Empty on error.
-std::string Inflate(const std::string& blob, size_t at, size_t limit) {
-  z_stream z;
-  std::memset(&z, 0, sizeof z);
-  if (inflateInit(&z) != Z_OK) return std::string();
-  z.next_in = (Bytef*)(blob.data() + at);
-  z.avail_in = (uInt)std::min<size_t>(blob.size() - at, 0x7FFFFFFF);
-  std::string out;
-  char buffer[1 << 15];
-  int rc = Z_OK;
-  while (rc == Z_OK && (limit == 0 || out.size() < limit)) {
-    z.next_out = (Bytef*)buffer;
-    z.avail_out = sizeof buffer;
-    rc = inflate(&z, Z_NO_FLUSH);
-    if (rc != Z_OK && rc != Z_STREAM_END) {
-      out.clear();
-      break;
-    }
-    out.append(buffer, sizeof buffer - z.avail_out);
-  }
-  inflateEnd(&z);
-  return out;
-}
 
 class JsonReader {
  public:
@@ -76,18 +50,6 @@ class JsonReader {
 };
 
 }  // namespace
-
-std::string FindCompressedJson(const std::string& blob, const std::string& title) {
-  for (size_t at = 0; at + 2 < blob.size(); ++at) {
-    unsigned char a = (unsigned char)blob[at], b = (unsigned char)blob[at + 1];
-    if (a != 0x78 || (b != 0x9C && b != 0xDA && b != 0x01)) continue;
-    std::string head = Inflate(blob, at, 256);
-    size_t brace = head.find_first_not_of(" \t\r\n");
-    if (brace == std::string::npos || head[brace] != '{' || head.find(title) == std::string::npos) continue;
-    return Inflate(blob, at, 0);
-  }
-  return std::string();
-}
 
 bool ParseQuasarList(const std::string& json, std::vector<QuasarSource>* out, std::string* error) {
   size_t at = json.find("\"quasars\"");

@@ -1,6 +1,5 @@
-// quasar_source.h: the public quasar list the quasar step is built from. It travels inside the
-// Stellarium program as a zlib-compressed JSON resource; the builder finds it by its title,
-// whatever its offset in the program file.
+// quasar_source.h: the public quasar list the quasar step is built from (a JSON resource
+// compressed inside the Stellarium program), read into plain records.
 #pragma once
 #include <string>
 #include <vector>
@@ -13,9 +12,6 @@ struct QuasarSource {
   bool radio = false;     // a radio flux is given
 };
 
-// The decompressed JSON text of the first zlib stream in `blob` whose text starts with a JSON
-// object naming `title`; empty when none.
-std::string FindCompressedJson(const std::string& blob, const std::string& title);
 // The quasars of the list's "quasars" object; false with a reason when it is malformed.
 bool ParseQuasarList(const std::string& json, std::vector<QuasarSource>* out, std::string* error);
 // "00h00m02.8s" and "-35d03m33s" into radians; false when malformed.

@@ -5,12 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <map>
 
 #include "catalog/quasars.h"
 #include "deepsky_build.h"
-#include "js_tables.h"
+#include "source_data.h"
 #include "quasar_build.h"
 #include "refdata.h"
 #include "series_output.h"
@@ -18,7 +17,8 @@
 namespace {
 
 const char* kProgram = "/stellarium/usr/bin/stellarium";
-const char* kListTitle = "A catalogue of quasars";
+// How the list begins; other resources of the program begin differently.
+const char* kListStart = "{\n\t\"version\": \"1\",\n\t\"shortName\": \"A catalogue of quasars\"";
 const char* kCopyright = "/stellarium/usr/share/doc/stellarium/copyright";
 const char* kCredits =
     "Quasar files of this folder (qso.bin, qso_des.bin, q.bin) were converted from the quasar list\n"
@@ -116,20 +116,17 @@ int WriteQuasarFiles(const std::vector<QuasarSource>& list, const std::string& d
 }
 
 KV_REFDATA_STEP(quasars, "ref/: quasars and their designation indexes") {
-  std::string program = ReadTextFile(ctx.cacheDir + kProgram);
-  std::string json = FindCompressedJson(program, kListTitle);
+  std::string json = FindEmbeddedText(ctx.cacheDir + kProgram, kListStart);
   std::vector<QuasarSource> list;
   std::string error = "quasar list not found in " + ctx.cacheDir + kProgram;
   if (json.empty() || !ParseQuasarList(json, &list, &error)) {
     std::fprintf(stderr, "quasars: %s\n", error.c_str());
     return 0;
   }
-  std::string dir = ctx.outDir + "/ref/";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  std::string dir = OutputFolder(ctx, "ref/");
   std::string log;
-  int ok = !ec && WriteQuasarFiles(list, dir, &log) &&
-           WriteCreditsFile(dir + "quasar-credits.txt", kCredits, ctx.cacheDir + kCopyright);
+  int ok = !dir.empty() && WriteQuasarFiles(list, dir, &log) &&
+           WriteCreditsFile(dir + "QUASARS-CREDITS.txt", kCredits, ctx.cacheDir + kCopyright);
   std::printf("quasars: %zu source quasars\n", list.size());
   if (ctx.verbose) std::fputs(log.c_str(), stdout);
   return ok;

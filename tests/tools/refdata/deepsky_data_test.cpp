@@ -1,15 +1,14 @@
 // Deep-sky step of the builder: the source catalogue's stream format, galaxy numbering,
 // designation parsing and morphology on small cases; then (with the public sources fetched)
 // the built files read through the catalogue readers: well-known objects with consistent
-// identities in every index, record counts equal to the source counts, and a second build
-// giving identical files.
+// identities in every index and record counts equal to the source counts (a second build
+// giving identical files is checked with the other catalogue steps).
 #include "deepsky_build.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 
 #include "catalog/byte_order.h"
 #include "catalog/catalog_files.h"
@@ -455,21 +454,5 @@ TEST_F(DeepSkyStep, RecordCountsMatchTheSourceAndFixedSizesHold) {
   }
   std::fclose(f);
   EXPECT_GT(real, 100);
-  EXPECT_TRUE(kvtest::FileExists(Ref() + "/deepsky-credits.txt"));
-}
-
-TEST_F(DeepSkyStep, BuildingTwiceGivesIdenticalFiles) {
-  kvtest::TempDir again;
-  RefdataContext ctx;
-  ctx.cacheDir = KV_REFDATA_CACHE;
-  ctx.outDir = again.path();
-  ASSERT_EQ(FindRefdataStep("deepsky")->run(ctx), 1);
-  size_t files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(Ref())) {
-    std::string name = entry.path().filename().string();
-    EXPECT_TRUE(kvtest::ReadBytes(entry.path().string()) == kvtest::ReadBytes(again.path() + "/ref/" + name))
-        << name;
-    ++files;
-  }
-  EXPECT_GE(files, 26u);
+  EXPECT_TRUE(kvtest::FileExists(Ref() + "/DEEPSKY-CREDITS.txt"));
 }

@@ -1,10 +1,8 @@
-// Quasar step of the builder: finding the compressed list in a program file, reading it,
-// Hewitt-Burbidge names; then (with the public sources fetched) the built files through the
-// quasar readers.
+// Quasar step of the builder: reading the list and its Hewitt-Burbidge names; then (with the
+// public sources fetched) the built files through the quasar readers.
 #include "quasar_build.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cmath>
 
@@ -17,14 +15,6 @@ namespace {
 
 constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 
-std::string Compressed(const std::string& text) {
-  uLongf size = compressBound(text.size());
-  std::string out(size, '\0');
-  compress((Bytef*)out.data(), &size, (const Bytef*)text.data(), text.size());
-  out.resize(size);
-  return out;
-}
-
 const char* kList =
     "{\n\t\"version\": \"1\",\n\t\"shortName\": \"A catalogue of quasars\",\n\t\"quasars\":\n\t{\n"
     "\t\t\"Q 2357+019A\": {\"RA\": \"00h00m23.7s\", \"DE\": \"+02d12m41s\", \"z\": 0.81, \"Vmag\": 17.0},\n"
@@ -33,13 +23,8 @@ const char* kList =
 
 }  // namespace
 
-TEST(QuasarSource, FindsTheListAmongOtherCompressedResources) {
-  std::string blob = std::string("\x78\x9c junk that is no zlib stream ") + Compressed("{\"shortName\": \"other\"}") +
-                     std::string(100, '\0') + Compressed(kList) + Compressed("tail");
-  std::string json = FindCompressedJson(blob, "A catalogue of quasars");
-  EXPECT_EQ(json, kList);
-  EXPECT_EQ(FindCompressedJson(blob, "A catalogue of pulsars"), "");
-
+TEST(QuasarSource, ReadsTheList) {
+  std::string json = kList;
   std::vector<QuasarSource> list;
   std::string error;
   ASSERT_TRUE(ParseQuasarList(json, &list, &error)) << error;
@@ -136,11 +121,4 @@ TEST(QuasarStep, BuiltFilesReadBackThroughTheQuasarReaders) {
   std::fclose(des);
   EXPECT_EQ(real, kQuasarDesignationRecords);
   EXPECT_EQ(found, real);
-
-  // A second build gives the same files.
-  kvtest::TempDir again;
-  ctx.outDir = again.path();
-  ASSERT_EQ(FindRefdataStep("quasars")->run(ctx), 1);
-  for (const char* file : {"qso.bin", "qso_des.bin", "q.bin", "quasar-credits.txt"})
-    EXPECT_TRUE(kvtest::ReadBytes(ref + "/" + file) == kvtest::ReadBytes(again.path() + "/ref/" + file)) << file;
 }
