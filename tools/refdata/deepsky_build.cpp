@@ -10,6 +10,7 @@
 #include "catalog/deepsky_index.h"
 #include "js_tables.h"
 #include "series_output.h"
+#include "source_data.h"
 
 namespace {
 
@@ -21,10 +22,12 @@ bool ByPosition(const DsoSource* a, const DsoSource* b) {
   return a->id < b->id;
 }
 
-bool AsciiName(const std::string& s) {
-  if (s.empty() || s.size() >= (size_t)kCommonNameSize) return false;
-  for (char c : s)
-    if ((unsigned char)c < 32 || (unsigned char)c > 126) return false;
+// The programs' Windows-1252 form of a listed name; false when it has no such form, control
+// characters, or does not fit a common-name slot with its terminator.
+bool ProgramName(const std::string& utf8, std::string* out) {
+  if (!Utf8ToCp1252(utf8, out) || out->empty() || out->size() >= (size_t)kCommonNameSize) return false;
+  for (char c : *out)
+    if ((unsigned char)c < 32 || (unsigned char)c == 127) return false;
   return true;
 }
 
@@ -80,7 +83,9 @@ void ChooseCommonNames(const std::vector<DsoProperName>& names, DeepSkyBuild* b)
   // The first name of each object is its candidate; well-known names first, then by how many
   // sources cite them, so that a prefix search meets the familiar names first.
   struct Candidate {
-    const DsoProperName* name;
+    std::string name;
+    bool wellKnown;
+    int sourceKeys;
     const DsoSource* object;
   };
   std::vector<Candidate> candidates;
@@ -89,22 +94,23 @@ void ChooseCommonNames(const std::vector<DsoProperName>& names, DeepSkyBuild* b)
   for (int pass = 0; pass < 2; ++pass) {
     for (const DsoProperName& n : names) {
       auto it = byDesignation.find({n.catalogue, n.designation});
-      if (it == byDesignation.end() || !AsciiName(n.name)) continue;
-      if (!b->properNameOf.count(it->second)) b->properNameOf[it->second] = n.name;
-      if ((pass == 0) != n.wellKnown || named.count(it->second) || usedNames.count(n.name)) continue;
+      std::string name;
+      if (it == byDesignation.end() || !ProgramName(n.name, &name)) continue;
+      if (!b->properNameOf.count(it->second)) b->properNameOf[it->second] = name;
+      if ((pass == 0) != n.wellKnown || named.count(it->second) || usedNames.count(name)) continue;
       named.insert(it->second);
-      usedNames.insert(n.name);
-      candidates.push_back({&n, it->second});
+      usedNames.insert(name);
+      candidates.push_back({name, n.wellKnown, n.sourceKeys, it->second});
     }
   }
   std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
-    if (x.name->wellKnown != y.name->wellKnown) return x.name->wellKnown;
-    return x.name->sourceKeys > y.name->sourceKeys;
+    if (x.wellKnown != y.wellKnown) return x.wellKnown;
+    return x.sourceKeys > y.sourceKeys;
   });
   for (const Candidate& c : candidates) {
     if ((int)b->commonNames.size() >= kCommonNameCount) break;
     b->commonNameOf[c.object] = (int)b->commonNames.size();
-    b->commonNames.push_back({c.name->name, c.object});
+    b->commonNames.push_back({c.name, c.object});
   }
 }
 
