@@ -148,7 +148,7 @@ void BuildHicksonGroups(const std::vector<const DsoSource*>& members, DeepSkyBui
     if (withRedshift) g.redshift = redshift / withRedshift;
     double far = 0;
     for (const DsoSource* s : list) far = std::max(far, AngularDistance(g.ra, g.dec, s->ra, s->dec));
-    g.sizeArcmin = 2 * far * 180 / M_PI * 60;
+    g.sizeArcmin = 2 * far / kTwoPi * 360 * 60;
   }
 }
 
