@@ -14,7 +14,9 @@
 #include "catalog/constellations.h"
 #include "catalog/deepsky_index.h"
 #include "catalog/designation_kinds.h"
+#include "catalog/double_stars.h"
 #include "catalog/galaxies.h"
+#include "catalog/guide_star_catalog.h"
 #include "catalog/minor_planets.h"
 #include "catalog/star_catalog.h"
 #include "catalog/variable_stars.h"
@@ -376,6 +378,54 @@ TEST_F(DesignationFiles, TypedTextsAndTheObjectsTheyLoad) {
             EXPECT_NE(+records[i].ra2000, -1.0) << c.text;
         }
     }
+}
+
+TEST_F(DesignationFiles, NumberedStarCataloguesAndTheGuideStarCatalog) {
+    ASSERT_TRUE(kvtest::RecordWriter().U24(6).WriteFile(File("sao")));
+    // NSV 2 names star 8 and no second star.
+    kvtest::RecordWriter nsv;
+    nsv.Fill(kSuspectedVariableRecordSize).Fill(12).U24(8).U24(0).PadTo(2 * kSuspectedVariableRecordSize);
+    ASSERT_TRUE(nsv.WriteFile(File("nsvref")));
+    // Struve 1 and ADS 1 are double-star system 1, whose star is record 7.
+    ASSERT_TRUE(kvtest::RecordWriter().U16(0).WriteFile(File("struve")));
+    ASSERT_TRUE(kvtest::RecordWriter().I32(1).I32(0).WriteFile(File("ads_ccdm")));
+    DoubleStarSystemRecord system = {};
+    system.componentOffset = 1u << 24;  // no pairs
+    system.star[0] = 7;
+    system.magnitude = 0x7FFF;
+    ASSERT_TRUE(kvtest::RecordWriter().Raw(system).WriteFile(File("ccdm_i")));
+    ASSERT_TRUE(kvtest::RecordWriter().WriteFile(File("ccdm")));
+    // GSC region 2 (zone N0000, file 0001): star 1 only in the GSC, star 2 a reference to record 5.
+    dir_.Mkdir("gsc/N0000");
+    kvtest::RecordWriter headers;
+    for (int i = 0; i < 593; ++i) headers.Raw(GscRegionHeader{1.0f, 0.5f, 2.0f, 1.0f});
+    ASSERT_TRUE(headers.WriteFile(dir_.File("gsc/N0000.bin")));
+    kvtest::RecordWriter region;
+    region.U32(100u << 12 | 1u).U16(100).U32(0x80000000u | 5u).U16(0);
+    ASSERT_TRUE(region.WriteFile(dir_.File("gsc/N0000/0001.bin")));
+
+    struct Case {
+        const char* text;
+        int32_t id;  // 0: nothing loaded
+    };
+    const int32_t gscOnly = (int32_t)(2u | 1u << 14 | 0x80000000u);
+    const Case cases[] = {
+        {"SAO 1", 6},  {"SAO 2", 0},  {"NSV 2", 8},          {"NSV 3", 0},
+        {"STF 1", 7},  {"Struve 2", 0}, {"ADS 1", 7},        {"GSC 2-1", gscOnly},
+        {"GSC 2-2", 5}, {"GSC 2-3", 0}, {"GSC 99999-1", 0},
+    };
+    for (const Case& c : cases) {
+        ObjectRecord records[3];
+        const int count = IdentifyObjectByText(c.text, 0.0, &site_, &time_, records);
+        ASSERT_EQ(count, c.id ? 1 : 0) << c.text;
+        if (!count) continue;
+        EXPECT_EQ(+records[0].id, c.id) << c.text;
+        EXPECT_NE(+records[0].transitTime, -1.0f) << c.text;
+    }
+    ObjectRecord records[3];
+    ASSERT_EQ(IdentifyObjectByText("GSC 2-1", 0.0, nullptr, nullptr, records), 1);
+    EXPECT_EQ(+records[0].typeMask, kTypeSingleStar);
+    EXPECT_NEAR(+records[0].ra2000, 7 * kDeg, 2 * kDeg);  // about the region's 0.5h..1h
 }
 
 TEST_F(DesignationFiles, IdentityComponentAndPlace) {
