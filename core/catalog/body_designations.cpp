@@ -114,22 +114,14 @@ int32_t CometByDesignation(int kind, const char* text) {
     }
 }
 
-int32_t UserStarPid(const char* text) {
+// The pid of the first user star or deep-sky object whose name the text begins.
+template <class Record>
+int32_t UserObjectPid(FILE* (*open)(int32_t*), int32_t (*find)(FILE*, const char*, Record*), const char* text) {
     int32_t count = 0;
-    FILE* f = OpenUserStars(&count);
+    FILE* f = open(&count);
     if (!f) return 0;
-    UserStarRecord record;
-    const int32_t found = FindUserStarByName(f, text, &record);
-    std::fclose(f);
-    return found > 0 ? record.pid : 0;
-}
-
-int32_t UserDeepSkyPid(const char* text) {
-    int32_t count = 0;
-    FILE* f = OpenUserDeepSky(&count);
-    if (!f) return 0;
-    UserDeepSkyRecord record;
-    const int32_t found = FindUserDeepSkyByName(f, text, &record);
+    Record record = {};
+    const int32_t found = find(f, text, &record);
     std::fclose(f);
     return found > 0 ? record.pid : 0;
 }
@@ -152,8 +144,12 @@ int FindObjectIdByDesignation(uint8_t source, uint8_t kind, int32_t number, cons
             if (found <= 0) return 0;
             break;
         }
-        case kSourceUserStar: found = number != 0 ? number : UserStarPid(text); break;
-        case kSourceUserDeepSky: found = number != 0 ? number : UserDeepSkyPid(text); break;
+        case kSourceUserStar:
+            found = number != 0 ? number : UserObjectPid(OpenUserStars, FindUserStarByName, text);
+            break;
+        case kSourceUserDeepSky:
+            found = number != 0 ? number : UserObjectPid(OpenUserDeepSky, FindUserDeepSkyByName, text);
+            break;
         case kSourceUserComet: found = number != 0 ? number : UserCometPid(kind, text); break;
         case kSourceUserMinorPlanet: found = number != 0 ? number : UserMinorPlanetPid(kind, text); break;
         default: return FindDeepSkyIdByDesignation(source, kind, number, text, id);

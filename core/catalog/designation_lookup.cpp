@@ -109,8 +109,12 @@ int FindGalaxiesByDesignation(int kind, int32_t number, const char* text, int32_
             const int32_t parts[2] = {n, suffix};
             count = 1;
             switch (kind) {
-                case kGalaxyKindArp: found[0] = WithIndex(OpenArpIndex, [&](FILE* f) { return LookupArp(f, n); }); break;
-                case kGalaxyKindPGC: found[0] = WithIndex(OpenPGCIndex, [&](FILE* f) { return LookupPGC(f, n); }); break;
+                case kGalaxyKindArp:
+                    found[0] = WithIndex(OpenArpIndex, [&](FILE* f) { return LookupArp(f, n); });
+                    break;
+                case kGalaxyKindPGC:
+                    found[0] = WithIndex(OpenPGCIndex, [&](FILE* f) { return LookupPGC(f, n); });
+                    break;
                 case kGalaxyKindMarkarian:
                     count = WithIndex(OpenMarkarianIndex, [&](FILE* f) { return LookupMarkarian(f, parts, found); });
                     break;

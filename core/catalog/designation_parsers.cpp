@@ -36,6 +36,21 @@ int SplitDesignationTokens(const char* text, char* buffer, int size, char* token
     return count;
 }
 
+namespace {
+
+// Splits a designation of two numbers, with or without its catalogue word in front, into up to
+// three tokens (buffer: kDesignationTextLimit bytes): the index of the first number's token,
+// whose successor holds the second; -1 when the text has not both.
+int NumberedTokens(const char* text, char* buffer, char* tokens[3], bool signedLead) {
+    const int count = SplitDesignationTokens(text, buffer, kDesignationTextLimit, tokens, 3);
+    if (count < 1) return -1;
+    const char* lead = signedLead && (tokens[0][0] == '+' || tokens[0][0] == '-') ? tokens[0] + 1 : tokens[0];
+    const int first = std::isdigit(static_cast<unsigned char>(lead[0])) ? 0 : 1;
+    return first + 1 < count ? first : -1;
+}
+
+}  // namespace
+
 int ParseNumberAndSuffix(const char* text, int32_t* number, int32_t* suffix) {
     if (!text || text[0] == '*' || !number || !suffix) return 0;
     *suffix = 0;
@@ -117,12 +132,9 @@ int ParseDMDesignation(const char* text, DMDesignation* out) {
     if (!text || !out) return 0;
     char buffer[kDesignationTextLimit];
     char* tokens[3];
-    const int count = SplitDesignationTokens(text, buffer, sizeof buffer, tokens, 3);
-    if (count < 1) return 0;
-    // The zone leads unless a catalogue word comes first; a signed zone ("-12") leads too.
-    const char* lead = tokens[0][0] == '+' || tokens[0][0] == '-' ? tokens[0] + 1 : tokens[0];
-    const int zoneToken = std::isdigit(static_cast<unsigned char>(lead[0])) ? 0 : 1;
-    if (zoneToken + 1 >= count) return 0;
+    // A signed zone ("-12") leads as well as an unsigned one.
+    const int zoneToken = NumberedTokens(text, buffer, tokens, true);
+    if (zoneToken < 0) return 0;
     int zone = 0;
     if (std::sscanf(tokens[zoneToken], "%d", &zone) != 1) return 0;
     int32_t number = 0, suffix = 0;
@@ -154,12 +166,10 @@ int ParseESODesignation(const char* text, EsoDesignation* out) {
     if (!text || !out) return 0;
     char buffer[kDesignationTextLimit];
     char* tokens[3];
-    const int count = SplitDesignationTokens(text, buffer, sizeof buffer, tokens, 3);
-    if (count < 1) return 0;
-    const int fieldToken = std::isdigit(static_cast<unsigned char>(tokens[0][0])) ? 0 : 1;
+    const int fieldToken = NumberedTokens(text, buffer, tokens, false);
     long field = 0;
     int32_t number = 0, suffix = 0;
-    if (fieldToken + 1 >= count || std::sscanf(tokens[fieldToken], "%ld", &field) != 1 ||
+    if (fieldToken < 0 || std::sscanf(tokens[fieldToken], "%ld", &field) != 1 ||
         !ParseNumberAndSuffix(tokens[fieldToken + 1], &number, &suffix))
         return 0;
     out->field = static_cast<uint16_t>(field);

@@ -264,7 +264,8 @@ int LoadByTrying(const char* text, char* const* tokens, int tokenCount, int cons
         return read ? load(kSourceConstellation, 1, name) : 0;
     }
     if (GreekLetterIndex(tokens[0]) >= 0) found = load(kSourceStar, kStarKindBayer, text);
-    if (!found && std::isdigit(static_cast<unsigned char>(text[0]))) found = load(kSourceStar, kStarKindFlamsteed, text);
+    if (!found && std::isdigit(static_cast<unsigned char>(text[0])))
+        found = load(kSourceStar, kStarKindFlamsteed, text);
     if (!found) found = load(kSourceStar, kStarKindVariable, text);
     return found;
 }
