@@ -150,7 +150,7 @@ int LoadClassicNumber(PrefixAction action, const char* token, const Attempt& loa
         std::fclose(f);
     } else {
         FILE* f = action == kNgcNumber ? OpenNGCIndex() : OpenICIndex();
-        if (!f) return -1;
+        if (!f) return action == kNgcNumber ? -1 : 0;
         found = action == kNgcNumber ? LookupNGC(f, number, suffix, classes, records)
                                      : LookupIC(f, number, suffix, &classes[0], &records[0]);
         std::fclose(f);

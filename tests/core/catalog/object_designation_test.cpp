@@ -364,6 +364,7 @@ TEST_F(DesignationFiles, TypedTextsAndTheObjectsTheyLoad) {
         {"Sgr", kSourceConstellation, {SgrId()}},     // an abbreviation alone: the constellation by its name
         {"HD 4", 0, {}},
         {"NGC 225", 0, {}},
+        {"IC 1", 0, {}},  // no IC index: nothing found (only a missing NGC index is an error)
         {"nothing at all", 0, {}},
     };
     for (const Case& c : cases) {
