@@ -141,7 +141,9 @@ int UserCometPosition(FILE* f, const AstroTime* time, int32_t pid, char* display
   double a, d, rr, dd, phase, elong, mag;
   ComputeOrbitPosition(time, orbit, &a, &d, &rr, &dd, &phase, &elong, &mag);
   // A coma not given is taken as 0.002 AU across.
-  const double diameter = (best.coma != 0 ? best.coma : kUserCometDefaultComa) * 1e-6;
+  // Read by value: the ternary would bind a reference to the packed (misaligned) field.
+  const int16_t storedComa = best.coma;
+  const double diameter = (storedComa != 0 ? storedComa : kUserCometDefaultComa) * 1e-6;
   const double apparent = SizeOverDistance(dd, diameter);
   EclipticPosition earth;
   ComputeEarthHeliocentric(&earth, time);
