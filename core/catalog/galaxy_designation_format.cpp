@@ -19,16 +19,6 @@ int CopyDesignation(const char* text, char* out) {
 
 }  // namespace
 
-// The deep-sky common name of index i (-1 or below: none) into out; 1 when read.
-int ReadDeepSkyCommonName(int32_t i, char* out) {
-    if (i < 0) return 0;
-    FILE* names = OpenCommonNames();
-    char common[kCommonNameSize];
-    const int read = ReadCommonName(names, i, common);
-    if (names) std::fclose(names);
-    return read ? CopyDesignation(common, out) : 0;
-}
-
 int FormatGalaxyDesignation(const GalaxyRecord* g, int kind, int32_t id, char* out, CrossIdentification* xid) {
     out[0] = 0;
     ClearCrossIdentification(xid);
@@ -36,7 +26,7 @@ int FormatGalaxyDesignation(const GalaxyRecord* g, int kind, int32_t id, char* o
     if (!g) return 0;
     char text[kDesignationTextSize];
     switch (kind) {
-        case 0: return ReadDeepSkyCommonName(g->commonName, out);
+        case 0: return CopyCommonName(g->commonName, out, kObjectNameSize);
         case 1:
             if (!g->messier) return 0;
             FormatMessierDesignation(text, g->messier);

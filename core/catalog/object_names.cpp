@@ -12,6 +12,7 @@
 #include "astro/string_helpers.h"
 #include "catalog/comets.h"
 #include "catalog/constellations.h"
+#include "catalog/deepsky_index.h"
 #include "catalog/designations.h"
 #include "catalog/minor_planets.h"
 #include "store/image_plates.h"
@@ -222,6 +223,149 @@ int GalaxyName(const ObjectRecord* rec, char* name, const AltDesignationPrefs* p
     return 1;
 }
 
+// ---- Deep-sky catalogues: read the record, name it, then the alternate or the identification.
+// Each source's record type, reader and formatter meet in one of these small adapters.
+int FormatGroupAlternate(const void* r, int32_t id, int kind, char* out, CrossIdentification* xid) {
+    return FormatGalaxyGroupDesignation(static_cast<const GalaxyGroupRecord*>(r), kind, id, out, xid);
+}
+int FormatQuasarAlternate(const void* r, int32_t, int kind, char* out, CrossIdentification* xid) {
+    ClearCrossIdentification(xid);
+    return FormatQuasarDesignation(static_cast<const QuasarRecord*>(r), kind, out);
+}
+int FormatPNAlternate(const void* r, int32_t, int kind, char* out, CrossIdentification* xid) {
+    return FormatPlanetaryNebulaDesignation(static_cast<const PlanetaryNebulaRecord*>(r), kind, out, xid);
+}
+int FormatBrightAlternate(const void* r, int32_t, int kind, char* out, CrossIdentification* xid) {
+    return FormatBrightNebulaDesignation(static_cast<const BrightNebulaRecord*>(r), kind, out, xid);
+}
+int FormatDarkAlternate(const void* r, int32_t, int kind, char* out, CrossIdentification* xid) {
+    return FormatDarkNebulaDesignation(static_cast<const DarkNebulaRecord*>(r), kind, out, xid);
+}
+int FormatOpenAlternate(const void* r, int32_t, int kind, char* out, CrossIdentification* xid) {
+    return FormatOpenClusterDesignation(static_cast<const OpenClusterRecord*>(r), kind, out, xid);
+}
+int FormatGlobularAlternate(const void* r, int32_t, int kind, char* out, CrossIdentification* xid) {
+    return FormatGlobularClusterDesignation(static_cast<const GlobularClusterRecord*>(r), kind, out, xid);
+}
+
+int GalaxyGroupName(const ObjectRecord* rec, char* name, const AltDesignationPrefs* prefs, char* alternate,
+                    CrossIdentification* xid) {
+    if (rec->id < 1) return 0;
+    FILE* f = OpenGalaxyGroupCatalog();
+    if (!f) return 0;
+    GalaxyGroupRecord g = {};
+    const int ok = ReadGalaxyGroup(f, rec->id, &g, kFieldNames);
+    std::fclose(f);
+    if (!ok) return 0;
+    if (!CopyCommonName(g.commonName, name, kObjectNameSize)) {
+        if (g.agc != 0)
+            std::snprintf(name, kObjectNameSize, "AGC %d", (int)g.agc);
+        else
+            std::snprintf(name, kObjectNameSize, "Hickson %d", (int)g.hickson);
+    }
+    if (prefs)
+        ChooseAlternateDesignation(prefs, kSourceGalaxyGroup, name, alternate, xid, FormatGroupAlternate, &g, rec->id);
+    else
+        IdentifyGalaxyGroupByName(rec->id, name, xid);
+    return 1;
+}
+
+int QuasarName(const ObjectRecord* rec, char* name, const AltDesignationPrefs* prefs, char* alternate,
+               CrossIdentification* xid) {
+    if (rec->id < 1) return 0;
+    FILE* f = OpenQuasarCatalog();
+    if (!f) return 0;
+    QuasarRecord q = {};
+    const int ok = ReadQuasar(f, rec->id - 1, &q, kFieldNames) != 0;
+    std::fclose(f);
+    if (!ok) return 0;
+    if (!CopyCommonName(q.commonName, name, kObjectNameSize))
+        CopyStringBounded(name, q.designation[0] ? q.designation : q.hbDesignation, kObjectNameSize);
+    if (prefs) ChooseAlternateDesignation(prefs, kSourceQuasar, name, alternate, xid, FormatQuasarAlternate, &q, rec->id);
+    return 1;
+}
+
+int PlanetaryNebulaName(const ObjectRecord* rec, char* name, const AltDesignationPrefs* prefs, char* alternate,
+                        CrossIdentification* xid) {
+    FILE* f = OpenPlanetaryNebulaCatalog();
+    if (!f) return 0;
+    PlanetaryNebulaRecord p = {};
+    const int ok = ReadPlanetaryNebula(f, rec->id, &p, kFieldNames);
+    std::fclose(f);
+    if (!ok) return 0;
+    if (!CopyCommonName(p.commonName, name, kObjectNameSize)) CopyStringBounded(name, p.name, kObjectNameSize);
+    if (prefs)
+        ChooseAlternateDesignation(prefs, kSourcePlanetaryNebula, name, alternate, xid, FormatPNAlternate, &p, rec->id);
+    else
+        IdentifyPlanetaryNebulaByName(&p, name, xid);
+    return 1;
+}
+
+int BrightNebulaName(const ObjectRecord* rec, char* name, const AltDesignationPrefs* prefs, char* alternate,
+                     CrossIdentification* xid) {
+    FILE* f = OpenBrightNebulaCatalog();
+    if (!f) return 0;
+    BrightNebulaRecord b = {};
+    const int ok = ReadBrightNebula(f, rec->id, &b, kFieldNames);
+    std::fclose(f);
+    if (!ok) return 0;
+    CopyStringBounded(name, b.name, kObjectNameSize);
+    if (prefs)
+        ChooseAlternateDesignation(prefs, kSourceBrightNebula, name, alternate, xid, FormatBrightAlternate, &b, rec->id);
+    else
+        IdentifyBrightNebulaByName(&b, name, xid);
+    return 1;
+}
+
+int DarkNebulaName(const ObjectRecord* rec, char* name, const AltDesignationPrefs* prefs, char* alternate,
+                   CrossIdentification* xid) {
+    FILE* f = OpenDarkNebulaCatalog(0);
+    if (!f) return 0;
+    DarkNebulaRecord d = {};
+    const int ok = ReadDarkNebula(f, rec->id, &d, kFieldNames);
+    std::fclose(f);
+    if (!ok) return 0;
+    CopyStringBounded(name, d.name, kObjectNameSize);
+    if (prefs)
+        ChooseAlternateDesignation(prefs, kSourceDarkNebula, name, alternate, xid, FormatDarkAlternate, &d, rec->id);
+    else
+        IdentifyDarkNebulaByName(&d, name, xid);
+    return 1;
+}
+
+int OpenClusterName(const ObjectRecord* rec, char* name, const AltDesignationPrefs* prefs, char* alternate,
+                    CrossIdentification* xid) {
+    FILE* f = OpenOpenClusterCatalog();
+    if (!f) return 0;
+    OpenClusterRecord c = {};
+    const int ok = ReadOpenCluster(f, rec->id, &c, kFieldNames);
+    std::fclose(f);
+    if (!ok) return 0;
+    CopyStringBounded(name, c.name, kObjectNameSize);
+    if (prefs)
+        ChooseAlternateDesignation(prefs, kSourceOpenCluster, name, alternate, xid, FormatOpenAlternate, &c, rec->id);
+    else
+        IdentifyOpenClusterByName(&c, name, xid);
+    return 1;
+}
+
+int GlobularClusterName(const ObjectRecord* rec, char* name, const AltDesignationPrefs* prefs, char* alternate,
+                        CrossIdentification* xid) {
+    FILE* f = OpenGlobularClusterCatalog();
+    if (!f) return 0;
+    GlobularClusterRecord g = {};
+    const int ok = ReadGlobularCluster(f, rec->id, &g, kFieldNames);
+    std::fclose(f);
+    if (!ok) return 0;
+    CopyStringBounded(name, g.name, kObjectNameSize);
+    if (prefs)
+        ChooseAlternateDesignation(prefs, kSourceGlobularCluster, name, alternate, xid, FormatGlobularAlternate, &g,
+                                   rec->id);
+    else
+        IdentifyGlobularClusterByName(&g, name, xid);
+    return 1;
+}
+
 }  // namespace
 
 void ChooseAlternateDesignation(const AltDesignationPrefs* prefs, int source, const char* name, char* alternate,
@@ -259,6 +403,13 @@ int FormatObjectName(const ObjectRecord* rec, char* name, const AltDesignationPr
         case kSourceUserDeepSky: ok = UserDeepSkyName(rec->id, name); break;
         case kSourceEarthSatellite: ok = SatelliteName(rec->id, name); break;
         case kSourcePlottedImage: ok = PlottedImageName(rec->id, name); break;
+        case kSourceQuasar: ok = QuasarName(rec, name, prefs, alternate, xid); break;
+        case kSourcePlanetaryNebula: ok = PlanetaryNebulaName(rec, name, prefs, alternate, xid); break;
+        case kSourceBrightNebula: ok = BrightNebulaName(rec, name, prefs, alternate, xid); break;
+        case kSourceOpenCluster: ok = OpenClusterName(rec, name, prefs, alternate, xid); break;
+        case kSourceGlobularCluster: ok = GlobularClusterName(rec, name, prefs, alternate, xid); break;
+        case kSourceGalaxyGroup: ok = GalaxyGroupName(rec, name, prefs, alternate, xid); break;
+        case kSourceDarkNebula: ok = DarkNebulaName(rec, name, prefs, alternate, xid); break;
         default: break;
     }
     if (!ok) {

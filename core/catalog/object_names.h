@@ -5,8 +5,13 @@
 #pragma once
 #include <cstdint>
 
+#include "catalog/clusters.h"
 #include "catalog/galaxies.h"
+#include "catalog/galaxy_groups.h"
+#include "catalog/nebulae.h"
 #include "catalog/object_record.h"
+#include "catalog/planetary_nebulae.h"
+#include "catalog/quasars.h"
 #include "catalog/star_catalog.h"
 
 // Size of every name, alternate and formatter output buffer.
@@ -45,13 +50,24 @@ int FormatStarDesignation(const StarCatalogRecord* star, int kind, char* out, Cr
 // id is the galaxy's record number (the PGC identification's number).
 int FormatGalaxyDesignation(const GalaxyRecord* galaxy, int kind, int32_t id, char* out, CrossIdentification* xid);
 
+// id is the group id: AGC n is id n (1..4076), Hickson n is id 4076 + n. No identification.
+int FormatGalaxyGroupDesignation(const GalaxyGroupRecord* group, int kind, int32_t id, char* out,
+                                 CrossIdentification* xid);
+// Common name, discoverer designation, Hewitt-Burbidge designation; no identification.
+int FormatQuasarDesignation(const QuasarRecord* quasar, int kind, char* out);
+int FormatPlanetaryNebulaDesignation(const PlanetaryNebulaRecord* nebula, int kind, char* out,
+                                     CrossIdentification* xid);
+int FormatBrightNebulaDesignation(const BrightNebulaRecord* nebula, int kind, char* out, CrossIdentification* xid);
+int FormatDarkNebulaDesignation(const DarkNebulaRecord* nebula, int kind, char* out, CrossIdentification* xid);
+// Kinds 0..52 of the open-cluster kind list (kind k + 1 of pick_lists.h).
+int FormatOpenClusterDesignation(const OpenClusterRecord* cluster, int kind, char* out, CrossIdentification* xid);
+int FormatGlobularClusterDesignation(const GlobularClusterRecord* cluster, int kind, char* out,
+                                     CrossIdentification* xid);
+
 // The identification of a display name that is the object's default designation (stars and
 // galaxies): by the name's catalogue prefix; none when it names the object otherwise.
 void IdentifyStarByName(const StarCatalogRecord* star, const char* name, CrossIdentification* xid);
 void IdentifyGalaxyByName(const GalaxyRecord* galaxy, int32_t id, const char* name, CrossIdentification* xid);
-
-// Deep-sky common name i (0..126; below 0 none) into out (kObjectNameSize bytes): 1 when read.
-int ReadDeepSkyCommonName(int32_t i, char* out);
 
 // One source's formatter over its decoded record (id: the record number), for the alternate.
 typedef int (*DesignationFormatter)(const void* record, int32_t id, int kind, char* out, CrossIdentification* xid);
@@ -61,6 +77,13 @@ typedef int (*DesignationFormatter)(const void* record, int32_t id, int kind, ch
 void ChooseAlternateDesignation(const AltDesignationPrefs* prefs, int source, const char* name, char* alternate,
                                 CrossIdentification* xid, DesignationFormatter format, const void* record,
                                 int32_t id);
+
+void IdentifyGalaxyGroupByName(int32_t id, const char* name, CrossIdentification* xid);
+void IdentifyPlanetaryNebulaByName(const PlanetaryNebulaRecord* nebula, const char* name, CrossIdentification* xid);
+void IdentifyBrightNebulaByName(const BrightNebulaRecord* nebula, const char* name, CrossIdentification* xid);
+void IdentifyDarkNebulaByName(const DarkNebulaRecord* nebula, const char* name, CrossIdentification* xid);
+void IdentifyOpenClusterByName(const OpenClusterRecord* cluster, const char* name, CrossIdentification* xid);
+void IdentifyGlobularClusterByName(const GlobularClusterRecord* cluster, const char* name, CrossIdentification* xid);
 
 // xid := none (null is ignored).
 void ClearCrossIdentification(CrossIdentification* xid);

@@ -270,3 +270,103 @@ TEST_F(NameFiles, DisplayNameOfEachSource) {
         }
     }
 }
+
+TEST(ObjectNames, DeepSkyDesignationsOfEachKind) {
+    PlanetaryNebulaRecord p = {};
+    p.commonName = -1;
+    p.ngc = 6720;
+    p.minkowskiFirst = 1;
+    p.minkowskiSecond = 2;
+    p.henize2 = 47;
+    p.pngLongitude = 63.1;
+    p.pngLatitude = 13.9;
+    p.pkLongitude = 63;
+    p.pkLatitude = 139;
+    p.pkSign = '+';
+    std::snprintf(p.name, sizeof p.name, "M 1-2");
+    const Expect pn[] = {
+        {1, 0, "", nullptr, 0, 0, 0, 0},
+        {2, 1, "NGC 6720", "NGC", 1, 6720, 0, 0},
+        {5, 1, "M 1-2", "Mink", 2, 1, 2, 0},
+        {6, 1, "He 2-47", "He", 2, 2, 47, 0},
+        {9, 1, "PN G063.1+13.9", "PN G", 2, 631, 139, 0},
+        {10, 1, "PK 063+13.9", "PK", 2, 63, 139, 0},
+        {13, 1, "M 1-2", nullptr, 0, 0, 0, 0},
+        {14, -1, "", nullptr, 0, 0, 0, 0},
+    };
+    CheckKinds(pn, sizeof pn / sizeof pn[0], [&](int kind, char* out, CrossIdentification* xid) {
+        return FormatPlanetaryNebulaDesignation(&p, kind, out, xid);
+    });
+    // A Minkowski default designation is not a Messier number.
+    CrossIdentification xid;
+    IdentifyPlanetaryNebulaByName(&p, "M 1-2", &xid);
+    EXPECT_STREQ(xid.prefix, "Mink");
+    EXPECT_EQ(xid.count, 2);
+
+    DarkNebulaRecord cloud = {};
+    cloud.commonName = -1;
+    cloud.kind = 5;
+    cloud.barnard = 0x8000 | 72;
+    cloud.dcLongitude = 301.2;
+    cloud.dcLatitude = -8.6;
+    cloud.dcLetter = 'A';
+    const Expect dark[] = {
+        {1, 1, "Barnard 72A", "B", 1, 0x8000 | 72, 0, 0},
+        {2, 0, "", nullptr, 0, 0, 0, 0},
+        {3, 1, "DC 301.2-08.6A", "DC", 3, 3012, -86, 'A'},
+        {4, 0, "", nullptr, 0, 0, 0, 0},  // not a globule
+        {5, -1, "", nullptr, 0, 0, 0, 0},
+    };
+    char dc[kObjectNameSize];
+    FormatDCDesignation(dc, sizeof dc, 301.2, -8.6, 'A');
+    ASSERT_STREQ(dc, "DC 301.2-08.6A") << "the DC text form changed";
+    CheckKinds(dark, sizeof dark / sizeof dark[0], [&](int kind, char* out, CrossIdentification* xid) {
+        return FormatDarkNebulaDesignation(&cloud, kind, out, xid);
+    });
+    DarkNebulaRecord globule = {};
+    globule.commonName = -1;
+    globule.kind = kGlobuleKind;
+    std::snprintf(globule.name, sizeof globule.name, "CB 4");
+    IdentifyDarkNebulaByName(&globule, "B 4", &xid);
+    EXPECT_EQ(xid.none, 1);  // globules are never identified
+
+    OpenClusterRecord oc = {};
+    oc.commonName = -1;
+    oc.codes[0] = 2;  // Berkeley
+    oc.numbers[0] = 17;
+    oc.codes[1] = 0;  // NGC
+    oc.numbers[1] = 2682;
+    oc.ocl = 549.0;
+    const Expect open[] = {
+        {2, 1, "NGC 2682", "NGC", 1, 2682, 0, 0},
+        {4, 1, "OCL  549", "OCL", 1, 549, 0, 0},  // the final ".0" dropped
+        {5, 1, "Berkeley 17", "Berkeley", 1, 17, 0, 0},
+        {6, 0, "", nullptr, 0, 0, 0, 0},
+        {53, -1, "", nullptr, 0, 0, 0, 0},
+    };
+    CheckKinds(open, sizeof open / sizeof open[0], [&](int kind, char* out, CrossIdentification* xid) {
+        return FormatOpenClusterDesignation(&oc, kind, out, xid);
+    });
+    IdentifyOpenClusterByName(&oc, "Berkeley 17", &xid);
+    EXPECT_STREQ(xid.prefix, "Berkeley");
+    EXPECT_EQ(xid.numbers[0], 17);
+
+    GalaxyGroupRecord group = {};
+    group.commonName = -1;
+    char out[kObjectNameSize];
+    EXPECT_EQ(FormatGalaxyGroupDesignation(&group, 1, 426, out, &xid), 1);
+    EXPECT_STREQ(out, "AGC 426");
+    EXPECT_EQ(FormatGalaxyGroupDesignation(&group, 2, 426, out, &xid), 0);
+    EXPECT_EQ(FormatGalaxyGroupDesignation(&group, 2, 4076 + 92, out, &xid), 1);
+    EXPECT_STREQ(out, "Hickson 92");
+    EXPECT_EQ(xid.none, 1);
+    IdentifyGalaxyGroupByName(4076 + 92, "Hickson 92", &xid);
+    EXPECT_EQ(xid.numbers[0], 92);
+}
+
+TEST_F(NameFiles, GalaxyGroupWithoutIdIsUnnamed) {
+    char name[kObjectNameSize] = "stale";
+    ObjectRecord group = Record(kSourceGalaxyGroup, 0);
+    EXPECT_EQ(FormatObjectName(&group, name, nullptr, nullptr, nullptr), 0);
+    EXPECT_STREQ(name, "");
+}
