@@ -34,6 +34,19 @@ int Numbered(const char* format, const char* prefix, int32_t number, char* out, 
     return 1;
 }
 
+// "NGC n" (kind 2) or "IC n" (kind 3) of the catalogues that keep no suffix, count 1.
+int NGCOrIC(int kind, int32_t ngc, int32_t ic, char* out, CrossIdentification* xid) {
+    const int32_t number = kind == 2 ? ngc : ic;
+    if (number == 0) return 0;
+    char text[kDesignationTextSize];
+    if (kind == 2)
+        FormatNGCDesignation(text, number, 0);
+    else
+        FormatICDesignation(text, number, 0);
+    SetCrossIdentification(xid, kind == 2 ? "NGC" : "IC", 1, number);
+    return Text(text, out);
+}
+
 // A tenth-degree coordinate as a whole number of tenths, halves away from zero.
 int32_t Tenths(double degrees) { return (int32_t)std::lround(degrees * 10.0); }
 
@@ -97,14 +110,7 @@ int FormatPlanetaryNebulaDesignation(const PlanetaryNebulaRecord* p, int kind, c
         case 0: return CopyCommonName(p->commonName, out, kObjectNameSize);
         case 1: return Numbered("M %d", "M", p->messier, out, xid);
         case 2:
-        case 3:
-            if ((kind == 2 ? p->ngc : p->ic) == 0) return 0;
-            if (kind == 2)
-                FormatNGCDesignation(text, p->ngc, 0);
-            else
-                FormatICDesignation(text, p->ic, 0);
-            SetCrossIdentification(xid, kind == 2 ? "NGC" : "IC", 1, kind == 2 ? p->ngc : p->ic);
-            return Text(text, out);
+        case 3: return NGCOrIC(kind, p->ngc, p->ic, out, xid);
         case 4: return Numbered("Abell %d", "Abell", p->abell, out, xid);
         case 5:
         case 7:
@@ -151,19 +157,11 @@ int FormatBrightNebulaDesignation(const BrightNebulaRecord* b, int kind, char* o
     ClearCrossIdentification(xid);
     if (kind < 0 || kind >= kBrightNebulaKindCount) return -1;
     if (!b) return 0;
-    char text[kDesignationTextSize];
     switch (kind) {
         case 0: return CopyCommonName(b->commonName, out, kObjectNameSize);
         case 1: return Numbered("M %d", "M", b->messier, out, xid);
         case 2:
-        case 3:
-            if ((kind == 2 ? b->ngc[0] : b->ic[0]) == 0) return 0;
-            if (kind == 2)
-                FormatNGCDesignation(text, b->ngc[0], 0);
-            else
-                FormatICDesignation(text, b->ic[0], 0);
-            SetCrossIdentification(xid, kind == 2 ? "NGC" : "IC", 1, kind == 2 ? b->ngc[0] : b->ic[0]);
-            return Text(text, out);
+        case 3: return NGCOrIC(kind, b->ngc[0], b->ic[0], out, xid);
         case 4: return Numbered("Sh 2-%d", "Sh", b->sharpless, out, xid);
         case 5: return Numbered("vdB %d", "vdB", b->vdb, out, xid);
         case 6: return Numbered("Gum %d", "Gum", b->gum, out, xid);
@@ -230,19 +228,11 @@ int FormatGlobularClusterDesignation(const GlobularClusterRecord* g, int kind, c
     ClearCrossIdentification(xid);
     if (kind < 0 || kind >= kGlobularClusterKindCount) return -1;
     if (!g) return 0;
-    char text[kDesignationTextSize];
     switch (kind) {
         case 0: return CopyCommonName(g->commonName, out, kObjectNameSize);
         case 1: return Numbered("M %d", "M", g->messier, out, xid);
         case 2:
-        case 3:
-            if ((kind == 2 ? g->ngc : g->ic) == 0) return 0;
-            if (kind == 2)
-                FormatNGCDesignation(text, g->ngc, 0);
-            else
-                FormatICDesignation(text, g->ic, 0);
-            SetCrossIdentification(xid, kind == 2 ? "NGC" : "IC", 1, kind == 2 ? g->ngc : g->ic);
-            return Text(text, out);
+        case 3: return NGCOrIC(kind, g->ngc, g->ic, out, xid);
         case 4: return Numbered("Palomar %d", "Palomar", g->palomar, out, xid);
         case 5: return Numbered("Terzan %d", "Terzan", g->terzan, out, xid);
         default: return Text(g->nameText, out);  // 6: the discovery designation

@@ -33,16 +33,7 @@ void PrecessDateToJ2000(const AstroTime* time, double* ra, double* dec) {
 void SetBodyHorizonFields(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec) {
     rec->eclipticLon = rec->eclipticLat = rec->galacticLon = rec->galacticLat = -1.0;
     rec->altitude = rec->azimuth = -1.0;
-    if (!site || !time) return;
-    double az = rec->apparentRa, alt = rec->apparentDec;
-    ComputeApparentAltAz(site, time, &az, &alt, nullptr, 1);
-    rec->azimuth = kTwoPi - az;  // from the south towards the west
-    if (rec->azimuth >= kTwoPi) rec->azimuth -= kTwoPi;
-    rec->altitude = alt;
-    rec->hourAngle = HourAngle(time, rec->ra2000, kLocalMeanSidereal);
-    rec->airmass = alt >= 0.0 ? ComputeAirmass(alt) : 0.0;
-    EquatorialToEcliptic(time, rec->ra2000, rec->dec2000, &rec->eclipticLon, &rec->eclipticLat, kMeanObliquity);
-    EquatorialToGalactic(rec->ra2000, rec->dec2000, &rec->galacticLon, &rec->galacticLat);
+    ComputeHorizontalPlace(site, time, rec);
 }
 
 // Moon n (1..8) of the planet, or 0 when the record asks for the body itself or for a moon
