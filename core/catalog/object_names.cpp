@@ -179,10 +179,6 @@ int FormatStarAlternate(const void* record, int32_t, int kind, char* out, CrossI
     return FormatStarDesignation(static_cast<const StarCatalogRecord*>(record), kind, out, xid);
 }
 
-int FormatGalaxyAlternate(const void* record, int32_t id, int kind, char* out, CrossIdentification* xid) {
-    return FormatGalaxyDesignation(static_cast<const GalaxyRecord*>(record), kind, id, out, xid);
-}
-
 int StarName(const ObjectRecord* rec, char* name, const AltDesignationPrefs* prefs, char* alternate,
              CrossIdentification* xid) {
     if (rec->id < 0) {  // a Guide Star Catalog star
@@ -206,165 +202,124 @@ int StarName(const ObjectRecord* rec, char* name, const AltDesignationPrefs* pre
     return 1;
 }
 
-int GalaxyName(const ObjectRecord* rec, char* name, const AltDesignationPrefs* prefs, char* alternate,
-               CrossIdentification* xid) {
-    FILE* f = OpenGalaxyCatalog();
+// ---- Deep-sky catalogues --------------------------------------------------------------------
+// One catalogue's naming: its reader, the display name of a decoded record, the formatter of
+// its alternates and the identification of its display name (null: none).
+template <class Rec> struct DeepSkyNaming {
+    uint8_t source;
+    FILE* (*open)();
+    int (*read)(FILE* f, int number, Rec* out, int groups);
+    int32_t numberOffset;  // the reader's number is id + numberOffset
+    void (*display)(const Rec& r, char* name);
+    DesignationFormatter alternate;
+    void (*identify)(const Rec& r, int32_t id, const char* name, CrossIdentification* xid);
+};
+
+template <class Rec>
+int NameDeepSkyObject(const DeepSkyNaming<Rec>& n, const ObjectRecord* rec, char* name,
+                      const AltDesignationPrefs* prefs, char* alternate, CrossIdentification* xid) {
+    FILE* f = n.open();
     if (!f) return 0;
-    GalaxyRecord galaxy = {};
-    galaxy.commonName = -1;
-    const int ok = ReadGalaxy(f, rec->id, &galaxy, kFieldNames);
+    Rec r = {};
+    const int ok = n.read(f, rec->id + n.numberOffset, &r, kFieldNames) != 0;
     std::fclose(f);
     if (!ok) return 0;
-    CopyStringBounded(name, galaxy.name, kObjectNameSize);
+    n.display(r, name);
     if (prefs)
-        ChooseAlternateDesignation(prefs, kSourceGalaxy, name, alternate, xid, FormatGalaxyAlternate, &galaxy, rec->id);
-    else
-        IdentifyGalaxyByName(&galaxy, rec->id, name, xid);
+        ChooseAlternateDesignation(prefs, n.source, name, alternate, xid, n.alternate, &r, rec->id);
+    else if (n.identify)
+        n.identify(r, rec->id, name, xid);
     return 1;
 }
 
-// ---- Deep-sky catalogues: read the record, name it, then the alternate or the identification.
-// Each source's record type, reader and formatter meet in one of these small adapters.
-int FormatGroupAlternate(const void* r, int32_t id, int kind, char* out, CrossIdentification* xid) {
-    return FormatGalaxyGroupDesignation(static_cast<const GalaxyGroupRecord*>(r), kind, id, out, xid);
-}
-int FormatQuasarAlternate(const void* r, int32_t, int kind, char* out, CrossIdentification* xid) {
-    ClearCrossIdentification(xid);
-    return FormatQuasarDesignation(static_cast<const QuasarRecord*>(r), kind, out);
-}
-int FormatPNAlternate(const void* r, int32_t, int kind, char* out, CrossIdentification* xid) {
-    return FormatPlanetaryNebulaDesignation(static_cast<const PlanetaryNebulaRecord*>(r), kind, out, xid);
-}
-int FormatBrightAlternate(const void* r, int32_t, int kind, char* out, CrossIdentification* xid) {
-    return FormatBrightNebulaDesignation(static_cast<const BrightNebulaRecord*>(r), kind, out, xid);
-}
-int FormatDarkAlternate(const void* r, int32_t, int kind, char* out, CrossIdentification* xid) {
-    return FormatDarkNebulaDesignation(static_cast<const DarkNebulaRecord*>(r), kind, out, xid);
-}
-int FormatOpenAlternate(const void* r, int32_t, int kind, char* out, CrossIdentification* xid) {
-    return FormatOpenClusterDesignation(static_cast<const OpenClusterRecord*>(r), kind, out, xid);
-}
-int FormatGlobularAlternate(const void* r, int32_t, int kind, char* out, CrossIdentification* xid) {
-    return FormatGlobularClusterDesignation(static_cast<const GlobularClusterRecord*>(r), kind, out, xid);
-}
+// The decoders' own display names, or the common name before the catalogue's designation.
+template <class Rec> void DecodedName(const Rec& r, char* name) { CopyStringBounded(name, r.name, kObjectNameSize); }
 
-int GalaxyGroupName(const ObjectRecord* rec, char* name, const AltDesignationPrefs* prefs, char* alternate,
-                    CrossIdentification* xid) {
-    if (rec->id < 1) return 0;
-    FILE* f = OpenGalaxyGroupCatalog();
-    if (!f) return 0;
-    GalaxyGroupRecord g = {};
-    const int ok = ReadGalaxyGroup(f, rec->id, &g, kFieldNames);
-    std::fclose(f);
-    if (!ok) return 0;
-    if (!CopyCommonName(g.commonName, name, kObjectNameSize)) {
+const DeepSkyNaming<GalaxyRecord> kGalaxyNaming = {
+    kSourceGalaxy, OpenGalaxyCatalog, ReadGalaxy, 0, DecodedName<GalaxyRecord>,
+    +[](const void* r, int32_t id, int kind, char* out, CrossIdentification* xid) {
+        return FormatGalaxyDesignation(static_cast<const GalaxyRecord*>(r), kind, id, out, xid);
+    },
+    +[](const GalaxyRecord& r, int32_t id, const char* name, CrossIdentification* xid) {
+        IdentifyGalaxyByName(&r, id, name, xid);
+    }};
+
+const DeepSkyNaming<GalaxyGroupRecord> kGalaxyGroupNaming = {
+    kSourceGalaxyGroup, OpenGalaxyGroupCatalog, ReadGalaxyGroup, 0,
+    +[](const GalaxyGroupRecord& g, char* name) {
+        if (CopyCommonName(g.commonName, name, kObjectNameSize)) return;
         if (g.agc != 0)
             std::snprintf(name, kObjectNameSize, "AGC %d", (int)g.agc);
         else
             std::snprintf(name, kObjectNameSize, "Hickson %d", (int)g.hickson);
-    }
-    if (prefs)
-        ChooseAlternateDesignation(prefs, kSourceGalaxyGroup, name, alternate, xid, FormatGroupAlternate, &g, rec->id);
-    else
-        IdentifyGalaxyGroupByName(rec->id, name, xid);
-    return 1;
-}
+    },
+    +[](const void* r, int32_t id, int kind, char* out, CrossIdentification* xid) {
+        return FormatGalaxyGroupDesignation(static_cast<const GalaxyGroupRecord*>(r), kind, id, out, xid);
+    },
+    +[](const GalaxyGroupRecord&, int32_t id, const char* name, CrossIdentification* xid) {
+        IdentifyGalaxyGroupByName(id, name, xid);
+    }};
 
-int QuasarName(const ObjectRecord* rec, char* name, const AltDesignationPrefs* prefs, char* alternate,
-               CrossIdentification* xid) {
-    if (rec->id < 1) return 0;
-    FILE* f = OpenQuasarCatalog();
-    if (!f) return 0;
-    QuasarRecord q = {};
-    const int ok = ReadQuasar(f, rec->id - 1, &q, kFieldNames) != 0;
-    std::fclose(f);
-    if (!ok) return 0;
-    if (!CopyCommonName(q.commonName, name, kObjectNameSize))
-        CopyStringBounded(name, q.designation[0] ? q.designation : q.hbDesignation, kObjectNameSize);
-    if (prefs) ChooseAlternateDesignation(prefs, kSourceQuasar, name, alternate, xid, FormatQuasarAlternate, &q, rec->id);
-    return 1;
-}
+// Quasar ids are record index + 1.
+const DeepSkyNaming<QuasarRecord> kQuasarNaming = {
+    kSourceQuasar, OpenQuasarCatalog, ReadQuasar, -1,
+    +[](const QuasarRecord& q, char* name) {
+        if (!CopyCommonName(q.commonName, name, kObjectNameSize))
+            CopyStringBounded(name, q.designation[0] ? q.designation : q.hbDesignation, kObjectNameSize);
+    },
+    +[](const void* r, int32_t, int kind, char* out, CrossIdentification* xid) {
+        ClearCrossIdentification(xid);
+        return FormatQuasarDesignation(static_cast<const QuasarRecord*>(r), kind, out);
+    },
+    nullptr};
 
-int PlanetaryNebulaName(const ObjectRecord* rec, char* name, const AltDesignationPrefs* prefs, char* alternate,
-                        CrossIdentification* xid) {
-    FILE* f = OpenPlanetaryNebulaCatalog();
-    if (!f) return 0;
-    PlanetaryNebulaRecord p = {};
-    const int ok = ReadPlanetaryNebula(f, rec->id, &p, kFieldNames);
-    std::fclose(f);
-    if (!ok) return 0;
-    if (!CopyCommonName(p.commonName, name, kObjectNameSize)) CopyStringBounded(name, p.name, kObjectNameSize);
-    if (prefs)
-        ChooseAlternateDesignation(prefs, kSourcePlanetaryNebula, name, alternate, xid, FormatPNAlternate, &p, rec->id);
-    else
+const DeepSkyNaming<PlanetaryNebulaRecord> kPlanetaryNebulaNaming = {
+    kSourcePlanetaryNebula, OpenPlanetaryNebulaCatalog, ReadPlanetaryNebula, 0,
+    +[](const PlanetaryNebulaRecord& p, char* name) {
+        if (!CopyCommonName(p.commonName, name, kObjectNameSize)) CopyStringBounded(name, p.name, kObjectNameSize);
+    },
+    +[](const void* r, int32_t, int kind, char* out, CrossIdentification* xid) {
+        return FormatPlanetaryNebulaDesignation(static_cast<const PlanetaryNebulaRecord*>(r), kind, out, xid);
+    },
+    +[](const PlanetaryNebulaRecord& p, int32_t, const char* name, CrossIdentification* xid) {
         IdentifyPlanetaryNebulaByName(&p, name, xid);
-    return 1;
-}
+    }};
 
-int BrightNebulaName(const ObjectRecord* rec, char* name, const AltDesignationPrefs* prefs, char* alternate,
-                     CrossIdentification* xid) {
-    FILE* f = OpenBrightNebulaCatalog();
-    if (!f) return 0;
-    BrightNebulaRecord b = {};
-    const int ok = ReadBrightNebula(f, rec->id, &b, kFieldNames);
-    std::fclose(f);
-    if (!ok) return 0;
-    CopyStringBounded(name, b.name, kObjectNameSize);
-    if (prefs)
-        ChooseAlternateDesignation(prefs, kSourceBrightNebula, name, alternate, xid, FormatBrightAlternate, &b, rec->id);
-    else
+const DeepSkyNaming<BrightNebulaRecord> kBrightNebulaNaming = {
+    kSourceBrightNebula, OpenBrightNebulaCatalog, ReadBrightNebula, 0, DecodedName<BrightNebulaRecord>,
+    +[](const void* r, int32_t, int kind, char* out, CrossIdentification* xid) {
+        return FormatBrightNebulaDesignation(static_cast<const BrightNebulaRecord*>(r), kind, out, xid);
+    },
+    +[](const BrightNebulaRecord& b, int32_t, const char* name, CrossIdentification* xid) {
         IdentifyBrightNebulaByName(&b, name, xid);
-    return 1;
-}
+    }};
 
-int DarkNebulaName(const ObjectRecord* rec, char* name, const AltDesignationPrefs* prefs, char* alternate,
-                   CrossIdentification* xid) {
-    FILE* f = OpenDarkNebulaCatalog(0);
-    if (!f) return 0;
-    DarkNebulaRecord d = {};
-    const int ok = ReadDarkNebula(f, rec->id, &d, kFieldNames);
-    std::fclose(f);
-    if (!ok) return 0;
-    CopyStringBounded(name, d.name, kObjectNameSize);
-    if (prefs)
-        ChooseAlternateDesignation(prefs, kSourceDarkNebula, name, alternate, xid, FormatDarkAlternate, &d, rec->id);
-    else
+const DeepSkyNaming<DarkNebulaRecord> kDarkNebulaNaming = {
+    kSourceDarkNebula, +[]() { return OpenDarkNebulaCatalog(0); }, ReadDarkNebula, 0, DecodedName<DarkNebulaRecord>,
+    +[](const void* r, int32_t, int kind, char* out, CrossIdentification* xid) {
+        return FormatDarkNebulaDesignation(static_cast<const DarkNebulaRecord*>(r), kind, out, xid);
+    },
+    +[](const DarkNebulaRecord& d, int32_t, const char* name, CrossIdentification* xid) {
         IdentifyDarkNebulaByName(&d, name, xid);
-    return 1;
-}
+    }};
 
-int OpenClusterName(const ObjectRecord* rec, char* name, const AltDesignationPrefs* prefs, char* alternate,
-                    CrossIdentification* xid) {
-    FILE* f = OpenOpenClusterCatalog();
-    if (!f) return 0;
-    OpenClusterRecord c = {};
-    const int ok = ReadOpenCluster(f, rec->id, &c, kFieldNames);
-    std::fclose(f);
-    if (!ok) return 0;
-    CopyStringBounded(name, c.name, kObjectNameSize);
-    if (prefs)
-        ChooseAlternateDesignation(prefs, kSourceOpenCluster, name, alternate, xid, FormatOpenAlternate, &c, rec->id);
-    else
+const DeepSkyNaming<OpenClusterRecord> kOpenClusterNaming = {
+    kSourceOpenCluster, OpenOpenClusterCatalog, ReadOpenCluster, 0, DecodedName<OpenClusterRecord>,
+    +[](const void* r, int32_t, int kind, char* out, CrossIdentification* xid) {
+        return FormatOpenClusterDesignation(static_cast<const OpenClusterRecord*>(r), kind, out, xid);
+    },
+    +[](const OpenClusterRecord& c, int32_t, const char* name, CrossIdentification* xid) {
         IdentifyOpenClusterByName(&c, name, xid);
-    return 1;
-}
+    }};
 
-int GlobularClusterName(const ObjectRecord* rec, char* name, const AltDesignationPrefs* prefs, char* alternate,
-                        CrossIdentification* xid) {
-    FILE* f = OpenGlobularClusterCatalog();
-    if (!f) return 0;
-    GlobularClusterRecord g = {};
-    const int ok = ReadGlobularCluster(f, rec->id, &g, kFieldNames);
-    std::fclose(f);
-    if (!ok) return 0;
-    CopyStringBounded(name, g.name, kObjectNameSize);
-    if (prefs)
-        ChooseAlternateDesignation(prefs, kSourceGlobularCluster, name, alternate, xid, FormatGlobularAlternate, &g,
-                                   rec->id);
-    else
+const DeepSkyNaming<GlobularClusterRecord> kGlobularClusterNaming = {
+    kSourceGlobularCluster, OpenGlobularClusterCatalog, ReadGlobularCluster, 0, DecodedName<GlobularClusterRecord>,
+    +[](const void* r, int32_t, int kind, char* out, CrossIdentification* xid) {
+        return FormatGlobularClusterDesignation(static_cast<const GlobularClusterRecord*>(r), kind, out, xid);
+    },
+    +[](const GlobularClusterRecord& g, int32_t, const char* name, CrossIdentification* xid) {
         IdentifyGlobularClusterByName(&g, name, xid);
-    return 1;
-}
+    }};
 
 }  // namespace
 
@@ -395,7 +350,7 @@ int FormatObjectName(const ObjectRecord* rec, char* name, const AltDesignationPr
         case kSourceComet: ok = CometName(rec->id, name, xid); break;
         case kSourceMinorPlanet: ok = MinorPlanetName(rec->id, name, xid); break;
         case kSourceStar: ok = StarName(rec, name, prefs, alternate, xid); break;
-        case kSourceGalaxy: ok = GalaxyName(rec, name, prefs, alternate, xid); break;
+        case kSourceGalaxy: ok = NameDeepSkyObject(kGalaxyNaming, rec, name, prefs, alternate, xid); break;
         case kSourceUserStar: ok = UserStarName(rec->id, name); break;
         case kSourceUserComet: ok = UserCometName(rec->id, name, xid); break;
         case kSourceUserMinorPlanet: ok = UserMinorPlanetName(rec->id, name, xid); break;
@@ -403,13 +358,21 @@ int FormatObjectName(const ObjectRecord* rec, char* name, const AltDesignationPr
         case kSourceUserDeepSky: ok = UserDeepSkyName(rec->id, name); break;
         case kSourceEarthSatellite: ok = SatelliteName(rec->id, name); break;
         case kSourcePlottedImage: ok = PlottedImageName(rec->id, name); break;
-        case kSourceQuasar: ok = QuasarName(rec, name, prefs, alternate, xid); break;
-        case kSourcePlanetaryNebula: ok = PlanetaryNebulaName(rec, name, prefs, alternate, xid); break;
-        case kSourceBrightNebula: ok = BrightNebulaName(rec, name, prefs, alternate, xid); break;
-        case kSourceOpenCluster: ok = OpenClusterName(rec, name, prefs, alternate, xid); break;
-        case kSourceGlobularCluster: ok = GlobularClusterName(rec, name, prefs, alternate, xid); break;
-        case kSourceGalaxyGroup: ok = GalaxyGroupName(rec, name, prefs, alternate, xid); break;
-        case kSourceDarkNebula: ok = DarkNebulaName(rec, name, prefs, alternate, xid); break;
+        case kSourceQuasar:
+            ok = rec->id >= 1 && NameDeepSkyObject(kQuasarNaming, rec, name, prefs, alternate, xid);
+            break;
+        case kSourceGalaxyGroup:
+            ok = rec->id >= 1 && NameDeepSkyObject(kGalaxyGroupNaming, rec, name, prefs, alternate, xid);
+            break;
+        case kSourcePlanetaryNebula:
+            ok = NameDeepSkyObject(kPlanetaryNebulaNaming, rec, name, prefs, alternate, xid);
+            break;
+        case kSourceBrightNebula: ok = NameDeepSkyObject(kBrightNebulaNaming, rec, name, prefs, alternate, xid); break;
+        case kSourceDarkNebula: ok = NameDeepSkyObject(kDarkNebulaNaming, rec, name, prefs, alternate, xid); break;
+        case kSourceOpenCluster: ok = NameDeepSkyObject(kOpenClusterNaming, rec, name, prefs, alternate, xid); break;
+        case kSourceGlobularCluster:
+            ok = NameDeepSkyObject(kGlobularClusterNaming, rec, name, prefs, alternate, xid);
+            break;
         default: break;
     }
     if (!ok) {

@@ -370,3 +370,32 @@ TEST_F(NameFiles, GalaxyGroupWithoutIdIsUnnamed) {
     EXPECT_EQ(FormatObjectName(&group, name, nullptr, nullptr, nullptr), 0);
     EXPECT_STREQ(name, "");
 }
+
+TEST_F(NameFiles, DeepSkyNameWithAlternateFromTheCatalogue) {
+    PlanetaryNebulaFileRecord pn[2];
+    std::memset(pn, 0, sizeof pn);
+    for (PlanetaryNebulaFileRecord& r : pn) {
+        r.pk = 63u | (1u << 9) | (139u << 10);  // PK 063+13.9
+        r.minkowski = 1 | (2 << 8);
+        r.radialVelocity = 0x7FFF;
+        r.magnitude = r.starMagnitude = r.expansionVelocity = 255;
+        r.diameter = r.distance = 0xFFFF;
+        std::memcpy(r.name, "M 1-2", 5);
+    }
+    kvtest::RecordWriter file;
+    file.Raw(pn[0]).Raw(pn[1]);
+    ASSERT_TRUE(file.WriteFile(dir_.File("chart/pln.bin")));  // a chart-data file
+
+    const ObjectRecord rec = Record(kSourcePlanetaryNebula, 1);
+    char name[kObjectNameSize], alternate[kObjectNameSize];
+    CrossIdentification xid;
+    ASSERT_EQ(FormatObjectName(&rec, name, nullptr, nullptr, &xid), 1);
+    EXPECT_STREQ(name, "M 1-2");
+    EXPECT_STREQ(xid.prefix, "Mink");  // not Messier 1
+    AltDesignationPrefs prefs = {};
+    prefs.firstKind[kSourcePlanetaryNebula - 1] = 5;  // Minkowski: the display name again
+    prefs.flags[kSourcePlanetaryNebula - 1] = kAltDesignationFallThrough;
+    ASSERT_EQ(FormatObjectName(&rec, name, &prefs, alternate, &xid), 1);
+    EXPECT_STREQ(alternate, "PK 063+13.9");  // He, H, K and PN G missing: on to PK
+    EXPECT_STREQ(xid.prefix, "PK");
+}
