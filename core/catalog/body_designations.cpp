@@ -8,7 +8,7 @@
 #include "astro/string_helpers.h"
 #include "catalog/comets.h"
 #include "catalog/constellations.h"
-#include "catalog/designation_kinds.h"
+#include "catalog/pick_lists.h"
 #include "catalog/designation_text.h"
 #include "catalog/minor_planets.h"
 #include "catalog/object_designation.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "catalog/deepsky_index.h"
-#include "catalog/designation_kinds.h"
+#include "catalog/pick_lists.h"
 #include "catalog/designation_text.h"
 #include "catalog/galaxies.h"
 #include "catalog/object_designation.h"

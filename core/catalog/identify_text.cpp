@@ -6,11 +6,13 @@
 #include <cstring>
 
 #include "astro/string_helpers.h"
+#include "catalog/clusters.h"
 #include "catalog/constellations.h"
 #include "catalog/deepsky_index.h"
-#include "catalog/designation_kinds.h"
+#include "catalog/pick_lists.h"
 #include "catalog/designation_text.h"
 #include "catalog/object_designation.h"
+#include "catalog/planetary_nebulae.h"
 #include "catalog/variable_stars.h"
 
 namespace {
@@ -214,11 +216,15 @@ int LoadByRule(const PrefixRule& rule, const char* text, char* const* tokens, in
     return 0;
 }
 
-// A discovery designation of a planetary nebula.
-bool PlanetaryNebulaDesignationExists(const char*) { return false; }
-
-// "Berkeley 12": a text whose first word names an open-cluster catalogue. -1 when it names none.
-int LoadClusterCatalogDesignation(char* const*, int, const Attempt&) { return -1; }
+// "Berkeley 12": a text whose first word names an open-cluster catalogue, loaded under that
+// catalogue's kind with the second word. -1 when the first word names none.
+int LoadClusterCatalogDesignation(char* const* tokens, int tokenCount, const Attempt& load) {
+    if (std::strlen(tokens[0]) < 3) return -1;
+    const int code = FindClusterCatalog(tokens[0]);
+    if (code < 0) return -1;
+    const int kind = OpenClusterKindOfCatalog(code);
+    return load(kSourceOpenCluster, static_cast<uint8_t>(kind), tokenCount >= 2 ? tokens[1] : "");
+}
 
 // Step by step through the catalogues for a text no prefix decides.
 int LoadByTrying(const char* text, char* const* tokens, int tokenCount, int constellation, const Attempt& load) {
@@ -231,7 +237,7 @@ int LoadByTrying(const char* text, char* const* tokens, int tokenCount, int cons
         return source < 0 ? 0 : load(static_cast<uint8_t>(source), kKindCommonName, text);
     }
     if ((found = load(kSourceStar, kStarKindName, text))) return found;
-    if (PlanetaryNebulaDesignationExists(text)) return load(kSourcePlanetaryNebula, kPNKindDiscovery, text);
+    if (FindPNByDesignation(text) >= 0) return load(kSourcePlanetaryNebula, kPNKindDiscovery, text);
     static const uint8_t kTries[][2] = {
         {kSourceDarkNebula, kDarkNebulaKindGlobule}, {kSourceGlobularCluster, kGlobularKindDiscovery},
         {kSourceBrightNebula, kNebulaKindOther},     {kSourceUserComet, kCometKindName},

@@ -29,6 +29,13 @@ int LoadObjectByDesignation(uint8_t source, uint8_t kind, char componentLetter, 
         case kSourceConstellation: count = LoadConstellationObject(number, typed, site, time, records, 0); break;
         case kSourceStar: count = LoadStarObject(number, typed, site, time, records, 0); break;
         case kSourceGalaxy: count = LoadGalaxyObject(number, typed, site, time, records, 0); break;
+        case kSourceQuasar: count = LoadQuasarObject(number, typed, site, time, records, 0); break;
+        case kSourcePlanetaryNebula: count = LoadPlanetaryNebulaObject(number, typed, site, time, records, 0); break;
+        case kSourceBrightNebula: count = LoadBrightNebulaObject(number, typed, site, time, records, 0); break;
+        case kSourceOpenCluster: count = LoadOpenClusterObject(number, typed, site, time, records, 0); break;
+        case kSourceGlobularCluster: count = LoadGlobularClusterObject(number, typed, site, time, records, 0); break;
+        case kSourceGalaxyGroup: count = LoadGalaxyGroupObject(number, typed, site, time, records, 0); break;
+        case kSourceDarkNebula: count = LoadDarkNebulaObject(number, typed, site, time, records, 0); break;
         case kSourceSolarSystem:
         case kSourceComet:
         case kSourceMinorPlanet:

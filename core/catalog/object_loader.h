@@ -15,7 +15,12 @@
 #include "astro/planet_positions.h"
 #include "astro/time_scales.h"
 #include "catalog/double_stars.h"
+#include "catalog/clusters.h"
 #include "catalog/galaxies.h"
+#include "catalog/galaxy_groups.h"
+#include "catalog/nebulae.h"
+#include "catalog/planetary_nebulae.h"
+#include "catalog/quasars.h"
 #include "catalog/object_record.h"
 #include "catalog/star_catalog.h"
 
@@ -34,6 +39,21 @@ int LoadStarObject(int32_t number, char* text, const ObserverSite* site, const A
                    ObjectRecord* records, int byId);
 int LoadGalaxyObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
                      ObjectRecord* records, int byId);
+// The deep-sky catalogues read by one record id (the quasar's id is its record index + 1).
+int LoadQuasarObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
+                     ObjectRecord* records, int byId);
+int LoadPlanetaryNebulaObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
+                              ObjectRecord* records, int byId);
+int LoadBrightNebulaObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
+                           ObjectRecord* records, int byId);
+int LoadOpenClusterObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
+                          ObjectRecord* records, int byId);
+int LoadGlobularClusterObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
+                              ObjectRecord* records, int byId);
+int LoadGalaxyGroupObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
+                          ObjectRecord* records, int byId);
+int LoadDarkNebulaObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
+                         ObjectRecord* records, int byId);
 int LoadImagePlateObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
                          ObjectRecord* records, int byId);
 int LoadSkyPositionObject(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec);
@@ -71,6 +91,24 @@ void FillStarObject(const ObserverSite* site, const AstroTime* time, ObjectRecor
                     const StarCatalogRecord* star);
 void FillGalaxyObject(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec, int32_t id,
                       const GalaxyRecord* galaxy);
+// The deep-sky fills: no proper motion, minorSize 0, sizes converted to radians. Quasars have no
+// size; a planetary nebula's surface brightness goes into magnitude2 (99.9 for 0) and an
+// unknown diameter gives no size; a dark nebula's magnitude is its opacity class; a galaxy
+// group without a size is drawn one degree wide.
+void FillQuasarObject(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec, int32_t id,
+                      const QuasarRecord* quasar);
+void FillPlanetaryNebulaObject(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec, int32_t id,
+                               const PlanetaryNebulaRecord* nebula);
+void FillBrightNebulaObject(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec, int32_t id,
+                            const BrightNebulaRecord* nebula);
+void FillDarkNebulaObject(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec, int32_t id,
+                          const DarkNebulaRecord* nebula);
+void FillOpenClusterObject(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec, int32_t id,
+                           const OpenClusterRecord* cluster);
+void FillGlobularClusterObject(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec, int32_t id,
+                               const GlobularClusterRecord* cluster);
+void FillGalaxyGroupObject(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec, int32_t id,
+                           const GalaxyGroupRecord* group);
 void FillConstellationObject(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec, int32_t id,
                              double ra1, double ra2, double dec1, double dec2);
 // A body with a known distance (AU; 0 none): J2000 place and magnitude, no size, no proper

@@ -11,13 +11,19 @@
 #include <vector>
 
 #include "catalog/catalog_files.h"
+#include "catalog/clusters.h"
 #include "catalog/constellations.h"
 #include "catalog/deepsky_index.h"
-#include "catalog/designation_kinds.h"
+#include "catalog/pick_lists.h"
 #include "catalog/double_stars.h"
 #include "catalog/galaxies.h"
+#include "catalog/galaxy_groups.h"
 #include "catalog/guide_star_catalog.h"
 #include "catalog/minor_planets.h"
+#include "catalog/nebulae.h"
+#include "catalog/object_loader.h"
+#include "catalog/planetary_nebulae.h"
+#include "catalog/quasars.h"
 #include "catalog/star_catalog.h"
 #include "catalog/variable_stars.h"
 #include "store/file_helpers.h"
@@ -465,6 +471,135 @@ TEST_F(DesignationFiles, IdentityComponentAndPlace) {
     // An NGC number typed while the NGC index is missing.
     std::remove(File("ngc").c_str());
     EXPECT_EQ(IdentifyObjectByText("NGC 224", 0.0, nullptr, nullptr, records), -1);
+}
+
+TEST_F(DesignationFiles, DeepSkyCataloguesByDesignationAndIdentity) {
+    // Common names of a quasar (record index 0) and a dark nebula (record 5).
+    ASSERT_TRUE(kvtest::RecordWriter().Text("Andromeda Galaxy", 32).Text("Quasar Prime", 32).Text("Dark Horse", 32)
+                    .WriteFile(File("cnames")));
+    ASSERT_TRUE(kvtest::RecordWriter().U8(kDeepSkyGalaxy).I32(2).U8(kDeepSkyQuasar).I32(0).U8(kDeepSkyDarkNebula)
+                    .I32(5).WriteFile(File("cn_cross")));
+    PutAt("m", 44 * 3, kvtest::RecordWriter().U8(kDeepSkyOpenCluster).U16(2));  // M 45: open cluster 2
+    NGCIndexRecord ngc = {};
+    ngc.classes = kDeepSkyBrightNebula;  // NGC 7822: bright nebula record 0
+    PutAt("ngc", 7821L * sizeof ngc, kvtest::RecordWriter().Raw(ngc));
+
+    QuasarFileRecord quasar;
+    std::memset(&quasar, 0, sizeof quasar);
+    std::memset(quasar.designation, ' ', sizeof quasar.designation);
+    quasar.ra = Packed(187);
+    quasar.dec = Packed(2);
+    quasar.commonName = 255;
+    quasar.magnitude = 128;
+    quasar.colourBV = quasar.colourUB = 0x7FFF;
+    quasar.redshift = 0xFFFF;
+    ASSERT_TRUE(kvtest::RecordWriter().Raw(quasar).WriteFile(File("qso")));
+
+    // Galaxy groups: AGC 1 without a size, HCG 1 (id 4077) of 5 arcminutes.
+    GalaxyGroupFileRecord group;
+    std::memset(&group, 0, sizeof group);
+    group.ra = Packed(30);
+    group.commonName = group.tenthMagnitude = group.magnitude = group.thirdMagnitude = 255;
+    kvtest::RecordWriter gg;
+    gg.Fill(kGalaxyGroupHeaderSize);
+    group.agc = 1;
+    gg.Raw(group);
+    gg.PadTo(kGalaxyGroupHeaderSize + 4076L * sizeof group);
+    group.agc = 0;
+    group.hickson = 1;
+    group.size = 50;
+    gg.Raw(group);
+    ASSERT_TRUE(gg.WriteFile(File("gg")));
+
+    // Planetary nebulae 2 (PK 123-04.1, 10") and 3 (Abell 39, diameter unknown).
+    PlanetaryNebulaFileRecord pn;
+    std::memset(&pn, 0, sizeof pn);
+    pn.ra = Packed(120);
+    pn.dec = Packed(20);
+    pn.radialVelocity = 0x7FFF;
+    pn.magnitude = pn.starMagnitude = pn.expansionVelocity = 255;
+    pn.distance = 0xFFFF;
+    pn.diameter = 100;
+    PutAt("pln", 2 * 70L, kvtest::RecordWriter().Raw(pn));
+    pn.diameter = 0xFFFF;
+    PutAt("pln", 3 * 70L, kvtest::RecordWriter().Raw(pn));
+    PutAt("pk", 123 * 6L, kvtest::RecordWriter().I32(360 * 6).U16(kPKLastSlot));
+    PutAt("pk", 360 * 6L + 700 * 2, kvtest::RecordWriter().U16(2));
+    PutAt("abell_pn", 38 * 2L, kvtest::RecordWriter().U16(3));
+
+    // Bright nebula 0 of 10', dark nebula 5 of opacity 6 and 5', open cluster 2 of 6',
+    // globular cluster 1 (Palomar 1) of 3'.
+    BrightNebulaFileRecord neb;
+    std::memset(&neb, 0, sizeof neb);
+    neb.ra = Packed(359);
+    neb.commonName = 255;
+    neb.magnitude = 255;
+    neb.size = 100;
+    PutAt("neb", 0, kvtest::RecordWriter().Raw(neb));
+    DarkCloudFileRecord dark;
+    std::memset(&dark, 0, sizeof dark);
+    dark.ra = Packed(85);
+    dark.opacity = 6;
+    dark.size = 500;
+    dark.commonName = 255;
+    PutAt("dn", 5 * 25L, kvtest::RecordWriter().Raw(dark));
+    OpenClusterFileRecord oc;
+    std::memset(&oc, 0, sizeof oc);
+    oc.ra = (float)(56.75 * kDeg);
+    oc.dec = (float)(24.1 * kDeg);
+    oc.commonName = oc.magnitude = oc.colourExcess = 255;
+    oc.radialVelocity = oc.metallicity = -1;
+    oc.diameter = 60;
+    PutAt("oc", 1 * 36L, kvtest::RecordWriter().Raw(oc));
+    PutAt("oc", 2 * 36L, kvtest::RecordWriter().Raw(oc));
+    GlobularClusterFileRecord glob;
+    std::memset(&glob, 0, sizeof glob);
+    glob.ra = Packed(200);
+    glob.commonName = 255;
+    glob.diameter = 30;
+    PutAt("glob", 0, kvtest::RecordWriter().Raw(glob));
+    ASSERT_TRUE(kvtest::RecordWriter().U8(1).WriteFile(File("palomar")));
+
+    struct Case {
+        const char* text;
+        uint8_t source;
+        int32_t id;
+        double displaySize;  // radians
+    };
+    const double arcmin = kDeg / 60;
+    const Case cases[] = {
+        {"Quasar Prime", kSourceQuasar, 1, 0.0},        // the common name gives the record index
+        {"Dark Horse", kSourceDarkNebula, 5, 5 * arcmin},
+        {"M 45", kSourceOpenCluster, 2, 6 * arcmin},    // the Messier index decides the source
+        {"NGC 7822", kSourceBrightNebula, 0, 10 * arcmin},  // record 0, which the NGC lookup calls none
+        {"AGC 1", kSourceGalaxyGroup, 1, kDeg},         // no size: one degree
+        {"HCG 1", kSourceGalaxyGroup, 4077, 5 * arcmin},
+        {"PK 123-04.1", kSourcePlanetaryNebula, 2, 10 * kDeg / 3600},
+        {"A 39", kSourcePlanetaryNebula, 3, 0.0},       // an unknown diameter is no size
+        {"Pal 1", kSourceGlobularCluster, 1, 3 * arcmin},
+    };
+    for (const Case& c : cases) {
+        ObjectRecord records[3];
+        ASSERT_EQ(IdentifyObjectByText(c.text, 0.0, &site_, &time_, records), 1) << c.text;
+        EXPECT_EQ(+records[0].source, c.source) << c.text;
+        EXPECT_EQ(+records[0].id, c.id) << c.text;
+        EXPECT_NEAR(+records[0].displaySize, c.displaySize, 1e-7) << c.text;
+        EXPECT_NE(+records[0].transitTime, -1.0f) << c.text;
+        if (c.id == 0) continue;  // identity 0 is refused by identity
+        ObjectRecord byId;
+        InitObjectRecord(&byId);
+        byId.source = c.source;
+        byId.id = c.id;
+        ASSERT_EQ(LoadObjectById(&byId, 0.0, &site_, &time_), 1) << c.text;
+        EXPECT_EQ(+byId.ra2000, +records[0].ra2000) << c.text;
+        EXPECT_EQ(+byId.magnitude, +records[0].magnitude) << c.text;
+        EXPECT_EQ(+byId.typeMask, GetObjectTypeMask(c.source, 0, 0, 0)) << c.text;
+    }
+    ObjectRecord records[3];
+    ASSERT_EQ(IdentifyObjectByText("Dark Horse", 0.0, nullptr, nullptr, records), 1);
+    EXPECT_EQ(+records[0].magnitude, 6.0f);  // the opacity class
+    EXPECT_EQ(IdentifyObjectByText("PK 124-04.1", 0.0, nullptr, nullptr, records), 0);
+    EXPECT_EQ(IdentifyObjectByText("HCG 101", 0.0, nullptr, nullptr, records), 0);
 }
 
 TEST_F(DesignationFiles, ClassicNumbersOnlyForTheirClass) {
