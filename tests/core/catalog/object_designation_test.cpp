@@ -27,6 +27,10 @@
 #include "catalog/star_catalog.h"
 #include "catalog/variable_stars.h"
 #include "store/file_helpers.h"
+#include "store/user_comets.h"
+#include "store/user_deepsky.h"
+#include "store/user_minor_planets.h"
+#include "store/user_stars.h"
 #include "support/test_support.h"
 
 namespace {
@@ -600,6 +604,89 @@ TEST_F(DesignationFiles, DeepSkyCataloguesByDesignationAndIdentity) {
     EXPECT_EQ(+records[0].magnitude, 6.0f);  // the opacity class
     EXPECT_EQ(IdentifyObjectByText("PK 124-04.1", 0.0, nullptr, nullptr, records), 0);
     EXPECT_EQ(IdentifyObjectByText("HCG 101", 0.0, nullptr, nullptr, records), 0);
+}
+
+TEST_F(DesignationFiles, TheUsersOwnObjectsByText) {
+    dir_.Mkdir("user");
+    int32_t count = 0;
+    FILE* f = OpenUserStars(&count);
+    ASSERT_NE(f, nullptr);
+    UserStarRecord star;
+    PackUserStar(&star, "Nova Test", 1.0, 0.4, 7.25);
+    ASSERT_EQ(StoreUserStar(f, &star, 0), 1);
+    std::fclose(f);
+    f = OpenUserDeepSky(&count);
+    ASSERT_NE(f, nullptr);
+    UserDeepSkyRecord ring;
+    PackUserDeepSky(&ring, 8, "Ring", 2.0, 0.5, 9.0, 1.5, 3.0, 30.0);
+    ASSERT_EQ(StoreUserDeepSky(f, &ring), 1);
+    std::fclose(f);
+    // A long-period comet C/2026 A1 and the periodic comet 12P.
+    f = OpenUserComets(&count);
+    ASSERT_NE(f, nullptr);
+    UserCometRecord comet = {};
+    comet.orbitLetter = 'C';
+    std::snprintf(comet.name, sizeof comet.name, "Test");
+    std::snprintf(comet.designation, sizeof comet.designation, "2026 A1");
+    comet.perihelionTime = comet.epoch = (2461400.5 - 2451545.0) / 36525.0;
+    comet.q = 1.2f;
+    comet.e = 0.99f;
+    comet.inclination = 0.5f;
+    comet.h = 6.0f;
+    comet.g = 4.0f;
+    ASSERT_EQ(StoreUserComet(f, &comet, 0), kUserCometInserted);
+    const int32_t longPeriod = comet.pid;
+    comet.number = 12;
+    comet.orbitLetter = 'P';
+    comet.e = 0.7f;
+    std::snprintf(comet.name, sizeof comet.name, "Periodic");
+    std::snprintf(comet.designation, sizeof comet.designation, "1900 X1");
+    ASSERT_EQ(StoreUserComet(f, &comet, 0), kUserCometInserted);
+    const int32_t periodic = comet.pid;
+    std::fclose(f);
+    // Minor planet 433 Eros.
+    f = OpenUserMinorPlanets(&count);
+    ASSERT_NE(f, nullptr);
+    UserMinorPlanetRecord eros = {};
+    const double epoch = (2461000.5 - 2451545.0) / 36525.0;
+    ASSERT_EQ(PackUserMinorPlanet(&eros, 433, "Eros", epoch - 0.01, epoch, 0, 0, 1.458, 0, 0.22, 178.8, 304.3,
+                                  10.8, 10.4, 0.46, "test"),
+              1);
+    ASSERT_EQ(StoreUserMinorPlanet(f, &eros, &count), kUserMinorPlanetAppended);
+    int32_t highest = 0;
+    ASSERT_EQ(AssignUserMinorPlanetPids(f, count, &highest), 1);
+    std::fclose(f);
+
+    struct Case {
+        const char* text;
+        uint8_t source;
+        int32_t id;
+    };
+    const Case cases[] = {
+        {"Nova Test", kSourceUserStar, star.pid},
+        {"Ring", kSourceUserDeepSky, ring.pid},
+        {"C/2026 A1 (Test)", kSourceUserComet, longPeriod},  // the designation up to the second blank
+        {"12P/Periodic", kSourceUserComet, periodic},         // the number before "P/"
+        {"12P", kSourceUserComet, periodic},                  // a trailing P: a periodic number
+        {"(433) Eros", kSourceUserMinorPlanet, highest},
+        {"MPN 433", kSourceUserMinorPlanet, highest},
+        {"433 Eros", kSourceUserMinorPlanet, highest},        // a number and the name it goes with
+        {"434 Eros", 0, 0},
+        {"C/2026", 0, 0},                                     // no blank: no designation to read
+        {"13P/Other", 0, 0},
+    };
+    for (const Case& c : cases) {
+        ObjectRecord records[3];
+        const int found = IdentifyObjectByText(c.text, 0.0, &site_, &time_, records);
+        ASSERT_EQ(found, c.source ? 1 : 0) << c.text;
+        if (!found) continue;
+        EXPECT_EQ(+records[0].source, c.source) << c.text;
+        EXPECT_EQ(+records[0].id, c.id) << c.text;
+        EXPECT_NE(+records[0].ra2000, -1.0) << c.text;
+    }
+    // The moving objects need the instant.
+    ObjectRecord records[3];
+    EXPECT_EQ(IdentifyObjectByText("(433) Eros", 0.0, &site_, nullptr, records), 0);
 }
 
 TEST_F(DesignationFiles, ClassicNumbersOnlyForTheirClass) {
