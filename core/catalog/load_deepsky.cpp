@@ -28,21 +28,28 @@ void FillDeepSky(const ObserverSite* site, const AstroTime* time, ObjectRecord* 
     ComputeFixedObjectPlace(site, time, rec);
 }
 
-// One record read by id from a catalogue opened and closed around the read: 1 when read.
-template <class Record, class Open, class Read>
-int ReadOne(Open open, Read read, int32_t id, Record* out) {
-    if (id < 0) return 0;  // -1 would read on from the file position
-    FILE* f = open();
-    if (!f) return 0;
-    const int ok = read(f, id, out, -1);
-    std::fclose(f);
-    return ok;
-}
-
 // The identity of a loader call: the caller's id, or the id of the typed designation.
 int LoaderId(uint8_t source, int32_t number, const char* text, const ObjectRecord* rec, int byId, int32_t* id) {
     *id = number;
     return byId || FindObjectIdByDesignation(source, rec->subKind, number, text ? text : "", id);
+}
+
+// The loader of a catalogue read by one record id: the record read from the file opened and
+// closed around the read, then filled. 1, or 0 when nothing is found or read.
+template <class Record, class Open, class Read, class Fill>
+int LoadOne(uint8_t source, Open open, Read read, Fill fill, int32_t number, const char* text,
+            const ObserverSite* site, const AstroTime* time, ObjectRecord* records, int byId) {
+    int32_t id = 0;
+    // -1 would read on from the file position.
+    if (!records || !LoaderId(source, number, text, records, byId, &id) || id < 0) return 0;
+    FILE* f = open();
+    if (!f) return 0;
+    Record record;
+    const int ok = read(f, id, &record, -1);
+    std::fclose(f);
+    if (!ok) return 0;
+    fill(site, time, records, id, &record);
+    return 1;
 }
 
 }  // namespace
@@ -112,66 +119,36 @@ int LoadQuasarObject(int32_t number, char* text, const ObserverSite* site, const
 
 int LoadPlanetaryNebulaObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
                               ObjectRecord* records, int byId) {
-    int32_t id = 0;
-    PlanetaryNebulaRecord nebula;
-    if (!records || !LoaderId(kSourcePlanetaryNebula, number, text, records, byId, &id) ||
-        !ReadOne(OpenPlanetaryNebulaCatalog, ReadPlanetaryNebula, id, &nebula))
-        return 0;
-    FillPlanetaryNebulaObject(site, time, records, id, &nebula);
-    return 1;
+    return LoadOne<PlanetaryNebulaRecord>(kSourcePlanetaryNebula, OpenPlanetaryNebulaCatalog, ReadPlanetaryNebula,
+                                          FillPlanetaryNebulaObject, number, text, site, time, records, byId);
 }
 
 int LoadBrightNebulaObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
                            ObjectRecord* records, int byId) {
-    int32_t id = 0;
-    BrightNebulaRecord nebula;
-    if (!records || !LoaderId(kSourceBrightNebula, number, text, records, byId, &id) ||
-        !ReadOne(OpenBrightNebulaCatalog, ReadBrightNebula, id, &nebula))
-        return 0;
-    FillBrightNebulaObject(site, time, records, id, &nebula);
-    return 1;
+    return LoadOne<BrightNebulaRecord>(kSourceBrightNebula, OpenBrightNebulaCatalog, ReadBrightNebula,
+                                       FillBrightNebulaObject, number, text, site, time, records, byId);
 }
 
 int LoadDarkNebulaObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
                          ObjectRecord* records, int byId) {
-    int32_t id = 0;
-    DarkNebulaRecord nebula;
-    if (!records || !LoaderId(kSourceDarkNebula, number, text, records, byId, &id) ||
-        !ReadOne([] { return OpenDarkNebulaCatalog(0); }, ReadDarkNebula, id, &nebula))
-        return 0;
-    FillDarkNebulaObject(site, time, records, id, &nebula);
-    return 1;
+    return LoadOne<DarkNebulaRecord>(kSourceDarkNebula, [] { return OpenDarkNebulaCatalog(0); }, ReadDarkNebula,
+                                     FillDarkNebulaObject, number, text, site, time, records, byId);
 }
 
 int LoadOpenClusterObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
                           ObjectRecord* records, int byId) {
-    int32_t id = 0;
-    OpenClusterRecord cluster;
-    if (!records || !LoaderId(kSourceOpenCluster, number, text, records, byId, &id) ||
-        !ReadOne(OpenOpenClusterCatalog, ReadOpenCluster, id, &cluster))
-        return 0;
-    FillOpenClusterObject(site, time, records, id, &cluster);
-    return 1;
+    return LoadOne<OpenClusterRecord>(kSourceOpenCluster, OpenOpenClusterCatalog, ReadOpenCluster,
+                                      FillOpenClusterObject, number, text, site, time, records, byId);
 }
 
 int LoadGlobularClusterObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
                               ObjectRecord* records, int byId) {
-    int32_t id = 0;
-    GlobularClusterRecord cluster;
-    if (!records || !LoaderId(kSourceGlobularCluster, number, text, records, byId, &id) ||
-        !ReadOne(OpenGlobularClusterCatalog, ReadGlobularCluster, id, &cluster))
-        return 0;
-    FillGlobularClusterObject(site, time, records, id, &cluster);
-    return 1;
+    return LoadOne<GlobularClusterRecord>(kSourceGlobularCluster, OpenGlobularClusterCatalog, ReadGlobularCluster,
+                                          FillGlobularClusterObject, number, text, site, time, records, byId);
 }
 
 int LoadGalaxyGroupObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
                           ObjectRecord* records, int byId) {
-    int32_t id = 0;
-    GalaxyGroupRecord group;
-    if (!records || !LoaderId(kSourceGalaxyGroup, number, text, records, byId, &id) ||
-        !ReadOne(OpenGalaxyGroupCatalog, ReadGalaxyGroup, id, &group))
-        return 0;
-    FillGalaxyGroupObject(site, time, records, id, &group);
-    return 1;
+    return LoadOne<GalaxyGroupRecord>(kSourceGalaxyGroup, OpenGalaxyGroupCatalog, ReadGalaxyGroup,
+                                      FillGalaxyGroupObject, number, text, site, time, records, byId);
 }
