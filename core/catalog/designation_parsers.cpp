@@ -52,17 +52,17 @@ int NumberedTokens(const char* text, char* buffer, char* tokens[3], bool signedL
 }  // namespace
 
 int ParseNumberAndSuffix(const char* text, int32_t* number, int32_t* suffix) {
-    if (!text || text[0] == '*' || !number || !suffix) return 0;
-    *suffix = 0;
+    if (!text || text[0] == '*') return 0;
     const size_t length = std::strlen(text);
-    if (length > 0 && text[length - 1] >= 'A' && text[length - 1] <= 'Z') *suffix = text[length - 1] - 64;
+    const int32_t letter = length > 0 && text[length - 1] >= 'A' && text[length - 1] <= 'Z' ? text[length - 1] - 64 : 0;
     const char* p = SkipLeadingWord(text);
     // The long catalogue names are stepped over from where they stand, never past the end.
     if (const char* found = std::strstr(p, "den Bergh-Hagen")) p = SkipChars(found, 16);
     if (const char* found = std::strstr(p, "den Bergh")) p = SkipChars(found, 10);
     long value = 0;
     if (std::sscanf(p, "%ld", &value) != 1) return 0;
-    *number = static_cast<int32_t>(value);
+    if (number) *number = static_cast<int32_t>(value);
+    if (suffix) *suffix = letter;
     return 1;
 }
 

@@ -48,7 +48,8 @@ int FindGalaxiesByDesignation(int kind, int32_t number, const char* text, int32_
 // A text that does not begin with a digit has its leading word (the catalogue prefix) skipped.
 
 // A catalogue number with an optional suffix letter 'A'..'Z' at the end (suffix 1 = 'A', 0
-// none); the long names "van den Bergh-Hagen" and "van den Bergh" are stepped over.
+// none); the long names "van den Bergh-Hagen" and "van den Bergh" are stepped over from where
+// they stand. Either output may be null; neither is written when nothing is read.
 int ParseNumberAndSuffix(const char* text, int32_t* number, int32_t* suffix);
 
 // A Tycho-2 or Guide Star Catalog designation "1234-567 1" with or without its prefix.
