@@ -11,6 +11,7 @@
 #include "catalog/deepsky_index.h"
 #include "catalog/pick_lists.h"
 #include "catalog/designation_text.h"
+#include "catalog/designations.h"
 #include "catalog/object_designation.h"
 #include "catalog/planetary_nebulae.h"
 #include "catalog/variable_stars.h"
@@ -259,7 +260,12 @@ int LoadByTrying(const char* text, char* const* tokens, int tokenCount, int cons
         return found ? found : load(kSourceComet, kCometKindNumber, number);
     }
     if (constellation < 0) {
-        const int index = tokenCount == 1 ? FindConstellationByAbbreviation(tokens[0]) : -1;
+        // A whole abbreviation, not the beginning of one ("S" is no constellation).
+        int index = tokenCount == 1 ? FindConstellationByAbbreviation(tokens[0]) : -1;
+        char abbreviation[4] = "";
+        if (index >= 0 && (!ConstellationAbbreviationOfIndex(index, abbreviation) ||
+                           CompareNoCase(abbreviation, tokens[0]) != 0))
+            index = -1;
         if (index < 0) return load(kSourceQuasar, kQuasarKindDiscoverer, text);
         FILE* f = OpenConstellationNames();
         if (!f) return 0;

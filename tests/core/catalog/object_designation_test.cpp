@@ -376,6 +376,7 @@ TEST_F(DesignationFiles, TypedTextsAndTheObjectsTheyLoad) {
         {"NGC 225", 0, {}},
         {"IC 1", 0, {}},  // no IC index: nothing found (only a missing NGC index is an error)
         {"nothing at all", 0, {}},
+        {"Sg", 0, {}},  // only the beginning of an abbreviation
     };
     for (const Case& c : cases) {
         ObjectRecord records[3];
