@@ -1,6 +1,6 @@
-// designation_text.h: the small text steps the designation parsers, the loaders and the
-// free-text identification share. None of them writes to the caller's text or reads past its
-// end.
+// designation_text.h: what the designation parsers, the loaders' designation modes and the
+// free-text identification share: small text steps (none writes to the caller's text or reads
+// past its end) and the look-ups several sources use.
 #pragma once
 #include <cstddef>
 #include <cstdint>
