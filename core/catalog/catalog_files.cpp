@@ -129,6 +129,22 @@ int32_t ReadCatalogRecord(FILE* f, int32_t n, void* record, size_t size, long he
   return pos < headerBytes ? 0 : (int32_t)((pos - headerBytes) / (long)size);
 }
 
+int32_t ReadCatalogRecordAtIndex(FILE* f, int32_t i, void* record, size_t size) {
+  if (i < -1) return 0;
+  return ReadCatalogRecord(f, i == -1 ? -1 : i + 1, record, size);
+}
+
+bool ReadCatalogBytesAt(FILE* f, long offset, void* out, size_t size) {
+  return f && offset >= 0 && std::fseek(f, offset, SEEK_SET) == 0 && std::fread(out, size, 1, f) == 1;
+}
+
+bool ReadCatalogU16At(FILE* f, long offset, uint16_t* value) {
+  uint8_t raw[2];
+  if (!ReadCatalogBytesAt(f, offset, raw, sizeof raw)) return false;
+  *value = (uint16_t)(raw[0] | (raw[1] << 8));
+  return true;
+}
+
 void ReadU24(const uint8_t* bytes, uint32_t* value) {
   *value = 0;
   *value = (uint32_t)bytes[0] | ((uint32_t)bytes[1] << 8) | ((uint32_t)bytes[2] << 16);

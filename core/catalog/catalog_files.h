@@ -51,6 +51,15 @@ void CloseCatalogFilePair(CatalogFilePair* pair);
 // Reads record n (1-based) of `size` bytes: at (n - 1) x size + headerBytes; n = -1 reads at
 // the current position. Returns the number of the record read, 0 on failure.
 int32_t ReadCatalogRecord(FILE* f, int32_t n, void* record, size_t size, long headerBytes = 0);
+// The same for files addressed by a 0-based index i (record at i x size; -1 reads at the
+// current position): returns the index of the following record, 0 on failure.
+int32_t ReadCatalogRecordAtIndex(FILE* f, int32_t i, void* record, size_t size);
+
+// `size` bytes at byte `offset` of an index file: false for a missing file, a negative offset,
+// a failed seek or a short read.
+bool ReadCatalogBytesAt(FILE* f, long offset, void* out, size_t size);
+// The u16 slot at `offset`, the same way.
+bool ReadCatalogU16At(FILE* f, long offset, uint16_t* value);
 
 // Three little-endian bytes <-> a 32-bit value (0 no entry, 0xFFFFFF an empty slot).
 void ReadU24(const uint8_t* bytes, uint32_t* value);

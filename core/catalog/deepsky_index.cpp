@@ -2,6 +2,7 @@
 #include "catalog/deepsky_index.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -85,6 +86,16 @@ int ReadCommonName(FILE* f, int i, char* out) {
   name[kCommonNameSize - 1] = 0;  // a name that fills its field still ends inside the buffer
   std::memcpy(out, name, sizeof name);
   return 1;
+}
+
+int CopyCommonName(int index, char* out, size_t size) {
+  if (index < 0 || !out || size == 0) return 0;
+  char name[kCommonNameSize];
+  FILE* names = OpenCommonNames();
+  int read = ReadCommonName(names, index, name);
+  if (names) std::fclose(names);
+  if (read) std::snprintf(out, size, "%s", name);
+  return read;
 }
 
 FILE* OpenCommonNameIndex() { return OpenCatalogFile(kCommonNameIndexCode); }

@@ -58,6 +58,10 @@ FILE* OpenCommonNames();
 // Name i (0..126) into out (kCommonNameSize bytes, always terminated): 1; 0 for any other i,
 // a missing file or a failed read, out unchanged.
 int ReadCommonName(FILE* f, int i, char* out);
+// Common name `index` into out (size bytes, cut to fit), opening and closing cnames.bin for
+// the one read: 1; 0 for a negative index or when it cannot be read (out unchanged). What the
+// record decoders name an object by.
+int CopyCommonName(int index, char* out, size_t size);
 // Opens cn_cross.bin; null while the folders are not set.
 FILE* OpenCommonNameIndex();
 // Entry i (-1: the entry at the current position): the index of the following entry, 0 on

@@ -27,16 +27,7 @@ void CopyName(char* out, const char* text) { std::snprintf(out, kGalaxyNameSize,
 // The common name when the galaxy has one and it can be read, else the first designation
 // present in the order Messier, NGC, IC, Arp, Markarian, PGC, MCG, UGC, ESO.
 void SetDisplayName(GalaxyRecord* g) {
-  if (g->commonName >= 0) {
-    char common[kCommonNameSize];
-    FILE* names = OpenCommonNames();
-    int read = ReadCommonName(names, g->commonName, common);
-    if (names) std::fclose(names);
-    if (read) {
-      CopyName(g->name, common);
-      return;
-    }
-  }
+  if (CopyCommonName(g->commonName, g->name, sizeof g->name)) return;
   char text[kDesignationTextSize];
   if (g->messier) {
     FormatMessierDesignation(text, g->messier);

@@ -11,16 +11,10 @@ namespace {
 constexpr uint32_t kEmptySlot = 0xFFFFFF;
 constexpr uint32_t kEmptyEsoSlot = 0xFFFFFFFF;
 
-// `size` bytes at `offset`; false for a missing file, a negative offset, a failed seek or a
-// short read.
-bool ReadAt(FILE* f, long offset, void* out, size_t size) {
-  return f && offset >= 0 && std::fseek(f, offset, SEEK_SET) == 0 && std::fread(out, size, 1, f) == 1;
-}
-
 // A 3-byte slot; kEmptySlot when it cannot be read.
 uint32_t ReadSlot(FILE* f, long offset) {
   uint8_t raw[3];
-  if (!ReadAt(f, offset, raw, sizeof raw)) return kEmptySlot;
+  if (!ReadCatalogBytesAt(f, offset, raw, sizeof raw)) return kEmptySlot;
   return LeU24(raw);
 }
 
@@ -121,7 +115,7 @@ int LookupMCG(FILE* f, const int16_t parts[4]) {
   // Numbers outside the index's ranges would address another zone's entry.
   if (suffix < 0 || suffix > 2 || zone < -7 || zone > 24 || second < 0 || second > 60 || third < 0) return 0;
   uint8_t entry[5];
-  if (!ReadAt(f, ((long)(zone + 7) * 61 + second) * 5, entry, sizeof entry)) return 0;
+  if (!ReadCatalogBytesAt(f, ((long)(zone + 7) * 61 + second) * 5, entry, sizeof entry)) return 0;
   int highest = entry[4];
   if (highest == 0 || third > highest) return 0;
   uint32_t slot = ReadSlot(f, (long)LeI32(entry) + ((long)third * 3 + suffix) * 3);
@@ -139,10 +133,10 @@ int LookupESO(FILE* f, const uint16_t parts[3], int32_t records[5]) {
   }
   if (suffix > 2 || field < 1 || number < 1) return 0;
   uint8_t entry[6];
-  if (!ReadAt(f, (long)(field - 1) * 6, entry, sizeof entry)) return 0;
+  if (!ReadCatalogBytesAt(f, (long)(field - 1) * 6, entry, sizeof entry)) return 0;
   if (number - 1 > LeU16(entry + 4)) return 0;
   uint8_t raw[4];
-  if (!ReadAt(f, (long)LeI32(entry) + ((long)(number - 1) * 3 + suffix) * 4, raw, sizeof raw)) return 0;
+  if (!ReadCatalogBytesAt(f, (long)LeI32(entry) + ((long)(number - 1) * 3 + suffix) * 4, raw, sizeof raw)) return 0;
   uint32_t slot = LeU32(raw);
   if (slot == kEmptyEsoSlot) return 0;
   records[0] = (int32_t)(slot & 0xFFFFF);
@@ -183,7 +177,7 @@ int LookupPGC(FILE* f, int number) { return LookupSingleSlot(f, number); }
 int LookupUGC(FILE* f, const int32_t parts[2], int32_t records[10]) {
   int32_t number = parts[0], suffix = parts[1];
   uint8_t raw[kUgcSlots * 3];
-  if (number < 1 || !ReadAt(f, (long)(number - 1) * sizeof raw, raw, sizeof raw)) return 0;
+  if (number < 1 || !ReadCatalogBytesAt(f, (long)(number - 1) * sizeof raw, raw, sizeof raw)) return 0;
   int found = 0;
   for (int s = 0; s < kUgcSlots; ++s) {
     uint32_t slot = LeU24(raw + s * 3);

@@ -51,26 +51,6 @@ void DecodeGsc(uint32_t gsc, StarCatalogRecord* out) {
 
 bool AnyDM(const DMDesignation& dm) { return dm.zone != 0 || dm.number != 0; }
 
-// Name of proper-name record n from csn.bin; false when it cannot be read.
-bool ReadProperName(int32_t n, char* out) {
-  FILE* file = OpenStarNames();
-  if (!file) return false;
-  char record[kStarNameRecordSize];
-  // A negative index would turn into "the next record" or a refused number; neither is a name.
-  const bool ok = n > 0 && ReadStarName(file, n, record) != 0;
-  std::fclose(file);
-  if (ok) CopyStringBounded(out, record, kStarDesignationSize);
-  return ok;
-}
-
-void VariableStarName(int32_t n, char* out) {
-  CatalogFilePair* pair = OpenVariableStarCatalog();
-  if (!pair) return;
-  VariableStarRecord v;
-  if (ReadVariableStar(pair, n, &v, kVariableDesignation)) CopyStringBounded(out, v.name, kStarDesignationSize);
-  CloseVariableStarCatalog(pair);
-}
-
 // Struve number of a system first seen by Struve, else its ADS number, else its CCDM text.
 void DoubleStarName(int32_t n, char* out) {
   CatalogFilePair* pair = OpenDoubleStarCatalog();
@@ -93,6 +73,26 @@ void DoubleStarName(int32_t n, char* out) {
 }
 
 }  // namespace
+
+// Name of proper-name record n from csn.bin; false when it cannot be read.
+bool ReadStarProperName(int32_t n, char* out) {
+  FILE* file = OpenStarNames();
+  if (!file) return false;
+  char record[kStarNameRecordSize];
+  // A negative index would turn into "the next record" or a refused number; neither is a name.
+  const bool ok = n > 0 && ReadStarName(file, n, record) != 0;
+  std::fclose(file);
+  if (ok) CopyStringBounded(out, record, kStarDesignationSize);
+  return ok;
+}
+
+void ReadStarVariableName(int32_t n, char* out) {
+  CatalogFilePair* pair = OpenVariableStarCatalog();
+  if (!pair) return;
+  VariableStarRecord v;
+  if (ReadVariableStar(pair, n, &v, kVariableDesignation)) CopyStringBounded(out, v.name, kStarDesignationSize);
+  CloseVariableStarCatalog(pair);
+}
 
 FILE* OpenStarCatalog() { return OpenCatalogFile(kStarsCode); }
 
@@ -233,7 +233,7 @@ void ComposeStarDesignation(const StarCatalogRecord* s, char out[kStarDesignatio
   char text[kDesignationTextSize];
   text[0] = 0;
   if (s->nameIndex != 0) {
-    ReadProperName(s->nameIndex, out);
+    ReadStarProperName(s->nameIndex, out);
     return;
   }
   if ((bayerFlamsteed >> 15) & 0x1F) {
@@ -241,7 +241,7 @@ void ComposeStarDesignation(const StarCatalogRecord* s, char out[kStarDesignatio
   } else if (bayerFlamsteed & 0xFF) {
     FormatFlamsteedDesignation(text, bayerFlamsteed);
   } else if (s->variableIndex != 0) {
-    VariableStarName(s->variableIndex, out);
+    ReadStarVariableName(s->variableIndex, out);
     return;
   } else if (s->hr != 0) {
     std::snprintf(text, sizeof text, "HR %d", (int)s->hr);

@@ -138,6 +138,12 @@ void DecodeShortStarRecord(const ShortStarRecord* raw, StarCatalogRecord* out, i
 // Spectral text of a full record's code into out (kStarSpectralTextSize bytes): "" for 0 or a
 // letter outside 1..13, e.g. "A2V", "A1.5 V".
 void FormatStarSpectralType(uint16_t code, char* out);
+// Proper name of csn.bin record n into out (kStarDesignationSize bytes); false when it cannot
+// be read (out untouched).
+bool ReadStarProperName(int32_t n, char* out);
+// Name of variable-star record n into out (kStarDesignationSize bytes); out untouched when
+// the catalogue or the record cannot be read.
+void ReadStarVariableName(int32_t n, char* out);
 // The default designation of a star whose identifier group is decoded, by the first
 // identifier present: proper name, Bayer, Flamsteed, variable-star name, HR, HD, SAO, PPM,
 // HIP, BD, CD, CP, GC, double star (Struve, ADS, CCDM), NSV, Tycho-2 or GSC. Empty when none,

@@ -1,5 +1,6 @@
 // binary_search.h: the four halving searches over sorted tables in memory and sorted records
-// in an open file, each driven by the caller's comparator.
+// in an open file, each driven by the caller's comparator, and the fixed-count half-step
+// search of the sorted designation indexes.
 //
 // A comparator answers 0 when the key matches the element at index `mid`, a negative value
 // when the key sorts before it (search below) and a positive value when it sorts after it
@@ -33,3 +34,17 @@ void* BinarySearchFileRecords(FILE* file, int32_t lo, int32_t hi, const void* ke
                               FileRecordComparator compare);
 // The index of the matching record, or -1.
 int32_t BinarySearchFileIndex(FILE* file, int32_t lo, int32_t hi, const void* key, FileIndexComparator compare);
+
+// Comparator of the half-step search: the record's bytes against the key; negative when the
+// record sorts before the key, 0 on a match, positive when it sorts after.
+typedef int32_t (*HalfStepComparator)(const void* record, const void* key);
+
+// Half-step search over `count` sorted records of `recordSize` bytes from the start of `file`.
+// The step starts at (count + 4) / 2 and halves before each move; positions are rounded half
+// away from zero and held inside the file; the search gives up after nint(4 log10 count) + 1
+// comparisons or once the step is 0.5 or less, which still reaches every record of a sorted
+// file. `record` (recordSize bytes) receives each record read, so on return it holds the match
+// or the last record compared; `lastPosition` (may be null) receives that record's index, -1
+// when none was read. Returns the index of the match, or -1 when absent or a read fails.
+int32_t HalfStepSearchFile(FILE* file, int32_t count, size_t recordSize, const void* key, HalfStepComparator compare,
+                           void* record, int32_t* lastPosition);

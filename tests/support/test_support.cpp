@@ -1,6 +1,10 @@
 // test_support.cpp: temporary folders and record writers for tests.
 #include "support/test_support.h"
 
+#include <gtest/gtest.h>
+
+#include "catalog/catalog_files.h"
+
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -96,6 +100,10 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 bool FileExists(const std::string& path) {
   std::error_code ec;
   return fs::is_regular_file(path, ec);
+}
+
+CatalogFolders::CatalogFolders() : chart(dir.Mkdir("chart")), cat(dir.Mkdir("cat")) {
+  EXPECT_EQ(SetReferenceFolders(chart.c_str(), cat.c_str(), dir.path().c_str()), 1);
 }
 
 }  // namespace kvtest

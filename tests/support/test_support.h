@@ -73,6 +73,16 @@ class RecordWriter {
   std::vector<uint8_t> bytes_;
 };
 
+// A reference-data tree for catalogue tests, set as the reference folders: folder 0 "chart",
+// folder 1 "cat", folder 2 the tree itself.
+struct CatalogFolders {
+  TempDir dir;
+  std::string chart, cat;
+  CatalogFolders();
+  // A catalogue file of folder 1: cat/<stem>.bin.
+  std::string File(const std::string& stem) const { return cat + "/" + stem + ".bin"; }
+};
+
 // Whole-file helpers.
 bool WriteText(const std::string& path, const std::string& text);
 std::vector<uint8_t> ReadBytes(const std::string& path);  // empty when unreadable

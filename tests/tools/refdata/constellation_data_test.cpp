@@ -119,32 +119,11 @@ TEST(ConstellationData, BoxesOfOutlines) {
 }
 
 // Runs the whole step on the fetched public sources.
-class ConstellationStep : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (!kvtest::FileExists(std::string(KV_REFDATA_CACHE) + "/kstars-data/usr/share/kstars/cbounds.dat")) return;
-    out_ = new kvtest::TempDir;
-    RefdataContext ctx;
-    ctx.cacheDir = KV_REFDATA_CACHE;
-    ctx.outDir = out_->path();
-    const RefdataStep* step = FindRefdataStep("constellations");
-    built_ = step && step->run(ctx) == 1;
-  }
-  static void TearDownTestSuite() {
-    delete out_;
-    out_ = nullptr;
-  }
-  void SetUp() override {
-    if (!out_) GTEST_SKIP() << "public sources not fetched (tools/refdata/fetch.sh " << KV_REFDATA_CACHE << ")";
-    ASSERT_TRUE(built_);
-    std::string ref = out_->path() + "/ref";
-    ASSERT_EQ(SetReferenceFolders(ref.c_str(), ref.c_str(), ref.c_str()), 1);
-  }
-  static kvtest::TempDir* out_;
-  static bool built_;
+class ConstellationStep : public BuiltRefdataTest<ConstellationStep> {
+ public:
+  static constexpr const char* kProbe = "kstars-data/usr/share/kstars/cbounds.dat";
+  static std::vector<std::string> Steps() { return {"constellations"}; }
 };
-kvtest::TempDir* ConstellationStep::out_ = nullptr;
-bool ConstellationStep::built_ = false;
 
 struct ReferencePosition {
   double ra2000, dec2000, ra1875, dec1875;

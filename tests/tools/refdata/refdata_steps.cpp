@@ -12,3 +12,14 @@ const RefdataStep* FindRefdataStep(const std::string& name) {
     if (s.name == name) return &s;
   return nullptr;
 }
+
+bool RunRefdataSteps(const std::string& outDir, const std::vector<std::string>& steps) {
+  RefdataContext ctx;
+  ctx.cacheDir = KV_REFDATA_CACHE;
+  ctx.outDir = outDir;
+  for (const std::string& name : steps) {
+    const RefdataStep* step = FindRefdataStep(name);
+    if (!step || step->run(ctx) != 1) return false;
+  }
+  return true;
+}

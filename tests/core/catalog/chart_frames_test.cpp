@@ -1,0 +1,164 @@
+// Chart frames and view set-up: round trips through every frame, frame 1 at J2000, position
+// angles, symbol ellipses, and the projection kinds the charts use (forward and inverse).
+#include "catalog/chart_frames.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "astro/numeric.h"
+#include "catalog/chart_star_scan.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kDeg = kPi / 180.0;
+constexpr double kArcsec = kPi / 648000.0;
+
+void MakeScene(ChartScene* s, uint8_t frame, int year, double ra, double dec, uint8_t kind = 2) {
+  InitChartStarScan(s);
+  ObserverSite site;
+  InitObserverSite(&site, 1.3, 0.75, 200.0, 6.0, -5.0, "frames");
+  AstroTime t = {};
+  SetTimeFromDate(&t, &site, 7, 15, year, 4.5, kHoursAreUT);
+  ComputeDynamicalTime(&t, 0.0);
+  ComputeSiderealTime(&site, &t);
+  SetChartSceneTime(s, &site, &t);
+  SetStarSizing(s, 8.0, 0, 1, 100, 1, 1, 1, 1.0);
+  ASSERT_EQ(BeginChartStarScan(s, ra, dec, 0.0, 0.0, 20 * kDeg, 599, 399, 0, 0, 0.0, 0.0, 0.0, kind, 1, frame, 0), 1);
+}
+
+// Frames 1, 2 and 4 to 0.01"; the horizon frame to the agreement of the two refraction formulas
+// it goes through (true to apparent altitude and back), a few arcseconds, above the horizon.
+TEST(ChartFrames, EveryFrameRoundTrips) {
+  const double places[][4] = {{0.1, 0.2, 0.0, 0.0},
+                              {3.0, -1.2, 2e-6, -1e-6},
+                              {6.2, 1.5, 0.0, 3e-7},
+                              {4.5, 0.9, -5e-7, 1e-6}};
+  for (uint8_t frame = 1; frame <= 4; ++frame) {
+    ChartScene* s = new ChartScene;
+    MakeScene(s, frame, 2024, 5.0, 0.9);
+    for (const auto& p : places) {
+      double ra = p[0], dec = p[1], m = 0.0;
+      const int visible = CatalogToChartFrame(s, &ra, &dec, p[2], p[3], &m);
+      if (frame == kFrameHorizon && !visible) continue;
+      ChartFrameToCatalog(s, &ra, &dec, p[2], p[3]);
+      EXPECT_LT(AngularSeparation(ra, dec, p[0], p[1]), (frame == kFrameHorizon ? 5.0 : 0.01) * kArcsec)
+          << "frame " << (int)frame;
+      EXPECT_GE(ra, 0.0);
+      EXPECT_LT(ra, 2 * kPi);
+    }
+    delete s;
+  }
+}
+
+TEST(ChartFrames, J2000FrameMovesOnlyByProperMotion) {
+  ChartScene* s = new ChartScene;
+  MakeScene(s, kFrameJ2000, 2000, 1.0, 0.3);
+  // 2000 March 1 is 0.17 years from J2000.0; without proper motion nothing moves.
+  double ra = 1.0, dec = 0.3;
+  CatalogToChartFrame(s, &ra, &dec, 0.0, 0.0, nullptr);
+  EXPECT_DOUBLE_EQ(ra, 1.0);
+  EXPECT_DOUBLE_EQ(dec, 0.3);
+  EXPECT_DOUBLE_EQ(ConvertPositionAngleToChart(s, 1.0, 0.3, 0.7), 0.7);
+  delete s;
+  s = new ChartScene;
+  MakeScene(s, kFrameOfDate, 2050, 1.0, 1.5);
+  // Near the pole the north direction of date turns visibly against J2000's.
+  const double turned = ConvertPositionAngleToChart(s, 1.0, 88 * kDeg, 0.0);
+  EXPECT_GT(std::fabs(ReduceAngleSigned(turned)), 0.01);
+  EXPECT_LT(std::fabs(ReduceAngleSigned(turned)), 0.5);
+  delete s;
+}
+
+TEST(ChartFrames, HorizonConversionsInvertEachOther) {
+  ChartScene* s = new ChartScene;
+  MakeScene(s, kFrameHorizon, 2024, 5.0, 0.9);
+  double az = 1.2, alt = 0.6;
+  HorizonToCatalog(s, &az, &alt);
+  EXPECT_EQ(CatalogToHorizon(s, &az, &alt, 1), 1);
+  EXPECT_NEAR(az, 1.2, 1e-6);
+  EXPECT_NEAR(alt, 0.6, 1e-6);
+  delete s;
+}
+
+TEST(ChartFrames, ViewCentreLandsOnTheScreenCentreAndEllipsesScale) {
+  for (uint8_t kind : {1, 2, 3}) {
+    ChartScene* s = new ChartScene;
+    MakeScene(s, kFrameOfDate, 2024, 2.0, 0.4, kind);
+    double ra = 2.0, dec = 0.4;
+    CatalogToChartFrame(s, &ra, &dec, 0, 0, nullptr);
+    int32_t x, y;
+    ASSERT_EQ(ProjectSkyToPixel(&s->projection, ra, dec, &x, &y), 1);
+    EXPECT_NEAR(x, s->clipLeft + s->centreX, 1) << (int)kind;
+    EXPECT_NEAR(y, s->clipTop + s->centreY, 1) << (int)kind;
+    SymbolEllipse e = {0, 0, 0.0};
+    ComputeSymbolEllipse(s, 2.0, 0.4, 10 * kPi / 10800, 10 * kPi / 10800, &e);
+    EXPECT_EQ(e.major, (int)std::lround(10 * kPi / 10800 * s->pixelsPerRadian));
+    EXPECT_EQ(e.minor, e.major);
+    EXPECT_EQ(e.angle, 0.0);
+    // The cylindrical and orthographic views span the field over the height; the
+    // stereographic one takes its scale from the declination band instead.
+    const double scale = PixelScaleAt(s, 2.0, 0.4, 20);
+    if (kind != 3) EXPECT_NEAR(scale / s->pixelsPerRadian, 1.0, 0.05) << (int)kind;
+    else EXPECT_GT(scale, 0.0);
+    delete s;
+  }
+}
+
+TEST(ChartProjection, ForwardAndInverseAgreeForEveryKind) {
+  for (uint32_t kind = 1; kind <= 9; ++kind) {
+    ProjectionContext p;
+    const double limit = kind == 4 ? 0.3 : kind == 5 || kind == 7 ? kPi / 2 : kind == 3 ? kPi / 2 : 0.0;
+    // Azimuthal kinds centred on a pole near the point, the others on a pole a quarter turn
+    // above it (the point then lies near their equator), Lambert unrotated.
+    const bool azimuthal = kind == 2 || kind == 3 || kind == 8;
+    const double pole = kind == 4 ? kPi / 2 : azimuthal ? 1.2 : 1.1 + kPi / 2;
+    ASSERT_EQ(InitProjection(&p, 800, 600, 0.2, 0.9, 1.0, pole, limit, 0.8, 1, 0, 0, 0, 0, 0.0, kind), 1);
+    int32_t x, y;
+    double lon, lat;
+    // A point near the pole's meridian, inside every kind's drawable range.
+    ASSERT_EQ(ProjectSkyToPixel(&p, 1.05, kind == 4 ? 0.6 : 1.1, &x, &y), 1) << kind;
+    ASSERT_EQ(ProjectPixelToSky(&p, x, y, &lon, &lat), 1) << kind;
+    const double pixel = 1.0 / (kind == 3 || kind == 8 ? 100.0 : 50.0);
+    EXPECT_LT(AngularSeparation(lon, lat, 1.05, kind == 4 ? 0.6 : 1.1), pixel) << kind;
+  }
+  ProjectionContext p;
+  EXPECT_EQ(InitProjection(&p, 10, 10, 0, 1, 0, kPi / 2, 0, 0, 1, 0, 0, 0, 0, 0, 10), 0);
+}
+
+TEST(ChartProjection, PoleRotationAndKindEdges) {
+  ProjectionContext p;
+  int32_t x, y, x0, y0;
+  // An unrotated pole at longitude L0 shifts longitudes by L0.
+  InitProjection(&p, 800, 600, -0.5, 0.5, 0.0, kPi / 2, 0, 0, 1, 0, 0, 0, 0, 0.0, 1);
+  ProjectSkyToPixel(&p, 0.0, 0.1, &x0, &y0);
+  InitProjection(&p, 800, 600, -0.5, 0.5, 0.7, kPi / 2, 0, 0, 1, 0, 0, 0, 0, 0.0, 1);
+  ProjectSkyToPixel(&p, 0.7, 0.1, &x, &y);
+  EXPECT_EQ(x, x0);
+  EXPECT_EQ(y, y0);
+  // A centred cylindrical chart (pole lifted by pi/2) maps the centre to the image's middle.
+  InitProjection(&p, 800, 600, -0.5, 0.5, 2.0, 0.4 + kPi / 2, 0, 0, 1, 0, 0, 0, 0, 0.0, 1);
+  ProjectSkyToPixel(&p, 2.0, 0.4, &x, &y);
+  EXPECT_EQ(x, p.halfWidth);
+  EXPECT_EQ(y, p.halfHeight);
+  // Stereographic with the default limit rejects points beyond 90 degrees from its pole.
+  InitProjection(&p, 800, 600, 0.2, 0.9, 0.0, kPi / 2, kPi / 2, 0, 1, 0, 0, 0, 0, 0.0, 3);
+  EXPECT_EQ(ProjectSkyToPixel(&p, 1.0, 0.01, &x, &y), 1);
+  EXPECT_EQ(ProjectSkyToPixel(&p, 1.0, -0.01, &x, &y), 0);
+  // Mercator with a limit of exactly pi/2 draws to 60 degrees.
+  InitProjection(&p, 800, 600, 0.2, 0.9, 0.0, kPi / 2, kPi / 2, 0, 1, 0, 0, 0, 0, 0.0, 5);
+  EXPECT_EQ(ProjectSkyToPixel(&p, 1.0, 59 * kDeg, &x, &y), 1);
+  EXPECT_EQ(ProjectSkyToPixel(&p, 1.0, 70 * kDeg, &x, &y), 0);
+  // Cylindrical: pixel x = W has no position.
+  InitProjection(&p, 800, 600, -0.5, 0.5, 0.0, kPi / 2, 0, 0, 1, 0, 0, 0, 0, 0.0, 1);
+  double lon, lat;
+  EXPECT_EQ(ProjectPixelToSky(&p, p.imageWidth, 10, &lon, &lat), 0);
+  EXPECT_EQ(ProjectPixelToSky(&p, p.imageWidth - 1, 10, &lon, &lat), 1);
+  // A field rotation of 0 copies the pixel, negative ones too.
+  EXPECT_EQ(ApplyFieldRotation(&p, -3, 7, &x, &y, 1), 1);
+  EXPECT_EQ(x, -3);
+  EXPECT_EQ(y, 7);
+}
+
+}  // namespace
