@@ -37,27 +37,8 @@ struct DeepSkyFixture {
 constexpr int kNgcCode = 25, kMessierCode = 26, kCommonIndexCode = 28, kOclCode = 39, kClusterCrossCode = 40;
 constexpr int kCommonNamesCode = 54, kMinkowskiCode = 63, kPgcCode = 69;
 
-struct Expect {
-  const char* what;
-  uint8_t source, kind;
-  const char* text;
-  int32_t pageIn, pageOut, last, total, select;
-  Texts texts;
-  Ids ids;
-};
-
-void Check(const Expect& c) {
-  SearchOutcome o = RunDesignationSearch(c.source, c.kind, 0, c.text, c.pageIn);
-  EXPECT_EQ(o.last, c.last) << c.what;
-  EXPECT_EQ(o.page, c.pageOut) << c.what;
-  EXPECT_EQ(o.texts, c.texts) << c.what;
-  if (!c.ids.empty()) {
-    EXPECT_EQ(o.ids, c.ids) << c.what;
-  }
-  EXPECT_EQ(o.total, c.total) << c.what;
-  EXPECT_EQ(o.select, c.select) << c.what;
-  EXPECT_TRUE(o.closed) << c.what;
-}
+using Expect = kvtest::SearchExpect;
+constexpr auto Check = kvtest::CheckSearch;
 
 Texts Numbered(const char* format, int first, int last) {
   Texts t;

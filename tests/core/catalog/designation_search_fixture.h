@@ -1,6 +1,8 @@
 // designation_search_fixture.h: runs one designation search to its end and keeps what the
 // picker would show, with a check that the search has closed everything it opened.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,6 +46,33 @@ inline SearchOutcome RunDesignationSearch(uint8_t source, uint8_t kind, int32_t 
   out.lastPage = s.lastPage;
   out.closed = SearchIsClosed(s);
   return out;
+}
+
+// One search of a table of cases and what it must show; a pageOut of kAnyPage is not checked,
+// and empty ids are not checked.
+constexpr int32_t kAnyPage = -99;
+struct SearchExpect {
+  const char* what;
+  uint8_t source, kind;
+  const char* text;
+  int32_t pageIn, pageOut, last, total, select;
+  std::vector<std::string> texts;
+  std::vector<int32_t> ids;
+};
+
+inline void CheckSearch(const SearchExpect& c) {
+  SearchOutcome o = RunDesignationSearch(c.source, c.kind, 0, c.text, c.pageIn);
+  EXPECT_EQ(o.last, c.last) << c.what;
+  if (c.pageOut != kAnyPage) {
+    EXPECT_EQ(o.page, c.pageOut) << c.what;
+  }
+  EXPECT_EQ(o.texts, c.texts) << c.what;
+  if (!c.ids.empty()) {
+    EXPECT_EQ(o.ids, c.ids) << c.what;
+  }
+  EXPECT_EQ(o.total, c.total) << c.what;
+  EXPECT_EQ(o.select, c.select) << c.what;
+  EXPECT_TRUE(o.closed) << c.what;
 }
 
 }  // namespace kvtest

@@ -25,28 +25,9 @@ using kvtest::SearchOutcome;
 using Texts = std::vector<std::string>;
 using Ids = std::vector<int32_t>;
 
-struct Expect {
-  const char* what;
-  uint8_t source, kind;
-  const char* text;
-  int32_t pageIn;
-  int32_t last, total, select;
-  Texts texts;
-  Ids ids;
-};
-
-void Check(const Expect& c, int32_t pageOut = -99) {
-  SearchOutcome o = RunDesignationSearch(c.source, c.kind, 0, c.text, c.pageIn);
-  EXPECT_EQ(o.last, c.last) << c.what;
-  EXPECT_EQ(o.texts, c.texts) << c.what;
-  EXPECT_EQ(o.ids, c.ids) << c.what;
-  EXPECT_EQ(o.total, c.total) << c.what;
-  EXPECT_EQ(o.select, c.select) << c.what;
-  if (pageOut != -99) {
-    EXPECT_EQ(o.page, pageOut) << c.what;
-  }
-  EXPECT_TRUE(o.closed) << c.what;
-}
+using Expect = kvtest::SearchExpect;
+constexpr auto Check = kvtest::CheckSearch;
+constexpr int32_t kAny = kvtest::kAnyPage;
 
 class OtherSearchFolders : public ::testing::Test {
  protected:
@@ -81,16 +62,16 @@ TEST_F(OtherSearchFolders, ConstellationsAndBodies) {
   EXPECT_EQ(all.ids.back(), 89);
   EXPECT_EQ(all.total, 89);
   EXPECT_TRUE(all.closed);
-  Check({"Serpens twice", 1, 7, "ser", 0, 0, 89, 0, {"Serpens", "Serpens"}, {76, 77}});
+  Check({"Serpens twice", 1, 7, "ser", 0, kAny, 0, 89, 0, {"Serpens", "Serpens"}, {76, 77}});
   std::remove((dir_.path() + "/chart/connames.bin").c_str());
-  Check({"no constellation file", 1, 1, "*", 0, -1, -7, -7, {}, {}});
+  Check({"no constellation file", 1, 1, "*", 0, kAny, -1, -7, -7, {}, {}});
 
-  Check({"every body but the Earth", 2, 1, "*", 0, 0, 11, 0,
+  Check({"every body but the Earth", 2, 1, "*", 0, kAny, 0, 11, 0,
          {"Sun", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto", "Moon",
           "Earth Shadow"},
          {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12}});
-  Check({"Ea finds only the shadow", 2, 3, "Ea", 0, 0, 11, 0, {"Earth Shadow"}, {12}});
-  Check({"by prefix", 2, 1, "m", 0, 0, 11, 0, {"Mercury", "Mars", "Moon"}, {2, 5, 11}});
+  Check({"Ea finds only the shadow", 2, 3, "Ea", 0, kAny, 0, 11, 0, {"Earth Shadow"}, {12}});
+  Check({"by prefix", 2, 1, "m", 0, kAny, 0, 11, 0, {"Mercury", "Mars", "Moon"}, {2, 5, 11}});
 }
 
 TEST_F(OtherSearchFolders, ReferenceComets) {
@@ -108,21 +89,21 @@ TEST_F(OtherSearchFolders, ReferenceComets) {
   ASSERT_TRUE(names.WriteFile(mp_ + "cnames.bin"));
 
   const Expect cases[] = {
-      {"names", 3, 1, "*", 0, 0, 2, 0, {"2P/Encke", "C/1995 O1 (Hale-Bopp)"}, {0, 3}},
-      {"names by prefix", 3, 1, "hale", 0, 0, 2, 0, {"C/1995 O1 (Hale-Bopp)"}, {3}},
-      {"designations", 3, 2, "*", 0, 0, 5, 0,
+      {"names", 3, 1, "*", 0, kAny, 0, 2, 0, {"2P/Encke", "C/1995 O1 (Hale-Bopp)"}, {0, 3}},
+      {"names by prefix", 3, 1, "hale", 0, kAny, 0, 2, 0, {"C/1995 O1 (Hale-Bopp)"}, {3}},
+      {"designations", 3, 2, "*", 0, kAny, 0, 5, 0,
        {"2P/1786 B1 (Encke)", "2P/1786 B1 (Encke)", "3D/1772 E1 (Biela)", "C/1995 O1 (Hale-Bopp)",
         "9P/2000 A1 (After unnumbered)"},
        {0, 1, 2, 3, 5}},
-      {"designations after the slash", 3, 2, "1995", 0, 0, 5, 0, {"C/1995 O1 (Hale-Bopp)"}, {3}},
-      {"each periodic number once", 3, 3, "*", 0, 0, 152, -1, {"2P/Encke", "3D/Biela"}, {0, 2}},
-      {"a typed periodic number", 3, 3, "3", 0, 0, 152, 1, {"2P/Encke", "3D/Biela"}, {0, 2}},
-      {"periodic number 0", 3, 3, "0", 0, 0, -7, -7, {}, {}},
-      {"a kind the comets do not have", 3, 4, "*", 0, 0, -7, -7, {}, {}},
+      {"designations after the slash", 3, 2, "1995", 0, kAny, 0, 5, 0, {"C/1995 O1 (Hale-Bopp)"}, {3}},
+      {"each periodic number once", 3, 3, "*", 0, kAny, 0, 152, -1, {"2P/Encke", "3D/Biela"}, {0, 2}},
+      {"a typed periodic number", 3, 3, "3", 0, kAny, 0, 152, 1, {"2P/Encke", "3D/Biela"}, {0, 2}},
+      {"periodic number 0", 3, 3, "0", 0, kAny, 0, -7, -7, {}, {}},
+      {"a kind the comets do not have", 3, 4, "*", 0, kAny, 0, -7, -7, {}, {}},
   };
   for (const Expect& c : cases) Check(c);
   std::remove((mp_ + "cnames.bin").c_str());
-  Check({"no name list", 3, 1, "*", 0, -1, -7, -7, {}, {}});
+  Check({"no name list", 3, 1, "*", 0, kAny, -1, -7, -7, {}, {}});
 }
 
 TEST_F(OtherSearchFolders, ReferenceMinorPlanets) {
@@ -137,16 +118,16 @@ TEST_F(OtherSearchFolders, ReferenceMinorPlanets) {
   ASSERT_TRUE(names.WriteFile(mp_ + "mp_names.bin"));
 
   const Expect cases[] = {
-      {"later initials are read but not listed", 4, 1, "Ce", 0, 0, 3, 0, {"Ceres (1)"}, {1}},
-      {"a number in parentheses in front", 4, 1, "(1) Ceres", 0, 0, 3, 0, {"Ceres (1)"}, {1}},
-      {"every name from the first initial", 4, 1, "*", 0, 0, 3, 0,
+      {"later initials are read but not listed", 4, 1, "Ce", 0, kAny, 0, 3, 0, {"Ceres (1)"}, {1}},
+      {"a number in parentheses in front", 4, 1, "(1) Ceres", 0, kAny, 0, 3, 0, {"Ceres (1)"}, {1}},
+      {"every name from the first initial", 4, 1, "*", 0, kAny, 0, 3, 0,
        {"Ceres (1)", "Chiron (2060)", "Vesta (4)"}, {1, 2060, 4}},
-      {"an initial the index lacks", 4, 1, "Xanthe", 0, -1, -7, -7, {}, {}},
-      {"numbers", 4, 2, "*", 0, 0, 4, 0, {"0001 (Ceres)", "0002 (Pallas)", "0003 (Juno)", "0004 (Vesta)"},
+      {"an initial the index lacks", 4, 1, "Xanthe", 0, kAny, -1, -7, -7, {}, {}},
+      {"numbers", 4, 2, "*", 0, kAny, 0, 4, 0, {"0001 (Ceres)", "0002 (Pallas)", "0003 (Juno)", "0004 (Vesta)"},
        {1, 2, 3, 4}},
-      {"a number after a prefix", 4, 2, "MPN 3", 0, 0, 4, 2,
+      {"a number after a prefix", 4, 2, "MPN 3", 0, kAny, 0, 4, 2,
        {"0001 (Ceres)", "0002 (Pallas)", "0003 (Juno)", "0004 (Vesta)"}, {1, 2, 3, 4}},
-      {"an unreadable number", 4, 2, "abc", 0, 0, -7, -7, {}, {}},
+      {"an unreadable number", 4, 2, "abc", 0, kAny, 0, -7, -7, {}, {}},
   };
   for (const Expect& c : cases) Check(c);
 }
@@ -200,7 +181,7 @@ TEST(OtherDesignationSearch, UserStarsAndDeepSkyPageByPid) {
   PackUserDeepSky(&d, 9, "Other nebula", 0.1, 0.2, 12.0, 1.0, 0.5, 0);
   ASSERT_EQ(AppendUserDeepSky(f, &d), 1);
   std::fclose(f);
-  Check({"user deep-sky objects", 18, 1, "my", 0, 0, 2, 0, {"My galaxy"}, {1}});
+  Check({"user deep-sky objects", 18, 1, "my", 0, kAny, 0, 2, 0, {"My galaxy"}, {1}});
 }
 
 TEST(OtherDesignationSearch, UserCometsAndMinorPlanets) {
@@ -222,10 +203,10 @@ TEST(OtherDesignationSearch, UserCometsAndMinorPlanets) {
   comets.Raw(comet(0, 'C', "Hale-Bopp", "1995 O1", 2)).Raw(comet(0, 'C', "Short", "X", 3));
   ASSERT_TRUE(comets.WriteFile(kUserCometPath));
   const Expect cometCases[] = {
-      {"user comet names", 13, 1, "*", 0, 0, 3, 0, {"2P/Encke", "C/1995 O1 (Hale-Bopp)", "C/X (Short)"}, {1, 2, 3}},
-      {"user comet designations", 13, 2, "1", 0, 0, 2, 0, {"2P/1786 B1 (Encke)", "C/1995 O1 (Hale-Bopp)"}, {1, 2}},
-      {"user periodic numbers", 13, 3, "2", 0, 0, 1, 0, {"2P/Encke"}, {1}},
-      {"a periodic number is needed", 13, 3, "*", 0, -1, -7, -7, {}, {}},
+      {"user comet names", 13, 1, "*", 0, kAny, 0, 3, 0, {"2P/Encke", "C/1995 O1 (Hale-Bopp)", "C/X (Short)"}, {1, 2, 3}},
+      {"user comet designations", 13, 2, "1", 0, kAny, 0, 2, 0, {"2P/1786 B1 (Encke)", "C/1995 O1 (Hale-Bopp)"}, {1, 2}},
+      {"user periodic numbers", 13, 3, "2", 0, kAny, 0, 1, 0, {"2P/Encke"}, {1}},
+      {"a periodic number is needed", 13, 3, "*", 0, kAny, -1, -7, -7, {}, {}},
   };
   for (const Expect& c : cometCases) Check(c);
 
@@ -245,14 +226,14 @@ TEST(OtherDesignationSearch, UserCometsAndMinorPlanets) {
   ASSERT_TRUE(planets.WriteFile(kUserMinorPlanetPath));
   const Texts numbered = {"(00001) Ceres", "(00002) Pallas", "(00010) Hygiea"};
   const Expect planetCases[] = {
-      {"user names", 14, 1, "*", 0, 0, 4, 0, {"Alpha", "Ceres (1)", "Hygiea (10)", "Pallas (2)"}, {0, 0, 0, 0}},
-      {"user name after a number", 14, 1, "(1) Ceres", 3, 0, 4, 0, {"Ceres (1)"}, {0}},
-      {"an empty name lists all", 14, 1, "", 0, 0, 4, 0, {"Alpha", "Ceres (1)", "Hygiea (10)", "Pallas (2)"},
+      {"user names", 14, 1, "*", 0, kAny, 0, 4, 0, {"Alpha", "Ceres (1)", "Hygiea (10)", "Pallas (2)"}, {0, 0, 0, 0}},
+      {"user name after a number", 14, 1, "(1) Ceres", 3, kAny, 0, 4, 0, {"Ceres (1)"}, {0}},
+      {"an empty name lists all", 14, 1, "", 0, kAny, 0, 4, 0, {"Alpha", "Ceres (1)", "Hygiea (10)", "Pallas (2)"},
        {0, 0, 0, 0}},
-      {"user numbers", 14, 2, "*", 0, 0, 3, -1, numbered, {0, 0, 0}},
-      {"a typed user number", 14, 2, "10", 0, 0, 3, 2, numbered, {0, 0, 0}},
-      {"an unreadable user number", 14, 2, "abc", 0, -1, 3, -7, {}, {}},
+      {"user numbers", 14, 2, "*", 0, kAny, 0, 3, -1, numbered, {0, 0, 0}},
+      {"a typed user number", 14, 2, "10", 0, kAny, 0, 3, 2, numbered, {0, 0, 0}},
+      {"an unreadable user number", 14, 2, "abc", 0, kAny, -1, 3, -7, {}, {}},
   };
   for (const Expect& c : planetCases) Check(c);
-  Check({"name typed: page 0", 14, 1, "Ce", 3, 0, 4, 0, {"Ceres (1)"}, {0}}, 0);
+  Check({"name typed: page 0", 14, 1, "Ce", 3, 0, 0, 4, 0, {"Ceres (1)"}, {0}});
 }
