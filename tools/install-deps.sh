@@ -1,7 +1,7 @@
 #!/bin/sh
 # install-deps.sh: installs the Debian 12 packages the builds and tests need (only the missing ones).
 set -eu
-PKGS="cmake ninja-build python3 g++ googletest g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm
+PKGS="cmake ninja-build python3 g++ googletest zlib1g-dev g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm
       wine wine64 xvfb xauth"
 missing=""
 for p in $PKGS; do dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"; done

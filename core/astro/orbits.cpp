@@ -141,15 +141,16 @@ void ComputeOrbitPosition(const AstroTime* time, const OrbitalElements* o, doubl
   AddVectorsToSpherical(p, sun, s);
   double rr = Norm(p), earthSun = Norm(sun);
   double phase = TriangleAngle(rr, earthSun, s[2]);
-  *magnitude = o->magnitudeLaw == kMagnitudeLawComet ? CometMagnitude(rr, s[2], o->magnitude1, o->magnitude2)
-                                                     : MinorPlanetMagnitude(rr, s[2], phase, o->magnitude1,
-                                                                            o->magnitude2);
-  *ra = ReduceAngle(s[0], 2.0 * kPi);
-  *dec = s[1];
-  *r = rr;
-  *delta = s[2];
-  *phaseAngle = phase;
-  *elongation = TriangleAngle(earthSun, rr, s[2]);
+  if (magnitude)
+    *magnitude = o->magnitudeLaw == kMagnitudeLawComet ? CometMagnitude(rr, s[2], o->magnitude1, o->magnitude2)
+                                                       : MinorPlanetMagnitude(rr, s[2], phase, o->magnitude1,
+                                                                              o->magnitude2);
+  if (ra) *ra = ReduceAngle(s[0], 2.0 * kPi);
+  if (dec) *dec = s[1];
+  if (r) *r = rr;
+  if (delta) *delta = s[2];
+  if (phaseAngle) *phaseAngle = phase;
+  if (elongation) *elongation = TriangleAngle(earthSun, rr, s[2]);
 }
 
 double SolveParabolicAnomaly(double dt, double q) {

@@ -56,7 +56,7 @@ void ComputeOrbitFrame(OrbitalElements* orbit);
 // Heliocentric rectangular FK5 J2000 equatorial coordinates (AU) at T.
 void ComputeOrbitRectangular(double t, const OrbitalElements* orbit, double out[3]);
 // Astrometric J2000 RA in [0, 2 pi) and Dec, r and Delta (AU), phase angle and elongation,
-// visual magnitude at the time's T(TT). Needs the series files (the Sun).
+// visual magnitude at the time's T(TT); any output may be null. Needs the series files (the Sun).
 void ComputeOrbitPosition(const AstroTime* time, const OrbitalElements* orbit, double* ra, double* dec,
                           double* r, double* delta, double* phaseAngle, double* elongation, double* magnitude);
 // True anomaly of a parabola (Barker's equation) dt = t - Tp centuries after perihelion.

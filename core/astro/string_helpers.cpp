@@ -27,6 +27,17 @@ int32_t CompareNoCase(const char* a, const char* b) {
   }
 }
 
+int32_t CompareUpperCase(const char* a, const char* b) {
+  for (size_t i = 0;; ++i) {
+    int ca = (unsigned char)Upper(a[i]), cb = (unsigned char)Upper(b[i]);
+    if (ca != cb || ca == 0) return ca - cb;
+  }
+}
+
+void FoldUpperCase(char* s) {
+  for (; *s; ++s) *s = (char)Upper(*s);
+}
+
 int32_t ContainsNoCase(const char* text, const char* pattern) {
   // Compares in place instead of through lower-cased work copies, so no length limit applies.
   for (const char* start = text;; ++start) {

@@ -18,6 +18,14 @@ int32_t MatchPrefixNoCase(const char* pattern, const char* text);
 // strcmp of the lower-cased strings: negative, 0 or positive.
 int32_t CompareNoCase(const char* a, const char* b);
 
+// Unsigned byte comparison of the strings folded to upper case: negative, 0 or positive. The
+// order of the sorted user files; it differs from CompareNoCase for the characters that lie
+// between 'Z' and 'a'.
+int32_t CompareUpperCase(const char* a, const char* b);
+
+// Folds s to upper case in place.
+void FoldUpperCase(char* s);
+
 // Non-zero when pattern occurs in text ignoring case, 0 otherwise (an empty pattern occurs
 // everywhere). Texts of any length: nothing is copied.
 int32_t ContainsNoCase(const char* text, const char* pattern);

@@ -183,11 +183,19 @@ int ComputeCometPosition(const AstroTime* time, int comet, char* display, double
   OrbitalElements local;
   OrbitalElements* orbit = work ? work : &local;
   if (!BuildCometOrbit(best, orbit)) return 0;
-  double a, d, rr, dd, phase, elong, mag;
-  ComputeOrbitPosition(time, orbit, &a, &d, &rr, &dd, &phase, &elong, &mag);
   if (epoch) *epoch = best.epoch;
   if (display) FormatRecordName(best, display);
-  double size = SizeOverDistance(dd, best.coma * 0.000001);
+  ComputeCometPlace(time, orbit, best.coma * 0.000001, ra, dec, r, delta, elongation, magnitude, coma, tailLength,
+                    tailAngle);
+  return 1;
+}
+
+void ComputeCometPlace(const AstroTime* time, const OrbitalElements* orbit, double diameter, double* ra,
+                       double* dec, double* r, double* delta, double* elongation, double* magnitude, double* coma,
+                       double* tailLength, double* tailAngle) {
+  double a, d, rr, dd, phase, elong, mag;
+  ComputeOrbitPosition(time, orbit, &a, &d, &rr, &dd, &phase, &elong, &mag);
+  double size = SizeOverDistance(dd, diameter);
   EclipticPosition earth;
   ComputeEarthHeliocentric(&earth, time);
   double length = 0, angle = 0;
@@ -201,7 +209,6 @@ int ComputeCometPosition(const AstroTime* time, int comet, char* display, double
   if (coma) *coma = size;
   if (tailLength) *tailLength = length;
   if (tailAngle) *tailAngle = angle;
-  return 1;
 }
 
 UserCometScan* CreateCometScan(const ObserverSite* site, const AstroTime* time, const char* elementFile,

@@ -204,14 +204,7 @@ int ComputeMinorPlanetPosition(MinorPlanetEphemeris* e, const AstroTime* time, i
       return 0;
     e->planet = n;
   }
-  double a, d, rr, dd, phase, elong, mag;
-  ComputeOrbitPosition(time, &e->orbit, &a, &d, &rr, &dd, &phase, &elong, &mag);
-  if (ra) *ra = a;
-  if (dec) *dec = d;
-  if (r) *r = rr;
-  if (delta) *delta = dd;
-  if (elongation) *elongation = elong;
-  if (magnitude) *magnitude = mag;
+  ComputeOrbitPosition(time, &e->orbit, ra, dec, r, delta, nullptr, elongation, magnitude);
   return clamped ? -1 : 1;
 }
 

@@ -49,6 +49,14 @@ int LoadObjectById(ObjectRecord* rec, double h0, const ObserverSite* site, const
         case kSourceGalaxy: count = LoadGalaxyObject(id, nullptr, site, time, rec, 1); break;
         case kSourceSkyPosition: count = LoadSkyPositionObject(site, time, rec); break;
         case kSourcePlottedImage: count = LoadImagePlateObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceSolarSystem: count = LoadSolarSystemObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceComet: count = LoadCometObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceMinorPlanet: count = LoadMinorPlanetObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceUserStar: count = LoadUserStarObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceUserComet: count = LoadUserCometObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceUserMinorPlanet: count = LoadUserMinorPlanetObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceUserDeepSky: count = LoadUserDeepSkyObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceEarthSatellite: count = LoadEarthSatelliteObject(id, nullptr, site, time, rec, 1); break;
         default: return 0;
     }
     if (site && time) return FinishLoadedObjects(site, time, rec, h0, count);

@@ -2,10 +2,11 @@
 // reference to a user object, and the attachments of an object.
 #include "catalog/object_references.h"
 
-#include "catalog/byte_order.h"
 #include "catalog/object_record.h"
 #include "store/file_helpers.h"
+#include "store/user_comets.h"
 #include "store/user_deepsky.h"
+#include "store/user_minor_planets.h"
 #include "store/user_object_file.h"
 #include "store/user_stars.h"
 
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-const UserElementSetStore* g_minorPlanets = nullptr;
-const UserElementSetStore* g_comets = nullptr;
 const ObjectAttachmentStores* g_attachments = nullptr;
 
 // Packed angles: a right ascension is at most one turn, a declination at most a quarter turn.
@@ -25,26 +24,9 @@ constexpr int64_t kQuarterTurnUnits = 536870912;
 constexpr int kLowestMagnitude = -3000;
 constexpr int kHighestMagnitude = 9990;
 
-// Element-set fields.
-constexpr int kMpNumber = 33, kMpQ = 53, kMpE = 69, kMpPid = 97, kMpReference = 105;
-constexpr int kMpF64[] = {37, 45, 53, 61, 69};
-constexpr int kMpF32[] = {77, 81, 85, 89, 93, 101};
-constexpr int kCometLetter = 2, kCometName = 3, kCometDesignation = 32, kCometPid = 49, kCometQ = 67,
-              kCometE = 71, kCometComa = 95, kCometReference = 97;
-constexpr int kCometF64[] = {51, 59};
-constexpr int kCometF32[] = {67, 71, 75, 79, 83, 87, 91};
-
-bool Terminated(const void* field, size_t size) { return memchr(field, 0, size) != nullptr; }
-
-double F64At(const uint8_t* p) {
-  double v;
-  memcpy(&v, p, sizeof v);
-  return v;
-}
-float F32At(const uint8_t* p) {
-  float v;
-  memcpy(&v, p, sizeof v);
-  return v;
+template <size_t N>
+bool Terminated(const char (&field)[N]) {
+  return memchr(field, 0, N) != nullptr;
 }
 
 bool PackedPlaceValid(uint32_t ra, int32_t dec) {
@@ -52,12 +34,10 @@ bool PackedPlaceValid(uint32_t ra, int32_t dec) {
 }
 bool MagnitudeValid(int16_t m) { return m >= kLowestMagnitude && m <= kHighestMagnitude; }
 
-void PutLe(uint8_t* out, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out[i] = (uint8_t)(v >> (8 * i));
-}
-
-int32_t SetPid(const UserElementSetStore* store, const uint8_t* set) {
-  return store == g_comets ? LeU16(set + kCometPid) : LeI32(set + kMpPid);
+// Refused blocks leave no pid behind that could name some unrelated local object.
+int Refuse(int32_t* pid) {
+  *pid = 0;
+  return kUserRecordsRefused;
 }
 
 // The one record of a pid in the user-star or user deep-sky store.
@@ -71,68 +51,60 @@ int WriteStoredRecord(FILE* f, const UserObjectLayout* layout, int32_t pid) {
   return found && fwrite(record, (size_t)layout->recordSize, 1, f) == 1 ? 1 : 0;
 }
 
-// A u16 (comets) or i32 (minor planets) count 0 first, the sets of the pid, then the count
-// patched in; the file is left at the end of the block.
-int WriteElementSets(FILE* f, const UserElementSetStore* store, int32_t pid, int countBytes, int32_t setSize) {
-  if (!store) return 0;
+// A count 0 first (u16 for comets, i32 for minor planets), the sets of the pid, then the count
+// patched in; the file is left at the end of the block. open/begin/next are the store's.
+template <class Count, class Record, class Next>
+int WriteElementSets(FILE* f, int32_t pid, FILE* (*open)(int32_t*), int (*begin)(FILE*, Record*), Next next) {
   long start = ftell(f);
-  uint8_t countField[4] = {0, 0, 0, 0};
-  if (start < 0 || fwrite(countField, (size_t)countBytes, 1, f) != 1) return 0;
+  Count written = 0;
+  if (start < 0 || fwrite(&written, sizeof written, 1, f) != 1) return 0;
   int32_t count = 0;
-  FILE* s = store->open(&count);
+  FILE* s = open(&count);
   if (!s) return 0;
-  std::vector<uint8_t> set((size_t)setSize);
-  int32_t cursor = 0;
-  uint32_t written = 0;
-  int ok = 1;
-  while (store->nextSetOfPid(s, pid, count, &cursor, set.data())) {
-    if (fwrite(set.data(), set.size(), 1, f) != 1) {
-      ok = 0;
-      break;
-    }
-    ++written;
+  Record set;
+  memset(&set, 0, sizeof set);
+  int ok = begin(s, &set);
+  // Pid 0 would walk the first set of every object: a reference without an object has no sets.
+  while (ok && pid > 0 && next(s, &set, pid, count)) {
+    if (fwrite(&set, sizeof set, 1, f) != 1) ok = 0;
+    else ++written;
   }
   fclose(s);
-  if (!ok) return 0;
   long end = ftell(f);
-  PutLe(countField, written, countBytes);
-  if (end < 0 || fseek(f, start, SEEK_SET) != 0 || fwrite(countField, (size_t)countBytes, 1, f) != 1 ||
-      fseek(f, end, SEEK_SET) != 0) {
-    return 0;
-  }
-  return 1;
+  return ok && end >= 0 && fseek(f, start, SEEK_SET) == 0 && fwrite(&written, sizeof written, 1, f) == 1 &&
+                 fseek(f, end, SEEK_SET) == 0
+             ? 1
+             : 0;
 }
 
-// Reads a count of `countBytes` and that many sets, all of them checked. Failed when the count or
-// a set cannot be read or the count does not fit the file; refused when a set is invalid.
-int ReadElementSets(FILE* f, int countBytes, int32_t setSize, int (*valid)(const uint8_t*),
-                    std::vector<uint8_t>* sets, int32_t* n) {
-  uint8_t countField[4];
-  if (fread(countField, (size_t)countBytes, 1, f) != 1) return kUserRecordsFailed;
-  int64_t count = countBytes == 2 ? (int64_t)LeU16(countField) : (int64_t)LeI32(countField);
+// Reads a count and that many sets, all of them checked. Failed when the count or a set cannot
+// be read or the count does not fit the file; refused when a set is invalid.
+template <class Count, class Record>
+int ReadElementSets(FILE* f, int (*valid)(const Record*), std::vector<Record>* sets) {
+  Count n = 0;
+  if (fread(&n, sizeof n, 1, f) != 1) return kUserRecordsFailed;
+  const int64_t count = n;
   long left = StreamBytesLeft(f);
   // A count that does not fit the file leaves nothing after it that could be found again.
-  if (count < 0 || left < 0 || count > left / setSize) return kUserRecordsFailed;
-  sets->resize((size_t)(count * setSize));
-  if (count > 0 && fread(sets->data(), sets->size(), 1, f) != 1) return kUserRecordsFailed;
-  *n = (int32_t)count;
+  if (count < 0 || left < 0 || count > left / (long)sizeof(Record)) return kUserRecordsFailed;
+  sets->resize((size_t)count);
+  if (count > 0 && fread(sets->data(), sizeof(Record), (size_t)count, f) != (size_t)count) return kUserRecordsFailed;
   // A count of 0 is what a failed export leaves: the reference names no object.
   if (count == 0) return kUserRecordsRefused;
-  for (int32_t i = 0; i < *n; ++i)
-    if (!valid(sets->data() + (size_t)i * setSize)) return kUserRecordsRefused;
+  for (const Record& set : *sets)
+    if (!valid(&set)) return kUserRecordsRefused;
   return kUserRecordsRead;
 }
 
-int ImportComets(const std::vector<uint8_t>& sets, int32_t n, int overwrite, int32_t* pid) {
+int ImportComets(std::vector<UserCometRecord>* sets, int overwrite, int32_t* pid) {
   int32_t count = 0;
-  FILE* s = g_comets->open(&count);
+  FILE* s = OpenUserComets(&count);
   if (!s) return kUserRecordsFailed;
   bool stored = false;
-  std::vector<uint8_t> set(kUserCometSetSize);
-  for (int32_t i = 0; i < n; ++i) {
-    memcpy(set.data(), sets.data() + (size_t)i * kUserCometSetSize, set.size());
-    if (g_comets->storeSet(s, set.data(), overwrite, &count) != 0) {
-      *pid = SetPid(g_comets, set.data());
+  for (UserCometRecord& set : *sets) {
+    // Every result but an error leaves the local pid in the set, "nothing to change" included.
+    if (StoreUserComet(s, &set, overwrite) != 0) {
+      *pid = set.pid;
       stored = true;
     }
   }
@@ -140,88 +112,80 @@ int ImportComets(const std::vector<uint8_t>& sets, int32_t n, int overwrite, int
   return stored ? kUserRecordsRead : kUserRecordsFailed;
 }
 
-int ImportMinorPlanets(const std::vector<uint8_t>& sets, int32_t n, int32_t* pid) {
+int ImportMinorPlanets(std::vector<UserMinorPlanetRecord>* sets, int32_t* pid) {
   int32_t count = 0;
-  FILE* s = g_minorPlanets->open(&count);
+  FILE* s = OpenUserMinorPlanets(&count);
   if (!s) return kUserRecordsFailed;
-  bool stored = false, assign = false, remembered = false;
-  std::vector<uint8_t> set(kUserMinorPlanetSetSize), newSet(kUserMinorPlanetSetSize);
-  for (int32_t i = 0; i < n; ++i) {
-    memcpy(set.data(), sets.data() + (size_t)i * kUserMinorPlanetSetSize, set.size());
-    int result = g_minorPlanets->storeSet(s, set.data(), 0, &count);
-    if (result == 0) continue;
-    if (result == 1 || result == 2) assign = true;
+  bool stored = false, assign = false, refused = false, remembered = false;
+  UserMinorPlanetRecord newObject;
+  for (UserMinorPlanetRecord& set : *sets) {
+    const int result = StoreUserMinorPlanet(s, &set, &count);
+    if (result == kUserMinorPlanetNumberOutOfRange) refused = true;
+    if (result <= 0) continue;
+    if (result == kUserMinorPlanetAppended || result == kUserMinorPlanetRewritten) assign = true;
     if (stored) continue;
     stored = true;
     // The first stored set names the object: by its local pid, or, when it came in as a new
     // object (pid 0), by its number and name once the pids are given.
-    int32_t localPid = SetPid(g_minorPlanets, set.data());
-    if (localPid != 0) *pid = localPid;
+    if (set.pid != 0) *pid = set.pid;
     else {
-      newSet = set;
+      newObject = set;
       remembered = true;
     }
   }
-  int ok = stored ? kUserRecordsRead : kUserRecordsFailed;
-  if (ok && assign && !g_minorPlanets->assignPids(s, count)) ok = kUserRecordsFailed;
+  // Whatever was appended gets its pid, also when another set of the block was refused: the
+  // store keeps no set without one.
+  int32_t highest = 0;
+  int ok = stored || refused ? kUserRecordsRead : kUserRecordsFailed;
+  if (ok && assign && !AssignUserMinorPlanetPids(s, count, &highest)) ok = kUserRecordsFailed;
+  if (ok && refused) {
+    fclose(s);
+    return Refuse(pid);
+  }
   if (ok && remembered) {
-    char name[34];
-    memcpy(name, newSet.data(), 33);
-    name[33] = 0;
-    int32_t found = g_minorPlanets->findPid(s, name, LeI32(newSet.data() + kMpNumber));
-    if (found > 0) *pid = found;
+    UserMinorPlanetRecord found;
+    const int32_t number = newObject.number;  // the packed field is not aligned for a pointer
+    int32_t local = FindUserMinorPlanetPid(s, newObject.name, &number, &found);
+    if (local > 0) *pid = local;
     else ok = kUserRecordsFailed;
   }
   fclose(s);
   return ok;
 }
-
-// Refused blocks leave no pid behind that could name some unrelated local object.
-int Refuse(int32_t* pid) {
-  *pid = 0;
-  return kUserRecordsRefused;
-}
 }  // namespace
-
-void SetUserElementSetStores(const UserElementSetStore* minorPlanets, const UserElementSetStore* comets) {
-  g_minorPlanets = minorPlanets;
-  g_comets = comets;
-}
 
 void SetObjectAttachmentStores(const ObjectAttachmentStores* stores) { g_attachments = stores; }
 
 int UserStarRecordValid(const void* record) {
   const UserStarRecord* r = (const UserStarRecord*)record;
-  return r && Terminated(r->name, sizeof r->name) && PackedPlaceValid(r->ra, r->dec) && MagnitudeValid(r->magnitude);
+  return r && Terminated(r->name) && PackedPlaceValid(r->ra, r->dec) && MagnitudeValid(r->magnitude);
 }
 
 int UserDeepSkyRecordValid(const void* record) {
   const UserDeepSkyRecord* r = (const UserDeepSkyRecord*)record;
-  return r && Terminated(r->name, sizeof r->name) && PackedPlaceValid(r->ra, r->dec) &&
-         MagnitudeValid(r->magnitude) && UserDeepSkyTypeMask(r->objectClass) != 0 && r->majorAxis >= 0 &&
-         r->minorAxis >= 0 && r->positionAngle >= -3600 && r->positionAngle <= 3600;
+  return r && Terminated(r->name) && PackedPlaceValid(r->ra, r->dec) && MagnitudeValid(r->magnitude) &&
+         UserDeepSkyTypeMask(r->objectClass) != 0 && r->majorAxis >= 0 && r->minorAxis >= 0 &&
+         r->positionAngle >= -3600 && r->positionAngle <= 3600;
 }
 
-int UserMinorPlanetSetValid(const uint8_t* set) {
-  if (!set || !Terminated(set, 33) || !Terminated(set + kMpReference, 11)) return 0;
-  for (int off : kMpF64)
-    if (!std::isfinite(F64At(set + off))) return 0;
-  for (int off : kMpF32)
-    if (!std::isfinite(F32At(set + off))) return 0;
-  return LeI32(set + kMpNumber) >= 0 && LeI32(set + kMpPid) >= 0 && F64At(set + kMpQ) > 0 && F64At(set + kMpE) >= 0;
+int UserMinorPlanetSetValid(const UserMinorPlanetRecord* set) {
+  if (!set || !Terminated(set->name) || !Terminated(set->reference)) return 0;
+  for (double v : {set->perihelionTime, set->epoch, set->q, set->a, set->e})
+    if (!std::isfinite(v)) return 0;
+  for (float v : {set->inclination, set->perihelionArgument, set->node, set->h, set->g, set->brightest})
+    if (!std::isfinite(v)) return 0;
+  // A set with neither number nor name could never be found again, by this import or any other.
+  return set->number >= 0 && (set->number > 0 || set->name[0] != 0) && set->pid >= 0 && set->q > 0 && set->e >= 0;
 }
 
-int UserCometSetValid(const uint8_t* set) {
-  if (!set || !Terminated(set + kCometName, 29) || !Terminated(set + kCometDesignation, 17) ||
-      !Terminated(set + kCometReference, 33)) {
-    return 0;
-  }
-  if (set[kCometLetter] < 'A' || set[kCometLetter] > 'Z') return 0;
-  for (int off : kCometF64)
-    if (!std::isfinite(F64At(set + off))) return 0;
-  for (int off : kCometF32)
-    if (!std::isfinite(F32At(set + off))) return 0;
-  return F32At(set + kCometQ) > 0 && F32At(set + kCometE) >= 0 && LeI16(set + kCometComa) >= 0;
+int UserCometSetValid(const UserCometRecord* set) {
+  if (!set || !Terminated(set->name) || !Terminated(set->designation) || !Terminated(set->reference)) return 0;
+  if (set->orbitLetter < 'A' || set->orbitLetter > 'Z') return 0;
+  for (double v : {set->perihelionTime, set->epoch})
+    if (!std::isfinite(v)) return 0;
+  for (float v : {set->q, set->e, set->perihelionArgument, set->node, set->inclination, set->h, set->g})
+    if (!std::isfinite(v)) return 0;
+  return set->q > 0 && set->e >= 0 && set->coma >= 0;
 }
 
 int WriteUserObjectRecords(FILE* f, int source, int32_t pid) {
@@ -232,9 +196,17 @@ int WriteUserObjectRecords(FILE* f, int source, int32_t pid) {
     case kSourceUserDeepSky:
       return WriteStoredRecord(f, UserDeepSkyLayout(), pid);
     case kSourceUserComet:
-      return WriteElementSets(f, g_comets, pid, 2, kUserCometSetSize);
+      return WriteElementSets<uint16_t>(f, pid, OpenUserComets, BeginUserCometScan,
+                                        [](FILE* s, UserCometRecord* set, int32_t wanted, int32_t count) {
+                                          uint16_t index = 0;
+                                          return NextUserCometRecord(s, set, &index, wanted, count);
+                                        });
     case kSourceUserMinorPlanet:
-      return WriteElementSets(f, g_minorPlanets, pid, 4, kUserMinorPlanetSetSize);
+      return WriteElementSets<int32_t>(f, pid, OpenUserMinorPlanets, BeginUserMinorPlanetScan,
+                                       [](FILE* s, UserMinorPlanetRecord* set, int32_t wanted, int32_t count) {
+                                         int32_t index = 0;
+                                         return NextUserMinorPlanetRecord(s, set, &index, wanted, count);
+                                       });
     default:
       return 1;
   }
@@ -279,16 +251,14 @@ int ReadUserObjectRecords(FILE* f, int source, int32_t* pid, uint32_t* typeMask,
     }
     case kSourceUserComet:
     case kSourceUserMinorPlanet: {
+      std::vector<UserCometRecord> comets;
+      std::vector<UserMinorPlanetRecord> minorPlanets;
       const bool comet = source == kSourceUserComet;
-      const UserElementSetStore* store = comet ? g_comets : g_minorPlanets;
-      if (!store) return kUserRecordsFailed;
-      std::vector<uint8_t> sets;
-      int32_t n = 0;
-      int result = comet ? ReadElementSets(f, 2, kUserCometSetSize, UserCometSetValid, &sets, &n)
-                         : ReadElementSets(f, 4, kUserMinorPlanetSetSize, UserMinorPlanetSetValid, &sets, &n);
+      int result = comet ? ReadElementSets<uint16_t>(f, UserCometSetValid, &comets)
+                         : ReadElementSets<int32_t>(f, UserMinorPlanetSetValid, &minorPlanets);
       if (result == kUserRecordsRefused) return Refuse(pid);
       if (result != kUserRecordsRead || !import) return result;
-      return comet ? ImportComets(sets, n, overwrite, pid) : ImportMinorPlanets(sets, n, pid);
+      return comet ? ImportComets(&comets, overwrite, pid) : ImportMinorPlanets(&minorPlanets, pid);
     }
     default:
       return kUserRecordsRead;

@@ -17,48 +17,27 @@
 // Records read from a file are checked before they are stored: names must end within their
 // fields, counts must fit the file, numbers must be finite and in range. A block that fails is
 // consumed whole and refused (kUserRecordsRefused), so the caller can skip that one reference
-// and go on with the rest of the file.
+// and go on with the rest of the file. A set the local store itself refuses (a minor-planet
+// number its index cannot hold) refuses the block the same way.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 
 struct ObjectRecord;
-
-constexpr int32_t kUserMinorPlanetSetSize = 116;
-constexpr int32_t kUserCometSetSize = 130;
+struct UserCometRecord;
+struct UserMinorPlanetRecord;
 
 // Results of ReadUserObjectRecords.
 enum UserRecordsResult : int {
-  kUserRecordsRefused = -1,  // read past, but invalid: nothing stored, *pid set to 0 (no object)
+  kUserRecordsRefused = -1,  // read past, but invalid: the reference names no object, *pid set to 0
   kUserRecordsFailed = 0,    // the file or the store failed: stop reading the file
   kUserRecordsRead = 1,
 };
 
-// The element-set stores of the user's minor planets and comets as the references use them.
-// Those stores install their operations with SetUserElementSetStores; until they do, references
-// to user minor planets and comets can be neither written nor read (0).
-struct UserElementSetStore {
-  // Opens the store "r+b" (created when missing) with its count of element sets; null on failure.
-  FILE* (*open)(int32_t* count);
-  // The element sets of `pid`, one per call, into `set`: 1, or 0 after the last. *cursor is 0 on
-  // the first call and belongs to the store from then on; `set` is the same buffer on every call
-  // of one walk, so the store's own scan may keep its iteration record there.
-  int (*nextSetOfPid)(FILE* f, int32_t pid, int32_t count, int32_t* cursor, void* set);
-  // Stores one set (`overwrite` is for comets). Minor planets: 3 equal set present, 2 rewritten,
-  // 1 appended with pid 0, 0 error; *count follows the store. Comets: 1 new comet, 2 rewritten,
-  // -1 nothing written, 0 error. Either way a set of a known object comes back with its pid.
-  int (*storeSet)(FILE* f, void* set, int overwrite, int32_t* count);
-  // Minor planets: gives every new set its object's pid (1/0). Unused for comets.
-  int (*assignPids)(FILE* f, int32_t count);
-  // Minor planets: pid of the object with this number (when > 0), else this name; 0 when absent.
-  int32_t (*findPid)(FILE* f, const char* name, int32_t number);
-};
-// Installs the two stores (null: none); the records are not copied, they must outlive their use.
-void SetUserElementSetStores(const UserElementSetStore* minorPlanets, const UserElementSetStore* comets);
-
 // Appends the user records of (source, pid) at the current position of f. 1, also for sources
-// without records; 0 when f is null, the store cannot be opened, the star or deep-sky object is
-// not stored, or a write or seek fails (for comets and minor planets the count then stays 0).
+// without records and for a comet or minor planet without sets (count 0); 0 when f is null, the
+// store cannot be opened, the star or deep-sky object is not stored, or a write or seek fails
+// (for comets and minor planets the count then stays 0).
 int WriteUserObjectRecords(FILE* f, int source, int32_t pid);
 // Reads the user records that follow a reference. With `import` the copy is stored in the local
 // database (`overwrite`: a star or comet found there takes the imported values) and *pid becomes
@@ -70,8 +49,8 @@ int ReadUserObjectRecords(FILE* f, int source, int32_t* pid, uint32_t* typeMask,
 // Each check: 1 when a record from a file may be stored.
 int UserStarRecordValid(const void* record);
 int UserDeepSkyRecordValid(const void* record);
-int UserMinorPlanetSetValid(const uint8_t* set);
-int UserCometSetValid(const uint8_t* set);
+int UserMinorPlanetSetValid(const UserMinorPlanetRecord* set);
+int UserCometSetValid(const UserCometRecord* set);
 
 // The stores of notes, web links and images (and the observing log) that keep attachments of
 // objects; they install their operations here. Any left null does nothing and reports 0.

@@ -13,7 +13,5 @@ int ReadUserCometHeader(FILE* f, int32_t* count, int32_t* highest);
 // Every counted set, texts terminated; *highest may be null. 1/0.
 int ReadAllUserComets(FILE* f, std::vector<UserCometRecord>* records, int32_t* highest);
 void TerminateUserCometTexts(UserCometRecord* record);
-// Unsigned byte comparison of the designations folded to upper case: <0, 0, >0.
-int CompareUserCometDesignations(const char* a, const char* b);
 // Removes `run` sets from `first` on: the later ones move down, count - run is written. 1/0.
 int MoveUserCometsDown(FILE* f, int32_t first, int32_t run, int32_t count, int32_t highest);

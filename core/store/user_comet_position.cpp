@@ -1,7 +1,5 @@
 // user_comet_position.cpp: lookups and walks over user/comet.bin, a comet's place with coma and
 // tail from the set nearest in epoch, and the filtered scan over every comet.
-#include "astro/physical_ephemeris.h"
-#include "astro/planet_positions.h"
 #include "astro/string_helpers.h"
 #include "catalog/minor_planets.h"
 #include "store/element_sets.h"
@@ -138,26 +136,13 @@ int UserCometPosition(FILE* f, const AstroTime* time, int32_t pid, char* display
   OrbitalElements local;
   OrbitalElements* orbit = work != nullptr ? work : &local;
   if (!BuildOrbit(best, orbit)) return 0;
-  double a, d, rr, dd, phase, elong, mag;
-  ComputeOrbitPosition(time, orbit, &a, &d, &rr, &dd, &phase, &elong, &mag);
   // A coma not given is taken as 0.002 AU across.
-  const double diameter = (best.coma != 0 ? best.coma : kUserCometDefaultComa) * 1e-6;
-  const double apparent = SizeOverDistance(dd, diameter);
-  EclipticPosition earth;
-  ComputeEarthHeliocentric(&earth, time);
-  double length = 0, angle = 0;
-  ComputeCometTail(time, earth, rr, phase, apparent, a, d, &length, &angle);
+  // Read by value: the ternary would bind a reference to the packed (misaligned) field.
+  const int16_t storedComa = best.coma;
+  const double diameter = (storedComa != 0 ? storedComa : kUserCometDefaultComa) * 1e-6;
+  ComputeCometPlace(time, orbit, diameter, ra, dec, r, delta, elongation, magnitude, coma, tailLength, tailAngle);
   if (display) DisplayName(best, display);
   if (epoch) *epoch = best.epoch;
-  if (ra) *ra = a;
-  if (dec) *dec = d;
-  if (r) *r = rr;
-  if (delta) *delta = dd;
-  if (elongation) *elongation = elong;
-  if (magnitude) *magnitude = mag;
-  if (coma) *coma = apparent;
-  if (tailLength) *tailLength = length;
-  if (tailAngle) *tailAngle = angle;
   return 1;
 }
 

@@ -9,7 +9,6 @@
 #include "store/user_comet_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -32,7 +31,7 @@ bool SortsBefore(const UserCometRecord& x, const UserCometRecord& y) {
   if ((x.number != 0) != (y.number != 0)) return x.number != 0;
   if (x.number != y.number) return x.number < y.number;
   if (x.number == 0) {
-    int c = CompareUserCometDesignations(x.designation, y.designation);
+    int c = CompareUpperCase(x.designation, y.designation);
     if (c != 0) return c < 0;
   }
   return x.perihelionTime > y.perihelionTime;
@@ -84,14 +83,6 @@ void TerminateUserCometTexts(UserCometRecord* r) {
   r->name[sizeof r->name - 1] = 0;
   r->designation[sizeof r->designation - 1] = 0;
   r->reference[sizeof r->reference - 1] = 0;
-}
-
-int CompareUserCometDesignations(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    unsigned char x = (unsigned char)toupper((unsigned char)*a), y = (unsigned char)toupper((unsigned char)*b);
-    if (x != y) return x < y ? -1 : 1;
-    if (x == 0) return 0;
-  }
 }
 
 int MoveUserCometsDown(FILE* f, int32_t first, int32_t run, int32_t count, int32_t highest) {
@@ -169,7 +160,7 @@ int StoreUserComet(FILE* f, UserCometRecord* record, int replace) {
   for (int32_t i = 0; i < count && found < 0; ++i) {
     if (!ReadUserComet(f, &r, i)) return 0;
     if ((record->number != 0 && r.number == record->number) ||
-        (record->designation[0] != 0 && CompareUserCometDesignations(r.designation, record->designation) == 0)) {
+        (record->designation[0] != 0 && CompareUpperCase(r.designation, record->designation) == 0)) {
       found = i;
     }
   }
@@ -182,7 +173,7 @@ int StoreUserComet(FILE* f, UserCometRecord* record, int replace) {
       if (!ReadUserComet(f, &r, i)) return 0;
       bool here = record->number != 0
                       ? (r.number == 0 || r.number >= record->number)
-                      : (r.number == 0 && CompareUserCometDesignations(r.designation, record->designation) >= 0);
+                      : (r.number == 0 && CompareUpperCase(r.designation, record->designation) >= 0);
       if (here) {
         at = i;
         break;

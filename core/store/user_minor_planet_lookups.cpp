@@ -7,7 +7,6 @@
 #include "store/user_minor_planet_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -22,10 +21,6 @@ int ReadAt(FILE* f, long offset, void* data, size_t size) {
 
 int WriteAt(FILE* f, long offset, const void* data, size_t size) {
   return fseek(f, offset, SEEK_SET) == 0 && PlatformFileWrite(data, size, 1, f) == 1 ? 1 : 0;
-}
-
-void FoldUpper(char* s) {
-  for (; *s; ++s) *s = (char)toupper((unsigned char)*s);
 }
 
 // Sets of one object: the same pid and number, and for unnumbered sets the same name ignoring
@@ -68,7 +63,7 @@ int BuildNameIndex(FILE* f) {
     UserNameIndexEntry e;
     memset(&e, 0, sizeof e);
     CopyStringBounded(e.name, records[i].name, kUserObjectNameSize);
-    FoldUpper(e.name);
+    FoldUpperCase(e.name);
     if (e.name[0] == 0 || strcmp(e.name, previous) == 0) {
       memcpy(previous, e.name, sizeof previous);
       continue;

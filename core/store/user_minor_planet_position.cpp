@@ -44,16 +44,9 @@ int UserMinorPlanetPosition(FILE* f, const AstroTime* time, int32_t pid, char* n
   if (best.pid != pid) return 0;
   ChooseNearestSet(f, first, count, time->centuriesTT, ReadUserMinorPlanet, &best);
   if (!BuildOrbit(best, work)) return 0;
-  double a, d, rr, dd, phase, elong, mag;
-  ComputeOrbitPosition(time, work, &a, &d, &rr, &dd, &phase, &elong, &mag);
+  ComputeOrbitPosition(time, work, ra, dec, r, delta, nullptr, elongation, magnitude);
   if (epoch) *epoch = best.epoch;
   if (name) memcpy(name, best.name, sizeof best.name);
-  if (ra) *ra = a;
-  if (dec) *dec = d;
-  if (r) *r = rr;
-  if (delta) *delta = dd;
-  if (elongation) *elongation = elong;
-  if (magnitude) *magnitude = mag;
   return 1;
 }
 

@@ -10,7 +10,6 @@
 #include "store/user_minor_planet_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -36,22 +35,13 @@ int WriteHeader(FILE* f, int32_t count, int32_t highest) {
   return fseek(f, 0, SEEK_SET) == 0 && PlatformFileWrite(header, sizeof header, 1, f) == 1 ? 1 : 0;
 }
 
-// Unsigned byte comparison of the two names folded to upper case.
-int CompareFolded(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    unsigned char x = (unsigned char)toupper((unsigned char)*a), y = (unsigned char)toupper((unsigned char)*b);
-    if (x != y) return x < y ? -1 : 1;
-    if (x == 0) return 0;
-  }
-}
-
 // The file's order. Unnumbered names equal but for case stay apart (exact bytes break the tie
 // before the pid), so that each spelling's new sets lie together and become one object.
 bool SortsBefore(const UserMinorPlanetRecord& x, const UserMinorPlanetRecord& y) {
   if ((x.number != 0) != (y.number != 0)) return x.number != 0;
   if (x.number != y.number) return x.number < y.number;
   if (x.number == 0) {
-    int c = CompareFolded(x.name, y.name);
+    int c = CompareUpperCase(x.name, y.name);
     if (c != 0) return c < 0;
     c = strcmp(x.name, y.name);
     if (c != 0) return c < 0;

@@ -8,7 +8,6 @@
 #include "store/attachment_deletion.h"
 #include "store/binary_search.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -51,10 +50,6 @@ int WriteHeader(const UserObjectLayout* layout, FILE* f, int32_t count, int32_t 
   memcpy(header, &count, (size_t)layout->countBytes);  // little-endian: the low bytes
   memcpy(header + layout->countBytes, &highest, 4);
   return WriteAt(f, 0, header, (size_t)layout->headerSize);
-}
-
-void FoldUpper(char* s) {
-  for (; *s; ++s) *s = (char)toupper((unsigned char)*s);
 }
 
 // All records of the data file, read from its start. 1/0.
@@ -222,7 +217,7 @@ int BuildUserObjectNameIndex(const UserObjectLayout* layout, FILE* f) {
     UserNameIndexEntry e;
     memset(&e, 0, sizeof e);
     CopyStringBounded(e.name, name, kUserObjectNameSize);
-    FoldUpper(e.name);
+    FoldUpperCase(e.name);
     e.index = i;
     entries.push_back(e);
   }
@@ -251,7 +246,7 @@ int WriteUserNameIndex(const char* path, UserNameIndexEntry* entries, int32_t co
 int32_t SearchUserNameIndex(FILE* index, const char* name, int prefix) {
   NameKey key;
   CopyStringBounded(key.folded, name, kUserObjectNameSize);
-  FoldUpper(key.folded);
+  FoldUpperCase(key.folded);
   key.prefix = prefix;
   int32_t entries = 0;
   UserNameIndexEntry* found = nullptr;

@@ -1,11 +1,13 @@
-// series_output.cpp: the output folder and file writer of the solar-system steps.
+// series_output.cpp: the output folders and the file writer of the builder's steps.
 #include "series_output.h"
 
 #include <cstdio>
 #include <filesystem>
 
-std::string SolarSystemFolder(const RefdataContext& ctx) {
-  std::string dir = ctx.outDir + "/ss/";
+std::string SolarSystemFolder(const RefdataContext& ctx) { return OutputFolder(ctx, "ss/"); }
+
+std::string OutputFolder(const RefdataContext& ctx, const std::string& sub) {
+  std::string dir = ctx.outDir + "/" + sub;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {

@@ -3,7 +3,9 @@
 // attachments of an object.
 #include "catalog/object_record.h"
 #include "catalog/object_references.h"
+#include "store/user_comets.h"
 #include "store/user_deepsky.h"
+#include "store/user_minor_planets.h"
 #include "store/user_stars.h"
 #include "support/test_support.h"
 
@@ -18,114 +20,60 @@
 
 namespace {
 using Bytes = std::vector<uint8_t>;
+constexpr double kYear = 0.01;  // in Julian centuries
 
-// In-memory element-set stores behind a file of bare sets, with the matching the real stores
-// do: minor planets by number, else name; comets by designation. Enough to follow the pid rules
-// the references rely on.
-struct FakeSets {
-  const char* path;
-  int32_t size;
-  int pidOffset, pidBytes;
-  std::vector<Bytes> sets;
-  int32_t highest = 0;
+UserMinorPlanetRecord MinorPlanet(const char* name, int32_t number, double epoch) {
+  UserMinorPlanetRecord r;
+  memset(&r, 0, sizeof r);
+  EXPECT_EQ(PackUserMinorPlanet(&r, number, name, epoch - 0.01, epoch, 0, 0, 2.7, 0, 0.22, 73.6, 80.3, 10.6, 11.5,
+                                0.15, "MPC"),
+            1);
+  return r;
+}
+UserCometRecord Comet(int32_t number, const char* designation, double perihelion) {
+  UserCometRecord r;
+  memset(&r, 0, sizeof r);
+  EXPECT_EQ(PackUserComet(&r, number, number ? 'P' : 'C', "Test Comet", designation, perihelion, perihelion, 0, 0, 0,
+                          1.1, 0.99, 10, 20, 30, 6.0, 4.0, 0.002, "ref"),
+            1);
+  return r;
+}
 
-  int32_t Pid(const Bytes& s) const {
-    int32_t v = 0;
-    memcpy(&v, s.data() + pidOffset, (size_t)pidBytes);
-    return v;
-  }
-  void SetPid(Bytes& s, int32_t pid) const { memcpy(s.data() + pidOffset, &pid, (size_t)pidBytes); }
-};
-FakeSets g_mp{"user/fake_mp.bin", kUserMinorPlanetSetSize, 97, 4, {}};
-FakeSets g_comet{"user/fake_comet.bin", kUserCometSetSize, 49, 2, {}};
-
-template <FakeSets* S>
-FILE* FakeOpen(int32_t* count) {
-  *count = (int32_t)S->sets.size();
-  return fopen(S->path, "a+b");
+// The user minor planets of the current database: stored, then given their pids.
+void AddMinorPlanets(std::vector<UserMinorPlanetRecord> sets) {
+  int32_t count = 0, highest = 0;
+  FILE* f = OpenUserMinorPlanets(&count);
+  ASSERT_NE(f, nullptr);
+  for (UserMinorPlanetRecord& r : sets) ASSERT_EQ(StoreUserMinorPlanet(f, &r, &count), kUserMinorPlanetAppended);
+  EXPECT_EQ(AssignUserMinorPlanetPids(f, count, &highest), 1);
+  fclose(f);
 }
-template <FakeSets* S>
-int FakeNext(FILE*, int32_t pid, int32_t count, int32_t* cursor, void* set) {
-  for (; *cursor < count && *cursor < (int32_t)S->sets.size(); ++*cursor) {
-    if (S->Pid(S->sets[*cursor]) == pid) {
-      memcpy(set, S->sets[(*cursor)++].data(), (size_t)S->size);
-      return 1;
-    }
-  }
-  return 0;
+int32_t MinorPlanetPid(const char* name, int32_t number) {
+  int32_t count = 0;
+  FILE* f = OpenUserMinorPlanets(&count);
+  UserMinorPlanetRecord found;
+  int32_t pid = f ? FindUserMinorPlanetPid(f, name, &number, &found) : -1;
+  if (f) fclose(f);
+  return pid;
 }
-bool SameMinorPlanet(const Bytes& a, const Bytes& b) {
-  int32_t na, nb;
-  memcpy(&na, a.data() + 33, 4);
-  memcpy(&nb, b.data() + 33, 4);
-  return na > 0 ? na == nb : strcmp((const char*)a.data(), (const char*)b.data()) == 0;
+// Every set of a store, in the file's order.
+template <class Record>
+std::vector<Record> AllSets(FILE* (*open)(int32_t*), int (*read)(FILE*, Record*, int32_t)) {
+  int32_t count = 0;
+  FILE* f = open(&count);
+  std::vector<Record> out(f ? (size_t)count : 0);
+  for (int32_t i = 0; i < (int32_t)out.size(); ++i) EXPECT_EQ(read(f, &out[(size_t)i], i), 1);
+  if (f) fclose(f);
+  return out;
 }
-int FakeStoreMinorPlanet(FILE*, void* set, int, int32_t* count) {
-  Bytes s((uint8_t*)set, (uint8_t*)set + kUserMinorPlanetSetSize);
-  for (Bytes& stored : g_mp.sets) {
-    if (!SameMinorPlanet(stored, s)) continue;
-    if (memcmp(stored.data() + 45, s.data() + 45, 8) != 0) continue;  // another epoch
-    g_mp.SetPid(s, g_mp.Pid(stored));
-    memcpy(set, s.data(), s.size());
-    if (stored == s) return 3;
-    stored = s;
-    return 2;
-  }
-  g_mp.SetPid(s, 0);
-  memcpy(set, s.data(), s.size());
-  g_mp.sets.push_back(s);
-  *count = (int32_t)g_mp.sets.size();
-  return 1;
-}
-int FakeAssign(FILE*, int32_t) {
-  for (Bytes& s : g_mp.sets) {
-    if (g_mp.Pid(s) != 0) continue;
-    int32_t pid = 0;
-    for (const Bytes& o : g_mp.sets)
-      if (g_mp.Pid(o) != 0 && SameMinorPlanet(o, s)) pid = g_mp.Pid(o);
-    g_mp.SetPid(s, pid ? pid : ++g_mp.highest);
-  }
-  return 1;
-}
-int32_t FakeFind(FILE*, const char* name, int32_t number) {
-  for (const Bytes& s : g_mp.sets) {
-    int32_t n;
-    memcpy(&n, s.data() + 33, 4);
-    if (number > 0 ? n == number : strcmp((const char*)s.data(), name) == 0) return g_mp.Pid(s);
-  }
-  return 0;
-}
-int FakeStoreComet(FILE*, void* set, int, int32_t* count) {
-  Bytes s((uint8_t*)set, (uint8_t*)set + kUserCometSetSize);
-  for (Bytes& stored : g_comet.sets) {
-    if (strcmp((const char*)stored.data() + 32, (const char*)s.data() + 32) != 0) continue;
-    g_comet.SetPid(s, g_comet.Pid(stored));
-    memcpy(set, s.data(), s.size());
-    if (stored == s) return -1;
-    stored = s;
-    return 2;
-  }
-  g_comet.SetPid(s, ++g_comet.highest);
-  memcpy(set, s.data(), s.size());
-  g_comet.sets.push_back(s);
-  *count = (int32_t)g_comet.sets.size();
-  return 1;
-}
-const UserElementSetStore kFakeMinorPlanets{FakeOpen<&g_mp>, FakeNext<&g_mp>, FakeStoreMinorPlanet, FakeAssign,
-                                            FakeFind};
-const UserElementSetStore kFakeComets{FakeOpen<&g_comet>, FakeNext<&g_comet>, FakeStoreComet, nullptr, nullptr};
-
-Bytes MinorPlanetSet(const char* name, int32_t number, double epoch, int32_t pid) {
-  kvtest::RecordWriter w;
-  w.Text(name, 33).I32(number).F64(0.1).F64(epoch).F64(2.1).F64(2.7).F64(0.22);
-  w.F32(0.1f).F32(1.0f).F32(2.0f).F32(11.5f).F32(0.15f).I32(pid).F32(13.0f).Text("MPC", 11);
-  return w.bytes();
-}
-Bytes CometSet(const char* designation, int32_t pid, double perihelion) {
-  kvtest::RecordWriter w;
-  w.U16(0).U8('C').Text("Test Comet", 29).Text(designation, 17).U16((uint16_t)pid).F64(perihelion).F64(0.2);
-  w.F32(1.1f).F32(0.99f).F32(1.0f).F32(2.0f).F32(0.5f).F32(6.0f).F32(4.0f).I16(2000).Text("ref", 33);
-  return w.bytes();
+std::vector<UserMinorPlanetRecord> AllMinorPlanets() { return AllSets(OpenUserMinorPlanets, ReadUserMinorPlanet); }
+std::vector<UserCometRecord> AllComets() { return AllSets(OpenUserComets, ReadUserComet); }
+void AddComets(std::vector<UserCometRecord> sets) {
+  int32_t count = 0;
+  FILE* f = OpenUserComets(&count);
+  ASSERT_NE(f, nullptr);
+  for (UserCometRecord& r : sets) ASSERT_EQ(StoreUserComet(f, &r, 0), kUserCometInserted);
+  fclose(f);
 }
 
 // A fresh scratch file in the current folder, open for update.
@@ -145,13 +93,7 @@ class ObjectReferencesTest : public ::testing::Test {
   void SetUp() override {
     a_.Mkdir("user");
     b_.Mkdir("user");
-    g_mp.sets.clear();
-    g_mp.highest = 0;
-    g_comet.sets.clear();
-    g_comet.highest = 0;
-    SetUserElementSetStores(&kFakeMinorPlanets, &kFakeComets);
   }
-  void TearDown() override { SetUserElementSetStores(nullptr, nullptr); }
 
   void AddStars(const std::vector<UserStarRecord>& stars) {
     int32_t count;
@@ -276,63 +218,124 @@ TEST_F(ObjectReferencesTest, UserDeepSkyCarriesItsClass) {
 }
 
 TEST_F(ObjectReferencesTest, MinorPlanetSetsTravelTogetherAndGetALocalPid) {
-  Bytes block;
+  Bytes ida, eros, none;
   {
     kvtest::ScopedCwd cwd(a_.path());
-    g_mp.sets = {MinorPlanetSet("Other", 0, 0.1, 4), MinorPlanetSet("Ida", 0, 0.3, 7),
-                 MinorPlanetSet("Ida", 0, 0.2, 7), MinorPlanetSet("Ida", 0, 0.1, 7)};
-    block = Written(kSourceUserMinorPlanet, 7);
+    AddMinorPlanets({MinorPlanet("Other", 0, 0.1), MinorPlanet("Ida", 0, 0.2), MinorPlanet("Ida", 0, 0.1),
+                     MinorPlanet("Ida", 0, 0.3), MinorPlanet("Eros", 433, 0.1)});
+    ida = Written(kSourceUserMinorPlanet, MinorPlanetPid("Ida", 0));
+    eros = Written(kSourceUserMinorPlanet, MinorPlanetPid("", 433));
+    none = Written(kSourceUserMinorPlanet, 99);
   }
-  ASSERT_EQ(block.size(), 4u + 3 * 116);
-  EXPECT_EQ(block[0], 3);
-  EXPECT_EQ(block[1] | block[2] | block[3], 0);
+  ASSERT_EQ(ida.size(), 4u + 3 * 116);
+  EXPECT_EQ(Bytes(ida.begin(), ida.begin() + 4), (Bytes{3, 0, 0, 0}));
+  ASSERT_EQ(eros.size(), 4u + 116);
+  EXPECT_EQ(none, Bytes(4, 0));  // no such object: no sets
 
+  // Into an empty database: each object gets the next local pid, found again by name or number.
   kvtest::ScopedCwd cwd(b_.path());
-  g_mp.sets = {MinorPlanetSet("Eros", 433, 0.1, 1)};
-  g_mp.highest = 1;
-  int32_t pid = 7;
+  int32_t pid = 2;
   long consumed = 0;
-  ASSERT_EQ(Read(block, kSourceUserMinorPlanet, &pid, nullptr, &consumed), kUserRecordsRead);
-  EXPECT_EQ(consumed, (long)block.size());
-  EXPECT_EQ(pid, 2);  // fresh after the pid assignment
-  ASSERT_EQ(g_mp.sets.size(), 4u);
-  for (size_t i = 1; i < 4; ++i) EXPECT_EQ(g_mp.Pid(g_mp.sets[i]), 2);
-
-  // The same object again: every set is there already, the local pid comes back.
-  pid = 7;
-  ASSERT_EQ(Read(block, kSourceUserMinorPlanet, &pid), kUserRecordsRead);
+  ASSERT_EQ(Read(ida, kSourceUserMinorPlanet, &pid, nullptr, &consumed), kUserRecordsRead);
+  EXPECT_EQ(consumed, (long)ida.size());
+  EXPECT_EQ(pid, 1);
+  pid = 1;
+  ASSERT_EQ(Read(eros, kSourceUserMinorPlanet, &pid), kUserRecordsRead);
   EXPECT_EQ(pid, 2);
-  EXPECT_EQ(g_mp.sets.size(), 4u);
+  // The file's order: numbered first, then each object's sets latest epoch first.
+  const struct {
+    int32_t number, pid;
+    double epoch;
+  } want[] = {{433, 2, 0.1}, {0, 1, 0.3}, {0, 1, 0.2}, {0, 1, 0.1}};
+  std::vector<UserMinorPlanetRecord> all = AllMinorPlanets();
+  ASSERT_EQ(all.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(+all[i].number, want[i].number) << i;
+    EXPECT_EQ(+all[i].pid, want[i].pid) << i;
+    EXPECT_DOUBLE_EQ(+all[i].epoch, want[i].epoch) << i;
+  }
+  // The same object again: every set is there already, the local pid comes back.
+  pid = 2;
+  ASSERT_EQ(Read(ida, kSourceUserMinorPlanet, &pid), kUserRecordsRead);
+  EXPECT_EQ(pid, 1);
+  EXPECT_EQ(AllMinorPlanets().size(), 4u);
+  // A block of no sets names no object.
+  EXPECT_EQ(Read(none, kSourceUserMinorPlanet, &pid), kUserRecordsRefused);
+  EXPECT_EQ(pid, 0);
+
+  // Into a database that knows the object by one epoch: the other sets join it under its pid.
+  kvtest::TempDir c;
+  c.Mkdir("user");
+  kvtest::ScopedCwd inC(c.path());
+  AddMinorPlanets({MinorPlanet("Eros", 433, 0.2), MinorPlanet("Ida", 0, 0.2)});
+  pid = 2;
+  ASSERT_EQ(Read(ida, kSourceUserMinorPlanet, &pid), kUserRecordsRead);
+  EXPECT_EQ(pid, MinorPlanetPid("Ida", 0));
+  EXPECT_EQ(pid, 2);
+  all = AllMinorPlanets();
+  ASSERT_EQ(all.size(), 4u);
+  for (size_t i = 1; i < 4; ++i) {
+    EXPECT_EQ(+all[i].pid, 2) << i;
+    EXPECT_DOUBLE_EQ(+all[i].epoch, 0.4 - 0.1 * (double)i) << i;
+  }
 }
 
 TEST_F(ObjectReferencesTest, CometSetsRoundTrip) {
+  Bytes periodic, other;
+  {
+    kvtest::ScopedCwd cwd(a_.path());
+    // 2P with two apparitions (3.3 years apart) and a long-period comet.
+    AddComets({Comet(0, "C/2020 F3", -0.1), Comet(2, "2P", 0.1), Comet(2, "2P", 0.1 - 3.3 * kYear)});
+    std::vector<UserCometRecord> stored = AllComets();
+    ASSERT_EQ(stored.size(), 3u);
+    ASSERT_EQ(+stored[0].number, 2);
+    periodic = Written(kSourceUserComet, stored[0].pid);
+    other = Written(kSourceUserComet, stored[2].pid);
+  }
+  ASSERT_EQ(periodic.size(), 2u + 2 * 130);
+  EXPECT_EQ(Bytes(periodic.begin(), periodic.begin() + 2), (Bytes{2, 0}));
+  ASSERT_EQ(other.size(), 2u + 130);
+
+  kvtest::ScopedCwd cwd(b_.path());
+  int32_t pid = 1;
+  ASSERT_EQ(Read(other, kSourceUserComet, &pid), kUserRecordsRead);
+  EXPECT_EQ(pid, 1);
+  pid = 2;
+  long consumed = 0;
+  ASSERT_EQ(Read(periodic, kSourceUserComet, &pid, nullptr, &consumed), kUserRecordsRead);
+  EXPECT_EQ(consumed, (long)periodic.size());
+  EXPECT_EQ(pid, 2);
+  // Numbered comets first, each comet's apparitions latest first.
+  std::vector<UserCometRecord> all = AllComets();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(+all[0].pid, 2);
+  EXPECT_EQ(+all[1].pid, 2);
+  EXPECT_DOUBLE_EQ(+all[0].perihelionTime, 0.1);
+  EXPECT_DOUBLE_EQ(+all[1].perihelionTime, 0.1 - 3.3 * kYear);
+  EXPECT_STREQ(all[2].designation, "C/2020 F3");
+  EXPECT_EQ(+all[2].pid, 1);
+  // Known now: nothing changes, the local pid comes back.
+  pid = 7;
+  ASSERT_EQ(Read(periodic, kSourceUserComet, &pid), kUserRecordsRead);
+  EXPECT_EQ(pid, 2);
+  EXPECT_EQ(AllComets().size(), 3u);
+}
+
+// A store that cannot be opened: the export leaves the count 0, the import stops.
+TEST_F(ObjectReferencesTest, ElementStoreThatCannotBeOpened) {
   Bytes block;
   {
     kvtest::ScopedCwd cwd(a_.path());
-    g_comet.sets = {CometSet("C/2020 F3", 3, -0.1), CometSet("C/1995 O1", 5, -0.05)};
-    block = Written(kSourceUserComet, 5);
+    AddMinorPlanets({MinorPlanet("Ida", 0, 0.2)});
+    block = Written(kSourceUserMinorPlanet, 1);
   }
-  ASSERT_EQ(block.size(), 2u + 130);
-  EXPECT_EQ(block[0], 1);
-  EXPECT_EQ(block[1], 0);
   kvtest::ScopedCwd cwd(b_.path());
-  g_comet.sets.clear();
-  g_comet.highest = 11;
-  int32_t pid = 5;
-  ASSERT_EQ(Read(block, kSourceUserComet, &pid), kUserRecordsRead);
-  EXPECT_EQ(pid, 12);
-  ASSERT_EQ(Read(block, kSourceUserComet, &pid), kUserRecordsRead);  // known now
-  EXPECT_EQ(pid, 12);
-  EXPECT_EQ(g_comet.sets.size(), 1u);
-}
-
-TEST_F(ObjectReferencesTest, WithoutTheElementStoresNothingMoves) {
-  SetUserElementSetStores(nullptr, nullptr);
-  kvtest::ScopedCwd cwd(a_.path());
-  EXPECT_TRUE(Written(kSourceUserComet, 1, 0).empty());
-  EXPECT_TRUE(Written(kSourceUserMinorPlanet, 1, 0).empty());
+  b_.Mkdir("user/mp.bin");
+  b_.Mkdir("user/comet.bin");
+  EXPECT_EQ(Written(kSourceUserMinorPlanet, 1, 0), Bytes(4, 0));
+  EXPECT_EQ(Written(kSourceUserComet, 1, 0), Bytes(2, 0));
   int32_t pid = 1;
-  EXPECT_EQ(Read(Bytes{0, 0, 0, 0}, kSourceUserMinorPlanet, &pid), kUserRecordsFailed);
+  EXPECT_EQ(Read(block, kSourceUserMinorPlanet, &pid), kUserRecordsFailed);
 }
 
 // Damaged or hostile blocks: each is refused whole, and the reference after it in the same file
@@ -342,18 +345,18 @@ TEST_F(ObjectReferencesTest, InvalidRecordsAreRefusedAndTheImportGoesOn) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   UserStarRecord good = Star("Good Star", 1, 0.2, 5);
   auto starBytes = [](UserStarRecord r) { return Bytes((uint8_t*)&r, (uint8_t*)&r + sizeof r); };
-  auto mp = [&](std::function<void(Bytes&)> damage) {
-    Bytes set = MinorPlanetSet("Ida", 0, 0.1, 3);
+  auto mp = [&](std::function<void(UserMinorPlanetRecord&)> damage) {
+    UserMinorPlanetRecord set = MinorPlanet("Ida", 0, 0.1);
     damage(set);
     kvtest::RecordWriter w;
-    w.I32(1).Bytes(set.data(), set.size());
+    w.I32(1).Raw(set);
     return w.bytes();
   };
-  auto comet = [&](std::function<void(Bytes&)> damage) {
-    Bytes set = CometSet("C/2020 F3", 3, -0.1);
+  auto comet = [&](std::function<void(UserCometRecord&)> damage) {
+    UserCometRecord set = Comet(0, "C/2020 F3", -0.1);
     damage(set);
     kvtest::RecordWriter w;
-    w.U16(1).Bytes(set.data(), set.size());
+    w.U16(1).Raw(set);
     return w.bytes();
   };
   UserStarRecord unterminated = good, southOfPole = good, tooFaint = good;
@@ -377,25 +380,25 @@ TEST_F(ObjectReferencesTest, InvalidRecordsAreRefusedAndTheImportGoesOn) {
       {"star magnitude out of range", kSourceUserStar, starBytes(tooFaint)},
       {"deep-sky class not deep-sky", kSourceUserDeepSky, Bytes((uint8_t*)&badClass, (uint8_t*)&badClass + 54)},
       {"deep-sky negative axis", kSourceUserDeepSky, Bytes((uint8_t*)&negativeAxis, (uint8_t*)&negativeAxis + 54)},
-      {"minor planet name unterminated", kSourceUserMinorPlanet, mp([](Bytes& s) { memset(s.data(), 'a', 33); })},
+      {"minor planet name unterminated", kSourceUserMinorPlanet,
+       mp([](UserMinorPlanetRecord& s) { memset(s.name, 'a', sizeof s.name); })},
       {"minor planet reference unterminated", kSourceUserMinorPlanet,
-       mp([](Bytes& s) { memset(s.data() + 105, 'r', 11); })},
-      {"minor planet NaN epoch", kSourceUserMinorPlanet, mp([&](Bytes& s) { memcpy(s.data() + 45, &nan, 8); })},
-      {"minor planet infinite node", kSourceUserMinorPlanet, mp([](Bytes& s) {
-         float inf = INFINITY;
-         memcpy(s.data() + 85, &inf, 4);
-       })},
-      {"minor planet negative number", kSourceUserMinorPlanet, mp([](Bytes& s) { memset(s.data() + 33, 0xff, 4); })},
-      {"minor planet zero perihelion distance", kSourceUserMinorPlanet, mp([](Bytes& s) { memset(s.data() + 53, 0, 8); })},
+       mp([](UserMinorPlanetRecord& s) { memset(s.reference, 'r', sizeof s.reference); })},
+      {"minor planet NaN epoch", kSourceUserMinorPlanet, mp([&](UserMinorPlanetRecord& s) { s.epoch = nan; })},
+      {"minor planet infinite node", kSourceUserMinorPlanet, mp([](UserMinorPlanetRecord& s) { s.node = INFINITY; })},
+      {"minor planet negative number", kSourceUserMinorPlanet, mp([](UserMinorPlanetRecord& s) { s.number = -1; })},
+      {"minor planet without number or name", kSourceUserMinorPlanet,
+       mp([](UserMinorPlanetRecord& s) { s.name[0] = 0; })},
+      {"minor planet number beyond the local index", kSourceUserMinorPlanet,
+       mp([](UserMinorPlanetRecord& s) { s.number = kUserMinorPlanetNumberSlots + 1; })},
+      {"minor planet zero perihelion distance", kSourceUserMinorPlanet, mp([](UserMinorPlanetRecord& s) { s.q = 0; })},
       {"minor planet count 0", kSourceUserMinorPlanet, Bytes{0, 0, 0, 0}},
-      {"comet designation unterminated", kSourceUserComet, comet([](Bytes& s) { memset(s.data() + 32, 'd', 17); })},
-      {"comet orbit letter", kSourceUserComet, comet([](Bytes& s) { s[2] = 0; })},
-      {"comet NaN perihelion time", kSourceUserComet, comet([&](Bytes& s) { memcpy(s.data() + 51, &nan, 8); })},
-      {"comet negative eccentricity", kSourceUserComet, comet([](Bytes& s) {
-         float e = -0.5f;
-         memcpy(s.data() + 71, &e, 4);
-       })},
-      {"comet negative coma", kSourceUserComet, comet([](Bytes& s) { s[96] = 0x80; })},
+      {"comet designation unterminated", kSourceUserComet,
+       comet([](UserCometRecord& s) { memset(s.designation, 'd', sizeof s.designation); })},
+      {"comet orbit letter", kSourceUserComet, comet([](UserCometRecord& s) { s.orbitLetter = 0; })},
+      {"comet NaN perihelion time", kSourceUserComet, comet([&](UserCometRecord& s) { s.perihelionTime = nan; })},
+      {"comet negative eccentricity", kSourceUserComet, comet([](UserCometRecord& s) { s.e = -0.5f; })},
+      {"comet negative coma", kSourceUserComet, comet([](UserCometRecord& s) { s.coma = -1; })},
   };
   for (const auto& c : cases) {
     FILE* f = Scratch();
@@ -411,19 +414,30 @@ TEST_F(ObjectReferencesTest, InvalidRecordsAreRefusedAndTheImportGoesOn) {
     EXPECT_EQ(pid, 1) << c.what;
     fclose(f);
   }
-  EXPECT_TRUE(g_mp.sets.empty());
-  EXPECT_TRUE(g_comet.sets.empty());
+  EXPECT_TRUE(AllMinorPlanets().empty());
+  EXPECT_TRUE(AllComets().empty());
   int32_t count;
   FILE* f = OpenUserDeepSky(&count);
   EXPECT_EQ(count, 0);
   fclose(f);
+
+  // A set the store refuses after another was stored: the block is refused all the same, and
+  // the stored set still gets its pid.
+  kvtest::RecordWriter mixed;
+  mixed.I32(2).Raw(MinorPlanet("Ida", 0, 0.1)).Raw(MinorPlanet("Far", kUserMinorPlanetNumberSlots + 1, 0.1));
+  int32_t mixedPid = 5;
+  EXPECT_EQ(Read(mixed.bytes(), kSourceUserMinorPlanet, &mixedPid), kUserRecordsRefused);
+  EXPECT_EQ(mixedPid, 0);
+  std::vector<UserMinorPlanetRecord> stored = AllMinorPlanets();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(+stored[0].pid, 1);
 
   // Counts that the file cannot hold: nothing after them can be found again, so the file fails.
   int32_t pid = 1;
   kvtest::RecordWriter huge, negative, short16;
   huge.I32(1000000).Fill(116);
   negative.I32(-1).Fill(116);
-  short16.U16(2).Bytes(comet([](Bytes&) {}).data() + 2, 130);
+  short16.U16(2).Bytes(comet([](UserCometRecord&) {}).data() + 2, 130);
   EXPECT_EQ(Read(huge.bytes(), kSourceUserMinorPlanet, &pid), kUserRecordsFailed);
   EXPECT_EQ(Read(negative.bytes(), kSourceUserMinorPlanet, &pid), kUserRecordsFailed);
   EXPECT_EQ(Read(short16.bytes(), kSourceUserComet, &pid), kUserRecordsFailed);

@@ -26,13 +26,6 @@ const Reference kReference[] = {
 
 using OrbitsData = SeriesFolderTest;
 
-AstroTime DynamicalInstant(double jde) {
-  AstroTime t = {};
-  t.centuriesTT = t.centuriesUT = (jde - 2451545.0) / 36525;
-  t.obliquity = MeanObliquity(t.centuriesTT);
-  return t;
-}
-
 struct Place {
   double ra, dec, r, delta, phase, elongation, magnitude;
 };

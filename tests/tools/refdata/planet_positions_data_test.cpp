@@ -26,11 +26,9 @@ const Reference kReference[] = {
 
 using PlanetPositionsData = SeriesFolderTest;
 
-// An instant given in TT, seen from the Earth's centre (no parallax).
-AstroTime DynamicalInstant(double jde) {
-  AstroTime t = {};
-  t.centuriesTT = t.centuriesUT = (jde - 2451545.0) / 36525;
-  t.obliquity = MeanObliquity(t.centuriesTT);
+// An instant given in TT with its nutation, seen from the Earth's centre (no parallax).
+AstroTime NutatedInstant(double jde) {
+  AstroTime t = DynamicalInstant(jde);
   ComputeNutation(&t);
   return t;
 }
@@ -67,14 +65,14 @@ TEST_F(PlanetPositionsData, MeeusWorkedExamples) {
        -(18 + 53 / 60.0 + 16.84 / 3600), 0.1},
   };
   for (const Case& c : cases) {
-    const AstroTime t = DynamicalInstant(c.jde);
+    const AstroTime t = NutatedInstant(c.jde);
     const BodyEphemeris body = Apparent(t, Geocentre(), c.type);
     const double sep = AngularSeparation(body.apparentRa, body.apparentDec, c.ra * kDeg, c.dec * kDeg);
     EXPECT_LT(sep / kArcsec, c.tolerance) << c.example << ": want RA " << c.ra << " Dec " << c.dec << ", got RA "
                                           << body.apparentRa / kDeg << " Dec " << body.apparentDec / kDeg;
   }
   // 47.a: geocentric longitude, latitude and distance of the Moon.
-  const AstroTime t = DynamicalInstant(2448724.5);
+  const AstroTime t = NutatedInstant(2448724.5);
   BodyEphemeris moon = {};
   ASSERT_EQ(ComputeMoonPosition(&t, &moon), 1);
   EXPECT_NEAR(moon.longitude / kDeg, 133.162655, 1e-5);

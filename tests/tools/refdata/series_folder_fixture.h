@@ -1,6 +1,6 @@
-// series_folder_fixture.h: a test suite over the built series folder named by KV_SS_DIR; its
-// tests are skipped when the variable does not name one. Also the instant and the complete
-// geocentric ephemeris that the tests over real positions start from.
+// series_folder_fixture.h: a test suite over the built series folder named by KV_SS_DIR (its
+// tests are skipped when the variable does not name one), the instants its tests use, and the
+// complete geocentric ephemeris that the tests over real positions start from.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,6 +10,14 @@
 #include "astro/physical_ephemeris.h"
 #include "astro/series_files.h"
 #include "astro/time_scales.h"
+
+// An instant given in TT, with UT taken equal to it and the mean obliquity of the date.
+inline AstroTime DynamicalInstant(double jde) {
+  AstroTime t = {};
+  t.centuriesTT = t.centuriesUT = (jde - 2451545.0) / 36525;
+  t.obliquity = MeanObliquity(t.centuriesTT);
+  return t;
+}
 
 class SeriesFolderTest : public ::testing::Test {
  protected:

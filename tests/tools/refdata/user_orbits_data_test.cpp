@@ -28,13 +28,6 @@ const Reference kReference[] = {
 
 double Centuries(double jd) { return (jd - 2451545.0) / 36525; }
 
-AstroTime DynamicalInstant(double jde) {
-  AstroTime t = {};
-  t.centuriesTT = t.centuriesUT = Centuries(jde);
-  t.obliquity = MeanObliquity(t.centuriesTT);
-  return t;
-}
-
 class UserOrbitsData : public SeriesFolderTest {
  protected:
   void SetUp() override {
