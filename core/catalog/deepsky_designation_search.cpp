@@ -18,12 +18,15 @@
 #include "catalog/galaxies.h"
 #include "catalog/nebulae.h"
 #include "catalog/object_record.h"
+#include "catalog/pick_lists.h"
 #include "catalog/planetary_nebulae.h"
 #include "catalog/quasars.h"
 
 namespace {
 
 constexpr int32_t kNameListLimit = kDesignationMaxEntries;
+// The open-cluster kind k (6..53) is listed with its kind-list text, string entry 8346 + k.
+constexpr int32_t kOpenClusterKindTextBase = 8346;
 
 // The text after its first blank when it does not begin with a digit (or, where signed
 // numbers are read, a sign).
@@ -228,12 +231,13 @@ KV_DESIGNATION_MATCHER(FindNextNumberedDeepSky) {
     const int32_t n = ctx->current++;
     char entry[kDesignationListTextSize];
     if (clusterCatalog) {
-      const int found = LookupClusterDesignation(ctx->primary, OpenClusterKindCatalog[kind], n);
+      const int found = LookupClusterDesignation(ctx->primary, OpenClusterCatalogOfKind(kind), n);
       if (found == -2) break;  // the end of that catalogue
       if (found < 0) continue;
+      // The kind's own list text (at most 63 characters), cut to leave room for the number.
       char prefix[kDesignationListTextSize];
       LoadResStringTo(prefix, kOpenClusterKindTextBase + kind);
-      std::snprintf(entry, sizeof entry, "%s %d", prefix, (int)n);
+      std::snprintf(entry, sizeof entry, "%.48s %d", prefix, (int)n);
     } else {
       if (c->lookup && c->lookup(ctx->primary, n) < 0) continue;
       std::snprintf(entry, sizeof entry, c->format, (int)n);
@@ -367,7 +371,7 @@ KV_DESIGNATION_MATCHER(FindNextMessierNgcIc) {
     *select = -1;
     *total = 0;
     ctx->limit = kDesignationMaxEntries;
-    const int32_t deepSkyClass = source < kDeepSkyClassOfSourceCount ? DeepSkyClassOfSource[source] : -1;
+    const int32_t deepSkyClass = source < sizeof DeepSkyClassOfSource ? DeepSkyClassOfSource[source] : -1;
     if (kind == kDeepSkyKindMessier) {
       ctx->primary = OpenMessierIndex();
       if (!ctx->primary) return EndDesignationSearch(ctx, -1);

@@ -1,6 +1,5 @@
-// designation_kinds.h: the designation kinds of each object source (the 1-based positions of
-// the pick lists: kind 1 is always the common name), the deep-sky class under which the NGC
-// and IC lists file each source, and the open-cluster catalogue behind each cluster kind.
+// designation_kinds.h: names for the designation kinds of each object source, the 1-based
+// positions of the kind lists of pick_lists.h (kind 1 is always the common name).
 #pragma once
 #include <cstdint>
 
@@ -105,23 +104,3 @@ enum MinorPlanetDesignationKind : int32_t {
   kMinorPlanetKindName = 1,
   kMinorPlanetKindNumber = 2,
 };
-
-// Deep-sky class (catalog/deepsky_index.h) under which the NGC and IC lists file the objects
-// of each ObjectSource 0..18; -1 for sources with no NGC or IC entries.
-constexpr int32_t kDeepSkyClassOfSourceCount = 19;
-constexpr int8_t DeepSkyClassOfSource[kDeepSkyClassOfSourceCount] = {
-    -1, -1, -1, -1, -1, -1, 4 /* galaxy */, -1, 3 /* planetary nebula */, 2 /* bright nebula */,
-    0 /* open cluster */, 1 /* globular cluster */, -1, -1, -1, -1, -1, -1, -1};
-
-// Open-cluster catalogue code of each open-cluster kind 0..53 (0 for the kinds 1..5, which
-// are not catalogue kinds); the display prefix of kind k is string-table entry 8346 + k.
-constexpr int32_t kOpenClusterKindCount = 54;
-constexpr uint8_t OpenClusterKindCatalog[kOpenClusterKindCount] = {
-    0,  0,  0,  0,  0,  0,                                                   // kinds 0..5
-    2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,  // kinds 6..19
-    20, 21, 22, 23, 24, 25,                                                  // kinds 20..29
-    28, 29, 30, 31,                                                          // kinds 30..33
-    33, 34, 35, 36, 37, 38, 39, 40, 41, 42,                                  // kinds 34..43
-    44, 45, 46, 47, 48, 49, 50, 51, 52,                                      // kinds 44..52
-    55};                                                                     // kind 53
-constexpr int32_t kOpenClusterKindTextBase = 8346;
