@@ -39,86 +39,56 @@ const char* AfterPrefix(const char* text, bool signedNumbers = false) {
 
 // ---- 1. Name lists ---------------------------------------------------------------------------
 
-// Reads designation record i into out; false at the end or on a failed read.
-typedef bool (*NameReader)(FILE* f, int32_t i, char* out, int32_t* id);
-
 bool ReadQuasarName(FILE* f, int32_t i, char* out, int32_t* id) {
-  char name[kQuasarDesignationSize];
+  char name[kQuasarDesignationSize] = {};
   int r = ReadQuasarDesignation(f, i, name);
   CopyStringBounded(out, name, kDesignationListTextSize);
   *id = r;
   return r > 0;
 }
 bool ReadPNName(FILE* f, int32_t i, char* out, int32_t* id) {
-  char name[kPNDesignationSize];
+  char name[kPNDesignationSize] = {};
   int r = i < kPNDesignationRecords ? ReadPNDesignation(f, i, name) : -1;
   CopyStringBounded(out, name, kDesignationListTextSize);
   *id = r;
   return r >= 0;
 }
 bool ReadOtherNebulaName(FILE* f, int32_t i, char* out, int32_t* id) {
-  char name[kOtherNebulaDesignationSize];
+  char name[kOtherNebulaDesignationSize] = {};
   int r = i < kOtherNebulaRecords ? ReadOtherNebulaDesignation(f, i, name) : -1;
   CopyStringBounded(out, name, kDesignationListTextSize);
   *id = r;
   return r >= 0;
 }
 bool ReadGlobularName(FILE* f, int32_t i, char* out, int32_t* id) {
-  char name[kGlobularDesignationSize + 1];
+  char name[kGlobularDesignationSize + 1] = {};
   int r = i < kGlobularDesignationRecords ? ReadGlobularDesignation(f, i, name) : 0;
   CopyStringBounded(out, name, kDesignationListTextSize);
   *id = r;
   return r > 0;
 }
 bool ReadGlobuleName(FILE* f, int32_t i, char* out, int32_t* id) {
-  char name[kGlobuleDesignationSize];
+  char name[kGlobuleDesignationSize] = {};
   int r = ReadGlobuleDesignation(f, i, name);
   CopyStringBounded(out, name, kDesignationListTextSize);
   *id = r;
   return r > 0;
 }
 
-struct NameList {
-  FILE* (*open)();
-  NameReader read;
-};
-
-int32_t NextNameListEntry(const NameList& list, DesignationSearch* ctx, char* text, int32_t* total,
-                          int32_t* select, int32_t* id, char* listText) {
-  if (!ctx->started) {
-    ctx->primary = list.open();
-    if (!ctx->primary) return -1;
-    *total = 0;
-    *select = 0;
-    ctx->limit = kNameListLimit;
-    ctx->current = 0;
-    ctx->started = 1;
-  }
-  char name[kDesignationListTextSize];
-  int32_t value = 0;
-  while (ctx->listed < ctx->limit && list.read(ctx->primary, ctx->current, name, &value)) {
-    ++ctx->current;
-    ++*total;
-    if (MatchPrefixNoCase(text, name)) return ListDesignationEntry(ctx, listText, name, id, value);
-  }
-  return EndDesignationSearch(ctx, 0);
-}
-
 KV_DESIGNATION_MATCHER(FindNextQuasarName) {
-  return NextNameListEntry({OpenQuasarDesignations, ReadQuasarName}, ctx, text, total, select, id, listText);
+  return NextDesignationRecord(ctx, OpenQuasarDesignations, ReadQuasarName, -1, kNameListLimit, text, total, select, id, listText);
 }
 KV_DESIGNATION_MATCHER(FindNextPNDiscovery) {
-  return NextNameListEntry({OpenPNDesignations, ReadPNName}, ctx, text, total, select, id, listText);
+  return NextDesignationRecord(ctx, OpenPNDesignations, ReadPNName, -1, kNameListLimit, text, total, select, id, listText);
 }
 KV_DESIGNATION_MATCHER(FindNextOtherNebula) {
-  return NextNameListEntry({OpenOtherNebulaDesignations, ReadOtherNebulaName}, ctx, text, total, select, id,
-                           listText);
+  return NextDesignationRecord(ctx, OpenOtherNebulaDesignations, ReadOtherNebulaName, -1, kNameListLimit, text, total, select, id, listText);
 }
 KV_DESIGNATION_MATCHER(FindNextGlobularDiscovery) {
-  return NextNameListEntry({OpenGlobularDesignations, ReadGlobularName}, ctx, text, total, select, id, listText);
+  return NextDesignationRecord(ctx, OpenGlobularDesignations, ReadGlobularName, -1, kNameListLimit, text, total, select, id, listText);
 }
 KV_DESIGNATION_MATCHER(FindNextGlobule) {
-  return NextNameListEntry({OpenGlobuleDesignations, ReadGlobuleName}, ctx, text, total, select, id, listText);
+  return NextDesignationRecord(ctx, OpenGlobuleDesignations, ReadGlobuleName, -1, kNameListLimit, text, total, select, id, listText);
 }
 
 // Common names: only the names whose class belongs to the source are counted and matched.

@@ -60,6 +60,28 @@ int32_t EndDesignationSearch(DesignationSearch* ctx, int32_t result) {
   return result;
 }
 
+int32_t NextDesignationRecord(DesignationSearch* ctx, FILE* (*open)(), DesignationRecordReader read,
+                              int32_t fixedTotal, int32_t limit, const char* text, int32_t* total, int32_t* select,
+                              int32_t* id, char* listText) {
+  if (!ctx->started) {
+    ctx->primary = open();
+    if (!ctx->primary) return -1;
+    *total = fixedTotal >= 0 ? fixedTotal : 0;
+    *select = 0;
+    ctx->limit = limit;
+    ctx->current = 0;
+    ctx->started = 1;
+  }
+  char name[kDesignationListTextSize];
+  int32_t value = 0;
+  while (ctx->listed < ctx->limit && read(ctx->primary, ctx->current, name, &value)) {
+    ++ctx->current;
+    if (fixedTotal < 0) ++*total;
+    if (MatchPrefixNoCase(text, name)) return ListDesignationEntry(ctx, listText, name, id, value);
+  }
+  return EndDesignationSearch(ctx, 0);
+}
+
 int32_t IsWildcardText(const char* text) { return text && text[0] == '*'; }
 
 int32_t ReadDesignationNumber(const char* text, int32_t* number) {

@@ -158,5 +158,14 @@ int32_t EndDesignationSearch(DesignationSearch* ctx, int32_t result);
 // The number a number kind reads: "%ld", after the first blank when the text does not begin
 // with a digit. 1 when read.
 int32_t ReadDesignationNumber(const char* text, int32_t* number);
+// A designation file read record by record from the first: record i (0-based) into out
+// (kDesignationListTextSize bytes) with the id its entry gets; false at the end or on a failed
+// read.
+typedef bool (*DesignationRecordReader)(FILE* f, int32_t i, char* out, int32_t* id);
+// Lists the records whose designation the typed text prefixes, selection 0. fixedTotal is the
+// total figure, or -1 to count every record read; a missing file gives -1.
+int32_t NextDesignationRecord(DesignationSearch* ctx, FILE* (*open)(), DesignationRecordReader read,
+                              int32_t fixedTotal, int32_t limit, const char* text, int32_t* total, int32_t* select,
+                              int32_t* id, char* listText);
 // 1 when the text is "*" (the caller passes "*" for an empty field).
 int32_t IsWildcardText(const char* text);

@@ -83,6 +83,15 @@ int32_t NextUserObject(const UserObjectLayout* layout, DesignationSearch* ctx, c
   return EndDesignationSearch(ctx, 0);
 }
 
+// Record i of the constellation list; its id is the 1-based record number.
+bool ReadConstellationRecord(FILE* f, int32_t i, char* out, int32_t* id) {
+  char name[kConNameSize] = {};
+  double ra = 0, dec = 0;
+  *id = ReadConstellationName(f, i, name, &ra, &dec);
+  CopyStringBounded(out, name, kDesignationListTextSize);
+  return *id != 0;
+}
+
 // ---- Reference comets -------------------------------------------------------------------------
 
 int32_t NextCometByName(DesignationSearch* ctx, char* text, int32_t* total, int32_t* id, char* listText) {
@@ -133,24 +142,8 @@ int32_t NextPeriodicComet(DesignationSearch* ctx, int32_t* select, int32_t* id, 
 }  // namespace
 
 KV_DESIGNATION_MATCHER(FindNextConstellation) {
-  if (!ctx->started) {
-    ctx->primary = OpenConstellationNames();
-    if (!ctx->primary) return -1;
-    *total = kConstellationIds;
-    *select = 0;
-    ctx->limit = kConstellationIds;
-    ctx->position = 0;
-    ctx->started = 1;
-  }
-  char name[kConNameSize];
-  double ra = 0, dec = 0;
-  while (ctx->listed < ctx->limit) {
-    const int next = ReadConstellationName(ctx->primary, ctx->position, name, &ra, &dec);
-    ctx->position = -1;
-    if (!next) break;
-    if (MatchPrefixNoCase(text, name)) return ListDesignationEntry(ctx, listText, name, id, next);
-  }
-  return EndDesignationSearch(ctx, 0);
+  return NextDesignationRecord(ctx, OpenConstellationNames, ReadConstellationRecord, kConstellationIds,
+                               kConstellationIds, text, total, select, id, listText);
 }
 
 KV_DESIGNATION_MATCHER(FindNextBody) {

@@ -382,27 +382,20 @@ int32_t NextRegion(DesignationSearch* ctx, int32_t kind, int32_t* select, int32_
   return EndDesignationSearch(ctx, 0);
 }
 
+// Entry i of the alphabetical star-name index; its id is its 1-based record number.
+bool ReadStarNameRecord(FILE* f, int32_t i, char* out, int32_t* id) {
+  char name[kStarNameIndexNameSize] = {};
+  int32_t star = 0;
+  *id = ReadStarNameIndexEntry(f, i, name, &star);
+  CopyStringBounded(out, name, kDesignationListTextSize);
+  return *id != 0;
+}
+
 }  // namespace
 
 KV_DESIGNATION_MATCHER(FindNextStarName) {
-  if (!ctx->started) {
-    ctx->primary = OpenStarNameIndex();
-    if (!ctx->primary) return -1;
-    *total = kStarNameEntries;
-    *select = 0;
-    ctx->limit = kStarNameEntries;
-    ctx->position = 0;
-    ctx->started = 1;
-  }
-  char name[kStarNameIndexNameSize];
-  int32_t star = 0;
-  while (ctx->listed < ctx->limit) {
-    const int32_t record = ReadStarNameIndexEntry(ctx->primary, ctx->position, name, &star);
-    ctx->position = -1;
-    if (!record) break;
-    if (MatchPrefixNoCase(text, name)) return ListDesignationEntry(ctx, listText, name, id, record);
-  }
-  return EndDesignationSearch(ctx, 0);
+  return NextDesignationRecord(ctx, OpenStarNameIndex, ReadStarNameRecord, kStarNameEntries, kStarNameEntries, text,
+                               total, select, id, listText);
 }
 
 KV_DESIGNATION_MATCHER(FindNextFlamsteed) {
