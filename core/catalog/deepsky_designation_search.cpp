@@ -591,6 +591,7 @@ KV_DESIGNATION_MATCHER(FindNextPNG) {
       ctx->step = 1;  // something typed
     }
     ctx->pngScan = CreatePNGScan(0.0, -99.0);
+    ctx->current = 0;  // the longitude last listed, in tenths
     if (!ctx->pngScan) return EndDesignationSearch(ctx, -1);
     *total = 0;
     *select = -1;
@@ -598,7 +599,10 @@ KV_DESIGNATION_MATCHER(FindNextPNG) {
     ctx->started = 1;
   }
   double place[2];
-  if (ctx->listed < ctx->limit && NextPNGMatch(ctx->pngScan, place)) {
+  // The scan wraps from 359 to 0 and never ends by itself: the walk ends when it comes back
+  // round, so that each nebula is listed once.
+  if (ctx->listed < ctx->limit && NextPNGMatch(ctx->pngScan, place) && place[0] >= ctx->current / 10.0 - 0.05) {
+    ctx->current = (int32_t)std::lround(place[0] * 10.0);
     char entry[kDesignationListTextSize];
     FormatPNGDesignation(entry, place[0], place[1]);
     ++*total;

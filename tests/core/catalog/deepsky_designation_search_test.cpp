@@ -178,3 +178,43 @@ TEST(DeepSkyDesignationSearch, GalaxyPagesOclAndPositions) {
   Check({"Hewitt-Burbidge unreadable", 7, 3, "Q abc", 0, 0, -1, -7, -7, {}, {}});
   Check({"dark clouds without their file list nothing", 17, 4, "DC 291.0-02.3", 0, 0, 0, -7, -7, {}, {}});
 }
+
+TEST(DeepSkyDesignationSearch, PKAndPNGWalks) {
+  DeepSkyFixture fx;
+  constexpr int kPkCode = 37, kPngCode = 67;
+  // pk.bin: every longitude has one empty slot at latitude -74.1 except 0 and 123: 0 has PK
+  // 000-04.1 and 000+01.0, 123 has PK 123-04.1.
+  kvtest::RecordWriter pk;
+  const int32_t data = 360 * 6;
+  const int32_t zeroList = data, list123 = data + (741 + 11) * 2, empty = list123 + (741 + 1) * 2;
+  for (int lon = 0; lon < 360; ++lon) {
+    if (lon == 0) {
+      pk.I32(zeroList).U16(741 + 10);
+    } else if (lon == 123) {
+      pk.I32(list123).U16(741 - 41);
+    } else {
+      pk.I32(empty).U16(0);
+    }
+  }
+  for (int slot = 0; slot <= 741 + 10; ++slot) pk.U16(slot == 700 ? 5 : slot == 751 ? 6 : 0xFFFF);
+  for (int slot = 0; slot <= 741; ++slot) pk.U16(slot == 700 ? 7 : 0xFFFF);
+  pk.U16(0xFFFF);
+  ASSERT_TRUE(pk.WriteFile(fx.File(kPkCode)));
+  const Texts pkTexts = {"PK 000-04.1", "PK 000+01.0", "PK 123-04.1"};
+  Check({"PK lists every cell", 8, 11, "*", 0, 0, 0, 1245, -1, pkTexts, {0, 0, 0}});
+  Check({"PK typed", 8, 11, "PK 000+01.0", 0, 0, 0, 1245, 1, pkTexts, {}});
+  Check({"PK longitude alone", 8, 11, "PK 123", 0, 0, 0, 1245, 2, pkTexts, {}});
+
+  // PNG.bin: longitude 0 holds 000.0-01.5 and 000.5+02.3, longitude 10 holds 010.2+00.0.
+  kvtest::RecordWriter png;
+  const int32_t entries = 360 * 6;
+  for (int lon = 0; lon < 360; ++lon)
+    png.I32(lon == 10 ? entries + 10 : lon == 0 ? entries : entries + 15).U16((uint16_t)(lon == 0 ? 2 : lon == 10 ? 1 : 0));
+  png.U8(0).I16(-15).U16(1).U8(5).I16(23).U16(2).U8(2).I16(0).U16(3);
+  ASSERT_TRUE(png.WriteFile(fx.File(kPngCode)));
+  const Texts pngTexts = {"PN G000.0-1.5", "PN G000.5+2.3", "PN G010.2+0.0"};
+  Check({"PN G lists all", 8, 10, "*", 0, 0, 0, 3, -1, pngTexts, {1, 2, 3}});
+  Check({"PN G typed", 8, 10, "PN G010.2+00.0", 0, 0, 0, 3, 2, pngTexts, {}});
+  Check({"PN G longitude 000.0 accepted", 8, 10, "PN G000.0-01.5", 0, 0, 0, 3, 0, pngTexts, {}});
+  Check({"PN G longitude met, latitude not", 8, 10, "PN G000.5-05.0", 0, 0, 0, 3, 1, pngTexts, {}});
+}
