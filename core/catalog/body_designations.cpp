@@ -8,7 +8,7 @@
 #include "astro/string_helpers.h"
 #include "catalog/comets.h"
 #include "catalog/constellations.h"
-#include "catalog/pick_lists.h"
+#include "catalog/designation_kinds.h"
 #include "catalog/designation_text.h"
 #include "catalog/minor_planets.h"
 #include "catalog/object_designation.h"
@@ -92,14 +92,14 @@ int32_t UserMinorPlanetPid(int kind, const char* text) {
 
 int32_t UserCometPid(int kind, const char* text) {
     int32_t number = 0;
-    if (kind == kCometKindNumber && std::sscanf(text, "%d", &number) != 1) return 0;
+    if (kind == kCometKindPeriodic && std::sscanf(text, "%d", &number) != 1) return 0;
     int32_t count = 0;
     FILE* f = OpenUserComets(&count);
     if (!f) return 0;
     int32_t pid = 0;
     if (kind == kCometKindName) pid = FindUserCometPid(f, text, nullptr, nullptr);
-    else if (kind == kCometKindDesignation) pid = FindUserCometPid(f, nullptr, text, nullptr);
-    else if (kind == kCometKindNumber) pid = FindUserCometPid(f, nullptr, nullptr, &number);
+    else if (kind == kCometKindIAU) pid = FindUserCometPid(f, nullptr, text, nullptr);
+    else if (kind == kCometKindPeriodic) pid = FindUserCometPid(f, nullptr, nullptr, &number);
     std::fclose(f);
     return pid > 0 ? pid : 0;
 }
@@ -108,8 +108,8 @@ int32_t CometByDesignation(int kind, const char* text) {
     int32_t number = 0;
     switch (kind) {
         case kCometKindName: return FindCometByName(text);
-        case kCometKindDesignation: return FindCometByDesignation(text);
-        case kCometKindNumber: return std::sscanf(text, "%d", &number) == 1 ? FindCometByNumber(number) : -1;
+        case kCometKindIAU: return FindCometByDesignation(text);
+        case kCometKindPeriodic: return std::sscanf(text, "%d", &number) == 1 ? FindCometByNumber(number) : -1;
         default: return -1;
     }
 }

@@ -6,6 +6,7 @@
 
 #include "catalog/clusters.h"
 #include "catalog/deepsky_index.h"
+#include "catalog/designation_kinds.h"
 #include "catalog/pick_lists.h"
 #include "catalog/designation_text.h"
 #include "catalog/galaxy_groups.h"
@@ -48,9 +49,9 @@ int NumberFromBlank(const char* text, int32_t* n) {
 int32_t GalaxyGroupId(int kind, int32_t number, const char* text) {
     int32_t n = 0;
     switch (kind) {
-        case kKindCommonName: return CommonName(number, text, kDeepSkyGalaxyGroup);
+        case kDeepSkyKindName: return CommonName(number, text, kDeepSkyGalaxyGroup);
         case kGalaxyGroupKindAGC:
-        case kGalaxyGroupKindHCG: {
+        case kGalaxyGroupKindHickson: {
             if (!ParseNumberAfterBlank(text, &n)) return -1;
             const int32_t id = kind == kGalaxyGroupKindAGC ? GalaxyGroupIdFromAGC(n) : GalaxyGroupIdFromHickson(n);
             return id > 0 ? id : -1;
@@ -62,7 +63,7 @@ int32_t GalaxyGroupId(int kind, int32_t number, const char* text) {
 int32_t QuasarId(int kind, int32_t number, const char* text) {
     int32_t index = -1;
     switch (kind) {
-        case kKindCommonName: index = CommonName(number, text, kDeepSkyQuasar); break;
+        case kDeepSkyKindName: index = CommonName(number, text, kDeepSkyQuasar); break;
         case kQuasarKindDiscoverer: index = FindQuasarByDesignation(text); break;
         case kQuasarKindHewittBurbidge: index = FindQuasarByHBDesignation(text); break;
         default: return -1;
@@ -73,10 +74,10 @@ int32_t QuasarId(int kind, int32_t number, const char* text) {
 int32_t PlanetaryNebulaId(int kind, int32_t number, const char* text) {
     int32_t a = 0, b = 0, suffix = 0;
     switch (kind) {
-        case kKindCommonName: return CommonName(number, text, kDeepSkyPlanetaryNebula);
-        case kKindMessier:
-        case kKindNGC:
-        case kKindIC: return ClassicNumber(kind, number, text, kDeepSkyPlanetaryNebula);
+        case kDeepSkyKindName: return CommonName(number, text, kDeepSkyPlanetaryNebula);
+        case kDeepSkyKindMessier:
+        case kDeepSkyKindNGC:
+        case kDeepSkyKindIC: return ClassicNumber(kind, number, text, kDeepSkyPlanetaryNebula);
         case kPNKindAbell:
             if (number != 0) a = number;
             else if (!ParseNumberAfterBlank(text, &a)) return -1;
@@ -117,33 +118,33 @@ int32_t PlanetaryNebulaId(int kind, int32_t number, const char* text) {
 int32_t BrightNebulaId(int kind, int32_t number, const char* text) {
     int32_t n = 0, suffix = 0;
     switch (kind) {
-        case kKindCommonName: return CommonName(number, text, kDeepSkyBrightNebula);
-        case kKindMessier:
-        case kKindNGC:
-        case kKindIC: {
+        case kDeepSkyKindName: return CommonName(number, text, kDeepSkyBrightNebula);
+        case kDeepSkyKindMessier:
+        case kDeepSkyKindNGC:
+        case kDeepSkyKindIC: {
             if (!DesignationNumber(number, text, &n, &suffix)) return -1;
             const int32_t record = LookupMessierNgcIc(kind, n, suffix, kDeepSkyBrightNebula);
             // NGC 7822 is the catalogue's record 0, which the lookup cannot tell from none.
-            if (record == 0 && kind == kKindNGC && n == 7822) return 0;
+            if (record == 0 && kind == kDeepSkyKindNGC && n == 7822) return 0;
             return record > 0 ? record : -1;
         }
-        case kNebulaKindSharpless: {
+        case kBrightNebulaKindSharpless: {
             const char* group = std::strstr(text, "2-");
             if (std::sscanf(group ? group + 2 : text, "%d", &n) != 1) return -1;
             return WithIndex(OpenSharplessIndex, [&](FILE* f) { return LookupSharpless(f, n); });
         }
-        case kNebulaKindVdB:
-        case kNebulaKindGum:
-        case kNebulaKindRCW:
-        case kNebulaKindLBN:
+        case kBrightNebulaKindVdB:
+        case kBrightNebulaKindGum:
+        case kBrightNebulaKindRCW:
+        case kBrightNebulaKindLBN:
             if (!NumberFromBlank(text, &n)) return -1;
             switch (kind) {
-                case kNebulaKindVdB: return WithIndex(OpenVdBIndex, [&](FILE* f) { return LookupVdB(f, n); });
-                case kNebulaKindGum: return WithIndex(OpenGumIndex, [&](FILE* f) { return LookupGum(f, n); });
-                case kNebulaKindRCW: return WithIndex(OpenRCWIndex, [&](FILE* f) { return LookupRCW(f, n); });
+                case kBrightNebulaKindVdB: return WithIndex(OpenVdBIndex, [&](FILE* f) { return LookupVdB(f, n); });
+                case kBrightNebulaKindGum: return WithIndex(OpenGumIndex, [&](FILE* f) { return LookupGum(f, n); });
+                case kBrightNebulaKindRCW: return WithIndex(OpenRCWIndex, [&](FILE* f) { return LookupRCW(f, n); });
                 default: return WithIndex(OpenLBNIndex, [&](FILE* f) { return LookupLBN(f, n); });
             }
-        case kNebulaKindOther: return FindNebulaByOtherDesignation(text);
+        case kBrightNebulaKindOther: return FindNebulaByOtherDesignation(text);
         default: return -1;
     }
 }
@@ -154,7 +155,7 @@ int32_t DarkNebulaId(int kind, int32_t number, const char* text) {
     const char* blank = std::strchr(text, ' ');
     const char* after = blank ? blank + 1 : text;
     switch (kind) {
-        case kKindCommonName: return CommonName(number, text, kDeepSkyDarkNebula);
+        case kDeepSkyKindName: return CommonName(number, text, kDeepSkyDarkNebula);
         case kDarkNebulaKindBarnard: {
             char letter = 0;
             if (std::sscanf(after, "%d%c", &n, &letter) < 1) return -1;
@@ -177,7 +178,7 @@ int32_t DarkNebulaId(int kind, int32_t number, const char* text) {
 
 int32_t OpenClusterId(int kind, int32_t number, const char* text) {
     int32_t n = 0, suffix = 0;
-    if (kind == kKindCommonName) return CommonName(number, text, kDeepSkyOpenCluster);
+    if (kind == kDeepSkyKindName) return CommonName(number, text, kDeepSkyOpenCluster);
     if (kind == kOpenClusterKindOCL) {
         double ocl = 0;
         const char* p = std::isdigit(static_cast<unsigned char>(text[0])) ? text : SkipChars(text, 3);
@@ -185,7 +186,7 @@ int32_t OpenClusterId(int kind, int32_t number, const char* text) {
         return WithIndex(OpenOCLIndex, [&](FILE* f) { return LookupOCL(f, ocl); });
     }
     if (!DesignationNumber(number, text, &n, &suffix)) return -1;
-    if (kind >= kKindMessier && kind <= kKindIC) {
+    if (kind >= kDeepSkyKindMessier && kind <= kDeepSkyKindIC) {
         const int32_t record = LookupMessierNgcIc(kind, n, suffix, kDeepSkyOpenCluster);
         return record > 0 ? record : -1;
     }
@@ -198,7 +199,7 @@ int32_t OpenClusterId(int kind, int32_t number, const char* text) {
 
 int32_t GlobularClusterId(int kind, int32_t number, const char* text) {
     int32_t n = 0, suffix = 0;
-    if (kind == kKindCommonName) return CommonName(number, text, kDeepSkyGlobularCluster);
+    if (kind == kDeepSkyKindName) return CommonName(number, text, kDeepSkyGlobularCluster);
     if (kind == kGlobularKindDiscovery) {
         const int32_t id =
             WithIndex(OpenGlobularDesignations, [&](FILE* f) { return FindGlobularByDesignation(f, text); });
@@ -207,9 +208,9 @@ int32_t GlobularClusterId(int kind, int32_t number, const char* text) {
     if (!DesignationNumber(number, text, &n, &suffix)) return -1;
     int32_t id = 0;
     switch (kind) {
-        case kKindMessier:
-        case kKindNGC:
-        case kKindIC: id = LookupMessierNgcIc(kind, n, suffix, kDeepSkyGlobularCluster); break;
+        case kDeepSkyKindMessier:
+        case kDeepSkyKindNGC:
+        case kDeepSkyKindIC: id = LookupMessierNgcIc(kind, n, suffix, kDeepSkyGlobularCluster); break;
         case kGlobularKindPalomar:
             id = WithIndex(OpenPalomarIndex, [&](FILE* f) { return LookupPalomar(f, n); }, 0);
             break;

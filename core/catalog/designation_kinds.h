@@ -74,6 +74,9 @@ enum OpenClusterDesignationKind : int32_t {
   kOpenClusterKindOCL = 5,
   kOpenClusterKindFirstCatalog = 6,
   kOpenClusterKindLastCatalog = 53,
+  // The two catalogues a typed text can name by their long names.
+  kOpenClusterKindVdBH = 34,  // van den Bergh-Hagen
+  kOpenClusterKindVdB = 41,   // van den Bergh
 };
 
 enum GlobularClusterDesignationKind : int32_t {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "catalog/deepsky_index.h"
-#include "catalog/pick_lists.h"
+#include "catalog/designation_kinds.h"
 #include "catalog/designation_text.h"
 #include "catalog/galaxies.h"
 #include "catalog/object_designation.h"
@@ -40,15 +40,15 @@ int32_t LookupMessierNgcIc(int kind, int32_t number, int32_t suffix, int deepSky
     int found = 0;
     FILE* f = nullptr;
     switch (kind) {
-        case kKindMessier:
+        case kDeepSkyKindMessier:
             if (!(f = OpenMessierIndex())) return 0;
             found = ReadMessierEntry(f, number, &classes[0], &records[0]);
             break;
-        case kKindNGC:
+        case kDeepSkyKindNGC:
             if (!(f = OpenNGCIndex())) return 0;
             found = LookupNGC(f, number, suffix, classes, records);
             break;
-        case kKindIC:
+        case kDeepSkyKindIC:
             if (!(f = OpenICIndex())) return 0;
             found = LookupIC(f, number, suffix, &classes[0], &records[0]);
             break;
@@ -81,10 +81,10 @@ int FindGalaxiesByDesignation(int kind, int32_t number, const char* text, int32_
     int count = 0;
     int32_t n = 0, suffix = 0;
     switch (kind) {
-        case kKindCommonName: count = FindCommonNameRecord(number, text, kDeepSkyGalaxy, &found[0]); break;
-        case kKindMessier:
-        case kKindNGC:
-        case kKindIC:
+        case kDeepSkyKindName: count = FindCommonNameRecord(number, text, kDeepSkyGalaxy, &found[0]); break;
+        case kDeepSkyKindMessier:
+        case kDeepSkyKindNGC:
+        case kDeepSkyKindIC:
             if (!DesignationNumber(number, text, &n, &suffix)) return 0;
             found[0] = LookupMessierNgcIc(kind, n, suffix, kDeepSkyGalaxy);
             count = 1;

@@ -51,33 +51,6 @@ int NumberedTokens(const char* text, char* buffer, char* tokens[3], bool signedL
 
 }  // namespace
 
-int ParseNumberAndSuffix(const char* text, int32_t* number, int32_t* suffix) {
-    if (!text || text[0] == '*') return 0;
-    const size_t length = std::strlen(text);
-    const int32_t letter = length > 0 && text[length - 1] >= 'A' && text[length - 1] <= 'Z' ? text[length - 1] - 64 : 0;
-    const char* p = SkipLeadingWord(text);
-    // The long catalogue names are stepped over from where they stand, never past the end.
-    if (const char* found = std::strstr(p, "den Bergh-Hagen")) p = SkipChars(found, 16);
-    if (const char* found = std::strstr(p, "den Bergh")) p = SkipChars(found, 10);
-    long value = 0;
-    if (std::sscanf(p, "%ld", &value) != 1) return 0;
-    if (number) *number = static_cast<int32_t>(value);
-    if (suffix) *suffix = letter;
-    return 1;
-}
-
-int ParseCatalogTriple(const char* text, CatalogTriple* out) {
-    if (!out) return 0;
-    out->region = out->number = out->component = 0;
-    if (!text) return 0;
-    const char* p = std::isdigit(static_cast<unsigned char>(text[0])) ? text : SkipChars(text, 4);
-    const int read = std::sscanf(p, "%d-%d %d", &out->region, &out->number, &out->component);
-    if (read < 1) return 0;
-    if (read < 3) out->component = 1;
-    if (read < 2) out->number = 1;
-    return 1;
-}
-
 int ParseBayerDesignation(const char* text, int32_t* letter, int32_t* superscript, int32_t* constellation) {
     if (!text || !letter || !superscript || !constellation) return 0;
     char buffer[kDesignationTextLimit];

@@ -8,6 +8,7 @@
 
 #include "astro/string_helpers.h"
 #include "catalog/designation_kinds.h"
+#include "catalog/designation_text.h"
 #include "catalog/double_stars.h"
 #include "catalog/guide_star_catalog.h"
 #include "catalog/deepsky_index.h"
@@ -113,8 +114,9 @@ int32_t ParseNumberAndSuffix(const char* text, int32_t* number, int32_t* suffix)
     const char* blank = std::strchr(p, ' ');
     if (blank) p = blank + 1;
   }
-  if (std::strstr(p, "den Bergh-Hagen") && std::strlen(p) >= 16) p += 16;
-  if (std::strstr(p, "den Bergh") && std::strlen(p) >= 10) p += 10;
+  // The long catalogue names are stepped over from where they stand, never past the end.
+  if (const char* found = std::strstr(p, "den Bergh-Hagen")) p = SkipChars(found, 16);
+  if (const char* found = std::strstr(p, "den Bergh")) p = SkipChars(found, 10);
   long n = 0;
   if (std::sscanf(p, "%9ld", &n) != 1) return 0;
   if (number) *number = (int32_t)n;

@@ -9,10 +9,11 @@
 #include "catalog/clusters.h"
 #include "catalog/constellations.h"
 #include "catalog/deepsky_index.h"
-#include "catalog/pick_lists.h"
+#include "catalog/designation_kinds.h"
 #include "catalog/designation_text.h"
 #include "catalog/designations.h"
 #include "catalog/object_designation.h"
+#include "catalog/pick_lists.h"
 #include "catalog/planetary_nebulae.h"
 #include "catalog/variable_stars.h"
 
@@ -67,9 +68,9 @@ const PrefixRule kPrefixRules[] = {
     {"HIP ", kSourceStar, kStarKindHIP, kAfterBlank, kAny},
     {"CCDM ", kSourceStar, kStarKindCCDM, kAfterBlank, kAny},
     {"TYC ", kSourceStar, kStarKindTycho, kAfterBlank, kAny},
-    {"NGC ", 0, kKindNGC, kNgcNumber, kNoDash},
-    {"N ", 0, kKindNGC, kNgcNumber, kAny},
-    {"IC ", 0, kKindIC, kIcNumber, kAny},
+    {"NGC ", 0, kDeepSkyKindNGC, kNgcNumber, kNoDash},
+    {"N ", 0, kDeepSkyKindNGC, kNgcNumber, kAny},
+    {"IC ", 0, kDeepSkyKindIC, kIcNumber, kAny},
     {"PGC ", kSourceGalaxy, kGalaxyKindPGC, kAfterBlank, kAny},
     {"MCG ", kSourceGalaxy, kGalaxyKindMCG, kAfterBlank, kAny},
     {"ESO ", kSourceGalaxy, kGalaxyKindESO, kAfterBlank, kNoDashNoSC},
@@ -98,19 +99,19 @@ const PrefixRule kPrefixRules[] = {
     {"Terzan ", kSourceGlobularCluster, kGlobularKindTerzan, kAfterBlank, kAny},
     {"Palomar ", kSourceGlobularCluster, kGlobularKindPalomar, kAfterBlank, kAny},
     {"Pal ", kSourceGlobularCluster, kGlobularKindPalomar, kAfterBlank, kAny},
-    {"Messier ", 0, kKindMessier, kMessierNumber, kAny},
-    {"M ", 0, kKindMessier, kMessierNumber, kAny},
+    {"Messier ", 0, kDeepSkyKindMessier, kMessierNumber, kAny},
+    {"M ", 0, kDeepSkyKindMessier, kMessierNumber, kAny},
     {"MPN ", 0, kMinorPlanetKindNumber, kMinorPlanetNumber, kAny},
     {"AGC ", kSourceGalaxyGroup, kGalaxyGroupKindAGC, kAfterBlank, kAny},
-    {"HCG ", kSourceGalaxyGroup, kGalaxyGroupKindHCG, kAfterBlank, kAny},
-    {"Hickson ", kSourceGalaxyGroup, kGalaxyGroupKindHCG, kAfterBlank, kAny},
+    {"HCG ", kSourceGalaxyGroup, kGalaxyGroupKindHickson, kAfterBlank, kAny},
+    {"Hickson ", kSourceGalaxyGroup, kGalaxyGroupKindHickson, kAfterBlank, kAny},
     {"B ", kSourceDarkNebula, kDarkNebulaKindBarnard, kAfterBlank, kAny},
     {"Barnard ", kSourceDarkNebula, kDarkNebulaKindBarnard, kAfterBlank, kNoDash},
     {"Sh 2-", 0, 0, kSharpless, kAny},
-    {"vdB ", kSourceBrightNebula, kNebulaKindVdB, kAfterBlank, kAny},
-    {"Gum", kSourceBrightNebula, kNebulaKindGum, kAfterBlank, kAny},
-    {"RCW", kSourceBrightNebula, kNebulaKindRCW, kAfterBlank, kAny},
-    {"LBN", kSourceBrightNebula, kNebulaKindLBN, kAfterBlank, kAny},
+    {"vdB ", kSourceBrightNebula, kBrightNebulaKindVdB, kAfterBlank, kAny},
+    {"Gum", kSourceBrightNebula, kBrightNebulaKindGum, kAfterBlank, kAny},
+    {"RCW", kSourceBrightNebula, kBrightNebulaKindRCW, kAfterBlank, kAny},
+    {"LBN", kSourceBrightNebula, kBrightNebulaKindLBN, kAfterBlank, kAny},
     {"LDN ", kSourceDarkNebula, kDarkNebulaKindLDN, kAfterBlank, kAny},
     {"DC ", kSourceDarkNebula, kDarkNebulaKindDC, kAfterBlank, kAny},
     {"C/", 0, 0, kCometDesignation, kAny},
@@ -161,7 +162,7 @@ int LoadClassicNumber(PrefixAction action, const char* token, const Attempt& loa
     if (found <= 0) return 0;
     const int source = DeepSkyClassToSource(static_cast<unsigned>(classes[0]));
     if (source < 0) return 0;
-    const uint8_t kind = action == kMessierNumber ? kKindMessier : action == kNgcNumber ? kKindNGC : kKindIC;
+    const uint8_t kind = action == kMessierNumber ? kDeepSkyKindMessier : action == kNgcNumber ? kDeepSkyKindNGC : kDeepSkyKindIC;
     return load(static_cast<uint8_t>(source), kind, token);
 }
 
@@ -180,8 +181,8 @@ int LoadCometDesignation(const char* text, const Attempt& load) {
     char typed[kDesignationTextLimit];
     CopyStringBounded(typed, designation, sizeof typed);
     if (char* second = std::strchr(typed + (blank - designation) + 1, ' ')) *second = '\0';
-    const int found = load(kSourceUserComet, kCometKindDesignation, typed);
-    return found ? found : load(kSourceComet, kCometKindDesignation, typed);
+    const int found = load(kSourceUserComet, kCometKindIAU, typed);
+    return found ? found : load(kSourceComet, kCometKindIAU, typed);
 }
 
 // "1P/Halley": the periodic number before "P/", user comets first. -1 when the text has no "P/".
@@ -194,8 +195,8 @@ int LoadPeriodicComet(const char* text, const Attempt& load) {
     if (length >= sizeof number) length = sizeof number - 1;
     std::memcpy(number, text, length);
     number[length] = '\0';
-    const int found = load(kSourceUserComet, kCometKindNumber, number);
-    return found ? found : load(kSourceComet, kCometKindNumber, number);
+    const int found = load(kSourceUserComet, kCometKindPeriodic, number);
+    return found ? found : load(kSourceComet, kCometKindPeriodic, number);
 }
 
 int LoadByRule(const PrefixRule& rule, const char* text, char* const* tokens, int tokenCount, const Attempt& load) {
@@ -209,7 +210,7 @@ int LoadByRule(const PrefixRule& rule, const char* text, char* const* tokens, in
         case kMessierNumber: return LoadClassicNumber(rule.action, token2, load);
         case kMinorPlanetNumber: return LoadMinorPlanetNumber(token2, load);
         case kSharpless: {
-            const int found = load(kSourceBrightNebula, kNebulaKindSharpless, SkipLeadingWord(text));
+            const int found = load(kSourceBrightNebula, kBrightNebulaKindSharpless, SkipLeadingWord(text));
             return found ? found : load(kSourcePlanetaryNebula, kPNKindDiscovery, text);
         }
         case kCometDesignation: return LoadCometDesignation(text, load);
@@ -235,16 +236,16 @@ int LoadByTrying(const char* text, char* const* tokens, int tokenCount, int cons
     int32_t deepSkyClass = -1, record = 0;
     if (FindCommonName(text, &deepSkyClass, &record) == 1) {
         const int source = DeepSkyClassToSource(static_cast<unsigned>(deepSkyClass));
-        return source < 0 ? 0 : load(static_cast<uint8_t>(source), kKindCommonName, text);
+        return source < 0 ? 0 : load(static_cast<uint8_t>(source), kDeepSkyKindName, text);
     }
     if ((found = load(kSourceStar, kStarKindName, text))) return found;
     if (FindPNByDesignation(text) >= 0) return load(kSourcePlanetaryNebula, kPNKindDiscovery, text);
     static const uint8_t kTries[][2] = {
         {kSourceDarkNebula, kDarkNebulaKindGlobule}, {kSourceGlobularCluster, kGlobularKindDiscovery},
-        {kSourceBrightNebula, kNebulaKindOther},     {kSourceUserComet, kCometKindName},
+        {kSourceBrightNebula, kBrightNebulaKindOther},     {kSourceUserComet, kCometKindName},
         {kSourceUserStar, 1},                        {kSourceUserDeepSky, 1},
-        {kSourceUserComet, kCometKindDesignation},   {kSourceComet, kCometKindName},
-        {kSourceComet, kCometKindDesignation},       {kSourceUserMinorPlanet, kMinorPlanetKindName},
+        {kSourceUserComet, kCometKindIAU},   {kSourceComet, kCometKindName},
+        {kSourceComet, kCometKindIAU},       {kSourceUserMinorPlanet, kMinorPlanetKindName},
         {kSourceMinorPlanet, kMinorPlanetKindName},
     };
     for (const auto& t : kTries)
@@ -256,8 +257,8 @@ int LoadByTrying(const char* text, char* const* tokens, int tokenCount, int cons
         char number[kDesignationTextLimit];
         CopyStringBounded(number, text, sizeof number);
         number[length < sizeof number ? length - 1 : sizeof number - 1] = '\0';
-        found = load(kSourceUserComet, kCometKindNumber, number);
-        return found ? found : load(kSourceComet, kCometKindNumber, number);
+        found = load(kSourceUserComet, kCometKindPeriodic, number);
+        return found ? found : load(kSourceComet, kCometKindPeriodic, number);
     }
     if (constellation < 0) {
         // A whole abbreviation, not the beginning of one ("S" is no constellation).

@@ -9,6 +9,7 @@
 
 #include "astro/observer_site.h"
 #include "astro/time_scales.h"
+#include "catalog/designation_search.h"
 #include "catalog/designations.h"
 #include "catalog/dm_designation.h"
 #include "catalog/object_record.h"
@@ -46,20 +47,7 @@ int FindGalaxiesByDesignation(int kind, int32_t number, const char* text, int32_
 
 // ---- Text parsers: 1 (or the count of values read) on success, 0 when the text cannot be read
 // A text that does not begin with a digit has its leading word (the catalogue prefix) skipped.
-
-// A catalogue number with an optional suffix letter 'A'..'Z' at the end (suffix 1 = 'A', 0
-// none); the long names "van den Bergh-Hagen" and "van den Bergh" are stepped over from where
-// they stand. Either output may be null; neither is written when nothing is read.
-int ParseNumberAndSuffix(const char* text, int32_t* number, int32_t* suffix);
-
-// A Tycho-2 or Guide Star Catalog designation "1234-567 1" with or without its prefix.
-struct CatalogTriple {
-  int32_t region;
-  int32_t number;
-  int32_t component;
-};
-// Missing number and component are 1. 1 when at least the region was read.
-int ParseCatalogTriple(const char* text, CatalogTriple* out);
+// ParseNumberAndSuffix and ParseCatalogTriple are the designation search's (designation_search.h).
 
 // "alpha Cen", "pi 2 Ori": Greek letter index 0..23, superscript (0 none), constellation
 // abbreviation index 0..87.

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "astro/string_helpers.h"
-#include "catalog/pick_lists.h"
+#include "catalog/designation_kinds.h"
 #include "catalog/designation_text.h"
 #include "catalog/double_stars.h"
 #include "catalog/guide_star_catalog.h"

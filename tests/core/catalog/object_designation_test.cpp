@@ -14,7 +14,7 @@
 #include "catalog/clusters.h"
 #include "catalog/constellations.h"
 #include "catalog/deepsky_index.h"
-#include "catalog/pick_lists.h"
+#include "catalog/designation_kinds.h"
 #include "catalog/double_stars.h"
 #include "catalog/galaxies.h"
 #include "catalog/galaxy_groups.h"
@@ -691,12 +691,12 @@ TEST_F(DesignationFiles, TheUsersOwnObjectsByText) {
 }
 
 TEST_F(DesignationFiles, ClassicNumbersOnlyForTheirClass) {
-    EXPECT_EQ(LookupMessierNgcIc(kKindNGC, 224, 0, kDeepSkyGalaxy), 2);
-    EXPECT_EQ(LookupMessierNgcIc(kKindNGC, 224, 0, kDeepSkyOpenCluster), 0);
-    EXPECT_EQ(LookupMessierNgcIc(kKindMessier, 31, 0, kDeepSkyGalaxy), 2);
-    EXPECT_EQ(LookupMessierNgcIc(kKindMessier, 2, 0, kDeepSkyGalaxy), 0);  // no object
-    EXPECT_EQ(LookupMessierNgcIc(kKindMessier, -1, 0, kDeepSkyGalaxy), 0);
-    EXPECT_EQ(LookupMessierNgcIc(kKindIC, 1, 0, kDeepSkyGalaxy), 0);       // no IC index
+    EXPECT_EQ(LookupMessierNgcIc(kDeepSkyKindNGC, 224, 0, kDeepSkyGalaxy), 2);
+    EXPECT_EQ(LookupMessierNgcIc(kDeepSkyKindNGC, 224, 0, kDeepSkyOpenCluster), 0);
+    EXPECT_EQ(LookupMessierNgcIc(kDeepSkyKindMessier, 31, 0, kDeepSkyGalaxy), 2);
+    EXPECT_EQ(LookupMessierNgcIc(kDeepSkyKindMessier, 2, 0, kDeepSkyGalaxy), 0);  // no object
+    EXPECT_EQ(LookupMessierNgcIc(kDeepSkyKindMessier, -1, 0, kDeepSkyGalaxy), 0);
+    EXPECT_EQ(LookupMessierNgcIc(kDeepSkyKindIC, 1, 0, kDeepSkyGalaxy), 0);       // no IC index
     EXPECT_EQ(LookupMessierNgcIc(5, 224, 0, kDeepSkyGalaxy), 0);
 }
 
