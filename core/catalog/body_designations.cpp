@@ -33,9 +33,9 @@ int32_t BodyByName(const char* text) {
 int NameWithNumber(const char* text, int form, int32_t* number, char* name) {
     name[0] = '\0';
     switch (form) {
-        case 0: return std::sscanf(text, "%d %255s", number, name) == 2;
+        case 0: return std::sscanf(text, "%9d %255s", number, name) == 2;
         case 1: {
-            if (std::sscanf(text, "(%d)", number) != 1) return 0;
+            if (std::sscanf(text, "(%9d)", number) != 1) return 0;
             const char* close = std::strchr(text, ')');
             if (!close) return 0;
             CopyStringBounded(name, SkipChars(close, 2), kDesignationTextLimit);  // past ')' and one blank
@@ -43,7 +43,7 @@ int NameWithNumber(const char* text, int form, int32_t* number, char* name) {
         }
         default: {
             const char* open = std::strchr(text, '(');
-            if (!open || std::sscanf(open, "(%d)", number) != 1) return 0;
+            if (!open || std::sscanf(open, "(%9d)", number) != 1) return 0;
             size_t length = static_cast<size_t>(open - text);
             while (length > 0 && text[length - 1] == ' ') --length;
             if (length == 0) return 0;
@@ -74,7 +74,7 @@ int32_t UserMinorPlanetPid(int kind, const char* text) {
     UserMinorPlanetRecord record = {};
     int32_t pid = 0, number = 0;
     if (kind == kMinorPlanetKindNumber) {
-        if (std::sscanf(text, "%d", &number) == 1 || std::sscanf(text, "(%d)", &number) == 1)
+        if (std::sscanf(text, "%9d", &number) == 1 || std::sscanf(text, "(%9d)", &number) == 1)
             pid = FindUserMinorPlanetPid(f, nullptr, &number, &record);
     } else {
         pid = FindUserMinorPlanetPid(f, text, &number, &record);
@@ -92,7 +92,7 @@ int32_t UserMinorPlanetPid(int kind, const char* text) {
 
 int32_t UserCometPid(int kind, const char* text) {
     int32_t number = 0;
-    if (kind == kCometKindPeriodic && std::sscanf(text, "%d", &number) != 1) return 0;
+    if (kind == kCometKindPeriodic && std::sscanf(text, "%9d", &number) != 1) return 0;
     int32_t count = 0;
     FILE* f = OpenUserComets(&count);
     if (!f) return 0;
@@ -109,7 +109,7 @@ int32_t CometByDesignation(int kind, const char* text) {
     switch (kind) {
         case kCometKindName: return FindCometByName(text);
         case kCometKindIAU: return FindCometByDesignation(text);
-        case kCometKindPeriodic: return std::sscanf(text, "%d", &number) == 1 ? FindCometByNumber(number) : -1;
+        case kCometKindPeriodic: return std::sscanf(text, "%9d", &number) == 1 ? FindCometByNumber(number) : -1;
         default: return -1;
     }
 }
@@ -140,7 +140,7 @@ int FindObjectIdByDesignation(uint8_t source, uint8_t kind, int32_t number, cons
             int32_t typed = 0;
             if (number != 0) found = number;
             else if (kind == kMinorPlanetKindName) found = MinorPlanetByName(text);
-            else if (kind == kMinorPlanetKindNumber && std::sscanf(text, "%d", &typed) == 1) found = typed;
+            else if (kind == kMinorPlanetKindNumber && std::sscanf(text, "%9d", &typed) == 1) found = typed;
             if (found <= 0) return 0;
             break;
         }

@@ -43,7 +43,7 @@ int32_t ClassicNumber(int kind, int32_t number, const char* text, int deepSkyCla
 // The number read with "%d" from the text's first blank on (all of the text without one).
 int NumberFromBlank(const char* text, int32_t* n) {
     const char* blank = std::strchr(text, ' ');
-    return std::sscanf(blank ? blank : text, "%d", n) == 1;
+    return std::sscanf(blank ? blank : text, "%9d", n) == 1;
 }
 
 int32_t GalaxyGroupId(int kind, int32_t number, const char* text) {
@@ -130,7 +130,7 @@ int32_t BrightNebulaId(int kind, int32_t number, const char* text) {
         }
         case kBrightNebulaKindSharpless: {
             const char* group = std::strstr(text, "2-");
-            if (std::sscanf(group ? group + 2 : text, "%d", &n) != 1) return -1;
+            if (std::sscanf(group ? group + 2 : text, "%9d", &n) != 1) return -1;
             return WithIndex(OpenSharplessIndex, [&](FILE* f) { return LookupSharpless(f, n); });
         }
         case kBrightNebulaKindVdB:
@@ -158,11 +158,11 @@ int32_t DarkNebulaId(int kind, int32_t number, const char* text) {
         case kDeepSkyKindName: return CommonName(number, text, kDeepSkyDarkNebula);
         case kDarkNebulaKindBarnard: {
             char letter = 0;
-            if (std::sscanf(after, "%d%c", &n, &letter) < 1) return -1;
+            if (std::sscanf(after, "%9d%c", &n, &letter) < 1) return -1;
             return WithIndex(OpenBarnardIndex, [&](FILE* f) { return LookupBarnard(f, n, letter); });
         }
         case kDarkNebulaKindLDN:
-            if (std::sscanf(SkipLeadingWord(text), "%d", &n) != 1) return -1;
+            if (std::sscanf(SkipLeadingWord(text), "%9d", &n) != 1) return -1;
             return WithIndex(OpenLDNIndex, [&](FILE* f) { return LookupLDN(f, n); });
         case kDarkNebulaKindDC: {
             // The letter is optional: most clouds have none.

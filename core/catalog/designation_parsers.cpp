@@ -63,7 +63,7 @@ int ParseBayerDesignation(const char* text, int32_t* letter, int32_t* superscrip
     *constellation = FindConstellationByAbbreviation(tokens[1]);
     if (*constellation < 0) {
         long value = 0;
-        if (std::sscanf(tokens[1], "%ld", &value) == 1) *superscript = static_cast<int32_t>(value);
+        if (std::sscanf(tokens[1], "%9ld", &value) == 1) *superscript = static_cast<int32_t>(value);
         *constellation = count > 2 ? FindConstellationByAbbreviation(tokens[2]) : -1;
     }
     return *letter >= 0 && *constellation >= 0;
@@ -76,7 +76,7 @@ int ParseFlamsteedDesignation(const char* text, int32_t* number, int32_t* conste
     const int count = SplitDesignationTokens(text, buffer, sizeof buffer, tokens, 2);
     long value = -1;
     *number = *constellation = -1;
-    if (count < 2 || std::sscanf(tokens[0], "%ld", &value) != 1) return 0;
+    if (count < 2 || std::sscanf(tokens[0], "%9ld", &value) != 1) return 0;
     *number = static_cast<int32_t>(value);
     *constellation = FindConstellationByAbbreviation(tokens[1]);
     return *number >= 0 && *constellation >= 0;
@@ -92,7 +92,7 @@ int ParseCCDMDesignation(const char* text, CcdmDesignation* out) {
         }
     }
     int ra = 0, dec = 1;
-    const int read = std::sscanf(p, "%d%d", &ra, &dec);
+    const int read = std::sscanf(p, "%9d%9d", &ra, &dec);
     if (read < 1) return 0;
     out->raPart = ra;
     out->sign = dec < 0 ? '-' : '+';
@@ -109,7 +109,7 @@ int ParseDMDesignation(const char* text, DMDesignation* out) {
     const int zoneToken = NumberedTokens(text, buffer, tokens, true);
     if (zoneToken < 0) return 0;
     int zone = 0;
-    if (std::sscanf(tokens[zoneToken], "%d", &zone) != 1) return 0;
+    if (std::sscanf(tokens[zoneToken], "%9d", &zone) != 1) return 0;
     int32_t number = 0, suffix = 0;
     if (!ParseNumberAndSuffix(tokens[zoneToken + 1], &number, &suffix)) return 0;
     out->sign = std::strchr(tokens[zoneToken], '-') ? '-' : '+';
@@ -125,8 +125,8 @@ int ParseMCGDesignation(const char* text, int16_t out[4]) {
     if (!std::isdigit(static_cast<unsigned char>(p[0])) && p[0] != '-') p = SkipLeadingWord(text);
     int v[3] = {0, 0, 0};
     char c = 0;
-    int read = std::sscanf(p, "%d-%d-%d%c", &v[0], &v[1], &v[2], &c);
-    if (read < 3) read = std::sscanf(p, "%d %d %d%c", &v[0], &v[1], &v[2], &c);
+    int read = std::sscanf(p, "%9d-%9d-%9d%c", &v[0], &v[1], &v[2], &c);
+    if (read < 3) read = std::sscanf(p, "%9d %9d %9d%c", &v[0], &v[1], &v[2], &c);
     if (read < 1) return 0;
     for (int i = 0; i < 3; ++i) out[i] = static_cast<int16_t>(v[i]);
     // Only a letter is a suffix: a blank or other character after the numbers is none.
@@ -142,7 +142,7 @@ int ParseESODesignation(const char* text, EsoDesignation* out) {
     const int fieldToken = NumberedTokens(text, buffer, tokens, false);
     long field = 0;
     int32_t number = 0, suffix = 0;
-    if (fieldToken < 0 || std::sscanf(tokens[fieldToken], "%ld", &field) != 1 ||
+    if (fieldToken < 0 || std::sscanf(tokens[fieldToken], "%9ld", &field) != 1 ||
         !ParseNumberAndSuffix(tokens[fieldToken + 1], &number, &suffix))
         return 0;
     out->field = static_cast<uint16_t>(field);
@@ -161,7 +161,7 @@ int ParsePKDesignation(const char* text, int32_t out[2]) {
     long longitude = 0;
     char sign = 0;
     double latitude = 0.0;
-    const int read = std::sscanf(compact, "%ld%c%lf", &longitude, &sign, &latitude);
+    const int read = std::sscanf(compact, "%9ld%c%lf", &longitude, &sign, &latitude);
     if (read < 1) return 0;
     out[0] = static_cast<int32_t>(longitude);
     if (read < 3) {
@@ -176,12 +176,12 @@ int ParsePKDesignation(const char* text, int32_t out[2]) {
 
 int ParseNumberAfterBlank(const char* text, int32_t* value) {
     if (!text || !value) return 0;
-    return std::sscanf(SkipLeadingWord(text), "%d", value) == 1;
+    return std::sscanf(SkipLeadingWord(text), "%9d", value) == 1;
 }
 
 int ParseNumberPairAfterBlank(const char* text, int32_t* first, int32_t* second) {
     if (!text || !first || !second) return 0;
-    return std::sscanf(SkipLeadingWord(text), "%d-%d", first, second) == 2;
+    return std::sscanf(SkipLeadingWord(text), "%9d-%9d", first, second) == 2;
 }
 
 int ParsePNGDesignation(const char* text, double* longitude, double* latitude) {
