@@ -17,6 +17,7 @@
 #include "catalog/designations.h"
 #include "catalog/galaxies.h"
 #include "catalog/nebulae.h"
+#include "catalog/object_designation.h"
 #include "catalog/object_record.h"
 #include "catalog/pick_lists.h"
 #include "catalog/planetary_nebulae.h"
@@ -241,11 +242,7 @@ const GroupedPN kGroupedPN[] = {
 
 // "M 1-92" or "1-92": 1 with group and number, 0 when the text gives no pair.
 bool ReadNumberPair(const char* text, int32_t* first, int32_t* second) {
-  int a = 0, b = 0;
-  if (std::sscanf(AfterPrefix(text), "%9d-%9d", &a, &b) != 2) return false;
-  *first = a;
-  *second = b;
-  return true;
+  return ParseNumberPairAfterBlank(text, first, second) == 1;
 }
 
 KV_DESIGNATION_MATCHER(FindNextGroupedPN) {

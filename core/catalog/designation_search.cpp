@@ -9,6 +9,7 @@
 #include "astro/string_helpers.h"
 #include "catalog/designation_kinds.h"
 #include "catalog/designation_text.h"
+#include "catalog/object_designation.h"
 #include "catalog/double_stars.h"
 #include "catalog/guide_star_catalog.h"
 #include "catalog/deepsky_index.h"
@@ -85,19 +86,7 @@ int32_t NextDesignationRecord(DesignationSearch* ctx, FILE* (*open)(), Designati
 
 int32_t IsWildcardText(const char* text) { return text && text[0] == '*'; }
 
-int32_t ReadDesignationNumber(const char* text, int32_t* number) {
-  if (!text) return 0;
-  const char* p = text;
-  if (!std::isdigit((unsigned char)*p)) {
-    const char* blank = std::strchr(p, ' ');
-    if (blank) p = blank + 1;
-  }
-  long n = 0;
-  // Nine digits at most: every catalogue number fits, and the read cannot overflow.
-  if (std::sscanf(p, "%9ld", &n) != 1) return 0;
-  *number = (int32_t)n;
-  return 1;
-}
+int32_t ReadDesignationNumber(const char* text, int32_t* number) { return ParseNumberAfterBlank(text, number); }
 
 int32_t ParseNumberAndSuffix(const char* text, int32_t* number, int32_t* suffix) {
   if (!text || text[0] == 0 || text[0] == '*') return 0;
