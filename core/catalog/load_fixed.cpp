@@ -3,6 +3,7 @@
 
 #include "astro/numeric.h"
 #include "catalog/constellations.h"
+#include "catalog/object_designation.h"
 #include "catalog/object_loader.h"
 #include "store/image_plates.h"
 
@@ -32,16 +33,18 @@ void FillConstellationObject(const ObserverSite* site, const AstroTime* time, Ob
     ComputeFixedObjectPlace(site, time, rec);
 }
 
-int LoadConstellationObject(int32_t number, char*, const ObserverSite* site, const AstroTime* time,
+int LoadConstellationObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
                             ObjectRecord* records, int byId) {
-    if (!records || !byId) return 0;
+    if (!records) return 0;
+    int32_t id = number;
+    if (!byId && !FindObjectIdByDesignation(kSourceConstellation, records->subKind, number, text, &id)) return 0;
     FILE* f = OpenConstellationBounds();
     if (!f) return 0;
     double ra1 = 0, ra2 = 0, dec1 = 0, dec2 = 0;
-    const int ok = ReadConstellationBounds(f, number, &ra1, &ra2, &dec1, &dec2);
+    const int ok = ReadConstellationBounds(f, id, &ra1, &ra2, &dec1, &dec2);
     fclose(f);
     if (!ok) return 0;
-    FillConstellationObject(site, time, records, number, ra1, ra2, dec1, dec2);
+    FillConstellationObject(site, time, records, id, ra1, ra2, dec1, dec2);
     return 1;
 }
 
@@ -99,15 +102,26 @@ void FillGalaxyObject(const ObserverSite* site, const AstroTime* time, ObjectRec
     ComputeFixedObjectPlace(site, time, rec);
 }
 
-int LoadGalaxyObject(int32_t number, char*, const ObserverSite* site, const AstroTime* time, ObjectRecord* records,
-                     int byId) {
-    if (!records || !byId) return 0;
+int LoadGalaxyObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
+                     ObjectRecord* records, int byId) {
+    if (!records) return 0;
+    int32_t ids[kMaxLoadCandidates] = {number};
+    int count = 1;
+    if (!byId) {
+        count = FindGalaxiesByDesignation(records->subKind, number, text, ids);
+        if (count <= 0) return 0;
+        CopyIdentityToCandidates(records, count);
+    }
     FILE* f = OpenGalaxyCatalog();
     if (!f) return 0;
-    GalaxyRecord galaxy;
-    const int ok = ReadGalaxy(f, number, &galaxy, -1);
+    for (int i = 0; i < count; ++i) {
+        GalaxyRecord galaxy;
+        if (ids[i] < 1 || !ReadGalaxy(f, ids[i], &galaxy, -1)) {  // -1 would read on from the file position
+            fclose(f);
+            return 0;
+        }
+        FillGalaxyObject(site, time, &records[i], ids[i], &galaxy);
+    }
     fclose(f);
-    if (!ok) return 0;
-    FillGalaxyObject(site, time, records, number, &galaxy);
-    return 1;
+    return count;
 }

@@ -4,6 +4,7 @@
 
 #include "astro/coordinates.h"
 #include "catalog/guide_star_catalog.h"
+#include "catalog/object_designation.h"
 #include "catalog/object_loader.h"
 
 namespace {
@@ -113,42 +114,67 @@ void FillStarObject(const ObserverSite* site, const AstroTime* time, ObjectRecor
                                       star->variableIndex != 0 || star->nsv != 0);
 }
 
-int LoadStarObject(int32_t number, char*, const ObserverSite* site, const AstroTime* time, ObjectRecord* records,
-                   int byId) {
-    if (!records || !byId) return 0;
-    ObjectRecord* rec = records;
-    if (number < 0) {
-        // Guide Star Catalog star: region in bits 0-13, number in bits 14-27.
-        const uint32_t packed = static_cast<uint32_t>(number);
-        GscReader* reader = OpenGscReader();
-        if (!reader) return 0;
-        int32_t reference = 0;
-        double ra = 0, dec = 0, magnitude = 0;
-        const int32_t kind = ReadGscStar(reader, static_cast<int32_t>(packed & 0x3FFF),
-                                         static_cast<int32_t>((packed >> 14) & 0x3FFF), &reference, &ra, &dec,
-                                         &magnitude, nullptr);
-        CloseGscReader(reader);
-        if (kind != kGscStar) return 0;
-        rec->ra2000 = rec->astrometricRa = ra;
-        rec->dec2000 = rec->astrometricDec = dec;
-        rec->pmRa = rec->pmDec = 0.0f;
-        rec->displaySize = 0.0f;
-        rec->magnitude = static_cast<float>(magnitude);
-        ComputeFixedObjectPlace(site, time, rec);
-        return 1;
-    }
-    FILE* f = OpenStarCatalog();
-    if (!f) return 0;
+namespace {
+
+// A Guide Star Catalog star by its packed identity (region bits 0-13, number bits 14-27).
+int LoadGscStar(int32_t id, const ObserverSite* site, const AstroTime* time, ObjectRecord* rec) {
+    const uint32_t packed = static_cast<uint32_t>(id);
+    GscReader* reader = OpenGscReader();
+    if (!reader) return 0;
+    int32_t reference = 0;
+    double ra = 0, dec = 0, magnitude = 0;
+    const int32_t kind = ReadGscStar(reader, static_cast<int32_t>(packed & 0x3FFF),
+                                     static_cast<int32_t>((packed >> 14) & 0x3FFF), &reference, &ra, &dec,
+                                     &magnitude, nullptr);
+    CloseGscReader(reader);
+    if (kind != kGscStar) return 0;
+    rec->id = id;
+    rec->ra2000 = rec->astrometricRa = ra;
+    rec->dec2000 = rec->astrometricDec = dec;
+    rec->pmRa = rec->pmDec = 0.0f;
+    rec->displaySize = 0.0f;
+    rec->magnitude = static_cast<float>(magnitude);
+    ComputeFixedObjectPlace(site, time, rec);
+    return 1;
+}
+
+// Star record `id` of the open catalogue, moved to its component when the record asks for one.
+int LoadCatalogStar(FILE* f, int32_t id, const ObserverSite* site, const AstroTime* time, ObjectRecord* rec) {
     StarCatalogRecord star;
-    const int ok = ReadStarRecord(f, number, &star, kStarAllFields);
-    fclose(f);
-    if (!ok) return 0;
+    if (!ReadStarRecord(f, id, &star, kStarAllFields)) return 0;
     const int c = GetComponentIndex(rec);
     if (c >= 0 && star.doubleStar != 0) {
         DoubleStarComponent pairs[kMaxDoubleStarComponents];
         const int32_t count = ReadSystem(star.doubleStar, pairs);
         if (count > 0) ComputeComponentPosition(pairs, count, c, time, star.ra, star.dec, &star.ra, &star.dec);
     }
-    FillStarObject(site, time, rec, number, &star);
+    FillStarObject(site, time, rec, id, &star);
     return 1;
+}
+
+}  // namespace
+
+int LoadStarObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
+                   ObjectRecord* records, int byId) {
+    if (!records) return 0;
+    int32_t ids[kMaxLoadCandidates] = {number};
+    int count = 1;
+    if (!byId) {
+        int32_t constellation = records[0].designationConstellation;  // packed field: no pointer to it
+        count = FindStarsByDesignation(records[0].subKind, number, text, &constellation, ids);
+        if (count <= 0) return 0;
+        records[0].designationConstellation = constellation;
+        CopyIdentityToCandidates(records, count);
+    }
+    if (count == 1 && ids[0] < 0) return LoadGscStar(ids[0], site, time, records);
+    FILE* f = OpenStarCatalog();
+    if (!f) return 0;
+    for (int i = 0; i < count; ++i) {
+        if (!LoadCatalogStar(f, ids[i], site, time, &records[i])) {
+            fclose(f);
+            return 0;
+        }
+    }
+    fclose(f);
+    return count;
 }

@@ -48,7 +48,22 @@ int LoadObjectById(ObjectRecord* rec, double h0, const ObserverSite* site, const
         case kSourceStar: count = LoadStarObject(id, nullptr, site, time, rec, 1); break;
         case kSourceGalaxy: count = LoadGalaxyObject(id, nullptr, site, time, rec, 1); break;
         case kSourceSkyPosition: count = LoadSkyPositionObject(site, time, rec); break;
+        case kSourceQuasar: count = LoadQuasarObject(id, nullptr, site, time, rec, 1); break;
+        case kSourcePlanetaryNebula: count = LoadPlanetaryNebulaObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceBrightNebula: count = LoadBrightNebulaObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceOpenCluster: count = LoadOpenClusterObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceGlobularCluster: count = LoadGlobularClusterObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceGalaxyGroup: count = LoadGalaxyGroupObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceDarkNebula: count = LoadDarkNebulaObject(id, nullptr, site, time, rec, 1); break;
         case kSourcePlottedImage: count = LoadImagePlateObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceSolarSystem: count = LoadSolarSystemObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceComet: count = LoadCometObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceMinorPlanet: count = LoadMinorPlanetObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceUserStar: count = LoadUserStarObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceUserComet: count = LoadUserCometObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceUserMinorPlanet: count = LoadUserMinorPlanetObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceUserDeepSky: count = LoadUserDeepSkyObject(id, nullptr, site, time, rec, 1); break;
+        case kSourceEarthSatellite: count = LoadEarthSatelliteObject(id, nullptr, site, time, rec, 1); break;
         default: return 0;
     }
     if (site && time) return FinishLoadedObjects(site, time, rec, h0, count);

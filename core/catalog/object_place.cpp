@@ -93,7 +93,12 @@ int ComputeObjectPlace(const ObserverSite* site, const AstroTime* time, double d
     if (distance != 0.0) ApplyParallax(site, time, distance, &ra, &dec);
     rec->apparentRa = ra;
     rec->apparentDec = dec;
-    double az = ra, alt = dec;
+    return ComputeHorizontalPlace(site, time, rec);
+}
+
+int ComputeHorizontalPlace(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec) {
+    if (!site || !time || !rec) return 0;
+    double az = rec->apparentRa, alt = rec->apparentDec;
     ComputeApparentAltAz(site, time, &az, &alt, nullptr, 1);
     rec->azimuth = kTwoPi - az;  // from the south towards the west
     if (rec->azimuth >= kTwoPi) rec->azimuth -= kTwoPi;

@@ -15,6 +15,9 @@
 // Apparent place of date, horizontal and other coordinates of rec's J2000 place. distance in AU
 // (0: no parallax). Needs both site and time; 0 without them, else 1.
 int ComputeObjectPlace(const ObserverSite* site, const AstroTime* time, double distance, ObjectRecord* rec);
+// From rec's apparent place and ra2000/dec2000: altitude, azimuth (from the south towards the
+// west), hour angle, airmass, ecliptic and galactic coordinates. 0 without site or time.
+int ComputeHorizontalPlace(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec);
 // astrometricRa/Dec: the J2000 place moved by proper motion (and parallax) to the instant,
 // referred back to the J2000 equator. 0 without a time, else 1.
 int ComputeAstrometricPlace(const ObserverSite* site, const AstroTime* time, double distance, ObjectRecord* rec);

@@ -132,9 +132,12 @@ int TierCellGeometry(int tier, uint16_t code, TierCell* out) {
 }
 
 int TierCellFileName(int tier, int band, int cell, char* path) {
-  if (!path || band < 0 || band >= TierBandCount(tier)) return 0;
-  const char* folder = GetStarTierFolder(tier - 1);
-  if (!folder) return 0;
+  if (tier < 1 || tier > kStarTierCount) return 0;
+  return TierFileNameIn(GetStarTierFolder(tier - 1), tier, band, cell, path);
+}
+
+int TierFileNameIn(const char* folder, int tier, int band, int cell, char* path) {
+  if (!folder || !path || band < 0 || band >= TierBandCount(tier)) return 0;
   if (tier == 1) std::snprintf(path, kTierPathSize, "%smag7/stars%.2d.bin", folder, band);
   else if (tier == 2) std::snprintf(path, kTierPathSize, "%smag10/db%02d/stars.bin", folder, band);
   else std::snprintf(path, kTierPathSize, "%smag15/db%02d/stars%.2d.bin", folder, band, cell);

@@ -173,3 +173,6 @@ int TierCellGeometry(int tier, uint16_t code, TierCell* out);
 // File of a band (and for tier 3 its cell) into path (kTierPathSize bytes): 1, or 0 while the
 // star-tier folders are not set or the tier or band is out of range.
 int TierCellFileName(int tier, int band, int cell, char* path);
+// The same name below `folder` (which ends in '/' or is empty for a name relative to the
+// tier's root); 0 for no folder or a tier or band out of range.
+int TierFileNameIn(const char* folder, int tier, int band, int cell, char* path);

@@ -137,7 +137,9 @@ int UserCometPosition(FILE* f, const AstroTime* time, int32_t pid, char* display
   OrbitalElements* orbit = work != nullptr ? work : &local;
   if (!BuildOrbit(best, orbit)) return 0;
   // A coma not given is taken as 0.002 AU across.
-  const double diameter = (best.coma != 0 ? best.coma : kUserCometDefaultComa) * 1e-6;
+  // Read by value: the ternary would bind a reference to the packed (misaligned) field.
+  const int16_t storedComa = best.coma;
+  const double diameter = (storedComa != 0 ? storedComa : kUserCometDefaultComa) * 1e-6;
   ComputeCometPlace(time, orbit, diameter, ra, dec, r, delta, elongation, magnitude, coma, tailLength, tailAngle);
   if (display) DisplayName(best, display);
   if (epoch) *epoch = best.epoch;

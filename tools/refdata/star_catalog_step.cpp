@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 
+#include "catalog/catalog_files.h"
 #include "catalog/star_catalog.h"
 #include "catalog/star_indexes.h"
 #include "refdata.h"
@@ -169,10 +170,7 @@ void PutU16(uint8_t* p, uint32_t v) {
   p[0] = (uint8_t)v;
   p[1] = (uint8_t)(v >> 8);
 }
-void PutU24(uint8_t* p, uint32_t v) {
-  PutU16(p, v);
-  p[2] = (uint8_t)(v >> 16);
-}
+void PutU24(uint8_t* p, uint32_t v) { StoreU24(&v, p); }
 void PutU32(uint8_t* p, uint32_t v) {
   PutU24(p, v);
   p[3] = (uint8_t)(v >> 24);

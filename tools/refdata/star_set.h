@@ -33,6 +33,10 @@ void LayOutVariableStars(StarSet* set);
 // Lays out ccdm_i/ccdm/struve for the WDS pairs of set->sources and fills doubleRecord.
 void LayOutDoubleStars(StarSet* set);
 
+// Faintest V written into chart star tiers 1 and 2 (index 1..3); tier 3 takes every star of
+// the sources.
+constexpr double kTierMagnitudeLimit[4] = {0, 7.5, 10.0, 99.0};
+
 // Raw 21-bit proper-motion field of a value in arcsec per year: (r x 0.00001 - 7.5), clamped.
 uint32_t ProperMotionField(double arcsecPerYear);
 // Angle in degrees as the catalogues' i32: x 2147483647 / 2 pi radians.

@@ -1,4 +1,5 @@
-// star_tiers_step.cpp: the three chart star tiers map/mag7, map/mag10 and map/mag15.
+// star_tiers_step.cpp: the three chart star tiers map/mag7, map/mag10 and map/mag15, laid out
+// by the charts' own tiling and records (catalog/star_tiers.h).
 //
 // Every tier star is written as an extended record carrying its stars.bin record, so labels
 // and identities work from any tier; the sources have no Guide Star Catalog numbers for the
@@ -13,40 +14,14 @@
 #include <filesystem>
 #include <map>
 
+#include "catalog/star_tiers.h"
 #include "refdata.h"
 #include "series_output.h"
 #include "star_set.h"
-#include "star_tier_layout.h"
 
 namespace {
 
-const double kTier1Limits[6] = {-90, -60, -30, 0, 30, 60};
-const double kTier2Limits[14] = {-90, -85, -75, -60, -45, -30, -15, 0, 15, 30, 45, 60, 75, 85};
-const double kTier3Limits[24] = {-90, -88.5, -76.5, -67.5, -60, -52.5, -45, -37.5, -30, -22.5, -15, -7.5,
-                                 0,   7.5,   15,    22.5,  30,  37.5,  45,  52.5,  60,  67.5,  76.5, 88.5};
-
-const double* BandLimits(int tier) { return tier == 1 ? kTier1Limits : tier == 2 ? kTier2Limits : kTier3Limits; }
-
-double BandTop(int tier, int band) { return band + 1 < kTierBands[tier] ? BandLimits(tier)[band + 1] : 90.0; }
-
-int CellsInBand(int tier, int band) {
-  int mirror = std::min(band, kTierBands[tier] - 1 - band);  // bands pair up about the equator
-  if (tier == 1) return mirror == 0 ? 4 : 6;
-  if (tier == 2) {
-    static const int kCells[7] = {1, 3, 9, 15, 20, 24, 24};
-    return kCells[mirror];
-  }
-  static const int kCells[4] = {1, 30, 40, 48};
-  return kCells[std::min(mirror, 3)];
-}
-
-int SplitOfBand(int tier, int band) {
-  if (tier != 3) return 1;
-  int mirror = std::min(band, 23 - band);
-  return mirror == 0 ? 1 : mirror <= 5 ? 2 : 3;
-}
-
-bool IsPolar(int tier, int band) { return tier != 1 && (band == 0 || band == kTierBands[tier] - 1); }
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
 int Clamp(int v, int hi) { return v < 0 ? 0 : (v > hi ? hi : v); }
 
@@ -55,70 +30,14 @@ uint32_t OffsetField(double fraction, uint32_t full) {
   return v <= 0 ? 0 : (v >= full ? full : (uint32_t)v);
 }
 
-}  // namespace
-
-TierCell TierCellAtIndex(int tier, int band, int cell, int column, int row) {
-  TierCell c;
-  c.band = band;
-  c.cell = cell;
-  c.column = column;
-  c.row = row;
-  c.cellsInBand = CellsInBand(tier, band);
-  c.split = SplitOfBand(tier, band);
-  c.polar = IsPolar(tier, band);
-  double cellWidth = 360.0 / c.cellsInBand;
-  c.originRa = c.polar ? 0 : cell * cellWidth;
-  c.originDec = BandLimits(tier)[band];
-  if (tier == 3) {
-    double side = (c.polar ? BandTop(tier, band) - c.originDec : cellWidth) / c.split;
-    c.width = c.polar ? 360.0 : side;
-    c.height = side;
-    c.originRa += c.polar ? 0 : column * side;
-    c.originDec += row * side;
-    c.index = column + row * c.split;
-  } else {
-    c.width = cellWidth;
-    c.height = BandTop(tier, band) - c.originDec;
-    c.index = cell;
-  }
-  return c;
-}
-
-TierCell TierCellOf(int tier, double raDeg, double decDeg) {
-  raDeg = std::fmod(raDeg, 360.0);
-  if (raDeg < 0) raDeg += 360.0;
-  int band = 0;
-  for (int b = 0; b < kTierBands[tier]; ++b)
-    if (BandLimits(tier)[b] <= decDeg) band = b;
-  int n = CellsInBand(tier, band);
-  bool polar = IsPolar(tier, band);
-  int cell = polar ? 0 : Clamp((int)(raDeg / (360.0 / n)), n - 1);
-  int column = 0, row = 0;
-  if (tier == 3) {
-    int d = SplitOfBand(tier, band);
-    double side = (polar ? BandTop(tier, band) - BandLimits(tier)[band] : 360.0 / n) / d;
-    column = polar ? 0 : Clamp((int)((raDeg - cell * (360.0 / n)) / side), d - 1);
-    row = Clamp((int)((decDeg - BandLimits(tier)[band]) / side), d - 1);
-  }
-  return TierCellAtIndex(tier, band, cell, column, row);
-}
-
-int TierIndexEntries(int tier, int band) {
-  return tier == 3 ? SplitOfBand(tier, band) * SplitOfBand(tier, band) : CellsInBand(tier, band);
-}
-
-std::string TierFileName(int tier, int band, int cell) {
-  char name[64];
-  if (tier == 1) std::snprintf(name, sizeof name, "mag7/stars%02d.bin", band);
-  else if (tier == 2) std::snprintf(name, sizeof name, "mag10/db%02d/stars.bin", band);
-  else std::snprintf(name, sizeof name, "mag15/db%02d/stars%02d.bin", band, cell);
-  return name;
-}
-
+// Colour code of an extended record (bits 11-15 of its magnitude word) from B-V: 0..30 for
+// B-V -0.5 .. 2.5 in steps of 0.1, 31 when unknown.
 int TierColourCode(double colourBV) {
   if (colourBV >= kNoSourceValue - 0.01) return 31;
   return Clamp((int)std::lround((colourBV + 0.5) * 10.0), 30);
 }
+
+}  // namespace
 
 KV_REFDATA_STEP(startiers, "map/mag7/stars%02d.bin, map/mag10/db%02d/stars.bin, map/mag15/db%02d/stars%02d.bin") {
   auto started = std::chrono::steady_clock::now();
@@ -130,16 +49,22 @@ KV_REFDATA_STEP(startiers, "map/mag7/stars%02d.bin, map/mag10/db%02d/stars.bin, 
   }
   const std::vector<SourceStar>& stars = set.sources.stars;
   const std::string map = ctx.outDir + "/map/";
-  for (int tier = 1; tier <= 3; ++tier) {
-    // Stars per file, then per index entry.
+  for (int tier = 1; tier <= kStarTierCount; ++tier) {
+    // Stars per file (band, and for tier 3 its cell), then per entry of the file's cell index.
     std::map<std::pair<int, int>, std::vector<std::vector<int32_t>>> files;
-    for (int band = 0; band < kTierBands[tier]; ++band)
-      for (int cell = 0; cell < (tier == 3 ? CellsInBand(tier, band) : 1); ++cell)
-        files[{band, cell}].resize(TierIndexEntries(tier, band));
+    for (int band = 0; band < TierBandCount(tier); ++band)
+      for (int cell = 0; cell < (tier == 3 ? TierBandCells(tier, band) : 1); ++cell)
+        files[{band, cell}].resize(TierFileCellCount(tier, band));
+    std::vector<uint16_t> codeOf(stars.size());
     size_t written = 0;
     for (size_t i = 0; i < stars.size(); ++i) {
       if (stars[i].magnitude > kTierMagnitudeLimit[tier] + 0.001) continue;  // V 10.00 belongs to tier 2
-      TierCell c = TierCellOf(tier, stars[i].ra, stars[i].dec);
+      codeOf[i] = TierCellAt(tier, stars[i].ra * kDegree, stars[i].dec * kDegree);
+      TierCell c;
+      if (!TierCellGeometry(tier, codeOf[i], &c)) {
+        std::fprintf(stderr, "startiers: no tier %d cell for source star %zu\n", tier, i);
+        return 0;
+      }
       files[{c.band, tier == 3 ? c.cell : 0}][c.index].push_back((int32_t)i);
       ++written;
     }
@@ -162,38 +87,40 @@ KV_REFDATA_STEP(startiers, "map/mag7/stars%02d.bin, map/mag10/db%02d/stars.bin, 
         bytes.push_back(1);  // the first record is extended
         for (size_t k = 0; k < list.size(); ++k) {
           const SourceStar& s = stars[list[k]];
-          // Each star's cell geometry: tier 3 entries are the sub-cells of one cell.
-          TierCell c = tier == 3 ? TierCellAtIndex(tier, band, fileCell, (int)e % SplitOfBand(tier, band),
-                                                   (int)e / SplitOfBand(tier, band))
-                                 : TierCellAtIndex(tier, band, (int)e, 0, 0);
+          TierCell c;
+          TierCellGeometry(tier, codeOf[list[k]], &c);  // known good from the pass above
+          const double ra = s.ra * kDegree, dec = s.dec * kDegree;
           uint16_t magnitude = (uint16_t)(Clamp((int)std::lround((s.magnitude + 1.6) * 100), 0x7FE) |
                                           TierColourCode(s.colourBV) << 11);
           // The fields both record forms share, then the record itself.
           auto append = [&](auto& r) {
             PutU24(r.pmRa, ProperMotionField(s.pmRa));
             PutU24(r.pmDec, ProperMotionField(s.pmDec));
-            PutU24(r.star, (uint32_t)set.recordOf[list[k]]);
+            PutU24(r.starRecord, (uint32_t)set.recordOf[list[k]]);
             r.magnitude = magnitude;
-            r.flags = k + 1 < list.size() ? 0x80 : 0;  // the next record is extended
+            r.flags = k + 1 < list.size() ? kTierNextExtended : 0;
             const uint8_t* p = (const uint8_t*)&r;
             bytes.insert(bytes.end(), p, p + sizeof r);
           };
+          const uint32_t decOffset =
+              OffsetField((dec - c.decOrigin) / c.height, c.polar ? (uint32_t)kTierPolarDecScale : (uint32_t)kTierOffsetScale);
           if (c.polar) {
-            TierPolarExtendedRecord r;
+            TierExtendedPolarStar r;
             r.ra = AngleField(s.ra);
-            PutU24(r.dec, OffsetField((s.dec - c.originDec) / c.height, 16777215));
+            PutU24(r.dec, decOffset);
             append(r);
           } else {
-            TierExtendedRecord r;
-            uint32_t raOffset = OffsetField((s.ra - c.originRa) / c.width, 1048575);
-            uint32_t decOffset = OffsetField((s.dec - c.originDec) / c.height, 1048575);
+            TierExtendedStar r;
+            const uint32_t raOffset = OffsetField((ra - c.raOrigin) / c.width, (uint32_t)kTierOffsetScale);
             r.raDecLow = raOffset | (decOffset & 0xFFF) << 20;
             r.decHigh = (uint8_t)(decOffset >> 12);
             append(r);
           }
         }
       }
-      std::string path = map + TierFileName(tier, band, fileCell);
+      char name[kTierPathSize];
+      if (!TierFileNameIn("", tier, band, fileCell, name)) return 0;
+      std::string path = map + name;
       std::error_code ec;
       std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
       if (ec || WriteBinaryFile(path, bytes.data(), bytes.size()) != 1) return 0;

@@ -65,6 +65,9 @@ TEST(StarTiers, FileNames) {
   ASSERT_EQ(TierCellFileName(3, 7, 45, path), 1);
   EXPECT_EQ(std::string(path), "/c/mag15/db07/stars45.bin");
   EXPECT_EQ(TierCellFileName(3, 24, 0, path), 0);
+  ASSERT_EQ(TierFileNameIn("", 3, 12, 1, path), 1);  // relative to the tier's root
+  EXPECT_EQ(std::string(path), "mag15/db12/stars01.bin");
+  EXPECT_EQ(TierFileNameIn(nullptr, 1, 0, 0, path), 0);
 }
 
 

@@ -1,25 +1,31 @@
 // Star catalogue step of the builder, run on the fetched public sources and read back through
 // the catalogue readers: the brightest stars with all their identifiers, positions checked
 // against KStars' independent Hipparcos extract, the fixed geometry of stars.bin, the
-// cross-indexes, names, variable and double stars, and a second build giving the same bytes.
+// cross-indexes, names, variable and double stars, the chart star tiers as the charts read
+// them, and a second build giving the same bytes.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <set>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "catalog/byte_order.h"
 #include "catalog/catalog_files.h"
+#include "catalog/chart_frames.h"
+#include "catalog/chart_star_scan.h"
 #include "catalog/double_stars.h"
 #include "catalog/star_catalog.h"
 #include "catalog/star_indexes.h"
+#include "catalog/star_tiers.h"
 #include "catalog/variable_stars.h"
 #include "refdata_test_support.h"
+#include "star_set.h"
 #include "star_sources.h"
-#include "star_tier_layout.h"
 #include "support/test_support.h"
 
 namespace {
@@ -262,55 +268,58 @@ TEST_F(StarCatalogStep, BuildingTwiceGivesTheSameFiles) {
 
 namespace {
 
-// One star of a tier file, decoded by the layout the builder writes.
-struct TierStar {
-  double raDeg, decDeg, magnitude;
+// One star of a tier file: J2000 radians, magnitude and stars.bin record.
+struct TierFileStar {
+  double ra, dec, magnitude;
   int32_t record;
 };
 
-// The stars of every cell of one tier file; false when the file cannot be read or a cell is
-// not stored brightest first.
-bool ReadTierFile(const std::string& path, int tier, int band, int fileCell, std::vector<TierStar>* out) {
+// Every star of one tier file, walked cell by cell with the charts' cell geometry and record
+// layout; false when the file cannot be read, a cell is not stored brightest first, or its
+// records do not chain as the builder writes them (all extended).
+bool ReadTierFile(const std::string& path, int tier, int band, int fileCell, std::vector<TierFileStar>* out) {
   std::vector<uint8_t> bytes = kvtest::ReadBytes(path);
-  int entries = TierIndexEntries(tier, band);
-  if (bytes.size() < (size_t)entries * 6) return false;
+  const int entries = TierFileCellCount(tier, band);
+  const int d = (int)std::lround(std::sqrt((double)entries));  // tier 3: sub-cells per side
+  if (bytes.size() < (size_t)entries * sizeof(TierCellIndexEntry)) return false;
   for (int e = 0; e < entries; ++e) {
+    const uint16_t code = (uint16_t)(tier == 3 ? band | fileCell << 5 | (e / d) << 11 | (e % d) << 13 : band | e << 5);
+    TierCell c;
+    if (!TierCellGeometry(tier, code, &c) || c.index != e) return false;
     TierCellIndexEntry head;
-    std::memcpy(&head, bytes.data() + e * 6, 6);
-    TierCell c = tier == 3 ? TierCellAtIndex(tier, band, fileCell, e % TierCellAtIndex(tier, band, 0, 0, 0).split,
-                                             e / TierCellAtIndex(tier, band, 0, 0, 0).split)
-                           : TierCellAtIndex(tier, band, e, 0, 0);
+    std::memcpy(&head, bytes.data() + e * sizeof head, sizeof head);
     size_t at = head.offset;
     if (at >= bytes.size() || bytes[at] != 1) return false;
     ++at;
     double previous = -10;
     for (int k = 0; k < head.count; ++k) {
-      TierStar s;
+      TierFileStar s;
       uint8_t flags;
       uint16_t magnitude;
       if (c.polar) {
-        TierPolarExtendedRecord r;
+        TierExtendedPolarStar r;
         if (at + sizeof r > bytes.size()) return false;
         std::memcpy(&r, bytes.data() + at, sizeof r);
         at += sizeof r;
-        s.raDeg = r.ra * 360.0 / 2147483647.0;
-        s.decDeg = c.originDec + (r.dec[0] | r.dec[1] << 8 | r.dec[2] << 16) / 16777215.0 * c.height;
-        s.record = r.star[0] | r.star[1] << 8 | r.star[2] << 16;
+        s.ra = r.ra * (2 * kPi) / kTierAbsoluteRaScale;
+        if (s.ra < 0) s.ra += 2 * kPi;
+        s.dec = c.decOrigin + LeU24(r.dec) / kTierPolarDecScale * c.height;
+        s.record = (int32_t)LeU24(r.starRecord);
         magnitude = r.magnitude;
         flags = r.flags;
       } else {
-        TierExtendedRecord r;
+        TierExtendedStar r;
         if (at + sizeof r > bytes.size()) return false;
         std::memcpy(&r, bytes.data() + at, sizeof r);
         at += sizeof r;
-        s.raDeg = c.originRa + (r.raDecLow & 0xFFFFF) / 1048575.0 * c.width;
-        s.decDeg = c.originDec + ((uint32_t)r.decHigh << 12 | r.raDecLow >> 20) / 1048575.0 * c.height;
-        s.record = r.star[0] | r.star[1] << 8 | r.star[2] << 16;
+        s.ra = c.raOrigin + (r.raDecLow & 0xFFFFF) / kTierOffsetScale * c.width;
+        s.dec = c.decOrigin + ((uint32_t)r.decHigh << 12 | r.raDecLow >> 20) / kTierOffsetScale * c.height;
+        s.record = (int32_t)LeU24(r.starRecord);
         magnitude = r.magnitude;
         flags = r.flags;
       }
       s.magnitude = (magnitude & 0x7FF) * 0.01 - 1.6;
-      if (s.magnitude < previous - 1e-9 || ((flags & 0x80) != 0) != (k + 1 < head.count)) return false;
+      if (s.magnitude < previous - 1e-9 || ((flags & kTierNextExtended) != 0) != (k + 1 < head.count)) return false;
       previous = s.magnitude;
       out->push_back(s);
     }
@@ -318,42 +327,19 @@ bool ReadTierFile(const std::string& path, int tier, int band, int fileCell, std
   return true;
 }
 
-std::vector<TierStar> ReadTier(const std::string& map, int tier) {
-  std::vector<TierStar> stars;
-  for (int band = 0; band < kTierBands[tier]; ++band) {
-    int cells = tier == 3 ? TierCellAtIndex(tier, band, 0, 0, 0).cellsInBand : 1;
-    for (int cell = 0; cell < cells; ++cell)
-      EXPECT_TRUE(ReadTierFile(map + TierFileName(tier, band, cell), tier, band, cell, &stars))
-          << TierFileName(tier, band, cell);
+std::vector<TierFileStar> ReadTier(const std::string& map, int tier) {
+  std::vector<TierFileStar> stars;
+  for (int band = 0; band < TierBandCount(tier); ++band) {
+    for (int cell = 0; cell < (tier == 3 ? TierBandCells(tier, band) : 1); ++cell) {
+      char name[kTierPathSize];
+      EXPECT_EQ(TierFileNameIn(map.c_str(), tier, band, cell, name), 1);
+      EXPECT_TRUE(ReadTierFile(name, tier, band, cell, &stars)) << name;
+    }
   }
   return stars;
 }
 
 }  // namespace
-
-TEST(StarTierLayout, CellsOfPositions) {
-  struct Case { int tier; double ra, dec; int band, cell, column, row, index; bool polar; } cases[] = {
-      {1, 10, -59.999, 1, 0, 0, 0, 0, false},   // a band's lower limit belongs to it
-      {1, 10, -60.001, 0, 0, 0, 0, 0, false},
-      {1, 359.9, 89.9, 5, 3, 0, 0, 3, false},
-      {2, 200, -87, 0, 0, 0, 0, 0, true},
-      {2, 130, 20, 8, 8, 0, 0, 8, false},
-      {3, 11, 6, 12, 1, 1, 2, 7, false},        // cell 7.5..15, column 10..12.5, row 5..7.5
-      {3, 300, 89, 23, 0, 0, 0, 0, true},
-      {3, 359.999, -80, 1, 29, 1, 1, 3, false},  // 6-degree sub-cells: -82.5..-76.5 is row 1
-  };
-  for (const Case& c : cases) {
-    TierCell t = TierCellOf(c.tier, c.ra, c.dec);
-    EXPECT_EQ(t.band, c.band) << c.tier << " " << c.ra << " " << c.dec;
-    EXPECT_EQ(t.cell, c.cell) << c.tier << " " << c.ra << " " << c.dec;
-    EXPECT_EQ(t.column, c.column) << c.tier << " " << c.ra << " " << c.dec;
-    EXPECT_EQ(t.row, c.row) << c.tier << " " << c.ra << " " << c.dec;
-    EXPECT_EQ(t.index, c.index) << c.tier << " " << c.ra << " " << c.dec;
-    EXPECT_EQ(t.polar, c.polar) << c.tier << " " << c.ra << " " << c.dec;
-  }
-  EXPECT_EQ(TierFileName(3, 12, 1), "mag15/db12/stars01.bin");
-  EXPECT_EQ(TierFileName(2, 5, 0), "mag10/db05/stars.bin");
-}
 
 TEST_F(StarCatalogStep, TiersHoldEveryStarOfTheirRangeAtItsCataloguePosition) {
   StarSources sources;
@@ -362,21 +348,21 @@ TEST_F(StarCatalogStep, TiersHoldEveryStarOfTheirRangeAtItsCataloguePosition) {
   FILE* stars = OpenStarCatalog();
   ASSERT_NE(stars, nullptr);
   const std::string map = out_->path() + "/map/";
-  for (int tier = 1; tier <= 3; ++tier) {
+  for (int tier = 1; tier <= kStarTierCount; ++tier) {
     SCOPED_TRACE(tier);
-    std::vector<TierStar> read = ReadTier(map, tier);
+    std::vector<TierFileStar> read = ReadTier(map, tier);
     // Counts per hundredth of a magnitude match the sources' stars within the tier's range.
     std::map<long, int32_t> fromSource, fromTier;
     for (const SourceStar& s : sources.stars)
       if (s.magnitude <= kTierMagnitudeLimit[tier] + 0.001) ++fromSource[std::lround(s.magnitude * 100)];
-    for (const TierStar& s : read) ++fromTier[std::lround(s.magnitude * 100)];
+    for (const TierFileStar& s : read) ++fromTier[std::lround(s.magnitude * 100)];
     EXPECT_EQ(fromTier, fromSource);
     // Positions agree with the master catalogue's to within the cells' resolution.
     double worst = 0;
     for (size_t k = 0; k < read.size(); k += tier == 3 ? 7 : 1) {
       StarCatalogRecord r;
       ASSERT_EQ(ReadStarRecord(stars, read[k].record, &r, kStarPosition | kStarMagnitude), 1);
-      worst = std::max(worst, Separation(r.ra, r.dec, read[k].raDeg * kPi / 180, read[k].decDeg * kPi / 180));
+      worst = std::max(worst, Separation(r.ra, r.dec, read[k].ra, read[k].dec));
       ASSERT_NEAR(r.magnitude, read[k].magnitude, 0.006);
     }
     EXPECT_LT(worst, 0.5 * kArcsec);
@@ -384,26 +370,81 @@ TEST_F(StarCatalogStep, TiersHoldEveryStarOfTheirRangeAtItsCataloguePosition) {
   std::fclose(stars);
 }
 
-TEST_F(StarCatalogStep, PleiadesFieldHoldsItsBrightMembers) {
-  // The faint tier's cells within a degree of Alcyone.
-  std::vector<TierStar> field;
-  std::set<std::pair<int, int>> files;
-  for (double ra = 55.5; ra <= 58.0; ra += 0.25)
-    for (double dec = 23.0; dec <= 25.2; dec += 0.25) {
-      TierCell c = TierCellOf(3, ra, dec);
-      files.insert({c.band, c.cell});
-    }
+// A 2-degree chart on the Pleiades to magnitude 7, read by the charts' own star scan from the
+// built tiers: its bright members come out once each, with their stars.bin records, at the
+// pixels of their Hipparcos places (J2000, as SIMBAD gives them) and at their angular distance
+// from the chart centre.
+TEST_F(StarCatalogStep, ChartScanOfThePleiadesFindsItsBrightMembersAtTheirPlaces) {
   const std::string map = out_->path() + "/map/";
-  for (const auto& f : files) ASSERT_TRUE(ReadTierFile(map + TierFileName(3, f.first, f.second), 3, f.first, f.second, &field));
+  ASSERT_EQ(SetStarTierFolders(map.c_str(), map.c_str(), map.c_str()), 1);
+  std::unique_ptr<ChartScene> scene(new ChartScene);
+  ChartScene* s = scene.get();
+  InitChartStarScan(s);
+  ObserverSite site;
+  InitObserverSite(&site, 0.2, 0.7, 0.0, 6.0, 0.0, "test");
+  AstroTime t = {};
+  SetTimeFromDate(&t, &site, 1, 1, 2000, 12.0, kHoursAreUT);
+  ComputeDynamicalTime(&t, 0.0);
+  ComputeSiderealTime(&site, &t);
+  SetChartSceneTime(s, &site, &t);
+  SetStarSizing(s, 7.0, 0, 1, 100, 2, 1, 1, 1.0);
+  const double centreRa = (3 + 47 / 60.0) * 15 * kPi / 180, centreDec = (24 + 7 / 60.0) * kPi / 180;
+  const double field = 2.0 * kPi / 180;
+  ASSERT_EQ(BeginChartStarScan(s, centreRa, centreDec, 0, 0, field, 599, 599, 0, 0, 0, 0, 0, 3, 1, kFrameJ2000, 1), 1);
+  EXPECT_EQ(s->tier, 3);
+
+  std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> pixelsOf;  // stars.bin record -> pixels
+  ChartStar star;
+  int32_t result;
+  int handedOut = 0;
+  while ((result = NextChartStar(s, &star)) != kChartStarDone && result != kChartStarError) {
+    double m, m2;
+    GetScanStarMagnitudes(s, &m, &m2);
+    EXPECT_LE(m, 7.0);
+    ++handedOut;
+    if (star.flags & kChartStarExtended) pixelsOf[(int32_t)s->starRecord].push_back({star.x, star.y});
+  }
+  EXPECT_EQ(result, kChartStarDone);
+
+  struct Member {
+    const char* name;
+    int32_t hip;
+    int raH, raM;
+    double raS;
+    int decD, decM;
+    double decS;
+  } members[] = {
+      {"Alcyone", 17702, 3, 47, 29.08, 24, 6, 18.5},  {"Atlas", 17847, 3, 49, 9.74, 24, 3, 12.3},
+      {"Electra", 17499, 3, 44, 52.54, 24, 6, 48.0},  {"Maia", 17573, 3, 45, 49.61, 24, 22, 3.9},
+      {"Merope", 17608, 3, 46, 19.57, 23, 56, 54.1},  {"Taygeta", 17531, 3, 45, 12.50, 24, 28, 2.2},
+      {"Pleione", 17851, 3, 49, 11.22, 24, 8, 12.2},  {"Celaeno", 17489, 3, 44, 48.22, 24, 17, 22.1},
+      {"Asterope", 17579, 3, 45, 54.48, 24, 33, 16.2},
+  };
   FILE* hc = OpenHipIndex();
   ASSERT_NE(hc, nullptr);
-  // Alcyone, Atlas, Electra, Maia, Merope, Taygeta, Pleione, Celaeno, Asterope.
-  for (int32_t hip : {17702, 17847, 17499, 17573, 17608, 17531, 17851, 17489, 17579}) {
-    int32_t record = FindHipStar(hc, hip);
-    bool found = false;
-    for (const TierStar& s : field)
-      found |= s.record == record && std::fabs(s.raDeg - 56.75) < 1.5 && std::fabs(s.decDeg - 24.1) < 1.0;
-    EXPECT_TRUE(found) << "HIP " << hip;
+  // The chart's own scale at its centre (the stereographic scale follows the declination band).
+  const double pixelsPerRadian = PixelScaleAt(s, centreRa, centreDec, 50);
+  ASSERT_GT(pixelsPerRadian, 0.0);
+  for (const Member& m : members) {
+    SCOPED_TRACE(m.name);
+    const int32_t record = FindHipStar(hc, m.hip);
+    ASSERT_GT(record, 0);
+    ASSERT_EQ(pixelsOf[record].size(), 1u);
+    const std::pair<int32_t, int32_t> found = pixelsOf[record][0];
+    const double ra0 = (m.raH + m.raM / 60.0 + m.raS / 3600.0) * 15 * kPi / 180;
+    const double dec0 = (m.decD + m.decM / 60.0 + m.decS / 3600.0) * kPi / 180;
+    double ra = ra0, dec = dec0;
+    ASSERT_EQ(CatalogToChartFrame(s, &ra, &dec, 0, 0, nullptr), 1);
+    int32_t x, y;
+    ASSERT_EQ(ProjectSkyToPixel(&s->projection, ra, dec, &x, &y), 1);
+    MirrorChartPixel(s, &x, &y);
+    EXPECT_LE(std::abs(found.first - x), 1);
+    EXPECT_LE(std::abs(found.second - y), 1);
+    // About 17" a pixel: the distance from the centre pixel is the angular distance to under 2 pixels.
+    const double fromCentre = std::hypot(found.first - 299.0, found.second - 299.0);
+    EXPECT_NEAR(fromCentre, Separation(ra0, dec0, centreRa, centreDec) * pixelsPerRadian, 2.0);
   }
+  EXPECT_GE(handedOut, (int)(sizeof members / sizeof members[0]));
   std::fclose(hc);
+  EndChartStarScan(s);
 }
