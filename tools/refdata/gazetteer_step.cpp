@@ -37,17 +37,6 @@ const struct {
                       {"South", "DE FL GA MD NC SC VA DC WV AL KY MS TN AR LA OK TX"},
                       {"West", "AZ CO ID MT NV NM UT WY AK CA HI OR WA"}};
 
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t tab = line.find('\t', start);
-    out.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) return out;
-    start = tab + 1;
-  }
-}
-
 // Windows-1252 text of a name, its ASCII spelling when that fails, cut to the field.
 std::string FieldName(const std::string& utf8, const std::string& ascii) {
   std::string s;

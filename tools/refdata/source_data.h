@@ -27,3 +27,6 @@ std::string FindEmbeddedText(const std::string& path, const std::string& prefix)
 // have a plain Latin base letter; returns 0 (out holds what could be converted) when some
 // character has no form there or the text is not valid UTF-8.
 int Utf8ToCp1252(const std::string& utf8, std::string* out);
+
+// The fields of one tab-separated line (an empty field for each pair of adjacent tabs).
+std::vector<std::string> SplitTabs(const std::string& line);

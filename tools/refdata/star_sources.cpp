@@ -16,6 +16,7 @@
 #include "catalog/byte_order.h"
 #include "catalog/designations.h"
 #include "js_tables.h"
+#include "source_data.h"
 
 namespace {
 
@@ -104,17 +105,6 @@ std::vector<std::string> Lines(const std::string& text) {
     out.push_back(line);
   }
   return out;
-}
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t tab = line.find('\t', start);
-    out.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) return out;
-    start = tab + 1;
-  }
 }
 
 int32_t ToInt(const std::string& s) { return (int32_t)std::strtol(s.c_str(), nullptr, 10); }
