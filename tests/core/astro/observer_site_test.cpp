@@ -62,8 +62,12 @@ TEST(ObserverSite, DerivedTermsDipAndName) {
     SCOPED_TRACE(c.lat / kDeg);
     EXPECT_NEAR(+s.sinLatitude, std::sin(c.lat), 1e-15);
     EXPECT_NEAR(+s.cosLatitude, std::cos(c.lat), 1e-15);
-    if (c.rhoSin >= 0) EXPECT_NEAR(+s.rhoSinPhi, c.rhoSin, 1e-6);
-    if (c.rhoCos >= 0) EXPECT_NEAR(+s.rhoCosPhi, c.rhoCos, 1e-6);
+    if (c.rhoSin >= 0) {
+      EXPECT_NEAR(+s.rhoSinPhi, c.rhoSin, 1e-6);
+    }
+    if (c.rhoCos >= 0) {
+      EXPECT_NEAR(+s.rhoCosPhi, c.rhoCos, 1e-6);
+    }
     EXPECT_NEAR(+s.horizonDip, c.dip, 1e-12);
     EXPECT_FALSE(std::isnan(+s.rhoSinPhi) || std::isnan(+s.horizonDip));
     EXPECT_EQ(+s.zoneOffset, -5.0);

@@ -120,7 +120,9 @@ TEST(DMDesignation, ZonesSuffixesAndText) {
     DMZoneFromCode(z.code, &sign, &zone);
     EXPECT_EQ(sign, z.sign) << z.code;
     EXPECT_EQ(zone, z.zone) << z.code;
-    if (z.code < 180) EXPECT_EQ(DMZoneCode(z.sign, (int)z.zone), z.code);
+    if (z.code < 180) {
+      EXPECT_EQ(DMZoneCode(z.sign, (int)z.zone), z.code);
+    }
   }
   uint32_t code;
   EncodeDMCode(&code, '-', 23, 12345, 'b');

@@ -74,7 +74,9 @@ TEST(ObjectRecord, PickListAndDeepSkyTables) {
   const unsigned want[18] = {1, 2, 3, 4, 5, 6, 16, 7, 8, 9, 17, 10, 11, 12, 13, 14, 18, 15};
   for (unsigned i = 0; i < 18; ++i) {
     EXPECT_EQ(ObjectSourceFromPickIndex(i), want[i]);
-    if (i > 0) EXPECT_EQ(PickIndexFromObjectSource(want[i]), (int)i);
+    if (i > 0) {
+      EXPECT_EQ(PickIndexFromObjectSource(want[i]), (int)i);
+    }
   }
   EXPECT_EQ(ObjectSourceFromPickIndex(18), 0u);
   EXPECT_EQ(PickIndexFromObjectSource(1), 0);   // same answer as an unknown code

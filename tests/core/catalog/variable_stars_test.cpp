@@ -118,7 +118,9 @@ TEST(VariableStarNames, ParseTable) {
     int32_t count = ParseVariableStarName(&constellation, codes, c.text);
     ASSERT_EQ(count, (int32_t)c.codes.size()) << c.text;
     for (size_t i = 0; i < c.codes.size(); ++i) EXPECT_EQ(codes[i], c.codes[i]) << c.text;
-    if (count > 0) EXPECT_EQ(constellation, c.constellation) << c.text;
+    if (count > 0) {
+      EXPECT_EQ(constellation, c.constellation) << c.text;
+    }
   }
   int32_t constellation, codes[3];
   EXPECT_EQ(ParseVariableStarName(&constellation, codes, (std::string(38, 'R') + " L").c_str()), 0);  // 40 characters
@@ -152,7 +154,9 @@ TEST(VariableStarNames, EveryCodeRoundTrips) {
     ASSERT_EQ(ParseVariableStarName(&constellation, parsed, name.c_str()), 1) << name;
     EXPECT_EQ(parsed[0], code) << name;
     EXPECT_EQ(constellation, kLyr) << name;
-    if (code < 9000) EXPECT_EQ(name.find('J'), std::string::npos) << name;
+    if (code < 9000) {
+      EXPECT_EQ(name.find('J'), std::string::npos) << name;
+    }
     previous = name;
   }
   EXPECT_EQ(Name(kLyr, 54), "ZZ Lyr");

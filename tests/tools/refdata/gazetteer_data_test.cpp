@@ -47,7 +47,9 @@ TEST(GazetteerData, TreeAndKnownCities) {
       expected = g.endChild;
     }
     count[level + 1] = expected;
-    if (level < 2) EXPECT_EQ(ReadPlaceGroup(files, level + 1, expected, &g), 0);  // nothing after the last
+    if (level < 2) {  // nothing after the last
+      EXPECT_EQ(ReadPlaceGroup(files, level + 1, expected, &g), 0);
+    }
   }
   EXPECT_GT(count[3], 20000);
   EXPECT_EQ(ReadPlace(files, count[3] - 1, &p), 1);

@@ -17,7 +17,9 @@ std::map<std::string, std::vector<uint8_t>> Build(const std::string& out) {
   for (const char* name : {"minorplanets", "comets", "features", "qsat", "places", "deepsky", "quasars"}) {
     const RefdataStep* step = FindRefdataStep(name);
     EXPECT_NE(step, nullptr) << name;
-    if (step) EXPECT_EQ(step->run(ctx), 1) << name;
+    if (step) {
+      EXPECT_EQ(step->run(ctx), 1) << name;
+    }
   }
   std::map<std::string, std::vector<uint8_t>> files;
   for (const auto& e : std::filesystem::recursive_directory_iterator(out))

@@ -150,7 +150,9 @@ TEST_F(SmallBodiesData, CometsByNameNumberAndDesignation) {
     ++count;
     char fromCatalog[kCometDisplaySize];
     ASSERT_GT(ReadCometNumber(f, comet, &number, fromCatalog), 0) << display;
-    if (!number) ASSERT_GT(ReadCometRecord(f, comet, nullptr, fromCatalog), 0) << display;
+    if (!number) {
+      ASSERT_GT(ReadCometRecord(f, comet, nullptr, fromCatalog), 0) << display;
+    }
     EXPECT_STREQ(fromCatalog, display);
   }
   EXPECT_GT(count, 900);
