@@ -64,8 +64,9 @@ int CylindricalForward(const ProjectionContext* p, double lon, double lat, int32
 int CylindricalInverse(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat) {
   if (x < 0 || x >= p->imageWidth || y < 0 || y >= p->imageHeight) return 0;
   gTrace.flag = 1;
+  // The pixel's centre: longitude grows to the left, so x + 0.5 comes off the half width.
   *lat = (y - p->halfHeight + 0.5) / p->scale;
-  double l = (p->halfWidth - x + 0.5) / p->scale;
+  double l = (p->halfWidth - (x + 0.5)) / p->scale;
   if (l > kTwoPi) l -= kTwoPi;
   if (l < 0.0) l += kTwoPi;
   *lon = l;
@@ -201,7 +202,8 @@ int MercatorForward(const ProjectionContext* p, double lon, double lat, int32_t*
   return 1;
 }
 int MercatorInverse(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat) {
-  if (x < 0 || x >= p->imageWidth) return 0;
+  // Beyond the image height lie latitudes past the limit, which the chart does not draw.
+  if (x < 0 || x >= p->imageWidth || y < 0 || y >= p->imageHeight) return 0;
   double l = kPi - (x + 0.5) * kTwoPi / p->imageWidth;
   if (l < 0.0) l += kTwoPi;
   *lon = l;
@@ -276,8 +278,12 @@ bool TurnPixel(const ProjectionContext* p, int64_t x, int64_t y, int32_t* outX, 
   const double s = direction ? p->rotSin : p->rotSinBack;
   const double c = direction ? p->rotCos : p->rotCosBack;
   const double dx = (double)(x - p->rotationX) + 0.5, dy = (double)(y - p->rotationY) + 0.5;
+  // Rounded down, not toward zero: a viewport corner turned back lands left of or above the
+  // rotation frame, and must still come back to itself on the forward turn.
   int32_t tx, ty;
-  if (!ToPixel(dx * c + dy * s + p->rotationX, &tx) || !ToPixel(dy * c - dx * s + p->rotationY, &ty)) return false;
+  if (!ToPixel(std::floor(dx * c + dy * s + p->rotationX), &tx) ||
+      !ToPixel(std::floor(dy * c - dx * s + p->rotationY), &ty))
+    return false;
   *outX = tx;
   *outY = ty;
   return true;
