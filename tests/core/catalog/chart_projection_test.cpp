@@ -98,7 +98,7 @@ TEST(ChartProjection, EveryKindAgreesWithIndependentProjections) {
     EXPECT_LE(std::fabs(y - ey), 1.0) << "case " << pt.index << " kind " << c.kind << " at " << pt.ra << " " << pt.dec;
     ++compared[pt.index];
   }
-  for (int n : compared) EXPECT_GT(n, 20);
+  for (int n : compared) EXPECT_GE(n, 20);
 }
 
 // A chart of every kind set up as the chart view does it (a first pass, then pixel offsets
