@@ -286,7 +286,9 @@ TEST(ChartProjection, GnomonicAitoffAndTransverseMercator) {
     EXPECT_EQ(p.kind, 5u);
     ASSERT_EQ(ProjectSkyToPixel(&p, 1.0, dec, &x, &y), 1) << dec;
     // Given the celestial pole, the seam is on the south pole, 90 degrees + dec away.
-    if (poleLat == dec) EXPECT_TRUE(x >= p.imageWidth / 4 && x <= 3 * p.imageWidth / 4) << dec;
+    if (poleLat == dec) {
+      EXPECT_TRUE(x >= p.imageWidth / 4 && x <= 3 * p.imageWidth / 4) << dec;
+    }
     EXPECT_NEAR(y, p.imageHeight / 2.0, 1.0) << dec;
     // The strip is limit wide: a quarter turn east of the centre is off it.
     EXPECT_EQ(ProjectSkyToPixel(&p, 1.0 + kHalfPi, 0.0, &x, &y), 0) << dec;
