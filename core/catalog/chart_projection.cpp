@@ -2,8 +2,12 @@
 // field rotation around them.
 #include "catalog/chart_projection.h"
 
+#include "catalog/object_record.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -17,6 +21,14 @@ thread_local ProjectionTrace gTrace = {0.0, 0.0, 0};
 void Remember(double x, double y) {
   gTrace.x = x;
   gTrace.y = y;
+}
+
+// Truncates toward zero into a whole pixel; false when the value is not finite or does not fit
+// 32 bits, so nothing out of range is ever converted.
+bool ToPixel(double v, int32_t* out) {
+  if (!(v > -2147483649.0 && v < 2147483648.0)) return false;
+  *out = (int32_t)v;
+  return true;
 }
 
 // A negative pixel becomes 0 and one equal to W becomes W - 1.
@@ -45,16 +57,16 @@ int CylindricalForward(const ProjectionContext* p, double lon, double lat, int32
   const double fx = p->halfWidth - l * p->scale;
   const double fy = p->halfHeight + lat * p->scale;
   Remember(fx, fy);
-  *x = (int32_t)fx;
-  *y = (int32_t)fy;
+  if (!ToPixel(fx, x) || !ToPixel(fy, y)) return 0;
   if (*x == p->imageWidth) *x = 0;
   return 1;
 }
 int CylindricalInverse(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat) {
   if (x < 0 || x >= p->imageWidth || y < 0 || y >= p->imageHeight) return 0;
   gTrace.flag = 1;
+  // The pixel's centre: longitude grows to the left, so x + 0.5 comes off the half width.
   *lat = (y - p->halfHeight + 0.5) / p->scale;
-  double l = (p->halfWidth - x + 0.5) / p->scale;
+  double l = (p->halfWidth - (x + 0.5)) / p->scale;
   if (l > kTwoPi) l -= kTwoPi;
   if (l < 0.0) l += kTwoPi;
   *lon = l;
@@ -68,8 +80,9 @@ int AzimuthalOut(const ProjectionContext* p, double lon, double radial, int32_t*
   const double fx = (w + w * std::sin(-lon) * radial) / 2.0;
   const double fy = w - (w + w * vertical * radial) / 2.0;
   Remember(fx, fy);
-  *x = ClampPixel((int32_t)fx, p->imageWidth);
-  *y = ClampPixel((int32_t)fy, p->imageWidth);
+  if (!ToPixel(fx, x) || !ToPixel(fy, y)) return 0;
+  *x = ClampPixel(*x, p->imageWidth);
+  *y = ClampPixel(*y, p->imageWidth);
   return 1;
 }
 int OrthographicForward(const ProjectionContext* p, double lon, double lat, int32_t* x, int32_t* y) {
@@ -80,7 +93,7 @@ int OrthographicForward(const ProjectionContext* p, double lon, double lat, int3
 }
 int GnomonicForward(const ProjectionContext* p, double lon, double lat, int32_t* x, int32_t* y) {
   if (!p->hemisphere) lat = -lat;
-  // Points 90 degrees or more from the pole have no finite image.
+  // Points 90 degrees or more from the pole have no image (cot P is not finite and positive).
   if (lat <= 0.0) return 0;
   gTrace.flag = 1;
   return AzimuthalOut(p, lon, 1.0 / std::tan(lat), x, y);
@@ -153,12 +166,11 @@ int LambertForward(const ProjectionContext* p, double lon, double lat, int32_t* 
   const double rho = 1.0 / std::pow(std::tan((kHalfPi + lat) / 2.0), n);
   const double half = p->imageWidth / 2.0;
   const double vertical = p->hemisphere ? std::cos(n * l) : -std::cos(n * l);
-  *x = (int32_t)(std::sin(n * l) * rho * half + half);
-  *y = (int32_t)(half - vertical * rho * half);
-  return 1;
+  return ToPixel(std::sin(n * l) * rho * half + half, x) && ToPixel(half - vertical * rho * half, y);
 }
 int LambertInverse(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat) {
   if (x < 0 || x >= p->imageWidth) return 0;
+  gTrace.flag = 1;
   const double n = p->parameters[2], F = p->parameters[3];
   const double w = p->imageWidth;
   const double X = 2.0 * F * (x + 0.5 - w / 2.0) / w;
@@ -170,7 +182,6 @@ int LambertInverse(const ProjectionContext* p, int32_t x, int32_t y, double* lon
   if (n < 0.0) rho = -rho;
   const double P = rho == 0.0 ? kHalfPi : 2.0 * std::atan(std::pow(F / rho, 1.0 / n)) - kHalfPi;
   if (std::fabs(std::fabs(P) - kHalfPi) < kLambertPoleGap) return 0;
-  gTrace.flag = 1;
   if (theta < 0.0) theta += kTwoPi;
   *lon = kTwoPi - theta;
   *lat = p->hemisphere ? P : -P;
@@ -182,15 +193,17 @@ int MercatorForward(const ProjectionContext* p, double lon, double lat, int32_t*
   if (std::fabs(lat) >= kHalfPi) return 0;
   double l = kPi - lon;
   if (l < 0.0) l += kTwoPi;
-  *x = (int32_t)(p->imageWidth * l / kTwoPi);
-  *y = (int32_t)(p->imageHeight / 2.0 + p->imageHeight / 2.0 * MercatorOrdinate(lat) / p->parameters[0]);
+  if (!ToPixel(p->imageWidth * l / kTwoPi, x) ||
+      !ToPixel(p->imageHeight / 2.0 + p->imageHeight / 2.0 * MercatorOrdinate(lat) / p->parameters[0], y))
+    return 0;
   gTrace.flag = 1;
   if (std::fabs(lat) > p->limit) return 0;
   if (*x == p->imageWidth) *x = 0;
   return 1;
 }
 int MercatorInverse(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat) {
-  if (x < 0 || x >= p->imageWidth) return 0;
+  // Beyond the image height lie latitudes past the limit, which the chart does not draw.
+  if (x < 0 || x >= p->imageWidth || y < 0 || y >= p->imageHeight) return 0;
   double l = kPi - (x + 0.5) * kTwoPi / p->imageWidth;
   if (l < 0.0) l += kTwoPi;
   *lon = l;
@@ -201,8 +214,8 @@ int MercatorInverse(const ProjectionContext* p, int32_t x, int32_t y, double* lo
 // ---- 6 sinusoidal ----------------------------------------------------------------------------
 int SinusoidalForward(const ProjectionContext* p, double lon, double lat, int32_t* x, int32_t* y) {
   const double l = lon > kPi ? lon - kTwoPi : lon;
-  *x = (int32_t)(p->imageWidth / 2.0 - l * p->scale * std::cos(lat));
-  *y = (int32_t)((kHalfPi - lat) * p->scale);
+  if (!ToPixel(p->imageWidth / 2.0 - l * p->scale * std::cos(lat), x) || !ToPixel((kHalfPi - lat) * p->scale, y))
+    return 0;
   if (*y == p->halfWidth) *y = p->halfWidth - 1;
   if (*x == p->imageWidth) *x = 0;
   return 1;
@@ -218,54 +231,95 @@ int SinusoidalInverse(const ProjectionContext* p, int32_t x, int32_t y, double* 
   return 1;
 }
 
-// ---- 9 Aitoff (equal-area radius, map 8 x 4 units centred in the image) ------------------------
+// ---- 9 Aitoff --------------------------------------------------------------------------------
+// The equal-area (Hammer) form: with c = acos(cos P cos(L/2)) and the radius 2 sin(c/2), the map
+// point is (2 sqrt2 cos P sin(L/2), sqrt2 sin P) / sqrt(1 + cos P cos(L/2)), which is one radian
+// per radian at the centre. So s is pixels per radian there, as for kinds 1 and 6, and the whole
+// map (4 sqrt2 s by 2 sqrt2 s) sits centred in the W x Hi image (2 pi s by 2 pi s / sqrt2).
 int AitoffForward(const ProjectionContext* p, double lon, double lat, int32_t* x, int32_t* y) {
   const double l = lon > kPi ? lon - kTwoPi : lon;
-  const double c = std::acos(std::cos(lat) * std::cos(l / 2.0));
-  double horizontal = 0.0, vertical = 0.0;
-  const double sc = std::sin(c);
-  if (sc > 0.0) {
-    const double rho = 2.0 * std::sin(c / 2.0);
-    horizontal = -2.0 * rho * std::cos(lat) * std::sin(l / 2.0) / sc;
-    vertical = rho * std::sin(lat) / sc;
-  }
-  const double unit = p->imageWidth / 8.0;
-  *x = (int32_t)(p->halfWidth + horizontal * unit);
-  *y = (int32_t)(p->halfHeight + vertical * unit);
-  return 1;
+  const double k = std::sqrt(2.0 / (1.0 + std::cos(lat) * std::cos(l / 2.0)));
+  const double east = 2.0 * k * std::cos(lat) * std::sin(l / 2.0);
+  const double north = k * std::sin(lat);
+  return ToPixel(p->halfWidth - east * p->scale, x) && ToPixel(p->halfHeight + north * p->scale, y);
 }
 int AitoffInverse(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat) {
-  const double unit = p->imageWidth / 8.0;
-  if (unit <= 0.0) return 0;
-  const double X = (x + 0.5 - p->halfWidth) / unit;
-  const double Y = (y + 0.5 - p->halfHeight) / unit;
-  const double rho = std::sqrt(X * X / 4.0 + Y * Y);
-  if (rho > 2.0) return 0;
-  if (rho == 0.0) {
-    *lon = 0.0;
-    *lat = 0.0;
-    return 1;
-  }
-  const double c = 2.0 * std::asin(rho / 2.0);
-  const double sinA = -X / 2.0 / rho, cosA = Y / rho;
-  *lat = std::asin(std::sin(c) * cosA);
-  double l = 2.0 * std::atan2(std::sin(c) * sinA, std::cos(c));
+  if (!(p->scale > 0.0)) return 0;
+  const double east = (p->halfWidth - (x + 0.5)) / p->scale;
+  const double north = (y + 0.5 - p->halfHeight) / p->scale;
+  // Outside the map's bounding ellipse (semi-axes 2 sqrt2 and sqrt2) there is no sky.
+  const double q = east * east / 16.0 + north * north / 4.0;
+  if (q > 0.5) return 0;
+  const double z = std::sqrt(1.0 - q);
+  double l = 2.0 * std::atan2(z * east, 2.0 * (2.0 * z * z - 1.0));
   if (l < 0.0) l += kTwoPi;
   *lon = l;
+  const double s = z * north;
+  *lat = std::asin(s > 1.0 ? 1.0 : s < -1.0 ? -1.0 : s);
   return 1;
 }
 
-void SetupLambertConic(ProjectionContext* p) {
-  const double phi1 = p->parameters[0], phi2 = p->parameters[1];
-  const double n = std::log(std::cos(phi1) / std::cos(phi2)) /
-                   std::log(std::tan(kPi / 4.0 + phi2 / 2.0) / std::tan(kPi / 4.0 + phi1 / 2.0));
-  p->parameters[2] = n;
-  p->parameters[3] = std::cos(phi1) * std::pow(std::tan(kPi / 4.0 + phi1 / 2.0), n) / n;
+// An image size from the scale: false when it is not finite or does not fit 32 bits.
+bool SetImageSize(ProjectionContext* p, double width, double height) {
+  if (!ToPixel(width, &p->imageWidth) || !ToPixel(height, &p->imageHeight)) return false;
+  p->halfWidth = p->imageWidth / 2;
+  p->halfHeight = p->imageHeight / 2;
+  return true;
+}
+
+// Rotates a pixel about the rotation centre; false when the result does not fit 32 bits.
+bool TurnPixel(const ProjectionContext* p, int64_t x, int64_t y, int32_t* outX, int32_t* outY, int32_t direction) {
+  if (p->rotation == 0.0) {
+    if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) return false;
+    *outX = (int32_t)x;
+    *outY = (int32_t)y;
+    return true;
+  }
+  const double s = direction ? p->rotSin : p->rotSinBack;
+  const double c = direction ? p->rotCos : p->rotCosBack;
+  const double dx = (double)(x - p->rotationX) + 0.5, dy = (double)(y - p->rotationY) + 0.5;
+  // Rounded down, not toward zero: a viewport corner turned back lands left of or above the
+  // rotation frame, and must still come back to itself on the forward turn.
+  int32_t tx, ty;
+  if (!ToPixel(std::floor(dx * c + dy * s + p->rotationX), &tx) ||
+      !ToPixel(std::floor(dy * c - dx * s + p->rotationY), &ty))
+    return false;
+  *outX = tx;
+  *outY = ty;
+  return true;
 }
 
 }  // namespace
 
 ProjectionTrace* CurrentProjectionTrace() { return &gTrace; }
+
+int ProjectionKindNameId(uint32_t kind) { return kind >= 1 && kind <= 9 ? 9168 + (int)kind : 0; }
+
+int SetupLambertConic(ProjectionContext* p) {
+  const double phi1 = p->parameters[0], phi2 = p->parameters[1];
+  if (phi1 == phi2) return 0;
+  const double n = std::log(std::cos(phi1) / std::cos(phi2)) /
+                   std::log(std::tan(kPi / 4.0 + phi2 / 2.0) / std::tan(kPi / 4.0 + phi1 / 2.0));
+  const double F = std::cos(phi1) * std::pow(std::tan(kPi / 4.0 + phi1 / 2.0), n) / n;
+  if (!std::isfinite(n) || n == 0.0 || !std::isfinite(F)) return 0;
+  p->parameters[2] = n;
+  p->parameters[3] = F;
+  return 1;
+}
+
+int SetupTransverseMercator(ProjectionContext* p) {
+  p->kind = 5;
+  // The strip runs along the meridian of the given pole longitude, which holds the chart centre
+  // whether the caller's pole is the centre itself or the celestial pole above it: the Mercator
+  // pole lies on the equator a quarter turn from that meridian. Our rotation puts the seam of
+  // the image (longitude pi) on one celestial pole; writing the same Mercator pole as latitude
+  // pi instead of 0 turns the image by half a turn and moves the seam to the other celestial
+  // pole, so a chart centred in the north keeps the seam at the south pole and the reverse.
+  const bool north = p->poleLatitude >= 0.0;
+  p->poleLongitude = WrapLongitude(p->poleLongitude + (north ? -kHalfPi : kHalfPi));
+  p->poleLatitude = north ? kPi : 0.0;
+  return 1;
+}
 
 int SetSphereRotation(double sphere[4], double poleLongitude, double poleLatitude) {
   const double theta = poleLatitude - kHalfPi;
@@ -299,6 +353,18 @@ int RotateSphere(const double sphere[4], double lon, double lat, double* outLon,
   return 1;
 }
 
+int SetProjectionSphereRotation(ProjectionContext* p, double poleLongitude, double poleLatitude) {
+  return p ? SetSphereRotation(p->sphere, poleLongitude, poleLatitude) : 0;
+}
+
+int RotateIntoProjection(const ProjectionContext* p, double lon, double lat, double* outLon, double* outLat) {
+  return RotateSphere(p->sphere, lon, lat, outLon, outLat, 1);
+}
+
+int RotateOutOfProjection(const ProjectionContext* p, double lon, double lat, double* outLon, double* outLat) {
+  return RotateSphere(p->sphere, lon, lat, outLon, outLat, 0);
+}
+
 int SetFieldRotation(ProjectionContext* p, int32_t centreX, int32_t centreY, int32_t width, int32_t height,
                      double angle) {
   if (!p) return 0;
@@ -316,64 +382,55 @@ int SetFieldRotation(ProjectionContext* p, int32_t centreX, int32_t centreY, int
 
 int ApplyFieldRotation(const ProjectionContext* p, int32_t x, int32_t y, int32_t* outX, int32_t* outY,
                        int32_t direction) {
-  if (p->rotation == 0.0) {
-    *outX = x;
-    *outY = y;
-    return 1;
-  }
-  const double s = direction ? p->rotSin : p->rotSinBack;
-  const double c = direction ? p->rotCos : p->rotCosBack;
-  const double dx = (x - p->rotationX) + 0.5, dy = (y - p->rotationY) + 0.5;
-  *outX = (int32_t)(dx * c + dy * s + p->rotationX);
-  *outY = (int32_t)(dy * c - dx * s + p->rotationY);
+  if (!TurnPixel(p, x, y, outX, outY, direction)) return 0;
+  if (p->rotation == 0.0) return 1;  // a copy, wherever the pixel lies
   return *outX >= 0 && *outX <= p->viewWidth && *outY >= 0 && *outY <= p->viewHeight;
 }
 
-void ComputeProjectionScale(ProjectionContext* p, int32_t height, double lo, double hi) {
+int ComputeProjectionScale(ProjectionContext* p, int32_t height, double lo, double hi) {
   const double h = height;
   switch (p->kind) {
     case 1:
     case 6:
-    case 9:
+    case 9: {
       p->scale = h / (hi - lo);
-      p->imageWidth = (int32_t)(kTwoPi * p->scale);
-      p->imageHeight = p->kind == 9 ? (int32_t)(p->imageWidth / std::sqrt(2.0)) : p->imageWidth / 2;
-      break;
+      const double w = std::trunc(kTwoPi * p->scale);
+      return SetImageSize(p, w, p->kind == 9 ? w / std::sqrt(2.0) : std::trunc(w / 2.0));
+    }
     case 2:
       p->scale = (height / 2) / std::sin((hi - lo) / 2.0);
-      p->imageWidth = p->imageHeight = (int32_t)(2.0 * p->scale);
-      break;
+      return SetImageSize(p, 2.0 * p->scale, 2.0 * p->scale);
     case 3: {
       const double g = kHalfPi - p->limit;
       p->scale = 1.0 / std::tan(g / 2.0);
-      p->imageWidth = p->imageHeight =
-          (int32_t)(2.0 * h * std::tan(g / 2.0) / std::fabs(Colatitude(hi) - Colatitude(lo)));
-      break;
+      const double w = 2.0 * h * std::tan(g / 2.0) / std::fabs(Colatitude(hi) - Colatitude(lo));
+      return SetImageSize(p, w, w);
     }
     case 4: {
       const double n = p->parameters[2];
       double d;
       if (hi > kHalfPi) d = std::fabs(std::pow(Colatitude(kPi - hi), n) + std::pow(Colatitude(lo), n));
       else d = std::fabs(std::pow(Colatitude(hi), n) - std::pow(Colatitude(lo), n));
-      p->imageHeight = p->imageWidth = (int32_t)(2.0 * h / d);
-      break;
+      return SetImageSize(p, 2.0 * h / d, 2.0 * h / d);
     }
     case 5: {
       p->parameters[0] = MercatorOrdinate(p->limit);
-      p->imageHeight = (int32_t)(2.0 * h * p->parameters[0] / std::fabs(MercatorOrdinate(hi) - MercatorOrdinate(lo)));
-      p->imageWidth = (int32_t)(p->imageHeight * kPi / p->parameters[0]);
-      break;
+      const double hiImage = std::trunc(2.0 * h * p->parameters[0] / std::fabs(MercatorOrdinate(hi) - MercatorOrdinate(lo)));
+      return SetImageSize(p, hiImage * kPi / p->parameters[0], hiImage);
     }
-    case 8:
-      // The viewport height spans the band: tan(half band) of the image radius W / 2.
+    case 8: {
+      // The image circle W/2 is 45 degrees from the pole (cot P = 1). The viewport height spans
+      // the band as in the other kinds; a band of 90 degrees or more would need the image
+      // smaller than the viewport and the far side of the sphere, so it is capped there and
+      // the image circle then fits the viewport height.
       p->scale = 1.0;
-      p->imageWidth = p->imageHeight = (int32_t)(h / std::tan((hi - lo) / 2.0));
-      break;
+      const double band = std::fmin(hi - lo, kHalfPi);
+      const double w = h / std::tan(band / 2.0);
+      return SetImageSize(p, w, w);
+    }
     default:
-      break;
+      return 1;
   }
-  p->halfWidth = p->imageWidth / 2;
-  p->halfHeight = p->imageHeight / 2;
 }
 
 int InitProjection(ProjectionContext* p, int32_t width, int32_t height, double bandLow, double bandHigh,
@@ -385,6 +442,7 @@ int InitProjection(ProjectionContext* p, int32_t width, int32_t height, double b
   p->poleLatitude = poleLatitude;
   p->kind = kind;
   p->imageWidth = p->imageHeight = 0;
+  p->halfWidth = p->halfHeight = 0;
   p->offsetX = offsetX;
   p->offsetY = offsetY;
   p->limit = limit;
@@ -403,50 +461,178 @@ int InitProjection(ProjectionContext* p, int32_t width, int32_t height, double b
       p->inverse = LambertInverse;
       p->parameters[0] = limit;
       p->parameters[1] = secondParallel;
-      SetupLambertConic(p);
+      if (!SetupLambertConic(p)) return 0;
       break;
     case 5:
-      p->forward = MercatorForward;
-      p->inverse = MercatorInverse;
-      if (limit == kHalfPi) p->limit = kPi / 3.0;
-      break;
     case 7:
-      // Transverse Mercator keeps its limit and is treated as Mercator from here on.
+      // A Mercator limit of 0 or below leaves no latitude to draw and no scale.
+      if (!(limit > 0.0)) return 0;
       p->forward = MercatorForward;
       p->inverse = MercatorInverse;
-      p->kind = 5;
+      if (kind == 5 && limit == kHalfPi) p->limit = kPi / 3.0;
+      if (kind == 7) {
+        SetupTransverseMercator(p);
+        // The chart centre lies on the strip's centre line, so the band is taken about it.
+        const double half = (bandHigh - bandLow) / 2.0;
+        bandLow = -half;
+        bandHigh = half;
+      }
       break;
     case 6: p->forward = SinusoidalForward; p->inverse = SinusoidalInverse; break;
     case 8: p->forward = GnomonicForward; p->inverse = GnomonicInverse; break;
     default: p->forward = AitoffForward; p->inverse = AitoffInverse; break;
   }
-  if (poleLatitude != kHalfPi || poleLongitude != 0.0) SetSphereRotation(p->sphere, poleLongitude, poleLatitude);
-  ComputeProjectionScale(p, height, bandLow, bandHigh);
+  if (p->poleLatitude != kHalfPi || p->poleLongitude != 0.0)
+    SetSphereRotation(p->sphere, p->poleLongitude, p->poleLatitude);
+  if (!ComputeProjectionScale(p, height, bandLow, bandHigh)) return 0;
   SetFieldRotation(p, width / 2 + shiftX, height / 2 + shiftY, width, height, rotation);
   return 1;
 }
 
 int ProjectSkyToPixel(const ProjectionContext* p, double lon, double lat, int32_t* x, int32_t* y) {
+  if (!std::isfinite(lon) || !std::isfinite(lat)) return 0;
   if (p->poleLatitude == kHalfPi && p->poleLongitude != 0.0) lon = WrapLongitude(lon - p->poleLongitude);
   if (p->poleLatitude != kHalfPi) RotateSphere(p->sphere, lon, lat, &lon, &lat, 1);
   int32_t px = 0, py = 0;
-  if (!p->forward(p, lon, lat, &px, &py)) {
-    *x = px - p->offsetX;
-    *y = py - p->offsetY;
+  const int ok = p->forward(p, lon, lat, &px, &py);
+  const int64_t ox = (int64_t)px - p->offsetX, oy = (int64_t)py - p->offsetY;
+  if (!ok) {
+    // A point the kind rejects after placing it (Mercator beyond its limit) keeps its pixel.
+    if (ox >= INT32_MIN && ox <= INT32_MAX && oy >= INT32_MIN && oy <= INT32_MAX) {
+      *x = (int32_t)ox;
+      *y = (int32_t)oy;
+    }
     return 0;
   }
-  ApplyFieldRotation(p, px - p->offsetX, py - p->offsetY, x, y, 1);
-  return 1;
+  return TurnPixel(p, ox, oy, x, y, 1) ? 1 : 0;
 }
 
 int ProjectPixelToSky(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat) {
   int32_t rx, ry;
-  ApplyFieldRotation(p, x, y, &rx, &ry, 0);
+  if (!TurnPixel(p, x, y, &rx, &ry, 0)) return 0;
+  const int64_t ix = (int64_t)rx + p->offsetX, iy = (int64_t)ry + p->offsetY;
+  if (ix < INT32_MIN || ix > INT32_MAX || iy < INT32_MIN || iy > INT32_MAX) return 0;
   double l, b;
-  if (!p->inverse(p, rx + p->offsetX, ry + p->offsetY, &l, &b)) return 0;
+  if (!p->inverse(p, (int32_t)ix, (int32_t)iy, &l, &b)) return 0;
   if (p->poleLatitude == kHalfPi && p->poleLongitude != 0.0) l = WrapLongitude(l + p->poleLongitude);
   if (p->poleLatitude != kHalfPi) RotateSphere(p->sphere, l, b, &l, &b, 0);
   *lon = l;
   *lat = b;
+  return 1;
+}
+
+int ProjectionWidthFromScale(ProjectionContext* p) {
+  if (!p || p->scale == 0.0) return 0;
+  if (p->imageWidth != 0) return 1;
+  double w;
+  switch (p->kind) {
+    case 2:
+    case 3: w = 2.0 * p->scale; break;
+    case 4: {
+      const double n = p->parameters[2];
+      w = std::pow(std::tan(kPi / 4.0 + p->parameters[0] / 2.0), n) * kTwoPi / (kPi / p->scale * n);
+      break;
+    }
+    default: w = kTwoPi * p->scale; break;
+  }
+  if (!ToPixel(w, &p->imageWidth)) return 0;
+  p->halfWidth = p->imageWidth / 2;
+  return 1;
+}
+
+double ProjectionScaleFromWidth(const ProjectionContext* p) {
+  if (!p || p->imageWidth == 0) return 0.0;
+  const double w = p->imageWidth;
+  switch (p->kind) {
+    case 2:
+    case 3: return w / 2.0;
+    case 4: {
+      const double n = p->parameters[2];
+      return w * kPi * n / (kTwoPi * std::pow(std::tan(kPi / 4.0 + p->parameters[0] / 2.0), n));
+    }
+    default: return w / kTwoPi;
+  }
+}
+
+int SetProjectionHeight(ProjectionContext* p) {
+  if (!p) return 0;
+  if (p->imageHeight == 0) {
+    p->imageHeight = p->kind == 1 || p->kind == 6 ? p->imageWidth / 2 : p->imageWidth;
+    p->halfHeight = p->imageHeight / 2;
+  }
+  return 1;
+}
+
+int FindChartExtent(const ProjectionContext* p, int32_t width, int32_t height, double* lowestLon,
+                    double* highestLon, double* highestLat, double* lowestLat) {
+  if (!p || width <= 0 || height <= 0) return 0;
+  std::vector<double> lons;
+  double top = -kHalfPi, bottom = kHalfPi;
+  // Walks inward from (x, y) by (dx, dy) for up to `depth` pixels until a pixel has a position.
+  auto probe = [&](int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t depth) {
+    for (int32_t d = 0; d <= depth; ++d) {
+      double lon, lat;
+      if (ProjectPixelToSky(p, x + d * dx, y + d * dy, &lon, &lat)) {
+        lons.push_back(lon >= kTwoPi ? lon - kTwoPi : lon);
+        top = std::fmax(top, lat);
+        bottom = std::fmin(bottom, lat);
+        return;
+      }
+    }
+  };
+  const int32_t stepX = std::max(1, (width - 1) / 32), stepY = std::max(1, (height - 1) / 32);
+  for (int32_t x = 0;; x = std::min(x + stepX, width - 1)) {
+    probe(x, 0, 0, 1, height / 4);
+    probe(x, height - 1, 0, -1, height / 4);
+    if (x == width - 1) break;
+  }
+  for (int32_t y = 0;; y = std::min(y + stepY, height - 1)) {
+    probe(0, y, 1, 0, width / 4);
+    probe(width - 1, y, -1, 0, width / 4);
+    if (y == height - 1) break;
+  }
+  if (lons.empty()) return 0;
+  // The longitudes span the circle but for the widest gap between neighbours.
+  std::sort(lons.begin(), lons.end());
+  size_t after = 0;
+  double gap = lons.front() + kTwoPi - lons.back();
+  for (size_t i = 1; i < lons.size(); ++i) {
+    if (lons[i] - lons[i - 1] > gap) {
+      gap = lons[i] - lons[i - 1];
+      after = i;
+    }
+  }
+  double low = lons[after], high = lons[after == 0 ? lons.size() - 1 : after - 1];
+  // A celestial pole inside the viewport puts every longitude on the chart.
+  for (const double pole : {kHalfPi, -kHalfPi}) {
+    int32_t x, y;
+    if (ProjectSkyToPixel(p, 0.0, pole, &x, &y) && x >= 0 && x < width && y >= 0 && y < height) {
+      low = 0.0;
+      high = kTwoPi;
+      if (pole > 0.0) top = kHalfPi;
+      else bottom = -kHalfPi;
+    }
+  }
+  if (high < low) high += kTwoPi;
+  *lowestLon = low;
+  *highestLon = high;
+  *highestLat = top;
+  *lowestLat = bottom;
+  return 1;
+}
+
+int MakeSkyPositionObject(ObjectRecord* record, double ra, double dec, double pmRa, double pmDec) {
+  if (!record) return 0;
+  InitObjectRecord(record);
+  record->apparentRa = record->astrometricRa = ra;
+  record->apparentDec = record->astrometricDec = dec;
+  record->packedRa = PackSkyAngle(ra);
+  record->packedDec = PackSkyAngle(dec);
+  record->pmRa = (float)pmRa;
+  record->pmDec = (float)pmDec;
+  record->magnitude = 99.9f;
+  record->majorSize = record->minorSize = record->displaySize = 0.0f;
+  record->source = kSourceSkyPosition;
+  record->typeMask = kTypeSkyPositionStored;
   return 1;
 }
