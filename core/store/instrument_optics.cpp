@@ -6,62 +6,45 @@
 
 #include <cstring>
 
+namespace {
+// The stored and working optics name their fields alike: one copy serves both directions.
+template <class From, class To>
+void CopyOpticsFields(const From& from, To& to) {
+    to.type = from.type;
+    to.aperture = from.aperture;
+    to.focalLength = from.focalLength;
+    to.focalRatio = from.focalRatio;
+    to.mirrored = from.mirrored;
+    to.inverted = from.inverted;
+    to.cleanliness = from.cleanliness;
+    memcpy(to.name, from.name, sizeof to.name);
+    for (int i = 0; i < kEyepieceSlots; ++i) {
+        to.eyepieces[i].focalLength = from.eyepieces[i].focalLength;
+        to.eyepieces[i].apparentField = from.eyepieces[i].apparentField;
+        to.eyepieces[i].multiplier = from.eyepieces[i].multiplier;
+        to.eyepieces[i].id = from.eyepieces[i].id;
+        to.eyepieces[i].kind = from.eyepieces[i].kind;
+        memcpy(to.eyepieces[i].name, from.eyepieces[i].name, sizeof to.eyepieces[i].name);
+    }
+    to.limitingMagnitude = from.limitingMagnitude;
+    to.maxMagnification = from.maxMagnification;
+    to.resolution = from.resolution;
+    to.currentEyepiece = from.currentEyepiece;
+    to.magnification = from.magnification;
+    to.trueField = from.trueField;
+}
+}  // namespace
+
 void UnpackTelescopeOptics(const StoredTelescopeOptics* stored, TelescopeOptics* optics) {
     if (!stored || !optics) return;
     memset(optics, 0, sizeof *optics);
-    optics->type = stored->type;
-    optics->aperture = stored->aperture;
-    optics->focalLength = stored->focalLength;
-    optics->focalRatio = stored->focalRatio;
-    optics->mirrored = stored->mirrored;
-    optics->inverted = stored->inverted;
-    optics->cleanliness = stored->cleanliness;
-    memcpy(optics->name, stored->name, sizeof optics->name);
-    for (int i = 0; i < kEyepieceSlots; ++i) {
-        const StoredEyepiece& from = stored->eyepieces[i];
-        EyepieceSlot& to = optics->eyepieces[i];
-        to.focalLength = from.focalLength;
-        to.apparentField = from.apparentField;
-        to.multiplier = from.multiplier;
-        to.id = from.id;
-        to.kind = from.kind;
-        memcpy(to.name, from.name, sizeof to.name);
-    }
-    optics->limitingMagnitude = stored->limitingMagnitude;
-    optics->maxMagnification = stored->maxMagnification;
-    optics->resolution = stored->resolution;
-    optics->currentEyepiece = stored->currentEyepiece;
-    optics->magnification = stored->magnification;
-    optics->trueField = stored->trueField;
+    CopyOpticsFields(*stored, *optics);
 }
 
 void PackTelescopeOptics(const TelescopeOptics* optics, StoredTelescopeOptics* stored) {
     if (!stored || !optics) return;
     memset(stored, 0, sizeof *stored);
-    stored->type = optics->type;
-    stored->aperture = optics->aperture;
-    stored->focalLength = optics->focalLength;
-    stored->focalRatio = optics->focalRatio;
-    stored->mirrored = optics->mirrored;
-    stored->inverted = optics->inverted;
-    stored->cleanliness = optics->cleanliness;
-    memcpy(stored->name, optics->name, sizeof stored->name);
-    for (int i = 0; i < kEyepieceSlots; ++i) {
-        const EyepieceSlot& from = optics->eyepieces[i];
-        StoredEyepiece& to = stored->eyepieces[i];
-        to.focalLength = from.focalLength;
-        to.apparentField = from.apparentField;
-        to.multiplier = from.multiplier;
-        to.id = from.id;
-        to.kind = from.kind;
-        memcpy(to.name, from.name, sizeof to.name);
-    }
-    stored->limitingMagnitude = optics->limitingMagnitude;
-    stored->maxMagnification = optics->maxMagnification;
-    stored->resolution = optics->resolution;
-    stored->currentEyepiece = optics->currentEyepiece;
-    stored->magnification = optics->magnification;
-    stored->trueField = optics->trueField;
+    CopyOpticsFields(*optics, *stored);
 }
 
 InstrumentRecord* InitNakedEyeInstrument(InstrumentRecord* record) {

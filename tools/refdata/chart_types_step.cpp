@@ -52,6 +52,14 @@ void NakedEyePanel(ChartPanel* panel) {
     Panel(panel, kPanelNakedEye, kFrameHorizon, 6.0, 100 * kDegree, 0.0, kViewHorizonLine);
 }
 
+// A chart type with the default class limits; its panels are the caller's.
+void StartChartType(ChartType* type, const char* name, uint8_t panelCount, uint8_t centreMode, double centreA,
+                    double centreB) {
+    ChartType::ClassLimit limits[kChartClassLimits];
+    DefaultClassLimits(limits);
+    InitChartType(type, name, panelCount, centreMode, centreA, centreB, limits);
+}
+
 int WriteFile(const std::string& path, const void* head, size_t headSize, const ChartType* types, int count) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
@@ -202,24 +210,20 @@ void DefaultPanelDisplay(ChartPanel* display) {
 }
 
 void MakeFixedChartTypes(ChartType types[3]) {
-    ChartType::ClassLimit limits[kChartClassLimits];
-    DefaultClassLimits(limits);
     // 0: the interactive atlas, centred on its target (Polaris' neighbourhood until one is chosen).
-    InitChartType(&types[0], "Interactive Atlas", 1, kCentreOnTarget, 37.95 * kDegree, 89.26 * kDegree, limits);
+    StartChartType(&types[0], "Interactive Atlas", 1, kCentreOnTarget, 37.95 * kDegree, 89.26 * kDegree);
     Panel(&types[0].panels[0], kPanelAtlas, kFrameJ2000, 9.0, 30 * kDegree, 0.0, 0);
     // 1: the whole sky overhead.
-    InitChartType(&types[1], "View Overhead Sky", 1, kCentreOnHorizon, 0.0, 90 * kDegree, limits);
+    StartChartType(&types[1], "View Overhead Sky", 1, kCentreOnHorizon, 0.0, 90 * kDegree);
     Panel(&types[1].panels[0], kPanelOverheadSky, kFrameHorizon, 5.5, 180 * kDegree, 0.0, kViewHorizonLine);
     types[1].panels[0].labelsOn[0] = 0;
     // 2: what the eye sees looking south.
-    InitChartType(&types[2], "View Naked Eye", 1, kCentreOnHorizon, 0.0, 30 * kDegree, limits);
+    StartChartType(&types[2], "View Naked Eye", 1, kCentreOnHorizon, 0.0, 30 * kDegree);
     NakedEyePanel(&types[2].panels[0]);
 }
 
 void MakeBinocularTemplate(ChartType* type) {
-    ChartType::ClassLimit limits[kChartClassLimits];
-    DefaultClassLimits(limits);
-    InitChartType(type, "Binocular View", 2, kCentreOnTarget, 0.0, 0.0, limits);
+    StartChartType(type, "Binocular View", 2, kCentreOnTarget, 0.0, 0.0);
     NakedEyePanel(&type->panels[0]);
     // The binocular field, a typical 10x50's, with room around it.
     Panel(&type->panels[1], kPanelFinder, kFrameJ2000, 10.0, 1.5 * 6.5 * kDegree, 6.5 * kDegree,
@@ -228,9 +232,7 @@ void MakeBinocularTemplate(ChartType* type) {
 }
 
 void MakeTelescopeTemplate(ChartType* type) {
-    ChartType::ClassLimit limits[kChartClassLimits];
-    DefaultClassLimits(limits);
-    InitChartType(type, "Telescope View", 3, kCentreOnTarget, 0.0, 0.0, limits);
+    StartChartType(type, "Telescope View", 3, kCentreOnTarget, 0.0, 0.0);
     NakedEyePanel(&type->panels[0]);
     // A 9x50 finder, then a low-power eyepiece field.
     Panel(&type->panels[1], kPanelFinder, kFrameJ2000, 9.5, 3 * 5 * kDegree, 5 * kDegree,
