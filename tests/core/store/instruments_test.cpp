@@ -35,7 +35,9 @@ struct Store {
     FILE* f = nullptr;
     int32_t count = -1;
     Store() {
-        if (!PlatformFileExists(kInstrumentStorePath)) EXPECT_EQ(CreateInstrumentStore(), 1);
+        if (!PlatformFileExists(kInstrumentStorePath)) {
+            EXPECT_EQ(CreateInstrumentStore(), 1);
+        }
         f = OpenInstrumentStore(&count);
         EXPECT_NE(f, nullptr);
     }

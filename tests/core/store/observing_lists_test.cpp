@@ -135,7 +135,7 @@ TEST(ObservingLists, FailedCreateLeavesNoSlot) {
     Bytes before = data.Index();
     EXPECT_EQ(CreateList("C", nullptr), -1);
     EXPECT_TRUE(Same(data.Index(), before));
-    rmdir(data.dir.File("user/lists21/obs.000").c_str());
+    ASSERT_EQ(PlatformRemoveDirectory(data.dir.File("user/lists21/obs.000").c_str()), 1);
     EXPECT_EQ(CreateList("C", nullptr), 0);
     before = data.Index();
     EXPECT_EQ(CreateList("D", nullptr), -1);
@@ -144,7 +144,7 @@ TEST(ObservingLists, FailedCreateLeavesNoSlot) {
 
     // A write failing anywhere in a create leaves the counted slots as they were and no list
     // file behind; a slot written past the count is stale.
-    rmdir(data.dir.File("user/lists21/obs.002").c_str());
+    ASSERT_EQ(PlatformRemoveDirectory(data.dir.File("user/lists21/obs.002").c_str()), 1);
     for (int n = 1;; ++n) {
         PlatformFailWritesFrom(n);
         int32_t list = CreateList("E", nullptr);
