@@ -65,18 +65,19 @@ void SolarSystemPosition(ObjectTracker* k, BodyEphemeris* body, TrackedBodyValue
     ComputeApparentTopocentric(k->site, t, &sun);
     v->elongation = AngularSeparation(body->apparentRa, body->apparentDec, sun.apparentRa, sun.apparentDec);
   }
+  // The lunar theory's mean place carries no annual aberration (the Moon travels with the
+  // Earth), so the Moon's places take nutation alone, as its apparent place does.
   if (k->frame == kTrackApparentOfDate) {
     if (k->topocentric) {
       fra = body->apparentRa;
       fdec = body->apparentDec;
+    } else if (moon) {
+      ApplyNutation(t, &fra, &fdec, 1);
     } else {
       MeanToApparentPlace(t, &fra, &fdec, kAberrationFull);
     }
   } else {
-    if (k->frame == kTrackTopocentricJ2000) {
-      if (moon) ApplyAberration(t, &fra, &fdec, kAberrationFull, 0);
-      ComputeTopocentricPosition(k->site, t, body, &fra, &fdec);
-    }
+    if (k->frame == kTrackTopocentricJ2000) ComputeTopocentricPosition(k->site, t, body, &fra, &fdec);
     PrecessPosition(&k->toJ2000, &fra, &fdec, 0.0, 0.0, 0);
   }
   *ra = fra;

@@ -15,7 +15,10 @@ namespace {
 const double kPi = 3.141592653589793;
 const double kDeg = kPi / 180;
 
+// The loaders and the horizon reader address user/ of the current folder: a fresh one per test.
 struct Night {
+  kvtest::TempDir dir;
+  kvtest::ScopedCwd cwd{dir.path()};
   ObserverSite site;
   AstroTime evening;  // 18 h local
   AstroTime midnight;
@@ -81,9 +84,7 @@ TEST(ObjectTracker, StepsUntilTheSpanEnds) {
 
 TEST(ObjectTracker, FailedStartsLeaveNothingOpen) {
   const Night night;
-  kvtest::TempDir dir;
-  kvtest::ScopedCwd cwd(dir.path());
-  dir.Mkdir("user");
+  night.dir.Mkdir("user");
   struct Case { int32_t source, index; } cases[] = {
       {kSourceSolarSystem, 12}, {kSourceSolarSystem, -1}, {kSourceUserComet, 5}, {kSourceUserMinorPlanet, 5},
       {kSourceComet, 0},  // no comet catalogue
