@@ -143,8 +143,14 @@ void SmallBodyPosition(ObjectTracker* k, TrackedBodyValues* v, double* ra, doubl
 // Objects whose J2000 place only moves by its proper motion.
 void FixedPosition(ObjectTracker* k, TrackedBodyValues* v, double* ra, double* dec, double* apparentRa,
                    double* apparentDec) {
-  double a = k->fixedRa, d = k->fixedDec;
-  PrecessPosition(&k->toDate, &a, &d, k->fixedPmRa, k->fixedPmDec, 0);
+  const double from[4] = {k->fixedRa, k->fixedDec, k->fixedPmRa, k->fixedPmDec};
+  if (std::memcmp(from, k->meanOfDateFrom, sizeof from) != 0) {
+    k->meanOfDate[0] = k->fixedRa;
+    k->meanOfDate[1] = k->fixedDec;
+    PrecessPosition(&k->toDate, &k->meanOfDate[0], &k->meanOfDate[1], k->fixedPmRa, k->fixedPmDec, 0);
+    std::memcpy(k->meanOfDateFrom, from, sizeof from);
+  }
+  double a = k->meanOfDate[0], d = k->meanOfDate[1];
   MeanToApparentPlace(&k->time, &a, &d, kAberrationFull);
   *apparentRa = a;
   *apparentDec = d;
@@ -164,11 +170,53 @@ void FixedPosition(ObjectTracker* k, TrackedBodyValues* v, double* ra, double* d
 
 }  // namespace
 
+namespace {
+
+// The instants trackers were recently set to, per thread. The best-time searches of a list's
+// objects over one night step through the same instants (the walk's, and the refinement grids
+// around the same steps), and the full time computation, nutation above all, costs more than the
+// rest of a step. An entry is reused only for the same Julian day at a byte-identical site, so
+// it holds exactly what the computation would give.
+struct InstantMemo {
+  bool used;
+  double jdUt;
+  ObserverSite site;
+  AstroTime time;
+};
+constexpr int kInstantMemoSize = 1024;
+thread_local InstantMemo* g_instants = nullptr;
+
+InstantMemo* MemoSlot(double jdUt) {
+  if (!g_instants) {
+    static thread_local InstantMemo table[kInstantMemoSize];
+    g_instants = table;
+  }
+  uint64_t bits;
+  std::memcpy(&bits, &jdUt, sizeof bits);
+  bits ^= bits >> 29;
+  bits *= 0x9E3779B97F4A7C15ull;
+  return &g_instants[bits >> 54];
+}
+
+}  // namespace
+
 void SetTrackerJulianDay(ObjectTracker* tracker, double jdUt) {
+  const ObserverSite* site = tracker->site;
+  InstantMemo* memo = site ? MemoSlot(jdUt) : nullptr;
+  if (memo && memo->used && memo->jdUt == jdUt && std::memcmp(&memo->site, site, sizeof *site) == 0) {
+    tracker->time = memo->time;
+    return;
+  }
   tracker->time.julianDay = jdUt;
-  JulianDayToTime(tracker->site, &tracker->time);
+  JulianDayToTime(site, &tracker->time);
   ComputeDynamicalTime(&tracker->time, 0.0);
-  ComputeSiderealTime(tracker->site, &tracker->time);
+  ComputeSiderealTime(site, &tracker->time);
+  if (memo) {
+    memo->used = true;
+    memo->jdUt = jdUt;
+    memo->site = *site;
+    memo->time = tracker->time;
+  }
 }
 
 int InitObjectTracker(const ObserverSite* site, ObjectTracker* tracker, const AstroTime* start, double step,
@@ -182,6 +230,7 @@ int InitObjectTracker(const ObserverSite* site, ObjectTracker* tracker, const As
   tracker->source = source;
   tracker->index = index;
   tracker->frame = frame;
+  tracker->meanOfDateFrom[0] = std::nan("");  // no fixed place precessed yet
   tracker->topocentric = frame == kTrackMeanJ2000 ? 0 : frame == kTrackTopocentricJ2000 ? 1 : topocentric;
   ComputeDynamicalTime(&tracker->time, 0.0);
   ComputeSiderealTime(site, &tracker->time);
@@ -246,7 +295,10 @@ int InitObjectTracker(const ObserverSite* site, ObjectTracker* tracker, const As
         rec.source = (uint8_t)source;
         rec.id = index;
       }
-      if (!LoadObjectById(&rec, 0.0, site, &tracker->time)) return 0;
+      // The tracker takes only the catalogue place, motion and magnitude from the record: the
+      // site's part of a load (apparent place, rise and set, horizon crossings) is left out,
+      // except for a satellite, whose loader needs the site.
+      if (!LoadObjectById(&rec, 0.0, source == kSourceEarthSatellite ? site : nullptr, &tracker->time)) return 0;
       tracker->fixedRa = rec.ra2000;
       tracker->fixedDec = rec.dec2000;
       tracker->fixedPmRa = rec.pmRa;

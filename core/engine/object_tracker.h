@@ -41,6 +41,10 @@ struct ObjectTracker {
   double fixedRa, fixedDec;        // J2000 place of a fixed object
   double fixedPmRa, fixedPmDec;    // its proper motion, radians per year
   double fixedMagnitude;
+  // The fixed place precessed to the start's epoch with its proper motion, the same at every
+  // step; kept with the place and motion it was made from.
+  double meanOfDate[2];
+  double meanOfDateFrom[4];
 };
 
 // Filled at every position.

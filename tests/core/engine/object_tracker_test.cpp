@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "catalog/object_record.h"
@@ -122,4 +123,34 @@ TEST(ObjectTracker, CompanionDeliversItsLastPositionWithZero) {
     EXPECT_GT(separation, 0);
   } while (result == 1);
   EXPECT_EQ(years, (std::vector<double>{2000, 2001, 2002, 2003}));
+}
+
+TEST(ObjectTracker, RecalledInstantsFollowTheSite) {
+  Night night;
+  ObjectTracker k;
+  ASSERT_EQ(InitObjectTracker(&night.site, &k, &night.evening, 0.1, 1, kSourceSkyPosition, 0, 0, 0,
+                              kTrackApparentOfDate, 0, nullptr),
+            1);
+  const double jd = night.evening.julianDay + 0.123;
+  SetTrackerJulianDay(&k, jd);
+  SetTrackerJulianDay(&k, jd);  // the second time from the recalled instant
+  AstroTime fresh = k.time;
+  JulianDayToTime(&night.site, &fresh);
+  ComputeDynamicalTime(&fresh, 0);
+  ComputeSiderealTime(&night.site, &fresh);
+  EXPECT_EQ(std::memcmp(&fresh, &k.time, sizeof fresh), 0);
+  // The same site record moved an hour east and 15 degrees: the instant is computed anew.
+  night.site.zoneOffset += 1;
+  night.site.longitude -= 15 * kDeg;
+  SetTrackerJulianDay(&k, jd);
+  EXPECT_NEAR(k.time.localHours, fresh.localHours + 1, 1e-7);
+  EXPECT_NEAR(std::remainder(k.time.last - fresh.last - 15 * kDeg, 2 * kPi), 0, 1e-9);
+
+  // A place at RA 0, Dec 0 is still precessed to the start's epoch (23 years: about 0.3 deg).
+  BodyEphemeris body;
+  TrackedBodyValues v;
+  double ra, dec, ara, adec;
+  ComputeTrackerPosition(&k, &body, &v, &ra, &dec, &ara, &adec);
+  EXPECT_GT(std::fabs(std::remainder(ra, 2 * kPi)), 0.2 * kDeg);
+  CloseObjectTracker(&k);
 }
