@@ -1,6 +1,8 @@
 // sky_darkness.h: the sky darkness at an object from the Sun and the Moon, the object's
-// altitude as a fraction of the arc from the horizon dip to the zenith, and the altitude and
-// darkness an object of a given magnitude needs to be seen. Radians; Julian days on UT.
+// altitude as a fraction of the arc from the horizon dip to the zenith, the altitude and
+// darkness an object of a given magnitude needs to be seen, the observability score built on
+// them, and the night's darkness strip with the slot arithmetic of the night axis. Radians;
+// Julian days on UT.
 #pragma once
 #include <cstdint>
 
