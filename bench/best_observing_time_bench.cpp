@@ -1,5 +1,5 @@
 // The night's darkness strip and the best-time search with the real series files (KV_SS_DIR,
-// as planet_series_bench.cpp finds them): one 640-slot strip; the best time of one fixed
+// as bench_series.h finds them): one 640-slot strip; the best time of one fixed
 // object with and without a strip, of a planet and of a comet (from the user's store, made in a
 // temporary folder); and 1,000 deep-sky objects for one night sharing one strip (target: under
 // 46 ms). Every search walks the night from 18 h to 6 h local in 20-minute steps.
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "astro/series_files.h"
 #include "bench.h"
+#include "bench_series.h"
 #include "catalog/object_record.h"
 #include "engine/object_tracker.h"
 #include "engine/sky_darkness.h"
@@ -20,17 +20,6 @@ namespace {
 
 const double kDeg = 3.141592653589793 / 180;
 const double kStep = 20.0 / 1440;
-
-bool LoadSeries() {
-  static int loaded = -1;
-  if (loaded < 0) {
-    const char* env = std::getenv("KV_SS_DIR");
-    std::string dir = env && *env ? env : "build/native/refdata-out/ss";
-    loaded = LoadEphemerisData((dir + "/").c_str());
-    if (!loaded) std::printf("  (no built series in %s: set KV_SS_DIR; skipped)\n", dir.c_str());
-  }
-  return loaded == 1;
-}
 
 // 106 W, 35 N, 2000 m; the night of 2023-03-15/16.
 struct BenchNight {
@@ -69,7 +58,7 @@ double BestTime(const BenchNight& night, int32_t source, int32_t index, double r
 }  // namespace
 
 KV_BENCH(Night_darkness_strip_640_slots) {
-  if (!LoadSeries()) return;
+  if (!LoadRealSeries()) return;
   BenchNight night;
   for (int64_t i = 0; i < iterations; ++i) {
     FillNightDarknessStrip(&night.site, &night.midnight, night.strip.data(), 640);
@@ -78,27 +67,27 @@ KV_BENCH(Night_darkness_strip_640_slots) {
 }
 
 KV_BENCH(Best_time_fixed_object_with_strip) {
-  if (!LoadSeries()) return;
+  if (!LoadRealSeries()) return;
   BenchNight night;
   for (int64_t i = 0; i < iterations; ++i)
     KvDoNotOptimize(BestTime(night, kSourceSkyPosition, 0, 9.6 * 15 * kDeg, 20 * kDeg, true));
 }
 
 KV_BENCH(Best_time_fixed_object_without_strip) {
-  if (!LoadSeries()) return;
+  if (!LoadRealSeries()) return;
   BenchNight night;
   for (int64_t i = 0; i < iterations; ++i)
     KvDoNotOptimize(BestTime(night, kSourceSkyPosition, 0, 9.6 * 15 * kDeg, 20 * kDeg, false));
 }
 
 KV_BENCH(Best_time_planet_Mars) {
-  if (!LoadSeries()) return;
+  if (!LoadRealSeries()) return;
   BenchNight night;
   for (int64_t i = 0; i < iterations; ++i) KvDoNotOptimize(BestTime(night, kSourceSolarSystem, 4, 0, 0, false));
 }
 
 KV_BENCH(Best_time_user_comet) {
-  if (!LoadSeries()) return;
+  if (!LoadRealSeries()) return;
   // Encke (Meeus's elements) in a temporary user store, before dawn on 1990-10-06.
   namespace fs = std::filesystem;
   const fs::path old = fs::current_path();
@@ -128,7 +117,7 @@ KV_BENCH(Best_time_user_comet) {
 }
 
 KV_BENCH(Best_time_1000_deep_sky_objects_one_strip) {
-  if (!LoadSeries()) return;
+  if (!LoadRealSeries()) return;
   BenchNight night;
   for (int64_t i = 0; i < iterations; ++i) {
     FillNightDarknessStrip(&night.site, &night.midnight, night.strip.data(), 640);
