@@ -9,18 +9,9 @@
 #include "astro/planet_positions.h"
 #include "astro/series_files.h"
 #include "bench.h"
+#include "bench_series.h"
 
 namespace {
-bool LoadRealSeries() {
-  static int loaded = -1;
-  if (loaded < 0) {
-    const char* env = std::getenv("KV_SS_DIR");
-    std::string dir = env && *env ? env : "build/native/refdata-out/ss";
-    loaded = LoadEphemerisData((dir + "/").c_str());
-    if (!loaded) std::printf("  (no built series in %s: set KV_SS_DIR; skipped)\n", dir.c_str());
-  }
-  return loaded == 1;
-}
 // A mid-latitude site and a completed instant at the given UT date and hours.
 void BenchInstant(ObserverSite* site, AstroTime* t, int month, int day, int year, double hours) {
   InitObserverSite(site, -0.15, 0.82, 500, 6, 1, "bench");
