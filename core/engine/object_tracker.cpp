@@ -7,6 +7,7 @@
 
 #include "astro/numeric.h"
 #include "astro/physical_ephemeris.h"
+#include "catalog/chart_projection.h"
 #include "catalog/comets.h"
 #include "catalog/object_loader.h"
 #include "catalog/object_record.h"
@@ -22,14 +23,6 @@ double PhaseAngleOfTriangle(double r, double delta, double earthSun) {
   if (c > 1.0) c = 1.0;
   if (c < -1.0) c = -1.0;
   return std::acos(c);
-}
-
-// The identity packed as the loader reads a sky position.
-void PackSkyPosition(ObjectRecord* rec, double ra, double dec) {
-  rec->source = kSourceSkyPosition;
-  rec->id = 0;
-  rec->packedRa = PackSkyAngle(ra);
-  rec->packedDec = PackSkyAngle(dec);
 }
 
 void CopyName(char* name, const char* text) {
@@ -290,7 +283,7 @@ int InitObjectTracker(const ObserverSite* site, ObjectTracker* tracker, const As
       ObjectRecord rec;
       InitObjectRecord(&rec);
       if (source == kSourceSkyPosition) {
-        PackSkyPosition(&rec, ra, dec);
+        MakeSkyPositionObject(&rec, ra, dec, 0.0, 0.0);
       } else {
         rec.source = (uint8_t)source;
         rec.id = index;
