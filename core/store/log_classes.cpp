@@ -186,9 +186,17 @@ int RemoveLogClassKey(int logClass, int32_t key) {
 }
 
 int32_t TakeLogEntryNumber(int logClass) {
-    int32_t next = 0, count = 0, *keys = nullptr;
-    if (!ReadLogClassList(logClass, &next, &keys, &count)) return -1;
-    const int ok = next >= 0 && next < INT32_MAX && WriteLogClassList(logClass, next + 1, keys, count);
-    std::free(keys);
+    // Only the first word changes: it is written in place.
+    char path[260];
+    if (!LogClassFilePath(logClass, "pid.bin", path, sizeof path)) return -1;
+    FILE* f = PlatformFileOpen(path, "r+b");
+    if (!f) return -1;
+    int32_t next = -1;
+    int ok = std::fread(&next, sizeof next, 1, f) == 1 && next >= 0 && next < INT32_MAX;
+    if (ok) {
+        const int32_t raised = next + 1;
+        ok = std::fseek(f, 0, SEEK_SET) == 0 && PlatformFileWrite(&raised, sizeof raised, 1, f) == 1;
+    }
+    if (PlatformFileClose(f) != 0) ok = 0;
     return ok ? next : -1;
 }

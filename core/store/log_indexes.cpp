@@ -64,6 +64,20 @@ int RewriteIndex(LogIndexFile* index, const LogIndexRecord* records, int32_t cou
     return 1;
 }
 
+int WriteCountInPlace(LogIndexFile* index, int32_t count) {
+    if (std::fseek(index->file, 0, SEEK_SET) != 0 || PlatformFileWrite(&count, sizeof count, 1, index->file) != 1 ||
+        std::fflush(index->file) != 0)
+        return 0;
+    index->count = count;
+    return 1;
+}
+
+int AppendInPlace(LogIndexFile* index, const LogIndexRecord* record, int32_t count) {
+    return std::fseek(index->file, 4 + count * kRecordSize, SEEK_SET) == 0 &&
+           PlatformFileWrite(record, sizeof *record, 1, index->file) == 1 && std::fflush(index->file) == 0 &&
+           WriteCountInPlace(index, count + 1);
+}
+
 int LogIndexFolderPath(int kind, char* out, size_t size) {
     const char* folder = LogIndexFolderName(kind);
     if (!folder) return 0;
@@ -229,9 +243,15 @@ int PutLogIndexRecord(LogIndexFile* index, int32_t logClass, int32_t key, int32_
     while (slot < count && (records[slot].logClass < logClass ||
                             (records[slot].logClass == logClass && records[slot].key < key)))
         ++slot;
-    std::memmove(records + slot + 1, records + slot, (size_t)(count - slot) * sizeof(LogIndexRecord));
-    records[slot] = record;
-    const int ok = RewriteIndex(index, records, count + 1);
+    int ok;
+    if (slot == count) {
+        // Nothing moves: the record goes after the last one and the count follows it.
+        ok = AppendInPlace(index, &record, count);
+    } else {
+        std::memmove(records + slot + 1, records + slot, (size_t)(count - slot) * sizeof(LogIndexRecord));
+        records[slot] = record;
+        ok = RewriteIndex(index, records, count + 1);
+    }
     std::free(records);
     if (ok && previousEntry) *previousEntry = -1;
     return ok;
@@ -244,7 +264,9 @@ int DropLogIndexRecord(LogIndexFile* index, int32_t logClass, int32_t key) {
     int32_t count = 0;
     if (!ReadAllRecords(index, &records, &count)) return 0;
     int ok = at < count;
-    if (ok) {
+    if (ok && at == count - 1) {
+        ok = WriteCountInPlace(index, count - 1);  // the last record: only the count changes
+    } else if (ok) {
         std::memmove(records + at, records + at + 1, (size_t)(count - at - 1) * sizeof(LogIndexRecord));
         ok = RewriteIndex(index, records, count - 1);
     }
