@@ -93,11 +93,9 @@ int EnsureLogClassFiles() {
     for (int c = 0; c < kLogClassCount; ++c) {
         char path[260];
         LogClassFilePath(c, "pid.bin", path, sizeof path);
-        FILE* f = PlatformFileOpen(path, "rb");
-        if (f)
-            PlatformFileClose(f);
-        else
-            CreateLogClassFiles(c);
+        // A list that exists but cannot be opened just now is left alone: writing a new one
+        // would drop its keys and give its entry numbers out again.
+        if (!PathExists(path)) CreateLogClassFiles(c);
     }
     return 1;
 }

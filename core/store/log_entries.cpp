@@ -64,7 +64,7 @@ void BuildSummary(LogSummaryRecord* s, const LogEntry* e, int32_t number, const 
 int AppendSummary(const LogSummaryRecord* s, int isUser, int32_t* oldCount) {
     FILE* list = OpenObjectLogList(s->typeMask, s->id, isUser, oldCount);
     if (!list) return 0;
-    const int32_t grown = *oldCount + 1;
+    const int32_t grown = *oldCount + 1;  // the count is written last: a summary before it is unseen
     const int ok = std::fseek(list, 4 + *oldCount * kSummarySize, SEEK_SET) == 0 &&
                    PlatformFileWrite(s, sizeof *s, 1, list) == 1 && std::fseek(list, 0, SEEK_SET) == 0 &&
                    PlatformFileWrite(&grown, sizeof grown, 1, list) == 1;
@@ -76,8 +76,10 @@ int TakeBackSummary(const LogSummaryRecord* s, int isUser, int32_t oldCount) {
     int32_t count = 0;
     FILE* list = OpenObjectLogList(s->typeMask, s->id, isUser, &count);
     if (!list) return 0;
-    const int ok = count != oldCount + 1 ||
-                   (std::fseek(list, 0, SEEK_SET) == 0 && PlatformFileWrite(&oldCount, sizeof oldCount, 1, list) == 1);
+    // Only a list as this add left it is touched: one summary more than before, or none.
+    int ok = count == oldCount;
+    if (count == oldCount + 1)
+        ok = std::fseek(list, 0, SEEK_SET) == 0 && PlatformFileWrite(&oldCount, sizeof oldCount, 1, list) == 1;
     if (PlatformFileClose(list) != 0 || !ok) return 0;
     if (oldCount == 0) {
         char path[260];

@@ -67,9 +67,11 @@ void ExpectNothingDangles(const std::string& root, const std::string& context) {
             if (!fs::exists(indexFolder)) continue;
             for (const auto& f : fs::directory_iterator(indexFolder)) {
                 if (f.path().extension() != ".idx") continue;
-                for (const LogIndexRecord& r : logtest::IndexRecords(f.path().string()))
-                    if (r.logClass == c)
+                for (const LogIndexRecord& r : logtest::IndexRecords(f.path().string())) {
+                    if (r.logClass == c) {
                         EXPECT_TRUE(entryExists(r.entry)) << context << ": " << f.path() << " names entry " << r.entry;
+                    }
+                }
             }
         }
     }
@@ -167,11 +169,20 @@ TEST(LogEntries, AddIndexesTheObjectUnderEveryKey) {
         ASSERT_EQ(records.size(), 1u) << file;
         EXPECT_EQ(std::memcmp(&records[0], &expected, sizeof expected), 0) << file;
     }
+    // Names that fill their fields (as an imported entry may carry them) end within them.
+    LogEntry full = data.Entry(data.starA, data.home, jd, "", "Dob 10");
+    std::memset(full.observer.name, 'O', sizeof full.observer.name);
+    std::memset(full.site.name, 'S', sizeof full.site.name);
+    ASSERT_EQ(AddLogEntry(&full, nullptr), 1);
+    EXPECT_EQ(logtest::IndexRecords(data.dir.File("user/log/observer/" + std::string(63, 'O') + ".idx")).size(), 1u);
+    EXPECT_EQ(logtest::IndexRecords(data.dir.File("user/log/loc/" + std::string(32, 'S') + ".idx")).size(), 1u);
+
     int32_t next = 0, count = 0, *keys = nullptr;
     ASSERT_EQ(ReadLogClassList(4, &next, &keys, &count), 1);
-    EXPECT_EQ(next, 1);
-    ASSERT_EQ(count, 1);
-    EXPECT_EQ(keys[0], UserKey(data.starB));
+    EXPECT_EQ(next, 2);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(keys[0], UserKey(data.starA));
+    EXPECT_EQ(keys[1], UserKey(data.starB));
     std::free(keys);
 
     LoggedObjectLists lists;
@@ -182,7 +193,7 @@ TEST(LogEntries, AddIndexesTheObjectUnderEveryKey) {
     object.typeMask = kTypeSingleStar;
     object.id = data.starB;
     EXPECT_EQ(IsObjectLogged(&lists, nullptr, nullptr, &object), 1);
-    object.id = data.starA;
+    object.id = data.starB + 10;
     EXPECT_EQ(IsObjectLogged(&lists, nullptr, nullptr, &object), 0);
     object.source = kSourceStar;  // the catalogue star of the same id is another object
     object.id = data.starB;
@@ -192,7 +203,8 @@ TEST(LogEntries, AddIndexesTheObjectUnderEveryKey) {
     uint8_t flags[4] = {};
     EXPECT_EQ(MarkLoggedUserObjects(kSourceUserStar, flags, 4), 1);
     EXPECT_EQ(flags[data.starB], 1);
-    EXPECT_EQ(flags[data.starA], 0);
+    EXPECT_EQ(flags[data.starA], 1);
+    EXPECT_EQ(flags[0], 0);
     EXPECT_EQ(MarkLoggedUserObjects(kSourceStar, flags, 4), 0);
 }
 
@@ -399,9 +411,10 @@ TEST(LogEntries, AFailedAddNeverLeavesARecordOfAMissingEntry) {
         int n = 1;
         for (;; ++n) {
             // Each run starts from a copy of the scene's data folder.
-            kvtest::TempDir copy;
-            fs::copy(scene.data.dir.path(), copy.path(), fs::copy_options::recursive);
-            kvtest::ScopedCwd cwd(copy.path());
+            kvtest::TempDir temp;
+            const std::string copy = temp.File("data");
+            fs::copy(scene.data.dir.path(), copy, fs::copy_options::recursive);
+            kvtest::ScopedCwd cwd(copy);
             LogEntry e = scene.data.Entry(newObject ? scene.data.starB : scene.data.starA, scene.data.away,
                                           scene.jd + 1.0, "Bob", "Refractor");
             PlatformFailWritesFrom(n);
@@ -409,10 +422,10 @@ TEST(LogEntries, AFailedAddNeverLeavesARecordOfAMissingEntry) {
             const bool fired = PlatformWritesCounted() >= n;
             PlatformFailWritesFrom(0);
             const std::string context = (newObject ? "new object, write " : "logged object, write ") + std::to_string(n);
-            ExpectNothingDangles(copy.path(), context);
+            ExpectNothingDangles(copy, context);
             if (!fired) {
                 EXPECT_EQ(result, 1) << context;
-                EXPECT_EQ(logtest::IndexRecords(copy.File("user/log/observer/Bob.idx")).size(), 1u);
+                EXPECT_EQ(logtest::IndexRecords(copy + "/user/log/observer/Bob.idx").size(), 1u);
                 break;
             }
             EXPECT_EQ(result, -1) << context;

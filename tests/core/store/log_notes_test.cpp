@@ -34,12 +34,16 @@ TEST(LogComments, MergeOfImportedComments) {
         LogFolder data;
         FILE* f = OpenNightComments(2026, 3, 4);
         ASSERT_NE(f, nullptr);
-        if (c.stored) ASSERT_EQ(WriteLogComment(f, c.stored, (int32_t)std::strlen(c.stored) + 1), 1);
+        if (c.stored) {
+            ASSERT_EQ(WriteLogComment(f, c.stored, (int32_t)std::strlen(c.stored) + 1), 1);
+        }
         const storetest::Bytes before = data.Read("user/log/night/20260304.bin");
         EXPECT_EQ(MergeLogComment(f, c.imported, (int32_t)std::strlen(c.imported) + 1), c.result) << c.imported;
         EXPECT_EQ(ReadComment(f), c.after) << c.imported;
         std::fclose(f);
-        if (c.result == 2) EXPECT_EQ(data.Read("user/log/night/20260304.bin"), before);
+        if (c.result == 2) {
+            EXPECT_EQ(data.Read("user/log/night/20260304.bin"), before);
+        }
     }
 }
 
