@@ -142,11 +142,15 @@ int ReadLogClassList(int logClass, int32_t* next, int32_t** keys, int32_t* count
 int WriteLogClassList(int logClass, int32_t next, const int32_t* keys, int32_t count) {
     char path[260];
     if (!LogClassFilePath(logClass, "pid.bin", path, sizeof path) || count < 0) return 0;
+    const int32_t head[2] = {next, count};
+    return WriteLogFileWhole(path, head, sizeof head, keys, (size_t)count * sizeof(int32_t));
+}
+
+int WriteLogFileWhole(const char* path, const void* head, size_t headSize, const void* body, size_t bodySize) {
     AtomicFile out;
     if (!BeginAtomicFile(&out, path)) return 0;
-    const int32_t head[2] = {next, count};
-    AtomicFileWrite(&out, head, sizeof head);
-    if (count > 0) AtomicFileWrite(&out, keys, (size_t)count * sizeof(int32_t));
+    AtomicFileWrite(&out, head, headSize);
+    if (bodySize > 0) AtomicFileWrite(&out, body, bodySize);
     return CommitAtomicFile(&out);
 }
 

@@ -10,7 +10,6 @@
 
 #include "astro/string_helpers.h"
 #include "platform/platform.h"
-#include "store/atomic_file.h"
 #include "store/file_helpers.h"
 #include "store/observing_log.h"
 #include "store/user_deepsky.h"
@@ -111,11 +110,7 @@ int DropSummary(uint32_t typeMask, int32_t id, int isUser, int32_t number, LogSu
     char path[260];
     LogObjectListPath(typeMask, id, isUser, path, sizeof path);
     if (n == 0) return PlatformDeleteFile(path) ? 1 : -1;
-    AtomicFile out;
-    if (!BeginAtomicFile(&out, path)) return -1;
-    AtomicFileWrite(&out, &n, sizeof n);
-    AtomicFileWrite(&out, all, (size_t)n * sizeof(LogSummaryRecord));
-    return CommitAtomicFile(&out) ? 1 : -1;
+    return WriteLogFileWhole(path, &n, sizeof n, all, (size_t)n * sizeof(LogSummaryRecord)) ? 1 : -1;
 }
 
 }  // namespace

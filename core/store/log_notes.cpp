@@ -44,12 +44,8 @@ int ReadIndex(int32_t* next, LogNoteIndexEntry** entries, int32_t* count) {
 }
 
 int WriteIndex(int32_t next, const LogNoteIndexEntry* entries, int32_t count) {
-    AtomicFile out;
-    if (!BeginAtomicFile(&out, kNoteIndexPath)) return 0;
     const int32_t head[2] = {next, count};
-    AtomicFileWrite(&out, head, sizeof head);
-    if (count > 0) AtomicFileWrite(&out, entries, (size_t)count * sizeof(LogNoteIndexEntry));
-    return CommitAtomicFile(&out);
+    return WriteLogFileWhole(kNoteIndexPath, head, sizeof head, entries, (size_t)count * sizeof(LogNoteIndexEntry));
 }
 
 struct SoughtName {

@@ -158,6 +158,8 @@ const char* LogIndexFolderName(int kind);
 int AddLogClassKey(int logClass, int32_t key);
 int RemoveLogClassKey(int logClass, int32_t key);
 int32_t TakeLogEntryNumber(int logClass);
+// Replaces a file whole (atomic replace) with a head and a body. 1/0.
+int WriteLogFileWhole(const char* path, const void* head, size_t headSize, const void* body, size_t bodySize);
 
 // ---- Index files -----------------------------------------------------------------------------
 // An open index file with the path it was opened from (rewrites replace it whole).
