@@ -315,7 +315,7 @@ int DeleteLogEntry(const LogEntry* entry, int32_t number) {
     const int listed = DropSummary(entry->typeMask, object.id, isUser, number, &kept, &keptCount, &dropped);
     if (listed != 1) {
         std::free(kept);
-        return listed == 0 ? 0 : -1;
+        return -1;
     }
     int result = 1;
     if (keptCount == 0 && !RemoveLogClassKey(logClass, key)) result = -2;

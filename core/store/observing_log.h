@@ -265,8 +265,8 @@ int ReadLogEntry(uint32_t typeMask, int32_t number, LogEntry* out, char** commen
 // records. 1; -1 when written and index records moved; 0 on failure.
 int UpdateLogEntry(uint32_t typeMask, int32_t position, int32_t number, const LogEntry* entry, const char* comment);
 // Deletes entry `number`: the object's list and pid.bin key, then its index records, last the
-// entry file. 1; 0 when the object is not logged, the list does not hold the entry or the
-// entry file cannot be deleted; -1 list or logged table, -2 pid.bin, -3 night, -4
+// entry file. 1; 0 when the object is not logged or the entry file cannot be deleted; -1 the
+// logged table, or the list does not hold the entry or cannot be rewritten; -2 pid.bin, -3 night, -4
 // constellation, -5 instrument, -6 observer, -7 location, -8 class, -9 re-inserting the
 // remaining entries.
 int DeleteLogEntry(const LogEntry* entry, int32_t number);

@@ -251,6 +251,9 @@ TEST(LogEntries, DeletingOneOfSeveralEntriesKeepsTheOthersIndexed) {
     EXPECT_EQ(logtest::IndexRecords(data.dir.File("user/log/observer/Ann.idx"))[0].entry, 0);
     ExpectNothingDangles(data.dir.path(), "after deleting entry 2");
 
+    const auto before = data.Snapshot();
+    EXPECT_EQ(DeleteLogEntry(&first, 7), -1);  // the object's list holds no entry 7
+    EXPECT_EQ(data.Snapshot(), before);
     ASSERT_EQ(DeleteLogEntry(&first, 0), 1);
     EXPECT_EQ(IndexFiles(data, "night"), std::set<std::string>{"20260410.idx"});
     EXPECT_EQ(IndexFiles(data, "observer"), std::set<std::string>{"Bob.idx"});
