@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <set>
 
+#include "catalog/comets.h"
+#include "store/file_helpers.h"
+#include "store/user_comets.h"
+
 namespace {
 
 using logtest::LogFolder;
@@ -451,6 +455,57 @@ TEST(LogEntries, AFailedAddTakesBackWhatItWrote) {
     }
     // The class index's record named entry 0 before, and does again.
     EXPECT_EQ(logtest::IndexRecords(scene.data.dir.File("user/log/class/04.idx"))[0].entry, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LogEntries, ACatalogueCometGoesUnderTheLoggedUserCometOfItsNumber) {
+    LogFolder data;
+    const std::string folder = data.dir.path() + "/";
+    SetSolarSystemFolders(folder.c_str(), folder.c_str());
+    // The reference comet file: record 1 is periodic comet 7.
+    CometRecord catalogue[2];
+    std::memset(catalogue, 0, sizeof catalogue);
+    catalogue[1].number = 7;
+    catalogue[1].orbitLetter = 'P';
+    std::snprintf(catalogue[1].name, sizeof catalogue[1].name, "Pons-Winnecke");
+    ASSERT_TRUE(kvtest::RecordWriter().Raw(catalogue).WriteFile(data.dir.File("comets.bin")));
+    int32_t count = 0;
+    FILE* f = OpenUserComets(&count);
+    ASSERT_NE(f, nullptr);
+    UserCometRecord mine;
+    std::memset(&mine, 0, sizeof mine);
+    ASSERT_EQ(PackUserComet(&mine, 7, 'P', "Pons-Winnecke", "", 0.26, 0.26, 0, 0, 0, 0.9, 0.8, 10, 20, 30, 9.0, 4.0,
+                            0.002, "MPC"),
+              1);
+    ASSERT_NE(StoreUserComet(f, &mine, 0), 0);
+    std::fclose(f);
+    ASSERT_GT(+mine.pid, 0);
+
+    LogEntry user = data.Entry(mine.pid, data.home, LogFolder::LocalJd(data.home, 2026, 3, 4, 22.0), "Ann", "Dob");
+    user.source = kSourceUserComet;
+    user.typeMask = kTypeComet;
+    ASSERT_EQ(AddLogEntry(&user, nullptr), 0);
+    LogEntry catalogued = user;
+    catalogued.source = kSourceComet;
+    catalogued.id = 1;
+    catalogued.julianDay += 1.0;
+    EXPECT_EQ(AddLogEntry(&catalogued, nullptr), 1);
+    EXPECT_EQ(+catalogued.source, +kSourceUserComet);
+    EXPECT_EQ(+catalogued.id, +mine.pid);
+    LogSummaryRecord* summaries = nullptr;
+    int32_t n = 0;
+    ASSERT_EQ(ReadLogSummaries(kTypeComet, mine.pid, 1, &summaries, &n), 1);
+    EXPECT_EQ(n, 2);
+    std::free(summaries);
+    int32_t next = 0, *keys = nullptr;
+    ASSERT_EQ(ReadLogClassList(2, &next, &keys, &count), 1);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(keys[0], logtest::UserKey(mine.pid));
+    std::free(keys);
+    SetSolarSystemFolders("", "");
 }
 
 }  // namespace
