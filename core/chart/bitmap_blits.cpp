@@ -38,12 +38,14 @@ int32_t StretchCopy(HDC dc, const RECT* target, HBITMAP bitmap, const RECT* sour
     SetStretchBltMode(dc, COLORONCOLOR);
     int sx = source->left, sy = source->top;
     int sw = source->right - source->left, sh = source->bottom - source->top;
+    // A mirrored copy starts at the last row or column (the rectangle's bottom and right edges
+    // lie just outside it) and runs back with a negative extent.
     if (flipVertical) {
-        sy = source->bottom;
+        sy = source->bottom - 1;
         sh = -sh;
     }
     if (flipHorizontal) {
-        sx = source->right;
+        sx = source->right - 1;
         sw = -sw;
     }
     const int tw = target->right - target->left, th = target->bottom - target->top;

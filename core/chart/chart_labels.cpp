@@ -24,6 +24,16 @@ SIZE TextSize(HDC dc, const char* text, int32_t length) {
     return size;
 }
 
+// One character of the Symbol font, drawn by its font code (0x20..0xFF) rather than as text of
+// the ANSI code page, which not every symbol font's character map accepts. Returns its size.
+SIZE SymbolCharOut(HDC dc, int32_t x, int32_t y, char c) {
+    const wchar_t w = (wchar_t)(uint8_t)c;
+    TextOutW(dc, x, y, &w, 1);
+    SIZE size = {0, 0};
+    GetTextExtentPoint32W(dc, &w, 1, &size);
+    return size;
+}
+
 }  // namespace
 
 int32_t DrawPlacedLabel(HDC dc, HFONT font, LabelSpace* space, double scale, int32_t x, int32_t y,
@@ -50,8 +60,7 @@ int32_t DrawPlacedLabel(HDC dc, HFONT font, LabelSpace* space, double scale, int
         HGDIOBJ previous = SelectSimpleFont(dc, (int32_t)std::lround(1.2 * extent.cy), kSymbolPitchAndFamily,
                                             FW_NORMAL, 1);
         if (letter >= 1 && letter <= kBayerLetterCount) {
-            TextOutA(dc, tx, ty, &kBayerLetterMap[letter], 1);
-            const SIZE size = TextSize(dc, &kBayerLetterMap[letter], 1);
+            const SIZE size = SymbolCharOut(dc, tx, ty, kBayerLetterMap[letter]);
             tx += size.cx;
             letterHeight = size.cy;
         }
@@ -65,8 +74,7 @@ int32_t DrawPlacedLabel(HDC dc, HFONT font, LabelSpace* space, double scale, int
         if (length > 4) TextOutA(dc, tx, ty, text + 3, length - 3);
     } else if (text[0] == kStruveLabelMarker) {
         HGDIOBJ previous = SelectSimpleFont(dc, extent.cy, kSymbolPitchAndFamily, FW_NORMAL, 1);
-        TextOutA(dc, tx, ty, "S", 1);  // the Symbol font shows 'S' as a capital sigma
-        tx += TextSize(dc, "S", 1).cx;
+        tx += SymbolCharOut(dc, tx, ty, 'S').cx;  // the Symbol font shows 'S' as a capital sigma
         RestoreGdiObject(dc, previous);
         if (length > 2) TextOutA(dc, tx, ty, text + 1, length - 1);
     } else {
