@@ -55,6 +55,15 @@ BmpSpec Rgb24() {
     return b;
 }
 
+// 2 x 2, 8-bit, colours-used 0 with a full 256-entry table.
+BmpSpec Paletted8() {
+    BmpSpec b;
+    b.bitCount = 8;
+    b.tableEntries = 256;
+    b.pixels = {7, 200, 0, 0, 255, 1, 0, 0};
+    return b;
+}
+
 int PaletteSize(HPALETTE palette) {
     WORD n = 0;
     return palette && GetObjectA(palette, sizeof n, &n) ? n : 0;
@@ -90,12 +99,8 @@ TEST(Bitmaps, LoadsTheKindsItSupports) {
         EXPECT_EQ(canvas.At(4, 4), RGB(255, 255, 255));
     }
     {  // 8-bit with colours-used 0: 256 entries and a 256-entry palette.
-        BmpSpec b;
-        b.bitCount = 8;
-        b.tableEntries = 256;
-        b.pixels = {7, 200, 0, 0, 255, 1, 0, 0};
         Loaded l;
-        l.bitmap = LoadBmpFile(canvas.dc(), WriteBmp(dir, "p8.bmp", b).c_str(), &l.info);
+        l.bitmap = LoadBmpFile(canvas.dc(), WriteBmp(dir, "p8.bmp", Paletted8()).c_str(), &l.info);
         ASSERT_TRUE(l.bitmap);
         EXPECT_EQ(PaletteSize(l.info.palette), 256);
         PALETTEENTRY e;
@@ -109,7 +114,6 @@ TEST(Bitmaps, LoadsTheKindsItSupports) {
     }
     {  // 300 colours: the header block grows to hold them.
         BmpSpec b;
-        b.bitCount = 24;
         b.coloursUsed = 300;
         b.tableEntries = 300;
         b.pixels = Rgb24().pixels;
@@ -169,7 +173,7 @@ TEST(Bitmaps, RefusesMalformedFiles) {
         {"height 0", [] { BmpSpec b = Rgb24(); b.height = 0; return b; }(), -1},
         {"huge width", [] { BmpSpec b = Rgb24(); b.width = 0x40000000; return b; }(), -1},
         {"short rows", Rgb24(), 54 + 15},
-        {"short colour table", [] { BmpSpec b; b.bitCount = 8; b.tableEntries = 256; b.pixels = {1, 2, 0, 0, 3, 4, 0, 0}; return b; }(), 54 + 100},
+        {"short colour table", Paletted8(), 54 + 100},
     };
     for (const Case& c : cases) {
         std::string path = WriteBmp(dir, "bad.bmp", c.spec);
@@ -240,11 +244,7 @@ TEST(Bitmaps, ColourTablesAndPalettes) {
 TEST(Bitmaps, FreeTwiceAndWriteBack) {
     TempDir dir;
     DibCanvas canvas(4, 4);
-    BmpSpec b;
-    b.bitCount = 8;
-    b.tableEntries = 256;
-    b.pixels = {7, 200, 0, 0, 255, 1, 0, 0};
-    const std::string path = WriteBmp(dir, "p8.bmp", b);
+    const std::string path = WriteBmp(dir, "p8.bmp", Paletted8());
     DibInfo info = {};
     HBITMAP bitmap = LoadBmpFile(canvas.dc(), path.c_str(), &info);
     ASSERT_TRUE(bitmap);
