@@ -150,13 +150,32 @@ int32_t DrawBitmapScaled(HDC dc, HBITMAP bitmap, int32_t x, int32_t y, int32_t w
 HBITMAP ResizeBitmap(HBITMAP bitmap, int32_t width, int32_t height) {
     BITMAP bm;
     if (!bitmap || width <= 0 || height <= 0 || !GetObjectA(bitmap, sizeof bm, &bm)) return nullptr;
-    ScopedBitmap resized(CreateBitmap(width, height, bm.bmPlanes, bm.bmBitsPixel, nullptr));
     MemoryDc from(nullptr), to(nullptr);
-    if (!resized || !from || !to) return nullptr;
+    if (!from || !to) return nullptr;
     SelectGuard fromSel(from.get(), bitmap);
-    SelectGuard toSel(to.get(), resized.get());
-    SetStretchBltMode(to.get(), COLORONCOLOR);
-    if (!StretchBlt(to.get(), 0, 0, width, height, from.get(), 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY))
-        return nullptr;
+    if (!fromSel) return nullptr;
+    // A monochrome bitmap stays one; any other bit count becomes a DIB section of that bit count
+    // (with the source's colour table), which every memory DC accepts whatever the screen depth.
+    ScopedBitmap resized;
+    if (bm.bmBitsPixel == 1 && bm.bmPlanes == 1) {
+        resized.reset(CreateBitmap(width, height, 1, 1, nullptr));
+    } else {
+        struct {
+            BITMAPINFOHEADER header;
+            RGBQUAD colours[256];
+        } info = {};
+        info.header = {sizeof info.header, width, height, 1, (WORD)(bm.bmBitsPixel * bm.bmPlanes), BI_RGB};
+        if (info.header.biBitCount <= 8) info.header.biClrUsed = GetDIBColorTable(from.get(), 0, 256, info.colours);
+        void* bits = nullptr;
+        resized.reset(CreateDIBSection(from.get(), (BITMAPINFO*)&info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    }
+    if (!resized) return nullptr;
+    {
+        SelectGuard toSel(to.get(), resized.get());
+        if (!toSel) return nullptr;
+        SetStretchBltMode(to.get(), COLORONCOLOR);
+        if (!StretchBlt(to.get(), 0, 0, width, height, from.get(), 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY))
+            return nullptr;
+    }
     return resized.release();
 }

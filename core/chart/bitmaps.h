@@ -68,5 +68,6 @@ int32_t DrawBitmapAt(HDC dc, HBITMAP bitmap, HPALETTE palette, int32_t x, int32_
 // The whole bitmap at (x, y), stretched to width x height when both are non-zero; sizes are
 // device pixels converted to the DC's logical units.
 int32_t DrawBitmapScaled(HDC dc, HBITMAP bitmap, int32_t x, int32_t y, int32_t width, int32_t height);
-// A new bitmap of the same planes and bit count holding `bitmap` stretched to width x height.
+// A new bitmap of the same bit count holding `bitmap` stretched to width x height (a DIB
+// section, or a monochrome bitmap for a monochrome one).
 HBITMAP ResizeBitmap(HBITMAP bitmap, int32_t width, int32_t height);

@@ -315,6 +315,39 @@ TEST_F(BlitTest, PlainStretchedAndMirrored) {
     EXPECT_EQ(DrawBitmapAt(target.dc(), nullptr, nullptr, 0, 0, SRCCOPY), 0);
 }
 
+TEST_F(BlitTest, ScaledAndResizedCopies) {
+    ASSERT_NE(DrawBitmapScaled(target.dc(), Detached(), 1, 1, 8, 4), 0);
+    EXPECT_EQ(target.At(1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(target.At(2, 2), RGB(255, 0, 0));
+    EXPECT_EQ(target.At(3, 1), RGB(0, 255, 0));
+    EXPECT_EQ(target.At(8, 4), RGB(0, 0, 0));
+    EXPECT_EQ(target.At(9, 1), RGB(10, 20, 30));
+    target.Fill(RGB(10, 20, 30));
+    ASSERT_NE(DrawBitmapScaled(target.dc(), Detached(), 0, 0, 0, 0), 0);  // its own size
+    EXPECT_EQ(target.At(3, 0), RGB(255, 255, 255));
+    EXPECT_EQ(target.At(4, 0), RGB(10, 20, 30));
+
+    HBITMAP resized = ResizeBitmap(Detached(), 8, 4);
+    ASSERT_TRUE(resized);
+    EXPECT_EQ(GetBitmapWidth(resized), 8);
+    EXPECT_EQ(GetBitmapHeight(resized), 4);
+    target.Fill(RGB(10, 20, 30));
+    ASSERT_NE(DrawBitmapAt(target.dc(), resized, nullptr, 0, 0, SRCCOPY), 0);
+    EXPECT_EQ(target.At(7, 0), RGB(255, 255, 255));
+    EXPECT_EQ(target.At(2, 1), RGB(0, 255, 0));
+    EXPECT_EQ(target.At(0, 3), RGB(0, 0, 0));
+    DeleteObject(resized);
+
+    const RECT src = {1, 0, 3, 1}, dst = {5, 5, 9, 7};
+    std::vector<RGBQUAD> quads(256);
+    HPALETTE palette = CreatePaletteFromRgbQuads(quads.data());
+    ASSERT_NE(StretchBitmapRectWithPalette(target.dc(), &dst, Detached(), &src, palette), 0);
+    EXPECT_EQ(target.At(5, 5), RGB(0, 255, 0));
+    EXPECT_EQ(target.At(8, 6), RGB(0, 0, 255));
+    EXPECT_EQ(GetCurrentObject(target.dc(), OBJ_PAL), GetStockObject(DEFAULT_PALETTE));
+    DeleteObject(palette);
+}
+
 TEST_F(BlitTest, TransparentKeyShowsTheTarget) {
     const COLORREF back = RGB(10, 20, 30);
     for (int paletteDisplay = 0; paletteDisplay < 2; ++paletteDisplay) {

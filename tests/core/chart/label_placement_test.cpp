@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 struct Space {
@@ -56,6 +58,23 @@ TEST(LabelPlacement, StarLabelsTakeTheDirectionsInTurn) {
     EXPECT_EQ(disc.x, 400 + 45 / 7);
     EXPECT_EQ(disc.y, 400 - 45 / 7 - 5);
     EXPECT_EQ(disc.leader.x1 | disc.leader.y1 | disc.leader.x2 | disc.leader.y2, 0);
+}
+
+// Entry flag 1 (components of a multiple star): rings 2/3 h apart, and a second leader segment
+// on the other side of the object; flag 0x2000 drops the first one.
+TEST(LabelPlacement, TwoSidedLeaders) {
+    Space sp;
+    // m = 2 + 3, U = 5 + 2 * 12 / 3 = 13, D = 9, P = 3; shifted by 1 (small radius).
+    Placed p = Place(&sp.s, 100, 100, 2, 30, 12, kPlaceAround, 1);
+    EXPECT_EQ(p.result, 1);
+    EXPECT_EQ(p.x, 110);
+    EXPECT_EQ(p.y, 100 - 9 - 6);
+    const LabelLeader expected = {103, 97, 109, 91, 97, 103, 91, 109};
+    EXPECT_EQ(std::memcmp(&p.leader, &expected, sizeof expected), 0);
+    p = Place(&sp.s, 300, 100, 2, 30, 12, kPlaceAround | kPlaceNoLeader, 1);
+    EXPECT_EQ(p.leader.x1 | p.leader.y1 | p.leader.x2 | p.leader.y2, 0);
+    EXPECT_EQ(p.leader.x3, 297);
+    EXPECT_EQ(p.leader.y4, 109);
 }
 
 TEST(LabelPlacement, TouchingBoxesOverlap) {
