@@ -64,6 +64,19 @@ TEST(DrawPrimitives, RotatedEllipsePoints) {
     BuildRotatedEllipse(p, 0, 0, 20, 10, std::acos(0.0), 1, 10);
     EXPECT_EQ(p[0].x, 0);
     EXPECT_EQ(p[0].y, 20);
+
+    // Filled at 45 degrees (y up): ink along the rising diagonal, none along the falling one.
+    DibCanvas c(80, 80);
+    SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+    SelectObject(c.dc(), GetStockObject(GRAY_BRUSH));
+    FillRotatedEllipse(c.dc(), 40, 40, 30, 8, std::acos(0.0) / 2, 1, 0);
+    DrawRotatedEllipse(c.dc(), 40, 40, 12, 12, 0.0, 0, 24);
+    c.Save("rotated_ellipses");
+    EXPECT_NE(c.At(40 + 18, 40 - 18), kWhite);
+    EXPECT_NE(c.At(40 - 18, 40 + 18), kWhite);
+    EXPECT_EQ(c.At(40 + 18, 40 + 18), kWhite);
+    EXPECT_EQ(c.At(40 - 18, 40 - 18), kWhite);
+    EXPECT_EQ(c.At(40 + 12, 40), kBlack);  // the circle's outline
 }
 
 TEST(DrawPrimitives, ArrowHeads) {
