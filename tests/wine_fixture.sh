@@ -17,6 +17,12 @@ setup)
     else
         q wine reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f || true
     fi
+    # Chart labels draw Greek letters in the Symbol font: Wine's own (Debian's fonts-wine) is
+    # not found outside the prefix, so the prefix's Fonts folder gets it.
+    if [ -f /usr/share/wine/fonts/symbol.ttf ]; then
+        mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+        cp -f /usr/share/wine/fonts/symbol.ttf "$WINEPREFIX/drive_c/windows/Fonts/symbol.ttf"
+    fi
     # The settings apply to a fresh server session.
     q wineserver -k || true; q wineserver -w || true
     q wineserver -p

@@ -2,7 +2,7 @@
 # install-deps.sh: installs the Debian 12 packages the builds and tests need (only the missing ones).
 set -eu
 PKGS="cmake ninja-build python3 g++ googletest zlib1g-dev g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm
-      wine wine64 xvfb xauth"
+      wine wine64 fonts-wine xvfb xauth"
 missing=""
 for p in $PKGS; do dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"; done
 # The reference-data builder fetches a few npm packages; any npm will do (the image may have its own).
