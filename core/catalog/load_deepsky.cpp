@@ -114,7 +114,7 @@ int LoadQuasarObject(int32_t number, char* text, const ObserverSite* site, const
     // The reader gives the index of the following record: the record number of the one read.
     const int read = ReadQuasar(f, id - 1, &quasar, -1);
     std::fclose(f);
-    if (read <= 0) return 0;
+    if (read <= 0 || !IsSkyPlace(quasar.ra, quasar.dec)) return 0;
     FillQuasarObject(site, time, records, read, &quasar);
     return 1;
 }

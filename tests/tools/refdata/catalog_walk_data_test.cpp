@@ -34,7 +34,9 @@ class BuiltCatalogues : public ::testing::Test {
   void SetUp() override {
     const char* ss = std::getenv("KV_SS_DIR");
     if (!ss || !*ss) GTEST_SKIP() << "KV_SS_DIR does not name a built series folder";
-    const std::string ssDir = std::string(ss) + "/", ref = std::string(ss) + "/../ref/";
+    const std::string ssDir = std::string(ss) + "/";
+    // ref/ is ss/'s sibling; named without "..", as folder texts are short.
+    const std::string ref = ssDir.substr(0, ssDir.find_last_of('/', ssDir.size() - 2) + 1) + "ref/";
     ASSERT_EQ(SetReferenceFolders(ref.c_str(), ref.c_str(), ref.c_str()), 1);
     SetSolarSystemFolders(ssDir.c_str(), ssDir.c_str());
   }
