@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "astro/numeric.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -65,6 +67,10 @@ constexpr Uranometria2Band kUranometria2Bands[] = {
 }  // namespace
 
 int32_t MillenniumAtlasChart(double ra, double dec, int32_t* volume, int32_t* chart) {
+    if (!IsSkyPlace(ra, dec)) {
+        *volume = *chart = 0;
+        return 0;
+    }
     double h = Hours(ra);
     double d = Degrees(dec);
     const int32_t hr = Trunc(h);
@@ -99,6 +105,10 @@ int32_t MillenniumAtlasChart(double ra, double dec, int32_t* volume, int32_t* ch
 }
 
 int32_t SkyAtlas2000Chart(double ra, double dec, int32_t* chart) {
+    if (!IsSkyPlace(ra, dec)) {
+        *chart = 0;
+        return 0;
+    }
     const double h = Hours(ra);
     const double ad = std::fabs(Degrees(dec));
     const bool south = dec < 0.0;
@@ -116,6 +126,10 @@ int32_t SkyAtlas2000Chart(double ra, double dec, int32_t* chart) {
 }
 
 int32_t Uranometria2000Chart(double ra, double dec, int32_t* volume, int32_t* chart) {
+    if (!IsSkyPlace(ra, dec)) {
+        *volume = *chart = 0;
+        return 0;
+    }
     const double h = Hours(ra);
     const double d = Degrees(dec);
     const double ad = std::fabs(d);
@@ -137,6 +151,7 @@ int32_t Uranometria2000Chart(double ra, double dec, int32_t* volume, int32_t* ch
 }
 
 int32_t Uranometria2ndEdChart(double ra, double dec) {
+    if (!IsSkyPlace(ra, dec)) return 0;
     const double h = Hours(ra);
     const double d = Degrees(dec);
     if (d > 90.0 || d < -90.0 || h < 0.0 || h > 24.0) return 0;
@@ -152,6 +167,7 @@ int32_t Uranometria2ndEdChart(double ra, double dec) {
 }
 
 int32_t AstroatlasChartB(double ra, double dec) {
+    if (!IsSkyPlace(ra, dec)) return 0;
     const double a = Degrees(ra);
     const double d = Degrees(dec);
     if (d < -58.0) return Mod(Trunc(a / 180.0), 2) + 15;
@@ -161,6 +177,7 @@ int32_t AstroatlasChartB(double ra, double dec) {
 }
 
 int32_t AstroatlasChartC(double ra, double dec) {
+    if (!IsSkyPlace(ra, dec)) return 0;
     const double a = Degrees(ra);
     const double d = Degrees(dec);
     if (d > 74.0) return Mod(Trunc((a + 180.0) / 180.0), 2) + 1;

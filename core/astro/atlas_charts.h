@@ -2,7 +2,8 @@
 // Each atlas is one pure function of J2000 right ascension and declination (radians, RA in
 // [0, 2 pi)). The object loader keeps the numbers with the object; displays print them, showing
 // the volume numbers as roman numerals (Millennium 0, 1, 2 as I, II, III; Uranometria 1, 2, 3 as
-// I, II, I&II).
+// I, II, I&II). A place that is not on the sky (a NaN, or outside the ranges of IsSkyPlace)
+// lies on no chart: chart and volume 0, and the functions with a status return 0.
 #pragma once
 #include <cstdint>
 

@@ -26,9 +26,16 @@ AstroTime DateOfNight(const ObserverSite* site, double jd, int32_t evening, doub
   }
   return t;
 }
+
+// A day no calendar date can be given for (a NaN, or beyond the records' years): empty text.
+char* NoDate(char* out) {
+  out[0] = 0;
+  return out;
+}
 }  // namespace
 
 char* FormatCalendarDate(char* out, const ObserverSite* site, double jd, int32_t evening) {
+  if (!IsCalendarJulianDay(jd)) return NoDate(out);
   double hours;
   AstroTime d = DateOfNight(site, jd, evening, &hours);
   std::snprintf(out, kTimeTextSize, "%4d %.3s %2d", d.year, Abbreviation(d.month), d.day);
@@ -36,6 +43,7 @@ char* FormatCalendarDate(char* out, const ObserverSite* site, double jd, int32_t
 }
 
 char* FormatCalendarDateTime(char* out, const ObserverSite* site, double jd, int32_t evening) {
+  if (!IsCalendarJulianDay(jd)) return NoDate(out);
   double hours;
   AstroTime d = DateOfNight(site, jd, evening, &hours);
   char clock[kTimeTextSize];

@@ -40,6 +40,11 @@ double ReduceAngle(double x, double m) {
   return x;
 }
 
+bool IsSkyPlace(double ra, double dec) {
+  constexpr double kSpare = 1e-6;
+  return ra >= -kSpare && ra <= kTwoPi + kSpare && dec >= -0.5 * kPi - kSpare && dec <= 0.5 * kPi + kSpare;
+}
+
 double ReduceAngleSigned(double x) {
   double r = ReduceAngle(x, kTwoPi);
   return r > kPi ? r - kTwoPi : r;

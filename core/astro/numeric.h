@@ -28,6 +28,10 @@ double ReduceAngle(double x, double m);
 double ReduceAngleSigned(double x);
 // Signed short turn from a to b in (-pi, pi]; a and b within one turn of each other.
 double AngleDifference(double a, double b);
+// True for a place a catalogue may hold: RA and Dec finite, RA in [0, 2 pi], Dec in
+// [-pi/2, pi/2], each with 1e-6 rad to spare for places stored as floats. Damaged records fail
+// it and are refused before their place reaches any conversion to whole numbers.
+bool IsSkyPlace(double ra, double dec);
 // Great-circle distance between (RA1, Dec1) and (RA2, Dec2) by the haversine form, radians.
 double AngularSeparation(double ra1, double dec1, double ra2, double dec2);
 

@@ -12,6 +12,7 @@
 
 namespace {
 const double kSecond = 1.1574074074074073e-05;   // day
+const double kHalfPi = 1.5707963267948966;
 const double kBoundaryStep = 0.003472222222222222; // 5 minutes
 const double kCoarseStep = 2.0 / 1440.0;
 const int kMaxBoundaryEvaluations = 500;
@@ -146,14 +147,16 @@ void SetPassTime(PassSearchContext* ctx, double jd) {
   ComputeSiderealTime(&ctx->site, &ctx->time);
 }
 
-void ComputePassDirection(PassSearchContext* ctx, double jd, double* ra, double* dec, double* range) {
+int32_t ComputePassDirection(PassSearchContext* ctx, double jd, double* ra, double* dec, double* range) {
   ComputeObserverVector(jd, -ctx->site.longitude, ctx->site.rhoCosPhi, ctx->site.rhoSinPhi, ctx->observerVector);
   double minutes = (jd - ctx->elements.epoch) * 1440.0;
-  if (ctx->deepSpace)
-    PropagateSdp4(minutes, &ctx->elements, &ctx->state, ctx->satelliteVector, nullptr);
-  else
-    PropagateSgp4(minutes, &ctx->elements, &ctx->state, ctx->satelliteVector, nullptr);
+  const int32_t error = ctx->deepSpace
+                            ? PropagateSdp4(minutes, &ctx->elements, &ctx->state, ctx->satelliteVector, nullptr)
+                            : PropagateSgp4(minutes, &ctx->elements, &ctx->state, ctx->satelliteVector, nullptr);
+  // Without a position the vector is the Earth's centre: straight below the observer, so the
+  // searches see the satellite under the horizon and list nothing.
   ComputeTopocentricRaDec(ctx->observerVector, ctx->satelliteVector, ra, dec, range);
+  return error == kSgp4Ok ? 1 : 0;
 }
 
 void ComputePassAltAz(PassSearchContext* ctx, double jd, double ra, double dec, double* azimuth, double* altitude) {
@@ -164,7 +167,7 @@ void ComputePassAltAz(PassSearchContext* ctx, double jd, double ra, double dec, 
 void EvaluatePassInstant(PassSearchContext* ctx, double jd, PassInstant* out) {
   SetPassTime(ctx, jd);
   out->jd = jd;
-  ComputePassDirection(ctx, jd, &out->ra, &out->dec, &out->range);
+  const int32_t placed = ComputePassDirection(ctx, jd, &out->ra, &out->dec, &out->range);
   double sun[3];
   ComputeSunRectangular(ctx->time.centuriesTT, 0, ctx->time.obliquity, sun);
   EquatorialToHorizontal(&ctx->site, HourAngle(&ctx->time, out->ra, kLocalApparentSidereal), out->dec,
@@ -178,6 +181,14 @@ void EvaluatePassInstant(PassSearchContext* ctx, double jd, PassInstant* out) {
     out->magnitude = SatellitePhaseMagnitude(m0, sat, ctx->observerVector, out->range, sun, &out->altitude);
   }
   out->darknessCode = 0;
+  if (!placed) {
+    // No position: nothing to see, whatever the geometry of the stand-in vector says.
+    out->altitude = -kHalfPi;
+    out->magnitude = 99.9;
+    out->illumination = 1;
+    out->verdict = 0;
+    return;
+  }
   out->verdict = SatelliteVisibilityVerdict(&ctx->site, jd, out->ra, out->dec, out->altitude, out->magnitude,
                                             LimitApplies(ctx->magnitudeLimit) ? 1 : 0, &out->darknessCode);
 }

@@ -134,7 +134,9 @@ void SetPassSatellite(PassSearchContext* ctx, const SatelliteRecord* sat);
 // Moves the context's instant to jd and completes it (dynamical and sidereal time).
 void SetPassTime(PassSearchContext* ctx, double jd);
 // Topocentric RA, Dec and range at jd (the context's vectors are updated, its time is not).
-void ComputePassDirection(PassSearchContext* ctx, double jd, double* ra, double* dec, double* range);
+// Returns 1, or 0 when the element set gives no position at jd (the satellite vector is then
+// the Earth's centre, below the horizon).
+int32_t ComputePassDirection(PassSearchContext* ctx, double jd, double* ra, double* dec, double* range);
 // The full state at jd: direction, altitude and azimuth, illumination, magnitude with
 // extinction, and the verdict (judging the darkness when the limit is below 90). Moves the
 // context's time to jd.

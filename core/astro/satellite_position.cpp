@@ -43,12 +43,21 @@ int32_t ComputeEarthSatellite(const ObserverSite* site, const SatelliteRecord* r
   TleElements el = rec->elements;
   double minutes = (t->julianDay - el.epoch) * 1440.0;
   Sgp4State state;
+  int32_t error;
   if (IsDeepSpaceOrbit(&el)) {
     InitSdp4(&state, &el);
-    PropagateSdp4(minutes, &el, &state, pos, nullptr);
+    error = PropagateSdp4(minutes, &el, &state, pos, nullptr);
   } else {
     InitSgp4(&state, &el);
-    PropagateSgp4(minutes, &el, &state, pos, nullptr);
+    error = PropagateSgp4(minutes, &el, &state, pos, nullptr);
+  }
+  if (error != kSgp4Ok) {
+    // Decayed or broken: no place at all, rather than one at the Earth's centre.
+    *ra = *dec = *azimuth = *range = 0.0;
+    *altitude = -0.5 * kPi;
+    *magnitude = 99.9;
+    *illumination = 1;
+    return -1;
   }
 
   ComputeTopocentricRaDec(observer, pos, ra, dec, range);

@@ -16,7 +16,9 @@ constexpr double kSatelliteMinAltitude = 0.17453292519943295;
 // topocentric RA ([0, 2 pi)) and Dec, altitude and azimuth (from the south towards the west),
 // range, magnitude (99.9 when the standard magnitude is unknown; extinction included) and
 // illumination (1 in the Earth's shadow, 0 lit). *darknessCode is not written. Returns 1 when
-// the altitude is at least 10 deg, else 0. All pointers must be valid.
+// the altitude is at least 10 deg, else 0; -1 when the element set gives no position at t
+// (decayed or broken orbit: the outputs then hold no place, altitude -90 deg, magnitude 99.9,
+// in shadow). All pointers must be valid.
 int32_t ComputeEarthSatellite(const ObserverSite* site, const SatelliteRecord* sat, const AstroTime* t,
                               double* ra, double* dec, double* altitude, double* azimuth, double* range,
                               double* magnitude, int32_t* illumination, int16_t* darknessCode);

@@ -300,7 +300,7 @@ void InitSdp4(Sgp4State* st, const TleElements* el) {
   st->pe = st->pinc = st->pl = st->pgh = st->ph = 0.0;
 }
 
-void PropagateSdp4(double t, const TleElements* el, Sgp4State* st, double pos[3], double vel[3]) {
+int32_t PropagateSdp4(double t, const TleElements* el, Sgp4State* st, double pos[3], double vel[3]) {
   // Secular gravity and drag.
   double xmdf = el->meanAnomaly + st->mdot * t;
   double omgadf = el->argPerigee + st->argpdot * t;
@@ -351,8 +351,10 @@ void PropagateSdp4(double t, const TleElements* el, Sgp4State* st, double pos[3]
     xll = st->resonance == 1 ? st->xli - omgasm + temp : st->xli + temp + temp;
   }
 
+  if (!(xn > 0.0)) return NoPosition(kSgp4MeanMotionInvalid, pos, vel);
   double a = pow(kXke / xn, 2.0 / 3.0) * tempa * tempa;
   double e = em - tempe;
+  if (!(a > 0.0) || !(e < 1.0 && e >= -0.001)) return NoPosition(kSgp4MeanElementsInvalid, pos, vel);
   double xmam = xll + st->n0 * templ;
 
   // Lunar-solar periodics, formed again only 30 minutes or more from their last time.
@@ -369,6 +371,7 @@ void PropagateSdp4(double t, const TleElements* el, Sgp4State* st, double pos[3]
   }
   xinc += st->pinc;
   e += st->pe;
+  if (!(e >= 0.0 && e <= 1.0)) return NoPosition(kSgp4PerturbedElementsInvalid, pos, vel);
   double sinip = sin(xinc), cosip = cos(xinc);
   if (el->inclination >= 0.2) {
     double ph = st->ph / sinip;
@@ -390,5 +393,5 @@ void PropagateSdp4(double t, const TleElements* el, Sgp4State* st, double pos[3]
   }
 
   double xl = xmam + omgasm + xnodes;
-  OrbitToStateVector(st, xnodes, a, e, xinc, omgasm, xl, pos, vel);
+  return OrbitToStateVector(st, xnodes, a, e, xinc, omgasm, xl, pos, vel);
 }

@@ -160,7 +160,7 @@ void InitSgp4(Sgp4State* st, const TleElements* el) {
                      15.0 * c1sq * (2.0 * st->d2 + c1sq));
 }
 
-void PropagateSgp4(double t, const TleElements* el, Sgp4State* st, double pos[3], double vel[3]) {
+int32_t PropagateSgp4(double t, const TleElements* el, Sgp4State* st, double pos[3], double vel[3]) {
   // Secular gravity and atmospheric drag.
   double xmdf = el->meanAnomaly + st->mdot * t;
   double omgadf = el->argPerigee + st->argpdot * t;
@@ -186,19 +186,24 @@ void PropagateSgp4(double t, const TleElements* el, Sgp4State* st, double pos[3]
   }
   double a = st->a0 * tempa * tempa;
   double e = el->eccentricity - tempe;
+  if (!(st->n0 > 0.0)) return NoPosition(kSgp4MeanMotionInvalid, pos, vel);
   double xl = xmp + omega + xnode + st->n0 * templ;
-  OrbitToStateVector(st, xnode, a, e, el->inclination, omega, xl, pos, vel);
+  return OrbitToStateVector(st, xnode, a, e, el->inclination, omega, xl, pos, vel);
 }
 
-void OrbitToStateVector(const Sgp4State* st, double node, double a, double e, double incl,
-                        double argp, double xl, double pos[3], double vel[3]) {
-  // A decayed or hyperbolic solution: no position. (1 - e^2 <= 0 is tested too, since the
-  // long-period terms divide by it.)
-  if (a <= 0.0 || a * (1.0 - e) <= 0.0 || 1.0 - e * e <= 0.0) {
-    pos[0] = pos[1] = pos[2] = 0.0;
-    if (vel) vel[0] = vel[1] = vel[2] = 0.0;
-    return;
-  }
+int32_t NoPosition(int32_t error, double pos[3], double vel[3]) {
+  pos[0] = pos[1] = pos[2] = 0.0;
+  if (vel) vel[0] = vel[1] = vel[2] = 0.0;
+  return error;
+}
+
+int32_t OrbitToStateVector(const Sgp4State* st, double node, double a, double e, double incl,
+                           double argp, double xl, double pos[3], double vel[3]) {
+  // Drag has taken the mean orbit out of the ellipses (the tolerance below zero is the
+  // reference implementation's, so the rounding of a near-circular orbit is not an error).
+  // 1 - e^2 <= 0 is tested too, since the long-period terms divide by it.
+  if (!(a > 0.0) || !(e < 1.0 && e >= -0.001) || a * (1.0 - e) <= 0.0 || 1.0 - e * e <= 0.0)
+    return NoPosition(kSgp4MeanElementsInvalid, pos, vel);
   double xn = kXke / pow(a, 1.5);
   // Long-period periodics.
   double axn = e * cos(argp);
@@ -207,11 +212,7 @@ void OrbitToStateVector(const Sgp4State* st, double node, double a, double e, do
   double aynl = temp * st->aycof;
   double xlt = xl + xll;
   double ayn = e * sin(argp) + aynl;
-  if (axn * axn + ayn * ayn >= 1.0) {
-    pos[0] = pos[1] = pos[2] = 0.0;
-    if (vel) vel[0] = vel[1] = vel[2] = 0.0;
-    return;
-  }
+  if (axn * axn + ayn * ayn >= 1.0) return NoPosition(kSgp4SemiLatusRectumNegative, pos, vel);
 
   // Kepler's equation for E + omega.
   double capu = FMod2Pi(xlt - node);
@@ -262,6 +263,9 @@ void OrbitToStateVector(const Sgp4State* st, double node, double a, double e, do
   double xinck = incl + 1.5 * temp2 * st->cosio * st->sinio * cos2u;
   double rdotk = rdot - xn * temp1 * st->x1mth2 * sin2u;
   double rfdotk = rfdot + xn * temp1 * (st->x1mth2 * cos2u + 1.5 * st->x3thm1);
+  // Below one Earth radius the satellite has come down: no place, rather than one inside the
+  // Earth (a NaN from a broken element set fails here as well).
+  if (!(rk >= 1.0)) return NoPosition(kSgp4Decayed, pos, vel);
 
   // Orientation vectors.
   double sinuk = sin(uk), cosuk = cos(uk);
@@ -283,4 +287,5 @@ void OrbitToStateVector(const Sgp4State* st, double node, double a, double e, do
     vel[1] = (rdotk * uy + rfdotk * vy) * kRadiusKm;
     vel[2] = (rdotk * uz + rfdotk * vz) * kRadiusKm;
   }
+  return kSgp4Ok;
 }

@@ -64,23 +64,34 @@ double ComputeApogeeHeight(const TleElements* el);
 // 1 when the recovered period is 225 minutes or more (SDP4), 0 for SGP4.
 int32_t IsDeepSpaceOrbit(const TleElements* el);
 
+// Results of the propagators: 0 a position; otherwise the element set gives none at that time
+// (position and velocity are then zero, and callers show no place).
+constexpr int32_t kSgp4Ok = 0;
+constexpr int32_t kSgp4MeanElementsInvalid = 1;       // mean e outside [-0.001, 1), or a <= 0
+constexpr int32_t kSgp4MeanMotionInvalid = 2;         // mean motion not positive
+constexpr int32_t kSgp4PerturbedElementsInvalid = 3;  // e outside [0, 1] after the lunar-solar terms
+constexpr int32_t kSgp4SemiLatusRectumNegative = 4;   // the long-period terms leave no ellipse
+constexpr int32_t kSgp4Decayed = 6;                   // radius below one Earth radius
+
 // Near-Earth model. minutes: time since the epoch; position km, velocity km/min (null: not
-// computed). A decayed or hyperbolic solution gives zero position and velocity.
+// computed). Returns kSgp4Ok or one of the error codes above.
 void InitSgp4(Sgp4State* st, const TleElements* el);
-void PropagateSgp4(double minutes, const TleElements* el, Sgp4State* st, double pos[3],
-                   double vel[3]);
+int32_t PropagateSgp4(double minutes, const TleElements* el, Sgp4State* st, double pos[3],
+                      double vel[3]);
 
 // Deep-space model; the same contract. The lunar terms are kept when the state is
 // initialised again for an element set of the same epoch day.
 void InitSdp4(Sgp4State* st, const TleElements* el);
-void PropagateSdp4(double minutes, const TleElements* el, Sgp4State* st, double pos[3],
-                   double vel[3]);
+int32_t PropagateSdp4(double minutes, const TleElements* el, Sgp4State* st, double pos[3],
+                      double vel[3]);
 
 // ---- Shared by the two models ----------------------------------------------------------------
 // The near-Earth initialisation up to C1 and C4 (what SDP4 uses of it).
 void InitSgp4Common(Sgp4State* st, const TleElements* el);
 // Long- and short-period periodics and the orientation: mean node, a (Earth radii), e,
 // inclination, argument of perigee and mean longitude to position and velocity. Uses the
-// epoch coefficients of st.
-void OrbitToStateVector(const Sgp4State* st, double node, double a, double e, double incl,
-                        double argp, double meanLongitude, double pos[3], double vel[3]);
+// epoch coefficients of st. Returns kSgp4Ok or an error code (zero vectors).
+int32_t OrbitToStateVector(const Sgp4State* st, double node, double a, double e, double incl,
+                           double argp, double meanLongitude, double pos[3], double vel[3]);
+// Zeroes position and velocity (null: none) and returns error.
+int32_t NoPosition(int32_t error, double pos[3], double vel[3]);

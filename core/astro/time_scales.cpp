@@ -33,8 +33,17 @@ int SetTimeFromDate(AstroTime* t, const ObserverSite* site, int32_t month, int32
   return 1;
 }
 
+bool IsCalendarJulianDay(double jd) { return jd >= kFirstCalendarJulianDay && jd <= kLastCalendarJulianDay; }
+
 void JulianDayToTime(const ObserverSite* site, AstroTime* t) {
   if (!t) return;
+  if (!IsCalendarJulianDay(t->julianDay)) {
+    // No date: a NaN or a day whose year does not fit the record must not reach the
+    // conversions to whole numbers below.
+    t->day = t->month = t->year = 0;
+    t->localHours = t->utHours = t->decimalYear = 0.0;
+    return;
+  }
   double s = 0.0;
   if (site && site->dst.mode == kDstAlways) s = site->dst.shift;
   for (int pass = 0; pass < 2; ++pass) {

@@ -58,7 +58,13 @@ constexpr int32_t kDstGivenLocal = 2;
 // Fills both clock times, the Julian day and the decimal year. 0 for a null t, else 1.
 int SetTimeFromDate(AstroTime* t, const ObserverSite* site, int32_t month, int32_t day,
                     int32_t year, double hours, int32_t mode);
-// From t->julianDay: the local date and clock time at the site, UT hours, decimal year.
+// Julian days whose dates the records can hold (16-bit years, about -32000 to +30800).
+constexpr double kFirstCalendarJulianDay = -10000000.0;
+constexpr double kLastCalendarJulianDay = 13000000.0;
+// True for a Julian day in that range (false for a NaN).
+bool IsCalendarJulianDay(double jd);
+// From t->julianDay: the local date and clock time at the site, UT hours, decimal year. A day
+// outside the calendar range (or a NaN) gives the date 0-0-0 and 0 hours.
 void JulianDayToTime(const ObserverSite* site, AstroTime* t);
 // Daylight-saving shift in hours in force at the record's instant (given: kDstGivenUT reads the
 // date and UT hours, kDstGivenLocal the date and local hours). 0 for null pointers.

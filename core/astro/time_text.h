@@ -36,7 +36,8 @@ char* FormatClockTimeSeconds(char* out, double hours);
 // ---- Dates (Julian day, UT) ------------------------------------------------------------------
 // "%4d %s %2d": the local date of jd at the site (null: UT), month abbreviated ("2004 Jan  5").
 // With evening set, a local time before 12 h gives the date of jd - 0.5: the evening that
-// begins the night.
+// begins the night. A jd outside IsCalendarJulianDay (a NaN too) gives an empty text, as does
+// FormatCalendarDateTime.
 char* FormatCalendarDate(char* out, const ObserverSite* site, double jd, int32_t evening);
 // The same date followed by the local clock time of jd itself: "%4d %s %2d %s".
 char* FormatCalendarDateTime(char* out, const ObserverSite* site, double jd, int32_t evening);

@@ -1,6 +1,7 @@
 // catalog_files.cpp: folder sets, catalogue file naming and opening, shared file conventions.
 #include "catalog/catalog_files.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -132,6 +133,14 @@ int32_t ReadCatalogRecord(FILE* f, int32_t n, void* record, size_t size, long he
 int32_t ReadCatalogRecordAtIndex(FILE* f, int32_t i, void* record, size_t size) {
   if (i < -1) return 0;
   return ReadCatalogRecord(f, i == -1 ? -1 : i + 1, record, size);
+}
+
+int32_t CountCatalogRecords(FILE* f, size_t size, long headerBytes) {
+  if (!f || size == 0 || headerBytes < 0 || std::fseek(f, 0, SEEK_END) != 0) return 0;
+  const long length = std::ftell(f);
+  if (std::fseek(f, headerBytes, SEEK_SET) != 0 || length < headerBytes) return 0;
+  const long records = (length - headerBytes) / (long)size;
+  return records > INT32_MAX ? INT32_MAX : (int32_t)records;
 }
 
 bool ReadCatalogBytesAt(FILE* f, long offset, void* out, size_t size) {

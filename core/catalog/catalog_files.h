@@ -55,6 +55,11 @@ int32_t ReadCatalogRecord(FILE* f, int32_t n, void* record, size_t size, long he
 // current position): returns the index of the following record, 0 on failure.
 int32_t ReadCatalogRecordAtIndex(FILE* f, int32_t i, void* record, size_t size);
 
+// Whole records of `size` bytes after the first `headerBytes` of an open file: the count the
+// file holds as built. 0 for a null file, a failed seek or a file shorter than its header.
+// Leaves the file position at the first record.
+int32_t CountCatalogRecords(FILE* f, size_t size, long headerBytes = 0);
+
 // `size` bytes at byte `offset` of an index file: false for a missing file, a negative offset,
 // a failed seek or a short read.
 bool ReadCatalogBytesAt(FILE* f, long offset, void* out, size_t size);

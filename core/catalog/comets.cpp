@@ -183,10 +183,15 @@ int ComputeCometPosition(const AstroTime* time, int comet, char* display, double
   OrbitalElements local;
   OrbitalElements* orbit = work ? work : &local;
   if (!BuildCometOrbit(best, orbit)) return 0;
+  double a = 0.0, d = 0.0;
+  ComputeCometPlace(time, orbit, best.coma * 0.000001, &a, &d, r, delta, elongation, magnitude, coma, tailLength,
+                    tailAngle);
+  // Elements that pass the orbit's checks can still be damaged enough to give no place.
+  if (!IsSkyPlace(a, d)) return 0;
+  if (ra) *ra = a;
+  if (dec) *dec = d;
   if (epoch) *epoch = best.epoch;
   if (display) FormatRecordName(best, display);
-  ComputeCometPlace(time, orbit, best.coma * 0.000001, ra, dec, r, delta, elongation, magnitude, coma, tailLength,
-                    tailAngle);
   return 1;
 }
 
@@ -292,6 +297,7 @@ int NextCometMatch(UserCometScan* s, char* display, double* ra, double* dec, dou
     if (!BuildCometOrbit(best, orbit)) continue;
     double a, d, r, dd, phase, elong, mag;
     ComputeOrbitPosition(&s->time, orbit, &a, &d, &r, &dd, &phase, &elong, &mag);
+    if (!IsSkyPlace(a, d)) continue;
     if ((s->flags1 & kScanMagnitude) && !(s->magnitudeLow <= mag && mag <= s->magnitudeHigh)) continue;
     if ((s->flags2 & kCometScanMinElongation) && !(elong >= s->minElongation)) continue;
     if ((s->flags2 & kCometScanMaxDistance) && !(dd <= s->maxDistance)) continue;

@@ -27,8 +27,10 @@ struct DCQuery {
 
 DCQuery MakeDCQuery(double longitude, double latitude, char letter) {
   DCQuery q;
-  q.longitude = (int32_t)std::lround(longitude * 10.0);
-  q.latitude = (int32_t)std::lround(latitude * 10.0);  // halves away from zero either side
+  // Typed text may hold anything: a place off the sky becomes longitude -1, which no cloud has.
+  const bool onSky = longitude >= 0.0 && longitude <= 360.0 && std::fabs(latitude) <= 90.0;
+  q.longitude = onSky ? (int32_t)std::lround(longitude * 10.0) : -1;
+  q.latitude = onSky ? (int32_t)std::lround(latitude * 10.0) : 0;  // halves away from zero either side
   int upper = std::toupper((unsigned char)letter);
   q.letter = (upper == ' ' || upper == 0) ? 0 : upper - 64;
   return q;

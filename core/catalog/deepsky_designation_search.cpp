@@ -612,36 +612,18 @@ KV_DESIGNATION_MATCHER(FindNextPNG) {
   return EndDesignationSearch(ctx, 0);
 }
 
-// "PK 123-04.1" or "123-04.1": the longitude and the signed latitude in tenths (-761 when only
-// the longitude is given); 0 when nothing can be read.
-int32_t ReadPKText(const char* text, int32_t* longitude, int32_t* latitude) {
-  char squeezed[kDesignationTypedSize];
-  const char* p = text;
-  if (!std::isdigit((unsigned char)*p)) p += std::strlen(p) >= 3 ? 3 : std::strlen(p);
-  RemoveBlanks(p, squeezed);
-  long lon = 0;
-  char sign = 0;
-  double lat = 0;
-  int read = std::sscanf(squeezed, "%9ld%c%lf", &lon, &sign, &lat);
-  if (read < 1) return 0;
-  *longitude = (int32_t)lon;
-  if (read < 3) {
-    *latitude = -761;
-    return 1;
-  }
-  int32_t tenths = (int32_t)std::floor(std::fabs(lat) * 10.0 + 0.5);
-  *latitude = sign == '-' ? -tenths : tenths;
-  return 1;
-}
-
 constexpr int32_t kPKTotal = 1245, kPKCells = 360, kPKStartLatitude = -741;
 
 KV_DESIGNATION_MATCHER(FindNextPK) {
   if (!ctx->started) {
     ctx->wanted[0] = -1;  // no longitude wanted
     ctx->wanted[1] = 0;
-    if (!IsWildcardText(text) && !ReadPKText(text, &ctx->wanted[0], &ctx->wanted[1]))
-      return EndDesignationSearch(ctx, 0);
+    if (!IsWildcardText(text)) {
+      int32_t typed[2] = {0, 0};
+      if (!ParsePKDesignation(text, typed)) return EndDesignationSearch(ctx, 0);
+      ctx->wanted[0] = typed[0];
+      ctx->wanted[1] = typed[1];
+    }
     *total = kPKTotal;
     *select = -1;
     ctx->limit = kDesignationMaxEntries;

@@ -167,6 +167,8 @@ int ParsePKDesignation(const char* text, int32_t out[2]) {
     if (read < 3) {
         out[1] = -761;
     } else {
+        // Typed text: a latitude beyond the pole (1e300, inf, nan) is no designation.
+        if (!(std::fabs(latitude) <= 90.0)) return 0;
         const int32_t tenths = static_cast<int32_t>(std::floor(std::fabs(latitude) * 10.0 + 0.5));
         const int32_t signedTenths = latitude < 0 ? -tenths : tenths;
         out[1] = sign == '-' ? -signedTenths : signedTenths;
@@ -191,7 +193,9 @@ int ParsePNGDesignation(const char* text, double* longitude, double* latitude) {
         const char* g = std::strchr(text, 'G');
         if (g) p = g + 1;
     }
-    return std::sscanf(p, "%lf%lf", longitude, latitude) == 2;
+    // Typed text: only a place on the sky is a designation (1e300 or nan is not).
+    return std::sscanf(p, "%lf%lf", longitude, latitude) == 2 && *longitude >= 0.0 && *longitude <= 360.0 &&
+           std::fabs(*latitude) <= 90.0;
 }
 
 char ComponentLetterOfText(const char* text) {

@@ -2,6 +2,7 @@
 // planetary nebulae, bright and dark nebulae, open and globular clusters and galaxy groups.
 #include <cstdio>
 
+#include "astro/numeric.h"
 #include "catalog/designation_text.h"
 #include "catalog/object_designation.h"
 #include "catalog/object_loader.h"
@@ -47,7 +48,8 @@ int LoadOne(uint8_t source, Open open, Read read, Fill fill, int32_t number, con
     Record record;
     const int ok = read(f, id, &record, -1);
     std::fclose(f);
-    if (!ok) return 0;
+    // A damaged record (a NaN or a place off the sky) is not an object.
+    if (!ok || !IsSkyPlace(record.ra, record.dec)) return 0;
     fill(site, time, records, id, &record);
     return 1;
 }
@@ -112,7 +114,7 @@ int LoadQuasarObject(int32_t number, char* text, const ObserverSite* site, const
     // The reader gives the index of the following record: the record number of the one read.
     const int read = ReadQuasar(f, id - 1, &quasar, -1);
     std::fclose(f);
-    if (read <= 0) return 0;
+    if (read <= 0 || !IsSkyPlace(quasar.ra, quasar.dec)) return 0;
     FillQuasarObject(site, time, records, read, &quasar);
     return 1;
 }

@@ -116,7 +116,8 @@ int LoadGalaxyObject(int32_t number, char* text, const ObserverSite* site, const
     if (!f) return 0;
     for (int i = 0; i < count; ++i) {
         GalaxyRecord galaxy;
-        if (ids[i] < 1 || !ReadGalaxy(f, ids[i], &galaxy, -1)) {  // -1 would read on from the file position
+        // -1 would read on from the file position; a damaged place is no galaxy.
+        if (ids[i] < 1 || !ReadGalaxy(f, ids[i], &galaxy, -1) || !IsSkyPlace(galaxy.ra, galaxy.dec)) {
             fclose(f);
             return 0;
         }

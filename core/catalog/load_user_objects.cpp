@@ -111,8 +111,10 @@ int LoadEarthSatelliteObject(int32_t number, char*, const ObserverSite* site, co
     double ra = 0, dec = 0, altitude = 0, azimuth = 0, range = 0, magnitude = 0;
     int32_t illumination = 0;
     int16_t darknessCode = 0;  // the position call does not judge the darkness: stays 0
-    ComputeEarthSatellite(site, &satellite, time, &ra, &dec, &altitude, &azimuth, &range, &magnitude, &illumination,
-                          &darknessCode);
+    // A decayed satellite has no place to show.
+    if (ComputeEarthSatellite(site, &satellite, time, &ra, &dec, &altitude, &azimuth, &range, &magnitude,
+                              &illumination, &darknessCode) < 0)
+        return 0;
     rec->apparentRa = rec->ra2000 = ra;
     rec->apparentDec = rec->dec2000 = dec;
     rec->magnitude = static_cast<float>(magnitude);

@@ -64,13 +64,14 @@ int ParseMCGDesignation(const char* text, int16_t out[4]);
 // "ESO 123 45A": field, number, suffix.
 int ParseESODesignation(const char* text, EsoDesignation* out);
 // "PK 123-04.1": out[0] the longitude, out[1] the signed latitude in tenths (-761 when only the
-// longitude is given); the number of values read.
+// longitude is given); the number of values read, 0 for a latitude beyond +-90 (or not a number).
 int ParsePKDesignation(const char* text, int32_t out[2]);
 // "AGC 1656": the number after the first blank.
 int ParseNumberAfterBlank(const char* text, int32_t* value);
 // "M 1-92": the two numbers of a group-numbered designation; both needed.
 int ParseNumberPairAfterBlank(const char* text, int32_t* first, int32_t* second);
-// "PN G010.1+00.7": galactic longitude and latitude in degrees; both needed.
+// "PN G010.1+00.7": galactic longitude and latitude in degrees; both needed, longitude 0..360
+// and latitude within +-90 (else 0).
 int ParsePNGDesignation(const char* text, double* longitude, double* latitude);
 // The character after the first 'x' of the text, else its last character ('\0' for "").
 char ComponentLetterOfText(const char* text);

@@ -2,11 +2,22 @@
 // catalogue sizes.
 #include "catalog/pick_lists.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "astro/resource_strings.h"
+#include "catalog/catalog_files.h"
+#include "catalog/clusters.h"
+#include "catalog/comets.h"
+#include "catalog/galaxies.h"
+#include "catalog/galaxy_groups.h"
+#include "catalog/minor_planets.h"
+#include "catalog/nebulae.h"
 #include "catalog/object_record.h"
+#include "catalog/planetary_nebulae.h"
+#include "catalog/quasars.h"
+#include "catalog/star_catalog.h"
 #include "store/user_comets.h"
 #include "store/user_deepsky.h"
 #include "store/user_minor_planets.h"
@@ -14,7 +25,7 @@
 
 namespace {
 
-// One string-table range walked by a process-wide cursor.
+// One string-table range walked by its own cursor.
 int32_t NextListEntry(int32_t* cursor, int32_t firstId, int32_t count, char* out) {
     if (*cursor >= count) {
         *cursor = 0;
@@ -35,7 +46,7 @@ constexpr int32_t kClassKindCounts[kObjectClassCount] = {19, 10, 3, 3, 14, 10, 5
 
 #define KV_KIND_LIST(name, firstId, count)               \
     int32_t name(char* out) {                            \
-        static int32_t cursor = 0;                       \
+        thread_local int32_t cursor = 0;                 \
         return NextListEntry(&cursor, firstId, count, out); \
     }
 KV_KIND_LIST(NextObjectCategoryName, 9710, kObjectCategoryCount)
@@ -69,23 +80,50 @@ int32_t DesignationKindCount(uint32_t classIndex) {
 
 const int8_t DeepSkyClassOfSource[19] = {-1, -1, -1, -1, -1, -1, 4, -1, 3, 2, 0, 1, -1, -1, -1, -1, -1, -1, -1};
 
+namespace {
+
+// Records of a catalogue file as built, at most `limit` where the layout fixes an upper bound.
+int32_t CountAndClose(FILE* f, size_t recordSize, long headerBytes = 0, int32_t limit = INT32_MAX) {
+    if (!f) return 0;
+    const int32_t count = CountCatalogRecords(f, recordSize, headerBytes);
+    std::fclose(f);
+    return count < limit ? count : limit;
+}
+
+// stars.bin: the full records fill a section of fixed length, the short records follow it.
+int32_t CountStars() {
+    FILE* f = OpenStarCatalog();
+    if (!f) return 0;
+    const int32_t full = CountCatalogRecords(f, kFullStarRecordSize);
+    const long shortStart = static_cast<long>(kFullStarRecordCount) * kFullStarRecordSize;
+    const int32_t shortRecords = full < kFullStarRecordCount ? 0 : CountCatalogRecords(f, kShortStarRecordSize, shortStart);
+    std::fclose(f);
+    if (full < kFullStarRecordCount) return full;
+    const int32_t count = kFullStarRecordCount + shortRecords;
+    return count < kStarCatalogCount ? count : kStarCatalogCount;
+}
+
+}  // namespace
+
 int32_t CatalogRecordCount(uint8_t source) {
     int32_t count = 0;
     FILE* f = nullptr;
     switch (source) {
         case kSourceConstellation: return 89;
         case kSourceSolarSystem: return 10;
-        case kSourceComet: return 1017;
-        case kSourceMinorPlanet: return 10000;
-        case kSourceStar: return 2591873;
-        case kSourceGalaxy: return 1049653;
-        case kSourceQuasar: return 12062;
-        case kSourcePlanetaryNebula: return 1878;
-        case kSourceBrightNebula: return 418;
-        case kSourceOpenCluster: return 1149;
-        case kSourceGlobularCluster: return 154;
-        case kSourceGalaxyGroup: return 4086;
-        case kSourceDarkNebula: return 3081;
+        case kSourceComet: return CountAndClose(OpenCometCatalog(), sizeof(CometRecord));
+        case kSourceMinorPlanet:
+            return CountAndClose(OpenMinorPlanetData(), sizeof(MinorPlanetDataRecord), 0, kMinorPlanetCount);
+        case kSourceStar: return CountStars();
+        case kSourceGalaxy: return CountAndClose(OpenGalaxyCatalog(), kGalaxyRecordSize);
+        case kSourceQuasar: return CountAndClose(OpenQuasarCatalog(), kQuasarRecordSize);
+        case kSourcePlanetaryNebula: return CountAndClose(OpenPlanetaryNebulaCatalog(), kPlanetaryNebulaRecordSize);
+        case kSourceBrightNebula: return CountAndClose(OpenBrightNebulaCatalog(), kBrightNebulaRecordSize);
+        case kSourceOpenCluster: return CountAndClose(OpenOpenClusterCatalog(), kOpenClusterRecordSize);
+        case kSourceGlobularCluster: return CountAndClose(OpenGlobularClusterCatalog(), kGlobularClusterRecordSize);
+        case kSourceGalaxyGroup:
+            return CountAndClose(OpenGalaxyGroupCatalog(), kGalaxyGroupRecordSize, kGalaxyGroupHeaderSize);
+        case kSourceDarkNebula: return CountAndClose(OpenDarkNebulaCatalog(0), kDarkNebulaRecordSize);
         case kSourceUserStar: f = OpenUserStars(&count); break;
         case kSourceUserComet: f = OpenUserComets(&count); break;
         case kSourceUserMinorPlanet: f = OpenUserMinorPlanets(&count); break;

@@ -7,8 +7,8 @@
 // always the common name (the name for minor planets). The designation search, the loaders and
 // the formatters all use this numbering.
 //
-// Enumerators without a cursor argument keep a process-wide cursor (user-interface thread
-// only): each call copies the next text and returns 1; after the last entry a call copies
+// Enumerators without a cursor argument keep one cursor per thread (so a worker filling a
+// list does not move the user-interface thread's place): each call copies the next text and returns 1; after the last entry a call copies
 // nothing, returns 0 and rewinds. A loop that stops early leaves the cursor where it stopped.
 #pragma once
 #include <cstdint>
@@ -47,8 +47,11 @@ int32_t DesignationKindCount(uint32_t classIndex);
 // 4, planetary nebula 3, bright nebula 2, open cluster 0, globular cluster 1; -1 otherwise.
 extern const int8_t DeepSkyClassOfSource[19];
 
-// Objects in the catalogue of a source; the user sources read their store's header (0 when
-// the store cannot be opened); 0 for sources without a catalogue.
+// Objects in the catalogue of a source: the records its file holds as built (0 while the
+// reference folders are not set or the file is missing; minor planets and stars at most the
+// count their file layout allows); 89 constellations and 10 solar-system bodies; the user
+// sources read their store's header (0 when the store cannot be opened); 0 for sources
+// without a catalogue.
 int32_t CatalogRecordCount(uint8_t source);
 
 // Open-cluster catalogue code of kinds 6..53 (entry kind - 6).

@@ -76,10 +76,12 @@ static int CrtTimeZone(PlatformTimeZone* out) {
   long west = _timezone;
   int daylight = _daylight;
   time_t now = time(nullptr);
-  struct tm* local = localtime(&now);
+  // The caller's own struct: localtime's shared buffer is not safe when worker threads ask too.
+  struct tm local;
+  const bool haveLocal = localtime_s(&local, &now) == 0;
   out->standardOffsetMinutes = -(int)(west / 60);
   out->daylightRule = daylight != 0;
-  out->daylightNow = daylight && local && local->tm_isdst > 0;
+  out->daylightNow = daylight && haveLocal && local.tm_isdst > 0;
   // The run-time library's TZ rules always shift by one hour.
   out->daylightOffsetMinutes = out->daylightNow ? 60 : 0;
   snprintf(out->standardName, sizeof out->standardName, "%s", _tzname[0] ? _tzname[0] : "");

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -121,6 +124,28 @@ TEST(AtlasCharts, AstroatlasSeries) {
             ASSERT_TRUE(c >= 1 && c <= 94) << h << " " << d;
         }
     }
+}
+
+// Places that are not on the sky (a damaged record, a failed computation) lie on no chart,
+// and none of them may reach a conversion to a whole number.
+TEST(AtlasCharts, PlacesOffTheSkyHaveNoChart) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const double places[][2] = {{nan, 0.3}, {1.0, nan}, {inf, 0.0}, {1.0, -inf},
+                                {1e30, 0.1}, {-1e30, 0.1}, {1.0, 1e30}, {7.0, 0.0}, {1.0, -2.0}};
+    for (const auto& p : places) {
+        int32_t volume = -1, chart = -1, skyAtlas = -1, uVolume = -1, uChart = -1;
+        EXPECT_EQ(MillenniumAtlasChart(p[0], p[1], &volume, &chart), 0);
+        EXPECT_EQ(SkyAtlas2000Chart(p[0], p[1], &skyAtlas), 0);
+        EXPECT_EQ(Uranometria2000Chart(p[0], p[1], &uVolume, &uChart), 0);
+        EXPECT_EQ(volume | chart | skyAtlas | uVolume | uChart, 0) << p[0] << " " << p[1];
+        EXPECT_EQ(Uranometria2ndEdChart(p[0], p[1]), 0);
+        EXPECT_EQ(AstroatlasChartB(p[0], p[1]), 0);
+        EXPECT_EQ(AstroatlasChartC(p[0], p[1]), 0);
+    }
+    // The edges of the sky are still on it.
+    int32_t volume = 0, chart = 0;
+    EXPECT_EQ(MillenniumAtlasChart(2 * 3.141592653589793, 3.141592653589793 / 2, &volume, &chart), 1);
+    EXPECT_GT(chart, 0);
 }
 
 }  // namespace

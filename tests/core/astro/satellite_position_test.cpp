@@ -10,6 +10,7 @@
 #include "astro/coordinates.h"
 #include "astro/numeric.h"
 #include "astro/satellite_magnitude.h"
+#include "astro/satellite_passes.h"
 #include "astro/tle.h"
 #include "satellite_reference.h"
 
@@ -78,15 +79,39 @@ TEST(SatellitePosition, UnknownMagnitudeAndDegenerateOrbit) {
   int16_t code = 0;
   ComputeEarthSatellite(&site, &rec, &t, &ra, &dec, &alt, &az, &range, &mag, &lit, &code);
   EXPECT_DOUBLE_EQ(mag, 99.9);
-  // A decayed set propagates to the Earth's centre: the range is the observer's distance from
-  // it and the satellite stands at the nadir.
-  rec = Record("1 33334U 78066F   06174.85818871  .00000620  00000-0  10000-3 0  6809",
-               "2 33334  68.4714 236.1303 5602877 123.7484 302.5767  0.00001000 67521", 4.0f);
-  rec.elements.bstar = 10.0;
-  t = InstantAt(&site, rec.elements.epoch + 1e6 / 1440);
-  EXPECT_EQ(ComputeEarthSatellite(&site, &rec, &t, &ra, &dec, &alt, &az, &range, &mag, &lit, &code), 0);
-  EXPECT_NEAR(range, 6378.14 * std::hypot(site.rhoCosPhi, site.rhoSinPhi), 1e-6);
-  EXPECT_LT(alt, -80 * kDeg);
+  // Sets that give no position: a broken orbit, and one that has come down (28872, below one
+  // Earth radius 55 minutes after its epoch). No place is shown: -1, nothing above the horizon,
+  // no magnitude.
+  SatelliteRecord broken = Record("1 33334U 78066F   06174.85818871  .00000620  00000-0  10000-3 0  6809",
+                                  "2 33334  68.4714 236.1303 5602877 123.7484 302.5767  0.00001000 67521", 4.0f);
+  broken.elements.bstar = 10.0;
+  SatelliteRecord decayed = Record("1 28872U 05037B   05333.02012661  .25992681  00000-0  24476-3 0  1534",
+                                   "2 28872  96.4736 157.9986 0303955 244.0492 110.6523 16.46015938 10708", 4.0f);
+  const struct {
+    SatelliteRecord* rec;
+    double minutes;
+  } gone[] = {{&broken, 1e6}, {&decayed, 55.0}, {&decayed, 60.0}};
+  for (const auto& g : gone) {
+    t = InstantAt(&site, g.rec->elements.epoch + g.minutes / 1440);
+    EXPECT_EQ(ComputeEarthSatellite(&site, g.rec, &t, &ra, &dec, &alt, &az, &range, &mag, &lit, &code), -1);
+    EXPECT_EQ(alt, -kPi / 2);
+    EXPECT_DOUBLE_EQ(mag, 99.9);
+  }
+  t = InstantAt(&site, decayed.elements.epoch + 50.0 / 1440);  // still up five minutes earlier
+  EXPECT_GE(ComputeEarthSatellite(&site, &decayed, &t, &ra, &dec, &alt, &az, &range, &mag, &lit, &code), 0);
+
+  // The pass searches see nothing of it either.
+  t = InstantAt(&site, decayed.elements.epoch + 55.0 / 1440);
+  PassSearchContext ctx;
+  InitPassSearch(&ctx, &site, 99.0);
+  SetPassSatellite(&ctx, &decayed);
+  PassInstant at;
+  EvaluatePassInstant(&ctx, t.julianDay, &at);
+  EXPECT_EQ(at.verdict, 0);
+  EXPECT_EQ(at.altitude, -kPi / 2);
+  VisibleSatelliteEntry* entries = nullptr;
+  EXPECT_EQ(FindVisibleSatellites(&site, &t, &decayed, 1, 99.0, &entries), 0);
+  EXPECT_EQ(entries, nullptr);
 }
 
 TEST(SatelliteMagnitude, PhaseMagnitudeAtElongations) {

@@ -37,9 +37,8 @@ std::vector<Case> LoadVerification() {
   return cases;
 }
 
-void Propagate(double t, const TleElements& el, Sgp4State* st, double p[3], double v[3]) {
-  if (IsDeepSpaceOrbit(&el)) PropagateSdp4(t, &el, st, p, v);
-  else PropagateSgp4(t, &el, st, p, v);
+int Propagate(double t, const TleElements& el, Sgp4State* st, double p[3], double v[3]) {
+  return IsDeepSpaceOrbit(&el) ? PropagateSdp4(t, &el, st, p, v) : PropagateSgp4(t, &el, st, p, v);
 }
 
 void Init(const TleElements& el, Sgp4State* st) {
@@ -57,7 +56,9 @@ double Dist(const double a[3], const double b[3], double scale) {
 }  // namespace
 
 // The reference is the revised code of the verification set; our model keeps the report's
-// form where it was told to, and these cases show it. Tolerance in km over all rows.
+// form where it was told to, and these cases show it. Tolerance in km over all rows. Where the
+// reference fails (decay, or an orbit that drag or the lunar-solar terms have broken) the
+// propagator must fail too, with zero vectors; where it succeeds, so must the propagator.
 TEST(Sgp4, PublishedVerificationCases) {
   struct Departure { int num; double km; const char* why; } departures[] = {
       {4632, 8.0, "Lyddane form chosen by the epoch inclination (11.46 deg, above 0.2 rad)"},
@@ -77,7 +78,7 @@ TEST(Sgp4, PublishedVerificationCases) {
   };
   std::vector<Case> cases = LoadVerification();
   ASSERT_EQ(cases.size(), 33u) << "data/sgp4_verification.txt missing or changed";
-  int rowsCompared = 0;
+  int rowsCompared = 0, failuresMatched = 0;
   for (const Case& c : cases) {
     double tolKm = 0.05;
     for (const Departure& d : departures)
@@ -92,9 +93,15 @@ TEST(Sgp4, PublishedVerificationCases) {
     double worst = 0;
     for (const Row& r : c.rows) {
       double p[3], v[3];
-      Propagate(r.t, el, &st, p, v);
+      const int err = Propagate(r.t, el, &st, p, v);
       for (double x : p) ASSERT_TRUE(std::isfinite(x)) << c.num << " t=" << r.t;
-      if (r.err != 0) continue;
+      if (r.err != 0) {
+        EXPECT_NE(err, kSgp4Ok) << c.num << " t=" << r.t << " reference error " << r.err;
+        EXPECT_EQ(p[0] * p[0] + p[1] * p[1] + p[2] * p[2] + v[0] * v[0] + v[1] * v[1] + v[2] * v[2], 0.0);
+        ++failuresMatched;
+        continue;
+      }
+      EXPECT_EQ(err, kSgp4Ok) << c.num << " t=" << r.t;
       worst = std::max(worst, Dist(p, r.r, 1.0));
       EXPECT_LT(Dist(v, r.v, 1.0 / 60.0), tolKm * 1e-3 + 1e-5) << c.num << " t=" << r.t;
       ++rowsCompared;
@@ -102,11 +109,11 @@ TEST(Sgp4, PublishedVerificationCases) {
     EXPECT_LT(worst, tolKm) << "case " << c.num << " want within " << tolKm << " km got " << worst;
   }
   EXPECT_GT(rowsCompared, 650);
+  EXPECT_EQ(failuresMatched, 92);
 }
 
-TEST(Sgp4, DecayedSetPropagatesToTheOrigin) {
-  // 0.00001 rev/day: the recovered semi-major axis is far beyond any orbit, the reference
-  // reports an error; we give the origin.
+TEST(Sgp4, DecayedSetReportsAnError) {
+  // 0.00001 rev/day with heavy drag: 1 - C1 t turns negative, no orbit is left.
   TleElements el;
   ASSERT_GE(ParseTwoLineElements("1 33334U 78066F   06174.85818871  .00000620  00000-0  10000-3 0  6809",
                                  "2 33334  68.4714 236.1303 5602877 123.7484 302.5767  0.00001000 67521", &el), 0);
@@ -114,7 +121,7 @@ TEST(Sgp4, DecayedSetPropagatesToTheOrigin) {
   Sgp4State st;
   Init(el, &st);
   double p[3], v[3];
-  Propagate(1e6, el, &st, p, v);
+  EXPECT_NE(Propagate(1e6, el, &st, p, v), kSgp4Ok);
   EXPECT_EQ(p[0], 0.0); EXPECT_EQ(p[1], 0.0); EXPECT_EQ(p[2], 0.0); EXPECT_EQ(v[0], 0.0);
 }
 

@@ -2,8 +2,11 @@
 // nearest in epoch, the default magnitude law, and the scan's grouping, progress and abort.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
+
+#include "astro/numeric.h"
 
 #include "catalog/comets.h"
 #include "catalog/minor_planets.h"
@@ -137,6 +140,43 @@ TEST_F(Comets, PositionUsesTheSetNearestInEpoch) {
   EXPECT_EQ(ComputeCometPosition(&t, 7, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                  nullptr, nullptr, nullptr, nullptr),
             0);
+}
+
+// Damaged element sets (a NaN, sizes beyond any orbit, a perihelion time far outside history)
+// give no place, or a place on the sky; never a NaN that could reach the chart numbers.
+TEST_F(Comets, DamagedElementSetsGiveNoFalsePlace) {
+  const double nan = std::nan("");
+  struct Damage {
+    double tp;
+    float q, e, i;
+    bool refused;  // known to give no place
+  } damages[] = {
+      {nan, 1.2f, 0.9f, 0.3f, true}, {0.01, std::nanf(""), 0.9f, 0.3f, true}, {0.01, 1.2f, 0.9f, 1e30f, false},
+      {0.01, 3e38f, 0.5f, 0.3f, false}, {0.01, 1.0f, 3e38f, 0.3f, false},  {1e300, 1.2f, 2.0f, 0.3f, false},
+      {-1e300, 1.2f, 0.9f, 0.3f, false}, {0.01, 1e-38f, 1.0f, 0.3f, false},
+  };
+  kvtest::RecordWriter w;
+  for (int k = 0; k < (int)(sizeof damages / sizeof damages[0]); ++k) {
+    const Damage& d = damages[k];
+    w.U16((uint16_t)(k + 1)).U8('P').Text("Damaged", 29).Text("X", 17).U16(0);
+    w.F64(d.tp).F64(0.0).F32(d.q).F32(d.e).F32(1.0f).F32(2.0f).F32(d.i).F32(5).F32(4).I16(100).Fill(33);
+  }
+  ASSERT_TRUE(w.WriteFile(mp_ + "comets.bin"));
+  const AstroTime t = At(0.1);
+  for (int k = 0; k < (int)(sizeof damages / sizeof damages[0]); ++k) {
+    double ra = nan, dec = nan;
+    const int placed = ComputeCometPosition(&t, k, nullptr, &ra, &dec, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr, nullptr, nullptr, nullptr);
+    if (damages[k].refused) EXPECT_EQ(placed, 0) << k;
+    if (placed) EXPECT_TRUE(IsSkyPlace(ra, dec)) << k << ": " << ra << " " << dec;
+  }
+  UserCometScan* s = CreateCometScan(nullptr, &t, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  ASSERT_NE(s, nullptr);
+  double ra, dec, delta, magnitude;
+  int32_t r;
+  while ((r = NextCometMatch(s, nullptr, &ra, &dec, &delta, &magnitude, nullptr)) != 0)
+    if (r > 0) EXPECT_TRUE(IsSkyPlace(ra, dec)) << r;
+  FreeCometScan(s);
 }
 
 TEST_F(Comets, ScanGroupsElementSetsAndFilters) {

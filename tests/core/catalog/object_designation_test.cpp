@@ -6,10 +6,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "astro/time_text.h"
 #include "catalog/catalog_files.h"
 #include "catalog/clusters.h"
 #include "catalog/constellations.h"
@@ -195,6 +197,54 @@ TEST(DesignationParsers, DeepSkyDesignations) {
     EXPECT_EQ(ComponentLetterOfText("Sirius B"), 'B');
     EXPECT_EQ(ComponentLetterOfText("ADS 123xC rest"), 'C');
     EXPECT_EQ(ComponentLetterOfText(""), '\0');
+}
+
+// Typed numbers out of range or not numbers at all, and days that are not numbers: each case
+// ends in a refusal or an empty text, never in a conversion of an unbounded real to an integer.
+TEST(DesignationParsers, TypedNumbersOutOfRangeAndNaN) {
+    auto pk = [](const char* typed) {
+        auto text = Exact(typed);
+        int32_t out[2] = {0, 0};
+        const int read = ParsePKDesignation(text.get(), out);
+        return std::to_string(read) + (read ? " " + std::to_string(out[0]) + " " + std::to_string(out[1]) : "");
+    };
+    auto png = [](const char* typed) {
+        auto text = Exact(typed);
+        double l = 0, b = 0;
+        return std::to_string(ParsePNGDesignation(text.get(), &l, &b));
+    };
+    auto date = [](double jd) {
+        char out[kTimeTextSize] = "junk";
+        return std::string(FormatCalendarDate(out, nullptr, jd, 0));
+    };
+    auto dateTime = [](double jd) {
+        char out[kTimeTextSize] = "junk";
+        return std::string(FormatCalendarDateTime(out, nullptr, jd, 1));
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::string got;
+        const char* want;
+    };
+    const Case cases[] = {
+        {pk("PK 1+1e300"), "0"},
+        {pk("PK 1-1e300"), "0"},
+        {pk("PK 1+nan"), "0"},
+        {pk("PK 1-inf"), "0"},
+        {pk("PK 1+90.1"), "0"},
+        {pk("PK 1+89.96"), "3 1 900"},
+        {pk("PK 359-90"), "3 359 -900"},
+        {png("PN G1e300+00.7"), "0"},
+        {png("PN G010.1+nan"), "0"},
+        {png("PN G010.1-1e300"), "0"},
+        {png("PN G360.0-90.0"), "1"},
+        {date(std::nan("")), ""},
+        {date(inf), ""},
+        {date(-1e300), ""},
+        {date(2451545.0), "2000 Jan  1"},
+        {dateTime(std::nan("")), ""},
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
 }
 
 // Reference folders, the solar-system folder and the working folder all in one temporary

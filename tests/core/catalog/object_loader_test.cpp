@@ -6,9 +6,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "astro/numeric.h"
 #include "catalog/catalog_files.h"
+#include "catalog/clusters.h"
 #include "support/test_support.h"
 
 namespace {
@@ -119,6 +121,39 @@ TEST_F(LoaderFiles, ConstellationAndGalaxyFill) {
     EXPECT_EQ(+unsized.altitude, -1.0);  // no place without site and time
     EXPECT_NEAR(sized.ra2000, 10.68 * kDeg, 1e-7);
     EXPECT_EQ(+sized.chartSkyAtlas2000, 4);
+}
+
+// Damaged records of oc.bin (a NaN, a huge place, a place off the sky) are refused before their
+// place reaches the chart numbers; their sound neighbour still loads with real charts.
+TEST_F(LoaderFiles, DamagedOpenClusterRecordsAreRefused) {
+    const float places[][2] = {
+        {0.0f, 0.0f},                                         // id 0: names no cluster
+        {1.0f, 0.5f},                                         // id 1: sound
+        {std::nanf(""), 0.5f},                                // id 2
+        {1.0f, std::numeric_limits<float>::infinity()},       // id 3
+        {1e30f, 0.5f},                                        // id 4
+        {1.0f, -3.0f},                                        // id 5: below the south pole
+    };
+    kvtest::RecordWriter oc;
+    for (const auto& p : places) {
+        OpenClusterFileRecord r;
+        std::memset(&r, 0, sizeof r);
+        r.commonName = r.magnitude = r.colourExcess = 255;
+        r.radialVelocity = r.metallicity = -1;
+        r.ra = p[0];
+        r.dec = p[1];
+        oc.Raw(r);
+    }
+    ASSERT_TRUE(oc.WriteFile(dir_.File("oc.bin")));
+    ObjectRecord sound = Identity(kSourceOpenCluster, 1);
+    ASSERT_EQ(LoadObjectById(&sound, 0.0, &site_, &time_), 1);
+    EXPECT_GT(+sound.chartSkyAtlas2000, 0);
+    EXPECT_GT(+sound.chartMillennium >> 16, 0u);
+    for (int32_t id = 2; id <= 5; ++id) {
+        ObjectRecord damaged = Identity(kSourceOpenCluster, id);
+        EXPECT_EQ(LoadObjectById(&damaged, 0.0, &site_, &time_), 0) << id;
+        EXPECT_EQ(+damaged.chartSkyAtlas2000, 0) << id;
+    }
 }
 
 // Pairs of a triple: AB, AC and the close pair CD placed from C.

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "catalog/catalog_files.h"
 #include "catalog/object_record.h"
+#include "store/file_helpers.h"
 #include "store/user_stars.h"
 #include "support/test_support.h"
 
@@ -101,14 +104,42 @@ TEST(PickLists, OpenClusterKindsAndCatalogues) {
     for (int code : {0, 1, 26, 27, 32, 43, 53, 54}) EXPECT_EQ(OpenClusterKindOfCatalog(code), 0) << code;
 }
 
-TEST(PickLists, CatalogueSizes) {
+TEST(PickLists, CatalogueSizesAreTheFilesAsBuilt) {
     kvtest::TempDir dir;
     kvtest::ScopedCwd cwd(dir.path());
-    EXPECT_EQ(CatalogRecordCount(kSourceStar), 2591873);
-    EXPECT_EQ(CatalogRecordCount(kSourceGalaxyGroup), 4086);
-    EXPECT_EQ(CatalogRecordCount(kSourceSkyPosition), 0);
-    EXPECT_EQ(CatalogRecordCount(kSourceEarthSatellite), 0);
-    EXPECT_EQ(CatalogRecordCount(kSourceUserStar), 0);  // an empty store
+    // Without its file a catalogue counts nothing.
+    SetReferenceFolders("", "", "");
+    EXPECT_EQ(CatalogRecordCount(kSourceGalaxy), 0);
+    ASSERT_EQ(SetReferenceFolders(dir.path().c_str(), dir.path().c_str(), dir.path().c_str()), 1);
+    const std::string mp = dir.Mkdir("mp") + "/";
+    SetSolarSystemFolders(mp.c_str(), dir.path().c_str());
+    struct File {
+        std::string path;
+        size_t bytes;
+    };
+    // Whole records count, a torn last record does not; gg.bin's 4-byte header is no record.
+    const File files[] = {
+        {dir.File("oc.bin"), 3 * 36 + 10},
+        {dir.File("gg.bin"), 4 + 5 * 22},
+        {dir.File("gal.bin"), 2 * 53},
+        {mp + "comets.bin", 4 * 130},
+    };
+    for (const File& f : files) {
+        kvtest::RecordWriter w;
+        w.Fill(f.bytes);
+        ASSERT_TRUE(w.WriteFile(f.path));
+    }
+    struct Case {
+        uint8_t source;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {kSourceOpenCluster, 3}, {kSourceGalaxyGroup, 5},    {kSourceGalaxy, 2},   {kSourceComet, 4},
+        {kSourceQuasar, 0},      {kSourceConstellation, 89}, {kSourceSolarSystem, 10},
+        {kSourceSkyPosition, 0}, {kSourceEarthSatellite, 0}, {kSourceUserStar, 0},  // an empty store
+    };
+    for (const Case& c : cases) EXPECT_EQ(CatalogRecordCount(c.source), c.count) << int(c.source);
+
     int32_t count = 0;
     FILE* f = OpenUserStars(&count);
     ASSERT_NE(f, nullptr);
@@ -119,4 +150,21 @@ TEST(PickLists, CatalogueSizes) {
     }
     std::fclose(f);
     EXPECT_EQ(CatalogRecordCount(kSourceUserStar), 2);
+    SetSolarSystemFolders("", "");
+}
+
+TEST(PickLists, CursorsAreKeptPerThread) {
+    char out[kPickListTextSize];
+    ASSERT_EQ(NextStarDesignationKind(out), 1);  // this thread's cursor moves on to "Bayer"
+    std::string workerFirst;
+    std::thread worker([&] {
+        char text[kPickListTextSize];
+        if (NextStarDesignationKind(text)) workerFirst = text;
+    });
+    worker.join();
+    EXPECT_EQ(workerFirst, "Common Name");  // a fresh cursor in the worker
+    ASSERT_EQ(NextStarDesignationKind(out), 1);
+    EXPECT_STREQ(out, "Bayer");
+    while (NextStarDesignationKind(out)) {
+    }
 }
