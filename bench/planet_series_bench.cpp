@@ -1,5 +1,4 @@
-// Series evaluation with the real series files (KV_SS_DIR, default build/native/refdata-out/ss
-// as tools/refdata/build.sh or the refdata_build test writes it): all heliocentric positions of
+// Series evaluation with the built series files (bench_data.h): all heliocentric positions of
 // one instant, and one planet (geometric and light-time evaluation) over 10^5 instants; the
 // apparent places of every body for one instant, and of Mars over 10^5 instants.
 #include <cstdio>
@@ -9,15 +8,14 @@
 #include "astro/planet_positions.h"
 #include "astro/series_files.h"
 #include "bench.h"
+#include "bench_data.h"
 
 namespace {
 bool LoadRealSeries() {
   static int loaded = -1;
   if (loaded < 0) {
-    const char* env = std::getenv("KV_SS_DIR");
-    std::string dir = env && *env ? env : "build/native/refdata-out/ss";
-    loaded = LoadEphemerisData((dir + "/").c_str());
-    if (!loaded) std::printf("  (no built series in %s: set KV_SS_DIR; skipped)\n", dir.c_str());
+    const std::string dir = BuiltDataFolder("ss", "PLANETS.BIN");
+    loaded = !dir.empty() && LoadEphemerisData(dir.c_str()) == 1;
   }
   return loaded == 1;
 }

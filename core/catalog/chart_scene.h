@@ -154,6 +154,8 @@ struct ChartScene {
   AstroTime time;                      // current time
   AstroTime baseTime;                  // the time the scene was built for
   PrecessionFrame toDate, toJ2000;
+  ApparentPlaceFrame toApparent;       // toDate's precession, then nutation and aberration of time
+  uint8_t toApparentReady;             // toApparent matches toDate and time
   // ---- options and sizing
   int16_t optionsCleared;
   PanelDisplayOptions options;

@@ -397,6 +397,7 @@ void SetChartSceneTime(ChartScene* scene, const ObserverSite* site, const AstroT
   scene->site = *site;
   scene->time = *time;
   scene->baseTime = *time;
+  PrepareChartConversions(scene);
 }
 
 void SetStarSizing(ChartScene* scene, double limit, int32_t zoom, int32_t logarithmic, int32_t percent, int32_t base,
@@ -432,6 +433,7 @@ int BeginChartStarScan(ChartScene* scene, double ra, double dec, double pmRa, do
   scene->tier = (uint8_t)ChooseStarTier(field, scene->limit);
   InitPrecessionFrame(&scene->toDate, 0.0, scene->time.centuriesUT, kFrameFK5, kFrameFK5);
   InitPrecessionFrame(&scene->toJ2000, scene->time.centuriesUT, 0.0, kFrameFK5, kFrameFK5);
+  PrepareChartConversions(scene);
   scene->field = field;
   scene->width = widthMinus1;
   scene->height = heightMinus1;

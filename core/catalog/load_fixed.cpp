@@ -114,6 +114,8 @@ int LoadGalaxyObject(int32_t number, char* text, const ObserverSite* site, const
     }
     FILE* f = OpenGalaxyCatalog();
     if (!f) return 0;
+    // A few records by number: reading each alone beats filling a buffer for it.
+    setvbuf(f, nullptr, _IONBF, 0);
     for (int i = 0; i < count; ++i) {
         GalaxyRecord galaxy;
         if (ids[i] < 1 || !ReadGalaxy(f, ids[i], &galaxy, -1)) {  // -1 would read on from the file position
