@@ -8,7 +8,8 @@
 #    same target over the same night (altitude above 0 and astronomical night, its default
 #    half-hour grid).
 # kv_peer_timing is built by tools/bench.sh (build/bench/bench/kv_peer_timing by default) and
-# finds the built reference data as the benchmarks do (KV_REFDATA_OUT, see bench_data.h).
+# finds the built reference data as the benchmarks do (KV_REFDATA_OUT, see bench_data.h). Both
+# sides are timed in processor time, which a busy machine disturbs far less than elapsed time.
 import os
 import random
 import subprocess
@@ -43,9 +44,9 @@ def ours(what, instants):
 def best_of_three(work):
     best = float('inf')
     for _ in range(3):
-        t0 = time.perf_counter()
+        t0 = time.process_time()
         work()
-        best = min(best, time.perf_counter() - t0)
+        best = min(best, time.process_time() - t0)
     return best
 
 
@@ -60,6 +61,7 @@ def pyephem_positions(instants):
             obs.date = jd - 2415020.0
             for b in bodies:
                 b.compute(obs)
+                b.ra, b.dec  # PyEphem computes when a field is first read
     return len(instants) * len(bodies), best_of_three(work)
 
 
@@ -90,16 +92,26 @@ def main():
     # orientation tables cover without downloads (1973-2025).
     positions = [2415020.5 + rng.random() * 73049.0 for _ in range(2000)]
     nights = [2441683.5 + rng.random() * 19000.0 for _ in range(40)]
+    # Rounds alternate between the two sides, each keeping its best time, so that a busy
+    # machine slows both alike.
+    rounds = int(os.environ.get('KV_PEER_ROUNDS', '3'))
 
-    n, ours_s = ours('positions', positions)[:2]
-    m, peer_s = pyephem_positions(positions)
+    ours_s = peer_s = float('inf')
+    for _ in range(rounds):
+        n, s = ours('positions', positions)[:2]
+        ours_s = min(ours_s, s)
+        m, s = pyephem_positions(positions)
+        peer_s = min(peer_s, s)
     ours_rate, peer_rate = n / ours_s, m / peer_s
     print('planet positions: Kelvaron %.0f/s, PyEphem %s %.0f/s: ratio %.2f (target >= 2)'
-          % (ours_rate, ephem.__version__, peer_rate, ours_rate / peer_rate))
+          % (ours_rate, ephem.__version__, peer_rate, ours_rate / peer_rate), flush=True)
 
-    n, ours_s, target = ours('night', nights)
-    ra, dec = float(target[0]), float(target[1])
-    m, peer_s = astroplan_nights(nights, ra, dec)
+    ours_s = peer_s = float('inf')
+    for _ in range(rounds):
+        n, s, target = ours('night', nights)
+        ours_s = min(ours_s, s)
+        m, s = astroplan_nights(nights, float(target[0]), float(target[1]))
+        peer_s = min(peer_s, s)
     import astroplan
     ours_us, peer_us = ours_s / n * 1e6, peer_s / m * 1e6
     print('one object for a night: Kelvaron %.1f us, astroplan %s is_observable %.0f us: ratio %.0f (target >= 20)'

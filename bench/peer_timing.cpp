@@ -4,11 +4,12 @@
 //                                   planets and Pluto at every instant of FILE
 //   kv_peer_timing night FILE       one galaxy of the built gal.bin loaded for the night of
 //                                   every instant of FILE
-// FILE holds one UT Julian day per line. Prints "<what> <count> <seconds>" (the best of three
-// passes) and, for night, "target <ra> <dec>" (J2000 degrees) of the galaxy timed.
-#include <chrono>
+// FILE holds one UT Julian day per line. Prints "<what> <count> <seconds>" (the processor time
+// of the best of three passes: on a busy machine it varies far less than the elapsed time) and,
+// for night, "target <ra> <dec>" (J2000 degrees) of the galaxy timed.
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -39,9 +40,9 @@ template <class Pass>
 double Best(Pass pass) {
   double best = 1e300;
   for (int run = 0; run < 3; ++run) {
-    auto t0 = std::chrono::steady_clock::now();
+    const std::clock_t t0 = std::clock();
     pass();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double s = (double)(std::clock() - t0) / CLOCKS_PER_SEC;
     if (s < best) best = s;
   }
   return best;

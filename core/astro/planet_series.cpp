@@ -11,31 +11,32 @@ const double kTwoPi = 6.283185307179586;
 const double kDegree = 3.141592653589793 / 180;
 const double kArcsecond = 3.141592653589793 / 648000;
 
-// cos x for the series' arguments (|x| up to some 10^6 rad) to about 1e-15 absolute: x less
-// the nearest multiple of 2 pi (2 pi in two parts, the first exact in its product with any such
-// multiple), folded into [-pi/2, pi/2], then the Taylor polynomial to degree 20 (remainder
-// below 2e-17). Free of branches and library calls, so that the compiler evaluates several
-// terms at once; a term's error stays far below its amplitude's last stored digit.
+// cos x for the series' arguments (|x| up to some 10^6 rad) to within 1e-15: x less the
+// nearest multiple of 2 pi (2 pi in two parts, the first exact in its product with any such
+// multiple), then the Taylor polynomial to degree 28 (remainder below 1e-17 on [-pi, pi]).
+// Free of branches and library calls, so that the processor overlaps the terms (and the
+// compiler may evaluate several at once); a term's error stays far below its amplitude's
+// last stored digit.
 inline double SeriesCosine(double x) {
   const double kRound = 6755399441055744.0;  // 1.5 x 2^52: adding it rounds to an integer
   const double n = (x * 0.15915494309189535 + kRound) - kRound;
   const double r = (x - n * 6.2831853069365025) - n * 2.430840202602477e-10;
-  const double a = r < 0 ? -r : r;
-  const bool far = a > 1.5707963267948966;
-  const double y = far ? 3.141592653589793 - a : a;
-  const double y2 = y * y;
-  double p = 1.0 / 2432902008176640000.0;  // 1/20!
-  p = p * y2 - 1.0 / 6402373705728000.0;   // 1/18!
-  p = p * y2 + 1.0 / 20922789888000.0;
-  p = p * y2 - 1.0 / 87178291200.0;
-  p = p * y2 + 1.0 / 479001600.0;
-  p = p * y2 - 1.0 / 3628800.0;
-  p = p * y2 + 1.0 / 40320.0;
-  p = p * y2 - 1.0 / 720.0;
-  p = p * y2 + 1.0 / 24.0;
-  p = p * y2 - 0.5;
-  p = p * y2 + 1.0;
-  return far ? -p : p;
+  const double r2 = r * r;
+  double p = 1.0 / 304888344611713860501504000000.0;  // 1/28!
+  p = p * r2 - 1.0 / 403291461126605635584000000.0;   // 1/26!
+  p = p * r2 + 1.0 / 620448401733239439360000.0;
+  p = p * r2 - 1.0 / 1124000727777607680000.0;
+  p = p * r2 + 1.0 / 2432902008176640000.0;
+  p = p * r2 - 1.0 / 6402373705728000.0;
+  p = p * r2 + 1.0 / 20922789888000.0;
+  p = p * r2 - 1.0 / 87178291200.0;
+  p = p * r2 + 1.0 / 479001600.0;
+  p = p * r2 - 1.0 / 3628800.0;
+  p = p * r2 + 1.0 / 40320.0;
+  p = p * r2 - 1.0 / 720.0;
+  p = p * r2 + 1.0 / 24.0;
+  p = p * r2 - 0.5;
+  return p * r2 + 1.0;
 }
 
 // Sum of A cos(B + C tau) over n terms: the cosines a batch at a time, then added in order.

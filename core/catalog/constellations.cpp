@@ -3,10 +3,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "astro/precession.h"
 #include "astro/string_helpers.h"
@@ -147,7 +149,7 @@ struct ConstellationRectTable {
 };
 
 std::mutex g_rectTablesLock;
-std::map<std::string, std::unique_ptr<const ConstellationRectTable>> g_rectTables;
+std::map<std::string, std::unique_ptr<const ConstellationRectTable>, std::less<>> g_rectTables;
 
 // The table of the current chart-data folder; null while conrect.bin cannot be opened (a
 // missing file is looked for again on the next call, so that it is found once it appears).
@@ -156,7 +158,7 @@ const ConstellationRectTable* RectTable() {
   CatalogFilePath(path, kRectsCode, 0);
   {
     std::lock_guard<std::mutex> hold(g_rectTablesLock);
-    auto found = g_rectTables.find(path);
+    auto found = g_rectTables.find(std::string_view(path));
     if (found != g_rectTables.end()) return found->second.get();
   }
   FILE* f = std::fopen(path, "rb");
