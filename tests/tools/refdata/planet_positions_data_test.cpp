@@ -25,7 +25,8 @@ const Reference kReference[] = {
 };
 
 // JPL's DE405, 1960-2060 (de405_reference.inc, made by make_de405_reference.py): geocentric,
-// light-time corrected, mean equator and equinox of date.
+// light-time corrected, mean equator and equinox of date. Measured: 0.07" (Sun) to 0.45"
+// (Uranus); without the fitted terms VSOP87's Uranus and Neptune are 1.7" and 3.1" off.
 struct De405Place {
   int type;
   double jde, ra, dec;
@@ -92,13 +93,13 @@ TEST_F(PlanetPositionsData, MeeusWorkedExamples) {
 
 TEST_F(PlanetPositionsData, AgainstPyEphemFrom1900To2100) {
   // Largest differences (arcseconds) allowed per body type, geocentric and topocentric apparent.
-  // Measured: Sun 0.42", planets 0.41" (Jupiter) to 0.97" (Neptune), mostly a steady offset of
+  // Measured: Sun 0.42", planets 0.41" (Jupiter) to 0.94" (Venus), mostly a steady offset of
   // about 0.3" in RA that the Sun shares (the programs' aberration, nutation and equinox, not
   // the series: truncation is <= 0.09" and the worked examples agree to 0.1"); the Moon 3.9"
   // (60 + 60 terms); Pluto 21", a drift from -6" in 1900 to +21" in 2100 between the 43-term
-  // theory and PyEphem's. Uranus and Neptune follow DE405 rather than VSOP87, which PyEphem
-  // evaluates in full: VSOP87 is 1.7" and 3.1" from DE405 by 2060 and drifts further (the
-  // DE405 test below holds them to 1").
+  // theory and PyEphem's. Uranus (1.7") and Neptune (3.9") follow DE405 rather than VSOP87,
+  // which PyEphem evaluates in full: VSOP87 is 1.7" and 3.1" from DE405 by 2060 and Neptune
+  // drifts further (the DE405 test below holds them to 1" over 1960-2060).
   const double limit[11] = {1.2, 1.2, 1.2, 0, 1.2, 1.2, 1.2, 5.0, 5.0, 25.0, 5.0};
   double worstGeo[11] = {}, worstTopo[11] = {}, worstDistance[11] = {};
   ObserverSite site;
