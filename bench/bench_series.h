@@ -1,21 +1,17 @@
-// bench_series.h: the built series folder for the benchmarks that need real positions:
-// KV_SS_DIR, else build/native/refdata-out/ss as tools/refdata/build.sh or the refdata_build
-// test writes it. Loaded once per run.
+// bench_series.h: the built series folder for the benchmarks that need real positions, found as
+// bench_data.h says. Loaded once per run.
 #pragma once
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "astro/series_files.h"
+#include "bench_data.h"
 
-// true when the series are loaded; prints why the benchmark is skipped otherwise.
+// true when the series are loaded; BuiltDataFolder says why a benchmark is skipped otherwise.
 inline bool LoadRealSeries() {
   static int loaded = -1;
   if (loaded < 0) {
-    const char* env = std::getenv("KV_SS_DIR");
-    std::string dir = env && *env ? env : "build/native/refdata-out/ss";
-    loaded = LoadEphemerisData((dir + "/").c_str());
-    if (!loaded) std::printf("  (no built series in %s: set KV_SS_DIR; skipped)\n", dir.c_str());
+    const std::string dir = BuiltDataFolder("ss", "PLANETS.BIN");
+    loaded = !dir.empty() && LoadEphemerisData(dir.c_str()) == 1;
   }
   return loaded == 1;
 }

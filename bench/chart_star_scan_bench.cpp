@@ -1,6 +1,7 @@
 // Chart star-field scans on full-size synthetic tiers: a wide field (30 degrees to magnitude 9,
 // tier 2 of 350,000 stars over the sky) and a narrow field (1 degree to magnitude 14, tier 3 at
-// 460 stars per square degree round the chart).
+// 460 stars per square degree round the chart); and on the built tiers (bench_data.h): fields of
+// 60 and 10 degrees to magnitude 10 (tier 2), as a chart of the sky of date draws them.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "bench.h"
+#include "bench_data.h"
 #include "catalog/catalog_files.h"
 #include "catalog/chart_frames.h"
 #include "catalog/chart_star_scan.h"
@@ -88,12 +90,13 @@ double Magnitude(std::mt19937& rng, double faintest) {
 
 struct SyntheticTiers {
   std::filesystem::path dir;
+  std::string folder;
   bool ok = false;
   SyntheticTiers() {
     std::error_code ec;
     dir = std::filesystem::temp_directory_path(ec) / ("kv_bench_tiers_" + std::to_string((long long)(uintptr_t)this));
     std::filesystem::create_directories(dir, ec);
-    const std::string folder = dir.string() + "/";
+    folder = dir.string() + "/";
     if (SetStarTierFolders(folder.c_str(), folder.c_str(), folder.c_str()) != 1) return;
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(0.0, 1.0);
@@ -115,6 +118,9 @@ struct SyntheticTiers {
   }
 };
 
+// Stars handed out by the last scan.
+int64_t g_lastCount = 0;
+
 void ScanOnce(double fieldDeg, double limit) {
   static ChartScene scene;
   InitChartStarScan(&scene);
@@ -131,6 +137,7 @@ void ScanOnce(double fieldDeg, double limit) {
   int64_t count = 0;
   while (NextChartStar(&scene, &star) > 0) ++count;
   EndChartStarScan(&scene);
+  g_lastCount = count;
   KvDoNotOptimize(count);
 }
 
@@ -146,12 +153,31 @@ KV_BENCH(ChartStarScan_0_write_synthetic_tiers) {
   for (int64_t i = 0; i < iterations; ++i) KvDoNotOptimize(Tiers().ok);
 }
 
+// The built tiers: the scans below run on them.
+bool UseBuiltTiers() {
+  const std::string map = BuiltDataFolder("map", "mag10/db00/stars.bin");
+  return !map.empty() && SetStarTierFolders(map.c_str(), map.c_str(), map.c_str()) == 1;
+}
+
+void ScanBuilt(double fieldDeg, int64_t iterations) {
+  if (!UseBuiltTiers()) return;
+  for (int64_t i = 0; i < iterations; ++i) ScanOnce(fieldDeg, 10.0);
+  static double reported = 0;
+  if (reported != fieldDeg) std::printf("  (%g degrees: %lld stars)\n", fieldDeg, (long long)g_lastCount);
+  reported = fieldDeg;
+}
+
+KV_BENCH(ChartStarScan_built_60deg_mag10) { ScanBuilt(60.0, iterations); }
+KV_BENCH(ChartStarScan_built_10deg_mag10) { ScanBuilt(10.0, iterations); }
+
 KV_BENCH(ChartStarScan_wide_30deg_mag9_tier2) {
-  if (!Tiers().ok) return;
+  if (!Tiers().ok || SetStarTierFolders(Tiers().folder.c_str(), Tiers().folder.c_str(), Tiers().folder.c_str()) != 1)
+    return;
   for (int64_t i = 0; i < iterations; ++i) ScanOnce(30.0, 9.0);
 }
 
 KV_BENCH(ChartStarScan_narrow_1deg_mag14_tier3) {
-  if (!Tiers().ok) return;
+  if (!Tiers().ok || SetStarTierFolders(Tiers().folder.c_str(), Tiers().folder.c_str(), Tiers().folder.c_str()) != 1)
+    return;
   for (int64_t i = 0; i < iterations; ++i) ScanOnce(1.0, 14.0);
 }

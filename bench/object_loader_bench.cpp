@@ -1,55 +1,40 @@
 // Loading one deep-sky object for a night: what evaluating one observing-list entry costs
 // (read the catalogue record, apparent place, altitude, rise/transit/set, constellation and
-// atlas charts). A one-galaxy gal.bin in a temporary reference folder; no horizon profile.
+// atlas charts), on the built reference data (bench_data.h): 64 galaxies spread over gal.bin
+// in turn, no horizon profile.
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
+#include <sys/stat.h>
 
+#include "astro/series_files.h"
 #include "bench.h"
+#include "bench_data.h"
 #include "catalog/catalog_files.h"
+#include "catalog/galaxies.h"
 #include "catalog/object_loader.h"
 
 namespace {
 
-struct GalaxyFolder {
-  std::filesystem::path dir;
+struct BuiltGalaxies {
   bool ok = false;
-  GalaxyFolder() {
-    std::error_code ec;
-    dir = std::filesystem::temp_directory_path(ec) / ("kv_bench_gal_" + std::to_string((long long)(uintptr_t)this));
-    std::filesystem::create_directories(dir, ec);
-    if (ec) return;
-    const std::string folder = dir.string() + "/";
-    GalaxyFileRecord g;
-    std::memset(&g, 0, sizeof g);
-    g.mcgArp = 7u << 17;
-    g.commonName = 255;
-    g.magnitude = 44;
-    g.surfaceBrightness = g.colourUB = g.colourBV = 255;
-    g.radialVelocity = -1;
-    g.rotationVelocity = g.positionAngle = g.minorAxis = 0xFFFF;
-    g.majorAxis = 1780;
-    g.ra = (int32_t)(10.68 / 360.0 * 2147483647.0);
-    g.dec = (int32_t)(41.27 / 360.0 * 2147483647.0);
-    FILE* f = std::fopen((folder + "gal.bin").c_str(), "wb");
-    if (!f) return;
-    ok = std::fwrite(&g, sizeof g, 1, f) == 1;
-    ok = std::fclose(f) == 0 && ok && SetReferenceFolders(folder.c_str(), folder.c_str(), folder.c_str()) == 1;
-  }
-  ~GalaxyFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+  int32_t count = 0;
+  BuiltGalaxies() {
+    const std::string ref = BuiltDataFolder("ref", "conrect.bin");
+    const std::string ss = BuiltDataFolder("ss", "nutcon.bin");
+    struct stat st;
+    if (ref.empty() || ss.empty() || stat((ref + "gal.bin").c_str(), &st) != 0) return;
+    count = (int32_t)(st.st_size / sizeof(GalaxyFileRecord));
+    ok = count > 0 && SetReferenceFolders(ref.c_str(), ref.c_str(), ref.c_str()) == 1 &&
+         LoadEphemerisData(ss.c_str()) == 1;
   }
 };
 
 }  // namespace
 
 KV_BENCH(LoadObjectById_galaxy_for_a_night) {
-  static GalaxyFolder folder;
-  if (!folder.ok) return;
+  static BuiltGalaxies galaxies;
+  if (!galaxies.ok) return;
   const double deg = 3.141592653589793 / 180.0;
   ObserverSite site;
   InitObserverSite(&site, -10 * deg, 50 * deg, 0, 6, 1, "bench");
@@ -61,7 +46,7 @@ KV_BENCH(LoadObjectById_galaxy_for_a_night) {
     ObjectRecord rec;
     InitObjectRecord(&rec);
     rec.source = kSourceGalaxy;
-    rec.id = 1;
+    rec.id = 1 + (int32_t)((i % 64) * (galaxies.count - 1) / 64);
     KvDoNotOptimize(LoadObjectById(&rec, 0.0, &site, &time));
     KvDoNotOptimize(rec.altitude);
   }

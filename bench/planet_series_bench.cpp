@@ -1,5 +1,4 @@
-// Series evaluation with the real series files (KV_SS_DIR, default build/native/refdata-out/ss
-// as tools/refdata/build.sh or the refdata_build test writes it): all heliocentric positions of
+// Series evaluation with the built series files (bench_data.h): all heliocentric positions of
 // one instant, and one planet (geometric and light-time evaluation) over 10^5 instants; the
 // apparent places of every body for one instant, and of Mars over 10^5 instants.
 #include <cstdio>

@@ -99,9 +99,45 @@ void ApplyAberration(const AstroTime* t, double* ra, double* dec, int32_t mode, 
   FromVector(p, ra, dec);
 }
 
+void InitApparentPlaceFrame(ApparentPlaceFrame* f, const AstroTime* t, int32_t aberrationMode) {
+  if (!f || !t) return;
+  // The nutation rotation as a matrix: the exact rotation of ApplyNutation applied to the axes.
+  for (int k = 0; k < 3; ++k) {
+    double axis[3] = {0.0, 0.0, 0.0};
+    axis[k] = 1.0;
+    const double eps = t->obliquity, dpsi = t->nutLongitude, epsTrue = eps + t->nutObliquity;
+    RotateAboutXAxis(axis, std::cos(eps), -std::sin(eps), axis);
+    RotateAboutZAxis(axis, std::cos(dpsi), std::sin(dpsi), axis);
+    RotateAboutXAxis(axis, std::cos(epsTrue), std::sin(epsTrue), axis);
+    for (int i = 0; i < 3; ++i) f->rotation[i][k] = axis[i];
+  }
+  AberrationVector(t, aberrationMode, f->aberration);
+}
+
+void CombineWithPrecession(ApparentPlaceFrame* f, const double precession[3][3]) {
+  double m[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 3; ++k)
+      m[i][k] = f->rotation[i][0] * precession[0][k] + f->rotation[i][1] * precession[1][k] +
+                f->rotation[i][2] * precession[2][k];
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 3; ++k) f->rotation[i][k] = m[i][k];
+}
+
+void ApplyApparentPlaceFrame(const ApparentPlaceFrame* f, double* ra, double* dec) {
+  if (!f || !ra || !dec) return;
+  double v[3], p[3];
+  ToVector(*ra, *dec, v);
+  for (int i = 0; i < 3; ++i)
+    p[i] = f->rotation[i][0] * v[0] + f->rotation[i][1] * v[1] + f->rotation[i][2] * v[2] + f->aberration[i];
+  FromVector(p, ra, dec);
+}
+
 void MeanToApparentPlace(const AstroTime* t, double* ra, double* dec, int32_t aberrationMode) {
-  ApplyNutation(t, ra, dec, 1);
-  ApplyAberration(t, ra, dec, aberrationMode, 1);
+  if (!t || !ra || !dec) return;
+  ApparentPlaceFrame f;
+  InitApparentPlaceFrame(&f, t, aberrationMode);
+  ApplyApparentPlaceFrame(&f, ra, dec);
 }
 
 void ApparentToMeanPlace(const AstroTime* t, double* ra, double* dec, int32_t aberrationMode) {

@@ -58,11 +58,16 @@ int ComputeBodyPosition(const AstroTime* t, EclipticPosition earth, BodyEphemeri
   body->name = GetBodyName(type);
   body->moonCount = 0;
   const bool atOrigin = type == kBodySun || type == kBodyEarthShadow;
+  if (type == kBodyEarth) {
+    ComputeHeliocentric(type, tt, &body->heliocentric);
+    return 1;
+  }
+  // The place of the instant serves only to time the light: an estimate from the leading
+  // terms; the whole series is evaluated once, at the light-time corrected instant.
   if (atOrigin)
     body->heliocentric = {0, 0, 0};
   else
-    ComputeHeliocentric(type, tt, &body->heliocentric);
-  if (type == kBodyEarth) return 1;
+    EstimatePlanetPosition(type, tt, &body->heliocentric);
   // Pluto's theory is referred to J2000: seen from the Earth of the J2000 series.
   if (type == kBodyPluto) ComputeHeliocentric(0, tt, &earth);
 

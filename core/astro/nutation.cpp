@@ -14,6 +14,18 @@ constexpr double kDegToRad = 3.141592653589793 / 180.0;
 
 // Loaded once at start-up, read by every thread afterwards.
 int16_t* g_series = nullptr;
+// Counts the loads and frees of the series, so that a thread's remembered result of an
+// earlier series is never taken for the current one's.
+int g_seriesGeneration = 0;
+
+// The last instant each thread computed: an instant's nutation is asked for again and again
+// (every object of a night, every step at one time) and costs 63 terms.
+struct LastNutation {
+  int generation = -1;
+  double centuriesTT = 0.0;
+  double longitude = 0.0, obliquity = 0.0;
+};
+thread_local LastNutation t_last;
 
 // Fundamental argument in radians from its cubic in T (degrees).
 double Argument(const double c[4], double t) {
@@ -25,6 +37,11 @@ double Argument(const double c[4], double t) {
 void ComputeNutation(AstroTime* t) {
   if (!t || !g_series) return;
   const double T = t->centuriesTT;
+  if (t_last.generation == g_seriesGeneration && t_last.centuriesTT == T) {
+    t->nutLongitude = t_last.longitude;
+    t->nutObliquity = t_last.obliquity;
+    return;
+  }
   static const double kArgs[5][4] = {
       {134.9629814, 477198.8673981, 0.0086972, 0.00001778},    // M'
       {357.5277233, 35999.05034, -0.0001603, -0.00000333},     // M
@@ -69,6 +86,7 @@ void ComputeNutation(AstroTime* t) {
   // arcseconds -> radians
   t->nutLongitude = dpsi * 3.141592653589793 / 648000.0;
   t->nutObliquity = deps * 3.141592653589793 / 648000.0;
+  t_last = {g_seriesGeneration, T, t->nutLongitude, t->nutObliquity};
 }
 
 int LoadNutationSeries(const char* folder) {
@@ -89,10 +107,12 @@ int LoadNutationSeries(const char* folder) {
   for (int i = 0; i < count; ++i) series[i] = (int16_t)(bytes[2 * i] | (bytes[2 * i + 1] << 8));
   FreeNutationSeries();
   g_series = series;
+  ++g_seriesGeneration;
   return 1;
 }
 
 void FreeNutationSeries() {
   free(g_series);
   g_series = nullptr;
+  ++g_seriesGeneration;
 }

@@ -11,6 +11,78 @@ const double kTwoPi = 6.283185307179586;
 const double kDegree = 3.141592653589793 / 180;
 const double kArcsecond = 3.141592653589793 / 648000;
 
+// cos x for the series' arguments (|x| up to some 10^6 rad) to within 1e-15: x less the
+// nearest multiple of 2 pi (2 pi in two parts, the first exact in its product with any such
+// multiple), then the Taylor polynomial to degree 28 (remainder below 1e-17 on [-pi, pi]).
+// Free of branches and library calls, so that the processor overlaps the terms (and the
+// compiler may evaluate several at once); a term's error stays far below its amplitude's
+// last stored digit.
+inline double SeriesCosine(double x) {
+  const double kRound = 6755399441055744.0;  // 1.5 x 2^52: adding it rounds to an integer
+  const double n = (x * 0.15915494309189535 + kRound) - kRound;
+  const double r = (x - n * 6.2831853069365025) - n * 2.430840202602477e-10;
+  const double r2 = r * r;
+  double p = 1.0 / 304888344611713860501504000000.0;  // 1/28!
+  p = p * r2 - 1.0 / 403291461126605635584000000.0;   // 1/26!
+  p = p * r2 + 1.0 / 620448401733239439360000.0;
+  p = p * r2 - 1.0 / 1124000727777607680000.0;
+  p = p * r2 + 1.0 / 2432902008176640000.0;
+  p = p * r2 - 1.0 / 6402373705728000.0;
+  p = p * r2 + 1.0 / 20922789888000.0;
+  p = p * r2 - 1.0 / 87178291200.0;
+  p = p * r2 + 1.0 / 479001600.0;
+  p = p * r2 - 1.0 / 3628800.0;
+  p = p * r2 + 1.0 / 40320.0;
+  p = p * r2 - 1.0 / 720.0;
+  p = p * r2 + 1.0 / 24.0;
+  p = p * r2 - 0.5;
+  return p * r2 + 1.0;
+}
+
+// Sum of A cos(B + C tau) over n terms: the cosines a batch at a time, then added in order.
+double SumTerms(const SeriesTerm* term, int n, double tau) {
+  double sum = 0;
+  double c[64];
+  while (n > 0) {
+    const int batch = n < 64 ? n : 64;
+    for (int i = 0; i < batch; ++i) c[i] = term[i].amplitude * SeriesCosine(term[i].phase + term[i].frequency * tau);
+    for (int i = 0; i < batch; ++i) sum += c[i];
+    term += batch;
+    n -= batch;
+  }
+  return sum;
+}
+
+EclipticPosition* EvaluateSeries(const SeriesIndexRecord* ndx, const SeriesTerm* term, double t,
+                                 EclipticPosition* out) {
+  // tau: Julian millennia of TT from J2000.0.
+  const double tau = 0.1 * t;
+  double sum[3];
+  for (int c = 0; c < 3; ++c) {
+    sum[c] = 0;
+    double factor = 1.0;
+    for (int k = 0; k < 6; ++k) {
+      const int n = term ? ndx->block[c][k].count : 0;
+      if (n > 0) {
+        sum[c] += SumTerms(term, n, tau) * factor;
+        term += n;
+      }
+      factor *= tau;
+    }
+  }
+  double l = ReduceAngle(sum[0], kTwoPi);
+  double b = sum[1];
+  // FK5 correction of the dynamical ecliptic (arcseconds); L is not reduced again after it.
+  double lp = l - (1.397 * t + 0.00031 * t * t) * kDegree;
+  double cb = std::cos(b);
+  if (cb != 0) l += (-0.09033 + 0.03916 * (std::cos(lp) + std::sin(lp)) * std::tan(b)) * kArcsecond;
+  b += 0.03916 * (std::cos(lp) - std::sin(lp)) * kArcsecond;
+  out->L = l;
+  out->B = b;
+  out->R = sum[2];
+  return out;
+}
+
 }  // namespace
 
 void CombineMultipleAngles(int32_t count, const int32_t* multiples, const double* const* sines,
@@ -39,33 +111,12 @@ void CombineMultipleAngles(int32_t count, const int32_t* multiples, const double
 }
 
 EclipticPosition* EvaluatePlanetSeries(int32_t index, double t, EclipticPosition* out) {
-  const SeriesIndexRecord* ndx = GetSeriesIndex(index);
-  const SeriesTerm* term = GetSeriesTerms(index);
-  // tau: Julian millennia of TT from J2000.0.
-  const double tau = 0.1 * t;
-  double sum[3];
-  for (int c = 0; c < 3; ++c) {
-    sum[c] = 0;
-    double factor = 1.0;
-    for (int k = 0; k < 6; ++k) {
-      double s = 0;
-      for (int n = ndx->block[c][k].count; n > 0 && term; --n, ++term)
-        s += term->amplitude * std::cos(term->phase + term->frequency * tau);
-      sum[c] += s * factor;
-      factor *= tau;
-    }
-  }
-  double l = ReduceAngle(sum[0], kTwoPi);
-  double b = sum[1];
-  // FK5 correction of the dynamical ecliptic (arcseconds); L is not reduced again after it.
-  double lp = l - (1.397 * t + 0.00031 * t * t) * kDegree;
-  double cb = std::cos(b);
-  if (cb != 0) l += (-0.09033 + 0.03916 * (std::cos(lp) + std::sin(lp)) * std::tan(b)) * kArcsecond;
-  b += 0.03916 * (std::cos(lp) - std::sin(lp)) * kArcsecond;
-  out->L = l;
-  out->B = b;
-  out->R = sum[2];
-  return out;
+  return EvaluateSeries(GetSeriesIndex(index), GetSeriesTerms(index), t, out);
+}
+
+EclipticPosition* EstimatePlanetPosition(int32_t index, double t, EclipticPosition* out) {
+  if (index == 9) return ComputePlutoHeliocentric(t, out);
+  return EvaluateSeries(GetLeadingSeriesIndex(index), GetLeadingSeriesTerms(index), t, out);
 }
 
 EclipticPosition* ComputePlutoHeliocentric(double t, EclipticPosition* out) {

@@ -65,6 +65,22 @@ int InitPrecessionFrame(PrecessionFrame* f, double fromT, double toT, int32_t th
   return 1;
 }
 
+int PrecessionMatrix(const PrecessionFrame* f, double m[3][3]) {
+  if (!f || f->interval == 0.0 || f->theory != f->target) return 0;
+  // Rotate's steps on each axis: about z by zeta, about y by theta, about z by z.
+  const double cz1 = std::cos(f->zeta), sz1 = std::sin(f->zeta), cz2 = std::cos(f->z), sz2 = std::sin(f->z);
+  for (int k = 0; k < 3; ++k) {
+    double v[3] = {0.0, 0.0, 0.0};
+    v[k] = 1.0;
+    const double x1 = cz1 * v[0] - sz1 * v[1], y1 = sz1 * v[0] + cz1 * v[1];
+    const double x2 = f->cosTheta * x1 - f->sinTheta * v[2], z2 = f->sinTheta * x1 + f->cosTheta * v[2];
+    m[0][k] = cz2 * x2 - sz2 * y1;
+    m[1][k] = sz2 * x2 + cz2 * y1;
+    m[2][k] = z2;
+  }
+  return 1;
+}
+
 int InitProperMotionInterval(PrecessionFrame* f, double fromT, double toT, int32_t theory, int32_t target) {
   if (!f) return 0;
   f->interval = (toT - fromT) * (theory == kFrameFK4 ? kTropical : 1.0);

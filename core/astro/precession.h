@@ -35,6 +35,9 @@ int InitProperMotionInterval(PrecessionFrame* f, double fromT, double toT, int32
 // nothing. 0 for a null frame, else 1.
 int PrecessPosition(const PrecessionFrame* f, double* ra, double* dec, double pmRa, double pmDec,
                     int32_t motionAfter);
+// The frame's rotation as a matrix on unit vectors, for a frame whose theory and target agree
+// (no FK4/FK5 conversion) and whose interval is not zero: 1; else 0 and m untouched.
+int PrecessionMatrix(const PrecessionFrame* f, double m[3][3]);
 // Proper motion over the frame's interval; 0 for a null frame, else 1.
 int ApplyProperMotion(const PrecessionFrame* f, double* ra, double* dec, double pmRa, double pmDec);
 // FK4 equinox correction (0.0775 + 0.085 T seconds of time) in radians.
@@ -51,6 +54,17 @@ void SunTrueLongitudeAndEccentricity(const AstroTime* t, double* trueLongitude, 
 // eccentricity terms.
 constexpr int32_t kAberrationFull = 1;
 void ApplyAberration(const AstroTime* t, double* ra, double* dec, int32_t mode, int32_t add);
+// Mean place -> apparent place, set up once per instant and applied per position: a rotation
+// (nutation, or precession then nutation once combined) and the aberration displacement.
+struct ApparentPlaceFrame {
+  double rotation[3][3];  // applied to unit vectors
+  double aberration[3];   // the Earth's velocity over c in the true equator of date
+};
+// Nutation and aberration of t (the aberration mode as ApplyAberration's).
+void InitApparentPlaceFrame(ApparentPlaceFrame* f, const AstroTime* t, int32_t aberrationMode);
+// Puts the given rotation (e.g. PrecessionMatrix) before the frame's own.
+void CombineWithPrecession(ApparentPlaceFrame* f, const double precession[3][3]);
+void ApplyApparentPlaceFrame(const ApparentPlaceFrame* f, double* ra, double* dec);
 // Nutation then aberration; and the exact reverse.
 void MeanToApparentPlace(const AstroTime* t, double* ra, double* dec, int32_t aberrationMode);
 void ApparentToMeanPlace(const AstroTime* t, double* ra, double* dec, int32_t aberrationMode);

@@ -13,6 +13,9 @@ namespace {
 char g_folder[kEphemerisFolderMax + 2];  // with the trailing separator and terminator
 SeriesIndexRecord g_index[kSeriesCount];
 SeriesTerm* g_terms[kSeriesCount];
+// Per series the terms that matter for a first estimate (see BuildLeadingTerms).
+SeriesIndexRecord g_leadingIndex[kSeriesCount];
+SeriesTerm* g_leadingTerms[kSeriesCount];
 LunarLongitudeTerm* g_lunarLongitude;
 LunarLatitudeTerm* g_lunarLatitude;
 int16_t* g_plutoMultiples;
@@ -65,6 +68,33 @@ bool MultiplesWithin(const int32_t* m, const int32_t* limits, int count) {
   return true;
 }
 
+// The light-time correction needs the geocentric distance only to some 1e-6 AU: a term whose
+// largest size over 1900-2100 (|A| (0.1)^k) is below 1e-6 (rad or AU) is left out of the
+// estimate. The rest of the series costs the most and moves the place by far less.
+void BuildLeadingTerms(int i) {
+  const double kLeading = 1e-6;
+  int total = 0;
+  for (int c = 0; c < 3; ++c)
+    for (int k = 0; k < 6; ++k) total += g_index[i].block[c][k].count;
+  g_leadingTerms[i] = total ? (SeriesTerm*)std::malloc((size_t)total * sizeof(SeriesTerm)) : nullptr;
+  if (!g_leadingTerms[i]) return;
+  const SeriesTerm* term = g_terms[i];
+  int kept = 0;
+  for (int c = 0; c < 3; ++c) {
+    double power = 1.0;
+    for (int k = 0; k < 6; ++k, power *= 0.1) {
+      int n = 0;
+      for (int j = 0; j < g_index[i].block[c][k].count; ++j, ++term) {
+        const double size = term->amplitude < 0 ? -term->amplitude : term->amplitude;
+        if (size * power < kLeading) continue;
+        g_leadingTerms[i][kept++] = *term;
+        ++n;
+      }
+      g_leadingIndex[i].block[c][k].count = (int16_t)n;
+    }
+  }
+}
+
 }  // namespace
 
 int SetEphemerisFolder(const char* folder) {
@@ -78,6 +108,9 @@ void FreeSeries(int32_t index) {
   std::free(g_terms[index]);
   g_terms[index] = nullptr;
   std::memset(&g_index[index], 0, sizeof g_index[index]);
+  std::free(g_leadingTerms[index]);
+  g_leadingTerms[index] = nullptr;
+  std::memset(&g_leadingIndex[index], 0, sizeof g_leadingIndex[index]);
 }
 
 int LoadPlanetSeries() {
@@ -104,7 +137,10 @@ int LoadPlanetSeries() {
     g_terms[i] = (SeriesTerm*)std::malloc((size_t)total * sizeof(SeriesTerm));
     ok = g_terms[i] && std::fseek(bin, first * (long)sizeof(SeriesTerm), SEEK_SET) == 0 &&
          std::fread(g_terms[i], sizeof(SeriesTerm), (size_t)total, bin) == (size_t)total;
-    if (ok) g_index[i] = index[i];
+    if (ok) {
+      g_index[i] = index[i];
+      BuildLeadingTerms(i);
+    }
   }
   if (ndx) std::fclose(ndx);
   if (bin) std::fclose(bin);
@@ -227,6 +263,13 @@ const SeriesIndexRecord* GetSeriesIndex(int32_t index) {
 }
 const SeriesTerm* GetSeriesTerms(int32_t index) {
   return index >= 0 && index < kSeriesCount ? g_terms[index] : nullptr;
+}
+const SeriesIndexRecord* GetLeadingSeriesIndex(int32_t index) {
+  static const SeriesIndexRecord kEmpty = {};
+  return index >= 0 && index < kSeriesCount ? &g_leadingIndex[index] : &kEmpty;
+}
+const SeriesTerm* GetLeadingSeriesTerms(int32_t index) {
+  return index >= 0 && index < kSeriesCount ? g_leadingTerms[index] : nullptr;
 }
 const LunarLongitudeTerm* GetLunarLongitudeTable() { return g_lunarLongitude; }
 const LunarLatitudeTerm* GetLunarLatitudeTable() { return g_lunarLatitude; }

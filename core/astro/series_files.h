@@ -93,6 +93,10 @@ void FreeSeries(int32_t index);
 // others are null while their file is not loaded.
 const SeriesIndexRecord* GetSeriesIndex(int32_t index);
 const SeriesTerm* GetSeriesTerms(int32_t index);
+// The same for the leading terms of each block (those of largest size 1e-6 and above), which
+// estimate a place well enough to time its light.
+const SeriesIndexRecord* GetLeadingSeriesIndex(int32_t index);
+const SeriesTerm* GetLeadingSeriesTerms(int32_t index);
 const LunarLongitudeTerm* GetLunarLongitudeTable();
 const LunarLatitudeTerm* GetLunarLatitudeTable();
 const int16_t* GetPlutoMultiples();
@@ -114,6 +118,9 @@ void CombineMultipleAngles(int32_t count, const int32_t* multiples, const double
 // L (reduced into [0, 2 pi]), B, R of series index 0..8 at T, with the FK5 correction. A series
 // that is not loaded has zero terms. Returns out.
 EclipticPosition* EvaluatePlanetSeries(int32_t index, double t, EclipticPosition* out);
+// EvaluatePlanetSeries on the leading terms alone (Pluto: its whole theory): a place to
+// within about 1e-5 AU, for the light time. Returns out.
+EclipticPosition* EstimatePlanetPosition(int32_t index, double t, EclipticPosition* out);
 // Index 9: Pluto (J2000); 0..8: EvaluatePlanetSeries. Returns out.
 EclipticPosition* ComputeHeliocentric(int32_t index, double t, EclipticPosition* out);
 // Pluto's heliocentric L, B, R referred to J2000; writes nothing while its table is missing.

@@ -19,14 +19,37 @@ int32_t RoundHalfAway(double v) { return (int32_t)(v >= 0.0 ? v + 0.5 : v - 0.5)
 
 }  // namespace
 
+void PrepareChartConversions(ChartScene* scene) {
+  // Everything that depends only on the chart's instant, once per chart rather than per star.
+  InitApparentPlaceFrame(&scene->toApparent, &scene->time, kAberrationFull);
+  double precession[3][3];
+  if (PrecessionMatrix(&scene->toDate, precession)) {
+    CombineWithPrecession(&scene->toApparent, precession);
+  } else if (scene->toDate.interval != 0.0) {
+    scene->toApparentReady = 0;  // an FK4 conversion has no matrix: position by position
+    return;
+  }
+  scene->toApparentReady = 1;
+}
+
 int CatalogToChartFrame(const ChartScene* scene, double* ra, double* dec, double pmRa, double pmDec,
                         double* magnitude) {
   if (scene->frame == kFrameJ2000) {
     ApplyProperMotion(&scene->toDate, ra, dec, pmRa, pmDec);
     return 1;
   }
-  PrecessPosition(&scene->toDate, ra, dec, pmRa, pmDec, 0);
-  MeanToApparentPlace(&scene->time, ra, dec, kAberrationFull);
+  if (scene->toApparentReady) {
+    // PrecessPosition's proper motion (none over a zero interval), then the combined rotation.
+    if (scene->toDate.interval != 0.0) {
+      const double years = 100.0 * scene->toDate.interval;
+      *ra += years * pmRa;
+      *dec += years * pmDec;
+    }
+    ApplyApparentPlaceFrame(&scene->toApparent, ra, dec);
+  } else {
+    PrecessPosition(&scene->toDate, ra, dec, pmRa, pmDec, 0);
+    MeanToApparentPlace(&scene->time, ra, dec, kAberrationFull);
+  }
   if (scene->frame == kFrameHorizon) return ComputeApparentAltAz(&scene->site, &scene->time, ra, dec, magnitude, 0);
   if (scene->frame == kFrameEcliptic) {
     double lon, lat;

@@ -14,6 +14,9 @@ enum ChartFrame : uint8_t {
   kFrameEcliptic = 4,
 };
 
+// Sets up the scene's instant-dependent conversions from its time and J2000-to-date frame;
+// called whenever either changes.
+void PrepareChartConversions(ChartScene* scene);
 // J2000 position (radians) with proper motion (radians per year) into the scene's frame, in
 // place. In the horizon frame the extinction is added to *magnitude (when given) and the
 // result is 0 for a place below the horizon dip; otherwise 1.

@@ -154,6 +154,12 @@ struct ChartScene {
   AstroTime time;                      // current time
   AstroTime baseTime;                  // the time the scene was built for
   PrecessionFrame toDate, toJ2000;
+  ApparentPlaceFrame toApparent;       // toDate's precession, then nutation and aberration of time
+  uint8_t toApparentReady;             // toApparent matches toDate and time
+  // The sky the screen can show: catalogue places farther than this from the centre (the
+  // cosine of the angle; below -1 when not known) cannot reach the screen.
+  double viewCosLimit;
+  double centreSinDec, centreCosDec;
   // ---- options and sizing
   int16_t optionsCleared;
   PanelDisplayOptions options;

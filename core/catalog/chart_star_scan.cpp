@@ -54,13 +54,22 @@ void ClearLists(ChartScene* s) {
   std::memset(s->seenB, 0, sizeof s->seenB);
 }
 
+// Cosine of the angle between a catalogue place and the chart's centre.
+double CosineFromCentre(const ChartScene* s, double ra, double dec) {
+  return std::sin(dec) * s->centreSinDec + std::cos(dec) * s->centreCosDec * std::cos(ra - s->centreRa);
+}
+
 // Adds the cells of the sky position under a screen pixel.
 void SamplePixel(ChartScene* s, int32_t x, int32_t y) {
   int32_t px = x, py = y;
   MirrorChartPixel(s, &px, &py);
   double ra, dec;
-  if (!ProjectPixelToSky(&s->projection, px, py, &ra, &dec)) return;
+  if (!ProjectPixelToSky(&s->projection, px, py, &ra, &dec)) {
+    s->viewCosLimit = -2.0;  // part of the screen is off the projection: no bound
+    return;
+  }
   ChartFrameToCatalog(s, &ra, &dec, s->centrePmRa, s->centrePmDec);
+  if (s->viewCosLimit >= -1.0) s->viewCosLimit = std::min(s->viewCosLimit, CosineFromCentre(s, ra, dec));
   if (s->tier == 2) {
     AddCell(&s->cellsB, &s->countB, &s->capacityB, s->seenB, TierCellAt(2, ra, dec));
   } else {
@@ -102,6 +111,9 @@ void SampleRect(ChartScene* s, int32_t left, int32_t top, int32_t right, int32_t
 
 void BuildCellLists(ChartScene* s) {
   ClearLists(s);
+  s->centreSinDec = std::sin(s->centreDec);
+  s->centreCosDec = std::cos(s->centreDec);
+  s->viewCosLimit = 1.0;  // narrowed by every sampled pixel, dropped when one cannot be placed
   const int32_t margin =
       s->tier == 3 ? (int32_t)(std::fabs(s->time.decimalYear - 2000.0) * kProperMotionMargin * s->pixelsPerRadian) : 0;
   const int32_t left = s->clipLeft - margin, right = s->clipRight + margin;
@@ -128,6 +140,15 @@ void BuildCellLists(ChartScene* s) {
     SamplePixel(s, right, y);
   }
   SamplePixel(s, right, bottom);
+  // The screen's farthest place lies on its border, sampled every edgeStep pixels. The bound
+  // widens by that spacing, by the most a star's proper motion carries it from its catalogue
+  // place, and by a degree for aberration, refraction and the stars kept near the centre.
+  if (s->viewCosLimit >= -1.0) {
+    double angle = std::acos(std::max(-1.0, std::min(1.0, s->viewCosLimit)));
+    angle += 2.0 * edgeStep * s->radiansPerPixel + std::fabs(s->time.decimalYear - 2000.0) * kProperMotionMargin +
+             (s->frame == kFrameHorizon ? 2.0 : 1.0) * kDegree;
+    s->viewCosLimit = angle < kPi ? std::cos(angle) : -2.0;
+  }
 }
 
 // ---- records -------------------------------------------------------------------------------------
@@ -164,6 +185,8 @@ void DecodeExtension(const uint8_t* e, double* f, double* g, uint8_t* marker) {
 // drops it.
 bool ProjectChartStar(ChartScene* s, ChartStar* out, bool nearCentreStays) {
   double ra = s->ra, dec = s->dec, extinction = 0.0;
+  // A star of the listed cells that lies beyond the screen's reach costs no conversion.
+  if (s->viewCosLimit >= -1.0 && CosineFromCentre(s, ra, dec) < s->viewCosLimit) return false;
   if (!CatalogToChartFrame(s, &ra, &dec, s->pmRa, s->pmDec, &extinction)) return false;
   int32_t x, y;
   if (!ProjectSkyToPixel(&s->projection, ra, dec, &x, &y)) return false;
@@ -390,6 +413,7 @@ int InitChartStarScan(ChartScene* scene) {
   scene->projection.kind = 1;
   scene->limit = 6.5;
   scene->fileBand = scene->fileCell = -1;
+  scene->viewCosLimit = -2.0;
   return 1;
 }
 
@@ -397,6 +421,7 @@ void SetChartSceneTime(ChartScene* scene, const ObserverSite* site, const AstroT
   scene->site = *site;
   scene->time = *time;
   scene->baseTime = *time;
+  PrepareChartConversions(scene);
 }
 
 void SetStarSizing(ChartScene* scene, double limit, int32_t zoom, int32_t logarithmic, int32_t percent, int32_t base,
@@ -432,6 +457,7 @@ int BeginChartStarScan(ChartScene* scene, double ra, double dec, double pmRa, do
   scene->tier = (uint8_t)ChooseStarTier(field, scene->limit);
   InitPrecessionFrame(&scene->toDate, 0.0, scene->time.centuriesUT, kFrameFK5, kFrameFK5);
   InitPrecessionFrame(&scene->toJ2000, scene->time.centuriesUT, 0.0, kFrameFK5, kFrameFK5);
+  PrepareChartConversions(scene);
   scene->field = field;
   scene->width = widthMinus1;
   scene->height = heightMinus1;
@@ -441,6 +467,7 @@ int BeginChartStarScan(ChartScene* scene, double ra, double dec, double pmRa, do
   scene->poleMode = poleMode;
   scene->frame = frame;
   scene->valid = 0;
+  scene->viewCosLimit = -2.0;
   if (!SetupChartView(scene, ra, dec, pmRa, pmDec, projectionParameter, parameter2, rotation)) return 0;
   scene->valid = 1;
   if (!buildLists) return 1;

@@ -3,6 +3,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
 
 #include "astro/precession.h"
 #include "astro/string_helpers.h"
@@ -133,23 +139,56 @@ int IsInRect(double ra, double dec, double raPair[2], double decPair[2]) {
   return raPair[0] <= ra && ra <= raPair[1] && decPair[0] <= dec && dec <= decPair[1];
 }
 
+namespace {
+
+// Every constellation's rectangles as conrect.bin holds them, read once per file path and never
+// changed or freed afterwards, so that any thread may search a table it has been handed.
+struct ConstellationRectTable {
+  int count[kConstellationIds];
+  double rects[kConstellationIds][kMaxConstellationRects][4];
+};
+
+std::mutex g_rectTablesLock;
+std::map<std::string, std::unique_ptr<const ConstellationRectTable>, std::less<>> g_rectTables;
+
+// The table of the current chart-data folder; null while conrect.bin cannot be opened (a
+// missing file is looked for again on the next call, so that it is found once it appears).
+const ConstellationRectTable* RectTable() {
+  char path[kCatalogPathSize];
+  CatalogFilePath(path, kRectsCode, 0);
+  {
+    std::lock_guard<std::mutex> hold(g_rectTablesLock);
+    auto found = g_rectTables.find(std::string_view(path));
+    if (found != g_rectTables.end()) return found->second.get();
+  }
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return nullptr;
+  auto table = std::make_unique<ConstellationRectTable>();
+  // A constellation whose rectangles cannot be read (damaged index or count) has none.
+  for (int id = 0; id < kConstellationIds; ++id) table->count[id] = ReadConstellationRects(f, id, table->rects[id]);
+  std::fclose(f);
+  std::lock_guard<std::mutex> hold(g_rectTablesLock);
+  // Another thread may have read the same file meanwhile: the first table stays.
+  auto& slot = g_rectTables[path];
+  if (!slot) slot = std::move(table);
+  return slot.get();
+}
+
+}  // namespace
+
 int FindConstellationAt(double ra, double dec, double epoch) {
-  FILE* f = OpenConstellationRects();
-  if (!f) return -1;
+  const ConstellationRectTable* table = RectTable();
+  if (!table) return -1;
   ToBoundaryFrame(&ra, &dec, epoch);
-  int found = -1;
-  double rects[kMaxConstellationRects][4];
-  for (int id = 0; id < kConstellationIds && found < 0; ++id) {
-    int count = ReadConstellationRects(f, id, rects);
-    for (int i = 0; i < count; ++i) {
-      if (IsInRect(ra, dec, &rects[i][0], &rects[i][2])) {
-        found = id;
-        break;
-      }
+  for (int id = 0; id < kConstellationIds; ++id) {
+    for (int i = 0; i < table->count[id]; ++i) {
+      const double* r = table->rects[id][i];
+      double raPair[2] = {r[0], r[1]};
+      double decPair[2] = {r[2], r[3]};
+      if (IsInRect(ra, dec, raPair, decPair)) return id;
     }
   }
-  std::fclose(f);
-  return found;
+  return -1;
 }
 
 int IsInConstellationOutline(double ra, double dec, double epoch, const double rects[kMaxConstellationRects][4],

@@ -59,7 +59,9 @@ int IsInRect(double ra, double dec, double raPair[2], double decPair[2]);
 
 // The id 0..88 of the constellation containing (ra, dec) of the given epoch (Julian centuries
 // from J2000); the first id in order whose rectangle holds it. -1 when none or conrect.bin is
-// missing.
+// missing. The rectangles are read on the first call for a chart-data folder and kept for the
+// life of the program (safe from several threads): a file replaced under the same path
+// afterwards is not seen.
 int FindConstellationAt(double ra, double dec, double epoch);
 // 1 when (ra, dec) of the epoch lies in one of the first `count` rectangles; the caller's
 // rectangles are not changed.

@@ -114,6 +114,8 @@ int LoadGalaxyObject(int32_t number, char* text, const ObserverSite* site, const
     }
     FILE* f = OpenGalaxyCatalog();
     if (!f) return 0;
+    // A few records by number: reading each alone beats filling a buffer for it.
+    setvbuf(f, nullptr, _IONBF, 0);
     for (int i = 0; i < count; ++i) {
         GalaxyRecord galaxy;
         // -1 would read on from the file position; a damaged place is no galaxy.

@@ -12,6 +12,10 @@
 //
 // The package's Uranus and Neptune files carry four rows written as NaN; those rows hold no
 // numbers and are skipped.
+//
+// VSOP87 was fitted to JPL's DE200, whose Uranus and Neptune lie up to 1.7" and 3.1" from
+// DE405 over 1960-2060 (the truncation above costs under 0.1"). A few terms fitted to DE405
+// (tools/refdata/fit_outer_planets.py) are added to their series and bring both within 0.6".
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -33,6 +37,32 @@ const SeriesSource kSources[kSeriesCount] = {
     {"vsop87Bearth.js", 1.0},   {"vsop87Dmercury.js", 0.55}, {"vsop87Dvenus.js", 0.26},
     {"vsop87Dearth.js", 1.0},   {"vsop87Dmars.js", 0.37},    {"vsop87Djupiter.js", 3.9},
     {"vsop87Dsaturn.js", 7.9},  {"vsop87Duranus.js", 17.2},  {"vsop87Dneptune.js", 28.7},
+};
+
+// Terms added to block (c, k) of a series: VSOP87 less DE405 for Uranus and Neptune.
+struct AddedTerm {
+  int series, c, k;
+  double amplitude, phase, frequency;
+};
+const AddedTerm kDe405Corrections[] = {
+    {7, 0, 0, 1.635122e-06, 0.00000000000, 0.0000000000},  // uranus: largest residual left 2.83e-06
+    {7, 0, 1, 5.514144e-05, 0.00000000000, 0.0000000000},  // uranus: largest residual left 2.83e-06
+    {7, 0, 0, 3.640196e-06, 4.04205449078, 74.7815985673},  // uranus: largest residual left 2.83e-06
+    {7, 1, 0, 7.428697e-09, 0.00000000000, 0.0000000000},  // uranus: largest residual left 5.83e-08
+    {7, 1, 1, 4.389553e-07, 0.00000000000, 0.0000000000},  // uranus: largest residual left 5.83e-08
+    {7, 1, 0, 1.643288e-07, 4.45873308010, 74.7815985673},  // uranus: largest residual left 5.83e-08
+    {7, 2, 0, -1.361252e-05, 0.00000000000, 0.0000000000},  // uranus: largest residual left 1.80e-05
+    {7, 2, 1, 5.107381e-04, 0.00000000000, 0.0000000000},  // uranus: largest residual left 1.80e-05
+    {7, 2, 0, 3.942723e-05, 2.06022762999, 74.7815985673},  // uranus: largest residual left 1.80e-05
+    {8, 0, 0, -6.227963e-06, 0.00000000000, 0.0000000000},  // neptune: largest residual left 1.25e-07
+    {8, 0, 1, -1.114989e-04, 0.00000000000, 0.0000000000},  // neptune: largest residual left 1.25e-07
+    {8, 0, 0, 3.130445e-06, 0.15863388275, 38.1330356378},  // neptune: largest residual left 1.25e-07
+    {8, 1, 0, 4.956769e-08, 0.00000000000, 0.0000000000},  // neptune: largest residual left 3.49e-08
+    {8, 1, 1, -9.012295e-06, 0.00000000000, 0.0000000000},  // neptune: largest residual left 3.49e-08
+    {8, 1, 0, 1.405403e-07, 5.02357882204, 38.1330356378},  // neptune: largest residual left 3.49e-08
+    {8, 2, 0, 5.645957e-05, 0.00000000000, 0.0000000000},  // neptune: largest residual left 2.62e-06
+    {8, 2, 1, -3.318309e-04, 0.00000000000, 0.0000000000},  // neptune: largest residual left 2.62e-06
+    {8, 2, 0, 5.590189e-05, 4.77647777252, 38.1330356378},  // neptune: largest residual left 2.62e-06
 };
 
 // The terms of one series, block by block: blocks[c][k].
@@ -98,10 +128,15 @@ KV_REFDATA_STEP(planets, "ss/PLANETS.NDX, ss/PLANETS.BIN (VSOP87B Earth + VSOP87
           if (std::fabs(t.amplitude) * power < kKeepRadians * scale) continue;
           all.push_back(t);
           ++kept;
-          if (all.size() > (size_t)kSeriesMaxTerms) {
-            std::fprintf(stderr, "planets: more than %d terms kept\n", kSeriesMaxTerms);
-            return 0;
-          }
+        }
+        for (const AddedTerm& a : kDe405Corrections) {
+          if (a.series != i || a.c != c || a.k != k) continue;
+          all.push_back({a.amplitude, a.phase, a.frequency});
+          ++kept;
+        }
+        if (all.size() > (size_t)kSeriesMaxTerms) {
+          std::fprintf(stderr, "planets: more than %d terms kept\n", kSeriesMaxTerms);
+          return 0;
         }
         b.count = (int16_t)kept;
       }

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "catalog/catalog_files.h"
 #include "support/test_support.h"
@@ -97,15 +100,38 @@ TEST_F(ConstellationFiles, RectsLookupAndCorruptCount) {
   EXPECT_EQ(LoadConstellationOutline(89, rects), 1);
   EXPECT_EQ(LoadConstellationOutline(90, rects), 0);
 
-  // A stored count above 25 is damaged data: no constellation, and the program goes on.
-  WriteRects(dir_.File("conrect.bin"), {{3, {{30, 50, 0, 10}}}, {10, {{40, 60, 0, 10}}}}, 3);
-  kvtest::ScopedCwd cwd(dir_.path());
-  EXPECT_EQ(LoadConstellationOutline(3, rects), 0);
-  EXPECT_EQ(FindConstellationAt(45 * kDeg, 5 * kDeg, b1875), 10);
-  EXPECT_FALSE(kvtest::FileExists(dir_.File("debug.txt")));
-
+  // The rectangles were read once: the file may go, the answers stay.
   std::remove(dir_.File("conrect.bin").c_str());
-  EXPECT_EQ(FindConstellationAt(45 * kDeg, 5 * kDeg, b1875), -1);
+  EXPECT_EQ(FindConstellationAt(45 * kDeg, 5 * kDeg, b1875), 3);
+  EXPECT_EQ(FindConstellationAt(10 * kDeg, -25 * kDeg, b1875), 30);
+
+  // A stored count above 25 is damaged data: no constellation, and the program goes on.
+  kvtest::TempDir damaged;
+  ASSERT_EQ(SetReferenceFolders(damaged.path().c_str(), damaged.path().c_str(), damaged.path().c_str()), 1);
+  EXPECT_EQ(FindConstellationAt(45 * kDeg, 5 * kDeg, b1875), -1);  // no file yet
+  WriteRects(damaged.File("conrect.bin"), {{3, {{30, 50, 0, 10}}}, {10, {{40, 60, 0, 10}}}}, 3);
+  kvtest::ScopedCwd cwd(damaged.path());
+  EXPECT_EQ(LoadConstellationOutline(3, rects), 0);
+  EXPECT_EQ(FindConstellationAt(45 * kDeg, 5 * kDeg, b1875), 10);  // found once it appears
+  EXPECT_FALSE(kvtest::FileExists(damaged.File("debug.txt")));
+}
+
+TEST_F(ConstellationFiles, LookupsFromSeveralThreads) {
+  WriteRects(dir_.File("conrect.bin"), {{3, {{30, 50, 0, 10}}}, {10, {{40, 60, 0, 10}}}, {30, {{20, 340, -30, -20}}}});
+  const double b1875 = kConstellationBoundaryEpoch;
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int n = 0; n < 4; ++n) {
+    threads.emplace_back([&wrong, b1875] {
+      for (int i = 0; i < 200; ++i) {
+        if (FindConstellationAt(45 * kDeg, 5 * kDeg, b1875) != 3 || FindConstellationAt(55 * kDeg, 5 * kDeg, b1875) != 10 ||
+            FindConstellationAt(5 * kDeg, -25 * kDeg, b1875) != 30 || FindConstellationAt(100 * kDeg, 0, b1875) != -1)
+          ++wrong;
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(ConstellationFiles, NamesAndBounds) {

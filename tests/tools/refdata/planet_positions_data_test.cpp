@@ -24,6 +24,17 @@ const Reference kReference[] = {
 #include "planet_positions_reference.inc"
 };
 
+// JPL's DE405, 1960-2060 (de405_reference.inc, made by make_de405_reference.py): geocentric,
+// light-time corrected, mean equator and equinox of date. Measured: 0.07" (Sun) to 0.45"
+// (Uranus); without the fitted terms VSOP87's Uranus and Neptune are 1.7" and 3.1" off.
+struct De405Place {
+  int type;
+  double jde, ra, dec;
+};
+const De405Place kDe405[] = {
+#include "de405_reference.inc"
+};
+
 using PlanetPositionsData = SeriesFolderTest;
 
 // An instant given in TT with its nutation, seen from the Earth's centre (no parallax).
@@ -82,12 +93,14 @@ TEST_F(PlanetPositionsData, MeeusWorkedExamples) {
 
 TEST_F(PlanetPositionsData, AgainstPyEphemFrom1900To2100) {
   // Largest differences (arcseconds) allowed per body type, geocentric and topocentric apparent.
-  // Measured: Sun 0.42", planets 0.41" (Jupiter) to 0.97" (Neptune), mostly a steady offset of
+  // Measured: Sun 0.42", planets 0.41" (Jupiter) to 0.94" (Venus), mostly a steady offset of
   // about 0.3" in RA that the Sun shares (the programs' aberration, nutation and equinox, not
   // the series: truncation is <= 0.09" and the worked examples agree to 0.1"); the Moon 3.9"
   // (60 + 60 terms); Pluto 21", a drift from -6" in 1900 to +21" in 2100 between the 43-term
-  // theory and PyEphem's.
-  const double limit[11] = {1.2, 1.2, 1.2, 0, 1.2, 1.2, 1.2, 1.2, 1.2, 25.0, 5.0};
+  // theory and PyEphem's. Uranus (1.7") and Neptune (3.9") follow DE405 rather than VSOP87,
+  // which PyEphem evaluates in full: VSOP87 is 1.7" and 3.1" from DE405 by 2060 and Neptune
+  // drifts further (the DE405 test below holds them to 1" over 1960-2060).
+  const double limit[11] = {1.2, 1.2, 1.2, 0, 1.2, 1.2, 1.2, 5.0, 5.0, 25.0, 5.0};
   double worstGeo[11] = {}, worstTopo[11] = {}, worstDistance[11] = {};
   ObserverSite site;
   InitObserverSite(&site, -8.5 * kDeg, 47.3 * kDeg, 500, 6, 0, "reference");
@@ -115,5 +128,23 @@ TEST_F(PlanetPositionsData, AgainstPyEphemFrom1900To2100) {
     EXPECT_LT(worstGeo[k], limit[k]) << GetBodyName(k);
     EXPECT_LT(worstTopo[k], limit[k]) << GetBodyName(k);
     EXPECT_LT(worstDistance[k], k == kBodyMoon ? 3e-5 : 3e-4) << GetBodyName(k);
+  }
+}
+
+TEST_F(PlanetPositionsData, WithinOneArcsecondOfDE405) {
+  double worst[9] = {};
+  for (const De405Place& r : kDe405) {
+    const AstroTime t = DynamicalInstant(r.jde);
+    EclipticPosition earth;
+    ComputeEarthHeliocentric(&earth, &t);
+    BodyEphemeris body = {};
+    body.type = r.type;
+    ASSERT_EQ(ComputeBodyPosition(&t, earth, &body), 1);
+    worst[r.type] = std::fmax(worst[r.type], AngularSeparation(body.ra, body.dec, r.ra, r.dec) / kArcsec);
+  }
+  for (int k = kBodySun; k <= kBodyNeptune; ++k) {
+    if (k == kBodyEarth) continue;
+    std::printf("  %-8s %.3f\"\n", GetBodyName(k), worst[k]);
+    EXPECT_LT(worst[k], 1.0) << GetBodyName(k);
   }
 }

@@ -61,6 +61,9 @@ TEST_F(SolarSeriesData, PlanetsAgainstCompleteVsop87From1900To2100) {
     }
     const EclipticPosition sun = {0, 0, 0};
     for (int s = 0; s < kSeriesCount; ++s) {
+      // Uranus and Neptune carry terms that move them from VSOP87 onto DE405: checked against
+      // DE405 in planet_positions_data_test.cpp.
+      if (s == 7 || s == 8) continue;
       // Earth series: the Sun's direction; planets: seen from the Earth of date.
       double e = (s == 0 || s == 3) ? GeocentricAngle(sun, mine[s], sun, full[s])
                                     : GeocentricAngle(mine[s], mine[3], full[s], full[3]);
@@ -68,7 +71,7 @@ TEST_F(SolarSeriesData, PlanetsAgainstCompleteVsop87From1900To2100) {
       EXPECT_NEAR(mine[s].R, full[s].R, 1e-6 * full[s].R) << "series " << s << " JDE " << row[s].jde;
     }
   }
-  for (int s = 0; s < kSeriesCount; ++s) {
+  for (int s = 0; s < 7; ++s) {
     std::printf("series %d: largest geocentric error %.4f\"\n", s, worst[s]);
     EXPECT_LT(worst[s], (s == 0 || s == 3) ? 0.03 : 0.1) << "series " << s;
   }
