@@ -9,9 +9,9 @@
 #include "astro/satellite_magnitude.h"
 #include "astro/sgp4.h"
 #include "astro/string_helpers.h"
-#include "store/atomic_file.h"
-#include "store/binary_search.h"
-#include "store/file_helpers.h"
+#include "platform/atomic_file.h"
+#include "platform/binary_search.h"
+#include "platform/file_helpers.h"
 
 const char kSatelliteDefaultFolder[] = "user/satellites";
 

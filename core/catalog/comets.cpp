@@ -10,7 +10,7 @@
 #include "astro/planet_positions.h"
 #include "astro/string_helpers.h"
 #include "catalog/minor_planets.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 
 namespace {
 const double kPi = 3.141592653589793;

@@ -9,7 +9,7 @@
 #include "astro/numeric.h"
 #include "astro/planet_positions.h"
 #include "astro/string_helpers.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 
 namespace {
 const char* const kStems[] = {"mp_data", "mp_names", "mp_alpha", "comets", "cnames", "limits"};

@@ -3,7 +3,7 @@
 #include "catalog/object_references.h"
 
 #include "catalog/object_record.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "store/user_comets.h"
 #include "store/user_deepsky.h"
 #include "store/user_minor_planets.h"

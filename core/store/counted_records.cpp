@@ -2,7 +2,7 @@
 #include "store/counted_records.h"
 
 #include "platform/platform.h"
-#include "store/atomic_file.h"
+#include "platform/atomic_file.h"
 
 #include <cstdlib>
 

@@ -4,7 +4,7 @@
 
 #include "astro/string_helpers.h"
 #include "platform/platform.h"
-#include "store/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "store/element_sets.h"
 #include "store/user_comet_file.h"
 

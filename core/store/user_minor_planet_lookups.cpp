@@ -2,7 +2,7 @@
 // through them and the walks of the picking lists.
 #include "astro/string_helpers.h"
 #include "platform/platform.h"
-#include "store/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "store/element_sets.h"
 #include "store/user_minor_planet_file.h"
 

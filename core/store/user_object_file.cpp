@@ -4,9 +4,9 @@
 
 #include "astro/string_helpers.h"
 #include "platform/platform.h"
-#include "store/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "store/attachment_deletion.h"
-#include "store/binary_search.h"
+#include "platform/binary_search.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // atomic_file.cpp: write a temporary twin, then replace the destination in one step.
-#include "store/atomic_file.h"
+#include "platform/atomic_file.h"
 
 #include "platform/platform.h"
 
