@@ -56,3 +56,52 @@ void AbandonAtomicFile(AtomicFile* out) {
   out->file = nullptr;
   PlatformDeleteFile(out->tempPath);
 }
+
+int AtomicFileCopyRange(AtomicFile* out, FILE* in, long from, long to) {
+  if (!out || !out->file || out->failed || !in || from < 0) return 0;
+  if (fseek(in, from, SEEK_SET) != 0) {
+    out->failed = 1;
+    return 0;
+  }
+  char chunk[4096];
+  long left = to < 0 ? -1 : to - from;
+  while (left != 0) {
+    size_t want = left < 0 || left > (long)sizeof chunk ? sizeof chunk : (size_t)left;
+    size_t got = fread(chunk, 1, want, in);
+    if (got == 0) {
+      if (left < 0 && feof(in)) return 1;
+      out->failed = 1;
+      return 0;
+    }
+    if (!AtomicFileWrite(out, chunk, got)) return 0;
+    if (left > 0) left -= (long)got;
+  }
+  return 1;
+}
+
+int RemoveRecordsUnderStream(FILE* stream, const char* path, const void* header, size_t headerSize,
+                             size_t recordSize, int32_t first, int32_t run, int32_t count) {
+  if (!stream || !header || first < 0 || run < 1 || first + run > count) return 0;
+  auto offset = [&](int32_t i) { return (long)(headerSize + recordSize * (size_t)i); };
+  AtomicFile out;
+  if (!BeginAtomicFile(&out, path)) return 0;
+  AtomicFileWrite(&out, header, headerSize);
+  AtomicFileCopyRange(&out, stream, offset(0), offset(first));
+  AtomicFileCopyRange(&out, stream, offset(first + run), offset(count));
+  AtomicFileCopyRange(&out, stream, offset(count - run), -1);
+  return CommitAtomicFileUnderStream(&out, stream);
+}
+
+int InsertRecordUnderStream(FILE* stream, const char* path, const void* header, size_t headerSize,
+                            size_t recordSize, const void* record, int32_t at, int32_t count) {
+  if (!stream || !header || !record || at < 0 || at > count) return 0;
+  auto offset = [&](int32_t i) { return (long)(headerSize + recordSize * (size_t)i); };
+  AtomicFile out;
+  if (!BeginAtomicFile(&out, path)) return 0;
+  AtomicFileWrite(&out, header, headerSize);
+  AtomicFileCopyRange(&out, stream, offset(0), offset(at));
+  AtomicFileWrite(&out, record, recordSize);
+  AtomicFileCopyRange(&out, stream, offset(at), offset(count));
+  AtomicFileCopyRange(&out, stream, offset(count + 1), -1);
+  return CommitAtomicFileUnderStream(&out, stream);
+}
