@@ -1,6 +1,7 @@
 // fuzz_folder.h: what the user-file fuzz targets share: a data folder of their own (made once,
 // the current folder from then on) and the input written as one of its files.
 #pragma once
+#include "platform/file_helpers.h"
 #include "platform/platform.h"
 
 #include <cstddef>
@@ -11,11 +12,27 @@
 
 namespace fuzzfolder {
 
+inline char* FolderPath() {
+  static char path[64];
+  return path;
+}
+
+inline void RemoveFolder() {
+  RemoveFolderTree(FolderPath());
+}
+
 inline void Enter() {
   static bool entered = false;
   if (entered) return;
-  char folder[] = "/tmp/kvfuzzXXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0) abort();
+  // In memory where the system offers it: the stores flush every replacement to the disk,
+  // which would otherwise cost more than the fuzzing itself.
+  char inMemory[] = "/dev/shm/kvfuzzXXXXXX";
+  char onDisk[] = "/tmp/kvfuzzXXXXXX";
+  const char* folder = mkdtemp(inMemory);
+  if (!folder) folder = mkdtemp(onDisk);
+  if (!folder || chdir(folder) != 0) abort();
+  snprintf(FolderPath(), 64, "%s", folder);
+  atexit(RemoveFolder);
   PlatformMakeDirectory("user");
   PlatformMakeDirectory("user/images");
   PlatformMakeDirectory("user/horizons");
