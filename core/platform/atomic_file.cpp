@@ -58,8 +58,8 @@ void AbandonAtomicFile(AtomicFile* out) {
 }
 
 int AtomicFileCopyRange(AtomicFile* out, FILE* in, long from, long to) {
-  if (!out || !out->file || out->failed || !in || from < 0) return 0;
-  if (fseek(in, from, SEEK_SET) != 0) {
+  if (!out || !out->file || out->failed || !in) return 0;
+  if (from < 0 || (to >= 0 && to < from) || fseek(in, from, SEEK_SET) != 0) {
     out->failed = 1;
     return 0;
   }
