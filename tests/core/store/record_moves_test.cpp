@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 
 namespace {
 using storetest::DataFolder;
@@ -44,6 +45,16 @@ int OnStream(FILE* (*open)(int32_t*), const std::function<int(FILE*)>& change,
   return result;
 }
 
+// Opens a store with `open` and adds the three named records with `add`.
+void Fill(FILE* (*open)(int32_t*), const std::function<void(FILE*, const char*)>& add,
+          std::initializer_list<const char*> names) {
+  int32_t count = 0;
+  FILE* f = open(&count);
+  ASSERT_NE(f, nullptr);
+  for (const char* name : names) add(f, name);
+  fclose(f);
+}
+
 struct Case {
   const char* name;
   const char* path;
@@ -54,16 +65,15 @@ struct Case {
 const Case kCases[] = {
     {"site deleted", kLocationStorePath,
      [] {
-       int32_t n = 0;
-       FILE* f = OpenLocationStore(&n);
-       for (const char* name : {"A", "B", "C"}) {
-         ObserverSite site;
-         memset(&site, 0, sizeof site);
-         InitObserverSite(&site, 0.1, 0.5, 0, 6, 0, name);
-         SiteExtras extras = {0, 0, 0};
-         AppendLocation(f, &site, &extras);
-       }
-       fclose(f);
+       Fill(OpenLocationStore,
+            [](FILE* f, const char* name) {
+              ObserverSite site;
+              memset(&site, 0, sizeof site);
+              InitObserverSite(&site, 0.1, 0.5, 0, 6, 0, name);
+              SiteExtras extras = {0, 0, 0};
+              AppendLocation(f, &site, &extras);
+            },
+            {"A", "B", "C"});
      },
      [] {
        return OnStream(OpenLocationStore, [](FILE* f) { return DeleteLocation(f, 0); },
@@ -74,15 +84,14 @@ const Case kCases[] = {
      }},
     {"observer deleted", kObserverStorePath,
      [] {
-       int32_t n = 0;
-       FILE* f = OpenObserverStore(&n);
-       for (const char* name : {"A", "B", "C"}) {
-         ObserverProfile profile;
-         memset(&profile, 0, sizeof profile);
-         strcpy(profile.name, name);
-         AppendObserver(f, &profile);
-       }
-       fclose(f);
+       Fill(OpenObserverStore,
+            [](FILE* f, const char* name) {
+              ObserverProfile profile;
+              memset(&profile, 0, sizeof profile);
+              strcpy(profile.name, name);
+              AppendObserver(f, &profile);
+            },
+            {"A", "B", "C"});
      },
      [] {
        return OnStream(OpenObserverStore, [](FILE* f) { return DeleteObserver(f, 1); },
@@ -93,14 +102,13 @@ const Case kCases[] = {
      }},
     {"user star deleted", kUserStarPath,
      [] {
-       int32_t n = 0;
-       FILE* f = OpenUserStars(&n);
-       for (const char* name : {"A", "B", "C"}) {
-         UserStarRecord star;
-         PackUserStar(&star, name, 1, 0.5, 9);
-         StoreUserStar(f, &star, 1);
-       }
-       fclose(f);
+       Fill(OpenUserStars,
+            [](FILE* f, const char* name) {
+              UserStarRecord star;
+              PackUserStar(&star, name, 1, 0.5, 9);
+              StoreUserStar(f, &star, 1);
+            },
+            {"A", "B", "C"});
      },
      [] {
        return OnStream(OpenUserStars, [](FILE* f) { return DeleteUserStarAt(f, 0); },
@@ -111,13 +119,12 @@ const Case kCases[] = {
      }},
     {"comet inserted in the middle", kUserCometPath,
      [] {
-       int32_t n = 0;
-       FILE* f = OpenUserComets(&n);
-       for (const char* designation : {"C/2001 A1", "C/2003 A1", "C/2005 A1"}) {
-         UserCometRecord comet = Comet(designation);
-         StoreUserComet(f, &comet, 1);
-       }
-       fclose(f);
+       Fill(OpenUserComets,
+            [](FILE* f, const char* designation) {
+              UserCometRecord comet = Comet(designation);
+              StoreUserComet(f, &comet, 1);
+            },
+            {"C/2001 A1", "C/2003 A1", "C/2005 A1"});
      },
      [] {
        return OnStream(OpenUserComets,
@@ -140,13 +147,12 @@ const Case kCases[] = {
      }},
     {"plate inserted in the middle", kImagePlatePath,
      [] {
-       int32_t n = 0;
-       FILE* f = OpenImagePlates(&n);
-       for (const char* name : {"a", "c", "e"}) {
-         ImagePlate plate = Plate(name);
-         AddImagePlate(f, &plate);
-       }
-       fclose(f);
+       Fill(OpenImagePlates,
+            [](FILE* f, const char* name) {
+              ImagePlate plate = Plate(name);
+              AddImagePlate(f, &plate);
+            },
+            {"a", "c", "e"});
      },
      [] {
        return OnStream(OpenImagePlates,
