@@ -1,8 +1,9 @@
 #!/bin/sh
-# install-deps.sh: installs the Debian 12 packages the builds and tests need (only the missing ones).
+# install-deps.sh: installs the Debian 12 packages the builds and tests need (only the missing ones);
+# clang and its runtime libraries build the fuzz targets of the portable build.
 set -eu
 PKGS="cmake ninja-build python3 g++ googletest zlib1g-dev g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm
-      wine wine64 fonts-wine xvfb xauth"
+      wine wine64 fonts-wine xvfb xauth clang libclang-rt-dev"
 missing=""
 for p in $PKGS; do dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"; done
 # The reference-data builder fetches a few npm packages; any npm will do (the image may have its own).

@@ -6,6 +6,7 @@
 
 #include "astro/numeric.h"
 #include "astro/time_scales.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ int LoadNutationSeries(const char* folder) {
   char path[1024];
   int n = snprintf(path, sizeof path, "%snutcon.bin", folder);
   if (n < 0 || n >= (int)sizeof path) return 0;
-  FILE* f = fopen(path, "rb");
+  FILE* f = PlatformFileOpen(path, "rb");
   if (!f) return 0;
   const int count = kNutationRows * kNutationColumns;
   unsigned char bytes[kNutationRows * kNutationColumns * 2];

@@ -9,9 +9,10 @@
 #include "astro/satellite_magnitude.h"
 #include "astro/sgp4.h"
 #include "astro/string_helpers.h"
-#include "store/atomic_file.h"
-#include "store/binary_search.h"
-#include "store/file_helpers.h"
+#include "platform/atomic_file.h"
+#include "platform/binary_search.h"
+#include "platform/file_helpers.h"
+#include "platform/platform.h"
 
 const char kSatelliteDefaultFolder[] = "user/satellites";
 
@@ -30,7 +31,7 @@ void SatellitePath(const char* name, char* out, size_t size) {
 FILE* OpenSatelliteFileNamed(const char* name, const char* mode) {
   char path[300];
   SatellitePath(name, path, sizeof path);
-  return fopen(path, mode);
+  return PlatformFileOpen(path, mode);
 }
 
 // Makes the folder and any missing parents.
@@ -155,7 +156,10 @@ bool PassesMagnitude(const SatelliteRecord& r, double limit) {
 // All records of esat.bin in file order; null with *count 0 on any failure or an empty file.
 SatelliteRecord* ReadAllRecords(FILE* f, uint32_t n, int32_t* count) {
   *count = 0;
-  if (n == 0 || n > 10000000u) return nullptr;
+  if (n == 0 || n > 10000000u || fseek(f, 4, SEEK_SET) != 0) return nullptr;
+  // A damaged count larger than the file must not size the buffer.
+  long left = StreamBytesLeft(f);
+  if (left < 0 || (uint64_t)left / sizeof(SatelliteRecord) < n) return nullptr;
   SatelliteRecord* all = (SatelliteRecord*)malloc(sizeof(SatelliteRecord) * n);
   if (!all) return nullptr;
   if (fseek(f, 4, SEEK_SET) != 0 || fread(all, sizeof(SatelliteRecord), n, f) != n) {
@@ -240,7 +244,7 @@ int32_t CreateSatelliteFile() {
   FILE* f = OpenSatelliteFileNamed("esat.bin", "wb");
   if (!f) return 0;
   uint32_t zero = 0;
-  int ok = fwrite(&zero, 4, 1, f) == 1;
+  int ok = PlatformFileWrite(&zero, 4, 1, f) == 1;
   if (fclose(f) != 0) ok = 0;
   return ok;
 }
@@ -388,7 +392,7 @@ int32_t UpdateSatelliteElements(FILE* text) {
     if (!newer && !newMag) continue;
     if (!newer) rec.elements = old.elements;
     if (rec.standardMagnitude > 90.0f) rec.standardMagnitude = old.standardMagnitude;
-    if (fseek(f, 4 + kRecordSize * at, SEEK_SET) != 0 || fwrite(&rec, sizeof rec, 1, f) != 1) {
+    if (fseek(f, 4 + kRecordSize * at, SEEK_SET) != 0 || PlatformFileWrite(&rec, sizeof rec, 1, f) != 1) {
       ok = 0;
       break;
     }
@@ -451,7 +455,7 @@ int32_t UpdateSatelliteMagnitudes() {
       case 't': rec.flags |= kSatFlagClassT; break;
       default: break;
     }
-    if (fseek(f, 4 + kRecordSize * at, SEEK_SET) != 0 || fwrite(&rec, sizeof rec, 1, f) != 1) {
+    if (fseek(f, 4 + kRecordSize * at, SEEK_SET) != 0 || PlatformFileWrite(&rec, sizeof rec, 1, f) != 1) {
       ok = 0;
       break;
     }
@@ -478,7 +482,7 @@ int32_t CompareSatelliteFiles(FILE* a, FILE* b, FILE* out, int32_t* added) {
   // The look-ups into B rely on its order; sorting a sorted file changes nothing.
   if (cb > 1) qsort(rb, (size_t)cb, sizeof *rb, CompareNumbers);
   uint32_t written = 0;
-  bool ok = fwrite(&written, 4, 1, out) == 1;
+  bool ok = PlatformFileWrite(&written, 4, 1, out) == 1;
   for (int32_t i = 0; i < ca && ok; ++i) {
     const SatelliteRecord& x = ra[i];
     const SatelliteRecord* y = cb ? (const SatelliteRecord*)bsearch(&x, rb, (size_t)cb, sizeof *rb, CompareNumbers) : nullptr;
@@ -488,7 +492,7 @@ int32_t CompareSatelliteFiles(FILE* a, FILE* b, FILE* out, int32_t* added) {
       printf("%4.1lf = %4.1lf  %lf = %lf %s\n", (double)y->standardMagnitude, (double)x.standardMagnitude,
              y->elements.epoch, x.elements.epoch, y->name);
     }
-    ok = fwrite(&x, sizeof x, 1, out) == 1;
+    ok = PlatformFileWrite(&x, sizeof x, 1, out) == 1;
     ++written;
   }
   if (cb > 1) qsort(ra, (size_t)ca, sizeof *ra, CompareNumbers);
@@ -496,13 +500,13 @@ int32_t CompareSatelliteFiles(FILE* a, FILE* b, FILE* out, int32_t* added) {
     if (ca && bsearch(&rb[j], ra, (size_t)ca, sizeof *ra, CompareNumbers)) continue;
     SatelliteRecord y = rb[j];
     y.flags |= kSatFlagDropped;
-    ok = fwrite(&y, sizeof y, 1, out) == 1;
+    ok = PlatformFileWrite(&y, sizeof y, 1, out) == 1;
     ++written;
     ++*added;
   }
   free(ra);
   free(rb);
-  if (!ok || fseek(out, 0, SEEK_SET) != 0 || fwrite(&written, 4, 1, out) != 1) return 0;
+  if (!ok || fseek(out, 0, SEEK_SET) != 0 || PlatformFileWrite(&written, 4, 1, out) != 1) return 0;
   return (int32_t)written;
 }
 

@@ -4,8 +4,8 @@
 
 #include "astro/satellite_passes.h"
 #include "platform/platform.h"
-#include "store/atomic_file.h"
-#include "store/file_helpers.h"
+#include "platform/atomic_file.h"
+#include "platform/file_helpers.h"
 
 const char kPassListPath[] = "user/esat/pass_list.bin";
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "astro/time_scales.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ FILE* OpenInFolder(const char* folder, const char* name) {
   char path[kEphemerisFolderMax + 32];
   int n = std::snprintf(path, sizeof path, "%s%s", folder ? folder : "", name);
   if (n < 0 || (size_t)n >= sizeof path) return nullptr;
-  return std::fopen(path, "rb");
+  return PlatformFileOpen(path, "rb");
 }
 
 // Reads exactly `size` bytes of a file into a new block; null on any failure.

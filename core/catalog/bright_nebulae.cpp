@@ -8,7 +8,7 @@
 #include "catalog/galaxies.h"
 #include "catalog/nebulae.h"
 #include "catalog/object_record.h"
-#include "store/binary_search.h"
+#include "platform/binary_search.h"
 
 namespace {
 

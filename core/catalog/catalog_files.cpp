@@ -7,6 +7,7 @@
 #include <string>
 
 #include "astro/resource_strings.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ int CatalogFolderOfCode(int code) {
 FILE* OpenCatalogFile(int code) {
   if (!g_reference.isSet || code < 0 || code >= kCatalogCodeCount) return nullptr;
   char path[kCatalogPathSize];
-  return std::fopen(CatalogFilePath(path, code, CatalogFolderOfCode(code)), "rb");
+  return PlatformFileOpen(CatalogFilePath(path, code, CatalogFolderOfCode(code)), "rb");
 }
 
 void NormalizePathSeparators(char* path) {
@@ -168,7 +169,7 @@ void StoreU24(const uint32_t* value, uint8_t* bytes) {
 int WriteCatalogHeader(FILE* f) {
   const uint8_t header[4] = {55555 & 0xFF, 55555 >> 8, 0, 2};
   if (!f || std::fseek(f, 0, SEEK_SET) != 0) return 0;
-  return std::fwrite(header, 1, 4, f) == 4 ? 1 : 0;
+  return PlatformFileWrite(header, 1, 4, f) == 4 ? 1 : 0;
 }
 
 int SkipCatalogHeader(FILE* f) { return f && std::fseek(f, 4, SEEK_SET) == 0 ? 1 : 0; }

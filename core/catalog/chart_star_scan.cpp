@@ -13,6 +13,7 @@
 #include "catalog/byte_order.h"
 #include "catalog/chart_frames.h"
 #include "catalog/double_stars.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -293,7 +294,7 @@ int32_t OpenNextCell(ChartScene* s) {
     if (s->file) std::fclose(s->file);
     s->file = nullptr;
     if (!TierCellFileName(s->tier, cell.band, cell.cell, path)) return kChartStarError;
-    s->file = std::fopen(path, "rb");
+    s->file = PlatformFileOpen(path, "rb");
     if (!s->file) return kChartStarError;
     s->fileBand = cell.band;
     s->fileCell = fileCell;

@@ -10,7 +10,8 @@
 #include "astro/planet_positions.h"
 #include "astro/string_helpers.h"
 #include "catalog/minor_planets.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
+#include "platform/platform.h"
 
 namespace {
 const double kPi = 3.141592653589793;
@@ -52,7 +53,7 @@ int BuildCometOrbit(const CometRecord& c, OrbitalElements* orbit) {
 FILE* OpenCometCatalog() {
   if (!GetSolarSystemFolders()->set) return nullptr;
   char path[kSolarSystemPathSize];
-  return std::fopen(MinorPlanetFilePath(path, kCometsFile), "rb");
+  return PlatformFileOpen(MinorPlanetFilePath(path, kCometsFile), "rb");
 }
 
 int ReadCometRecord(FILE* f, int i, char* designation, char* display) {
@@ -127,7 +128,7 @@ int FindCometByNumber(int number) {
 FILE* OpenCometNames() {
   if (!GetSolarSystemFolders()->set) return nullptr;
   char path[kSolarSystemPathSize];
-  return std::fopen(MinorPlanetFilePath(path, kCometNamesFile), "rb");
+  return PlatformFileOpen(MinorPlanetFilePath(path, kCometNamesFile), "rb");
 }
 
 int ReadCometName(FILE* f, int i, char* name, char* display, int32_t* comet) {
@@ -224,7 +225,7 @@ UserCometScan* CreateCometScan(const ObserverSite* site, const AstroTime* time, 
   UserCometScan* s = (UserCometScan*)std::calloc(1, sizeof(UserCometScan));
   if (!s) return nullptr;
   if (elementFile) {
-    s->file = std::fopen(elementFile, "rb");
+    s->file = PlatformFileOpen(elementFile, "rb");
     if (s->file && std::fseek(s->file, 4, SEEK_SET) != 0) {
       std::fclose(s->file);
       s->file = nullptr;

@@ -13,6 +13,7 @@
 #include "astro/precession.h"
 #include "astro/string_helpers.h"
 #include "catalog/catalog_files.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ int32_t LeI32(const uint8_t* p) {
 
 FILE* OpenChartDataFile(int code) {
   char path[kCatalogPathSize];
-  return std::fopen(CatalogFilePath(path, code, 0), "rb");
+  return PlatformFileOpen(CatalogFilePath(path, code, 0), "rb");
 }
 
 }  // namespace

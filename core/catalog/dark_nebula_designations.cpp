@@ -10,7 +10,7 @@
 #include "astro/string_helpers.h"
 #include "catalog/catalog_files.h"
 #include "catalog/nebulae.h"
-#include "store/binary_search.h"
+#include "platform/binary_search.h"
 
 namespace {
 

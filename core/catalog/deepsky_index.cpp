@@ -8,6 +8,7 @@
 
 #include "astro/string_helpers.h"
 #include "catalog/catalog_files.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void FreeScan(Scan* scan) {
 
 FILE* OpenCommonNames() {
   char path[kCatalogPathSize];
-  return std::fopen(CatalogFilePath(path, kCommonNamesCode, CatalogFolderOfCode(kCommonNamesCode)), "rb");
+  return PlatformFileOpen(CatalogFilePath(path, kCommonNamesCode, CatalogFolderOfCode(kCommonNamesCode)), "rb");
 }
 
 int ReadCommonName(FILE* f, int i, char* out) {

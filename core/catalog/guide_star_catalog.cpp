@@ -6,6 +6,7 @@
 #include <new>
 
 #include "catalog/catalog_files.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ bool LoadZoneHeaders(GscReader* reader, int32_t zone) {
   reader->zone = -1;
   char path[kGscPathSize];
   std::snprintf(path, sizeof path, "%sgsc/%s.bin", GetCatalogFolder(kGscFolder), kZones[zone].name);
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = PlatformFileOpen(path, "rb");
   if (!f) return false;
   const size_t count = (size_t)(kZones[zone].last - kZones[zone].first + 1);
   const bool ok = std::fread(reader->headers, sizeof(GscRegionHeader), count, f) == count;
@@ -49,7 +50,7 @@ bool OpenRegionFile(GscReader* reader, int32_t regionIndex) {
   char path[kGscPathSize];
   std::snprintf(path, sizeof path, "%sgsc/%s/%04d.bin", GetCatalogFolder(kGscFolder), kZones[reader->zone].name,
                 (int)regionIndex);
-  reader->starFile = std::fopen(path, "rb");
+  reader->starFile = PlatformFileOpen(path, "rb");
   if (!reader->starFile) return false;
   reader->region = regionIndex;
   return true;

@@ -9,7 +9,8 @@
 #include "astro/numeric.h"
 #include "astro/planet_positions.h"
 #include "astro/string_helpers.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
+#include "platform/platform.h"
 
 namespace {
 const char* const kStems[] = {"mp_data", "mp_names", "mp_alpha", "comets", "cnames", "limits"};
@@ -18,7 +19,7 @@ FILE* OpenByIndex(int i) {
   if (!GetSolarSystemFolders()->set) return nullptr;
   char path[kSolarSystemPathSize];
   MinorPlanetFilePath(path, i);
-  return std::fopen(path, "rb");
+  return PlatformFileOpen(path, "rb");
 }
 
 int ReadAt(FILE* f, long offset, void* buffer, size_t size) {
@@ -154,7 +155,7 @@ FILE* OpenEpochFile(int32_t limits[2], double t, int32_t* clamped) {
   long k = SelectEpochFile(limits, t, clamped);
   char path[kSolarSystemPathSize];
   std::snprintf(path, sizeof path, "%selements/%ld.bin", folders->elements, k);
-  return std::fopen(path, "rb");
+  return PlatformFileOpen(path, "rb");
 }
 
 int ReadEpochElements(FILE* f, int n, void* record) {
@@ -218,7 +219,7 @@ UserMinorPlanetScan* CreateMinorPlanetScan(const ObserverSite* site, const Astro
   UserMinorPlanetScan* s = (UserMinorPlanetScan*)std::calloc(1, sizeof(UserMinorPlanetScan));
   if (!s) return nullptr;
   if (elementFile) {
-    s->elements = std::fopen(elementFile, "rb");
+    s->elements = PlatformFileOpen(elementFile, "rb");
   } else {
     s->data = OpenMinorPlanetData();
     s->elements = OpenEpochFile(s->limits, time->centuriesTT, nullptr);

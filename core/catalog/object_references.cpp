@@ -3,7 +3,8 @@
 #include "catalog/object_references.h"
 
 #include "catalog/object_record.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
+#include "platform/platform.h"
 #include "store/user_comets.h"
 #include "store/user_deepsky.h"
 #include "store/user_minor_planets.h"
@@ -48,7 +49,7 @@ int WriteStoredRecord(FILE* f, const UserObjectLayout* layout, int32_t pid) {
   uint8_t record[kUserObjectMaxRecordSize];
   int found = ReadUserObjectByPid(layout, s, pid, record, nullptr);
   fclose(s);
-  return found && fwrite(record, (size_t)layout->recordSize, 1, f) == 1 ? 1 : 0;
+  return found && PlatformFileWrite(record, (size_t)layout->recordSize, 1, f) == 1 ? 1 : 0;
 }
 
 // A count 0 first (u16 for comets, i32 for minor planets), the sets of the pid, then the count
@@ -57,7 +58,7 @@ template <class Count, class Record, class Next>
 int WriteElementSets(FILE* f, int32_t pid, FILE* (*open)(int32_t*), int (*begin)(FILE*, Record*), Next next) {
   long start = ftell(f);
   Count written = 0;
-  if (start < 0 || fwrite(&written, sizeof written, 1, f) != 1) return 0;
+  if (start < 0 || PlatformFileWrite(&written, sizeof written, 1, f) != 1) return 0;
   int32_t count = 0;
   FILE* s = open(&count);
   if (!s) return 0;
@@ -66,12 +67,12 @@ int WriteElementSets(FILE* f, int32_t pid, FILE* (*open)(int32_t*), int (*begin)
   int ok = begin(s, &set);
   // Pid 0 would walk the first set of every object: a reference without an object has no sets.
   while (ok && pid > 0 && next(s, &set, pid, count)) {
-    if (fwrite(&set, sizeof set, 1, f) != 1) ok = 0;
+    if (PlatformFileWrite(&set, sizeof set, 1, f) != 1) ok = 0;
     else ++written;
   }
   fclose(s);
   long end = ftell(f);
-  return ok && end >= 0 && fseek(f, start, SEEK_SET) == 0 && fwrite(&written, sizeof written, 1, f) == 1 &&
+  return ok && end >= 0 && fseek(f, start, SEEK_SET) == 0 && PlatformFileWrite(&written, sizeof written, 1, f) == 1 &&
                  fseek(f, end, SEEK_SET) == 0
              ? 1
              : 0;

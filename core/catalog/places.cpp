@@ -3,6 +3,7 @@
 
 #include "astro/string_helpers.h"
 #include "catalog/catalog_files.h"
+#include "platform/platform.h"
 #include "store/user_stars.h"
 
 #include <cstdlib>
@@ -28,7 +29,7 @@ PlaceFiles* OpenPlaceFiles() {
   if (!files) return nullptr;
   for (int i = 0; i < kPlaceFileCount; ++i) {
     char path[kCatalogPathSize];
-    if (PlaceFilePath(path, sizeof path, i)) files->files[i] = fopen(path, "rb");
+    if (PlaceFilePath(path, sizeof path, i)) files->files[i] = PlatformFileOpen(path, "rb");
     if (!files->files[i]) {
       ClosePlaceFiles(files);
       return nullptr;
@@ -83,15 +84,15 @@ int WriteSingleStar(const char* name, double ra, double dec, double magnitude) {
   UserStarRecord record;
   memset(&record, 0, sizeof record);
   PackUserStar(&record, name, ra, dec, magnitude);
-  FILE* f = fopen(kSingleStarPath, "wb");
+  FILE* f = PlatformFileOpen(kSingleStarPath, "wb");
   if (!f) return 0;
-  int written = (int)fwrite(&record, sizeof record, 1, f);
+  int written = (int)PlatformFileWrite(&record, sizeof record, 1, f);
   if (fclose(f) != 0) written = 0;
   return written;
 }
 
 int ReadSingleStar(char* name, double* ra, double* dec, double* magnitude) {
-  FILE* f = fopen(kSingleStarPath, "rb");
+  FILE* f = PlatformFileOpen(kSingleStarPath, "rb");
   if (!f) return 0;
   UserStarRecord record;
   int read = (int)fread(&record, sizeof record, 1, f);

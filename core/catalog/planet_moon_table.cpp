@@ -1,6 +1,8 @@
 // planet_moon_table.cpp: loading and lookups of bin/ddata.bin.
 #include "catalog/planet_moon_table.h"
 
+#include "platform/platform.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +22,7 @@ double Lookup(int table, int planetIndex, int moon) {
 
 int LoadPlanetMoonData() {
   FreePlanetMoonData();
-  FILE* f = std::fopen("bin/ddata.bin", "rb");
+  FILE* f = PlatformFileOpen("bin/ddata.bin", "rb");
   if (!f) return 0;
   uint8_t raw[kMoonTableValues * 8];
   size_t got = std::fread(raw, 8, kMoonTableValues, f);

@@ -9,7 +9,7 @@
 #include "astro/string_helpers.h"
 #include "catalog/catalog_files.h"
 #include "catalog/quasars.h"
-#include "store/binary_search.h"
+#include "platform/binary_search.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "catalog/byte_order.h"
 #include "catalog/catalog_files.h"
 #include "catalog/dm_designation.h"
-#include "store/binary_search.h"
+#include "platform/binary_search.h"
 
 namespace {
 

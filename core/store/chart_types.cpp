@@ -2,9 +2,9 @@
 #include "store/chart_types.h"
 
 #include "platform/platform.h"
-#include "store/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "store/counted_records.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 
 FILE* OpenChartTypeStore(int32_t* count) {
     if (!count) return nullptr;

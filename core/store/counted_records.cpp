@@ -2,7 +2,7 @@
 #include "store/counted_records.h"
 
 #include "platform/platform.h"
-#include "store/atomic_file.h"
+#include "platform/atomic_file.h"
 
 #include <cstdlib>
 
@@ -14,6 +14,13 @@ long RecordOffset(int32_t index, size_t recordSize) {
 int WriteRecordCount(FILE* file, int32_t count) {
   uint16_t stored = (uint16_t)count;
   return fseek(file, 0, SEEK_SET) == 0 && PlatformFileWrite(&stored, sizeof stored, 1, file) == 1 ? 1 : 0;
+}
+
+// Whether the file is long enough for `count` records. 1/0.
+int CountFitsFile(FILE* file, int32_t count, size_t recordSize) {
+  if (fseek(file, 0, SEEK_END) != 0) return 0;
+  long end = ftell(file);
+  return end >= 0 && (uint64_t)end >= kRecordCountSize + (uint64_t)count * recordSize ? 1 : 0;
 }
 
 // The stored count, and whether `index` names one of the counted records. 1/0.
@@ -29,20 +36,24 @@ int ReadRecordCount(FILE* file, int32_t* count) {
   return 1;
 }
 
-FILE* OpenCountedRecords(const char* path, int32_t* count) {
+FILE* OpenCountedRecords(const char* path, size_t recordSize, int32_t* count) {
   if (!path || !count) return nullptr;
   FILE* file = PlatformFileOpen(path, "r+b");
   if (!file) {
-    // Only a missing file is created; an existing one that cannot be opened is left alone.
+    // Only a missing file is created; an existing one that cannot be opened is left alone. The
+    // new file appears whole with its count, so a stop while making it never leaves a file
+    // without one (which would then be kept as damaged).
     if (PlatformFileExists(path)) return nullptr;
-    file = PlatformFileOpen(path, "w+b");
+    AtomicFile out;
+    const uint16_t zero = 0;
+    if (!BeginAtomicFile(&out, path)) return nullptr;
+    AtomicFileWrite(&out, &zero, sizeof zero);
+    if (!CommitAtomicFile(&out)) return nullptr;
+    file = PlatformFileOpen(path, "r+b");
     if (!file) return nullptr;
-    if (!WriteRecordCount(file, 0) || fflush(file) != 0) {
-      PlatformFileClose(file);
-      return nullptr;
-    }
   }
-  if (!ReadRecordCount(file, count)) {
+  if (!ReadRecordCount(file, count) || !CountFitsFile(file, *count, recordSize) ||
+      fseek(file, (long)kRecordCountSize, SEEK_SET) != 0) {
     PlatformFileClose(file);
     return nullptr;
   }
@@ -57,7 +68,10 @@ int ReadCountedRecord(FILE* file, int32_t index, size_t recordSize, void* out) {
 
 int AppendCountedRecord(FILE* file, const void* record, size_t recordSize) {
   int32_t count;
-  if (!record || !ReadRecordCount(file, &count) || count >= kMaxRecordCount) return 0;
+  if (!record || !ReadRecordCount(file, &count) || count >= kMaxRecordCount ||
+      !CountFitsFile(file, count, recordSize)) {
+    return 0;
+  }
   // The record goes in before the count counts it, so a failed write adds nothing.
   if (fseek(file, RecordOffset(count, recordSize), SEEK_SET) != 0 ||
       PlatformFileWrite(record, recordSize, 1, file) != 1) {
@@ -75,19 +89,11 @@ int WriteCountedRecord(FILE* file, int32_t index, size_t recordSize, const void*
              : 0;
 }
 
-int DeleteCountedRecord(FILE* file, int32_t index, size_t recordSize) {
+int DeleteCountedRecord(FILE* file, const char* path, int32_t index, size_t recordSize) {
   int32_t count;
-  if (!CheckIndex(file, index, &count)) return 0;
-  void* buffer = malloc(recordSize);
-  if (!buffer) return 0;
-  int ok = 1;
-  for (int32_t i = index + 1; ok && i < count; ++i) {
-    ok = fseek(file, RecordOffset(i, recordSize), SEEK_SET) == 0 && fread(buffer, recordSize, 1, file) == 1 &&
-         fseek(file, RecordOffset(i - 1, recordSize), SEEK_SET) == 0 &&
-         PlatformFileWrite(buffer, recordSize, 1, file) == 1;
-  }
-  free(buffer);
-  return ok && WriteRecordCount(file, count - 1) && fflush(file) == 0 ? 1 : 0;
+  if (!path || !CheckIndex(file, index, &count)) return 0;
+  uint16_t lowered = (uint16_t)(count - 1);
+  return RemoveRecordsUnderStream(file, path, &lowered, sizeof lowered, recordSize, index, 1, count);
 }
 
 int CopyCountedRecords(const char* source, const char* destination, size_t recordSize) {

@@ -4,8 +4,10 @@
 // copy that their dialogs make before editing and put back on Cancel.
 //
 // Record i stands at 2 + i x recordSize. The count is kept unsigned, so a count can never read
-// as negative. Deleting moves the later records down and lowers the count; the file is never
-// shortened, so bytes past the last counted record are stale and never read.
+// as negative; a count of more records than the file holds marks a damaged file, which is
+// refused rather than grown. Deleting moves the later records down and lowers the count, in one
+// replacement of the file; the file is never shortened, so bytes past the last counted record
+// are stale and never read.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -17,19 +19,23 @@ constexpr size_t kRecordCountSize = 2;
 constexpr int32_t kMaxRecordCount = 65535;
 
 // Opens `path` "r+b" with its count read into *count, positioned at record 0. A missing file is
-// created ("w+b") with count 0. Null when the file cannot be opened or created, or its count
-// cannot be read (an existing file is then left as it is).
-FILE* OpenCountedRecords(const char* path, int32_t* count);
+// created with count 0 (whole, in one replacement). Null when the file cannot be opened or
+// created, or its count cannot be read or counts more records than the file holds (an existing
+// file is then left as it is).
+FILE* OpenCountedRecords(const char* path, size_t recordSize, int32_t* count);
 // Reads the stored count (and leaves the position after it). 1/0.
 int ReadRecordCount(FILE* file, int32_t* count);
 // Reads record `index` when 0 <= index < the stored count. 1/0.
 int ReadCountedRecord(FILE* file, int32_t index, size_t recordSize, void* out);
-// Writes the record at 2 + count x recordSize, then raises the count. 1/0.
+// Writes the record at 2 + count x recordSize, then raises the count. 1/0; 0 without writing
+// when the file is shorter than its count says.
 int AppendCountedRecord(FILE* file, const void* record, size_t recordSize);
 // Overwrites record `index` when 0 <= index < the stored count; nothing is written otherwise. 1/0.
 int WriteCountedRecord(FILE* file, int32_t index, size_t recordSize, const void* record);
-// Moves every record after `index` one place down and lowers the count. 1/0.
-int DeleteCountedRecord(FILE* file, int32_t index, size_t recordSize);
+// Moves every record after `index` one place down and lowers the count, writing the whole file
+// anew in one replacement of `path`, the file that `file` holds open (atomic_file.h): a stop at
+// any point leaves either the old file or the new one. `file` is then open on the file again. 1/0.
+int DeleteCountedRecord(FILE* file, const char* path, int32_t index, size_t recordSize);
 
 // Copies the count and then the counted records, one by one, from `source` into `destination`.
 // The copy is written to a temporary twin that replaces the destination only once every record

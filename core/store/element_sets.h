@@ -1,6 +1,6 @@
 // element_sets.h: what the user minor-planet and comet stores share about element-set files,
 // whose sets of one object lie together under its pid: walking the sets of one object or the
-// first set of each object, finding an object's run of sets and removing it, and choosing the
+// first set of each object, finding an object's run of sets, and choosing the
 // set whose epoch is nearest an instant. Records need the fields pid and epoch; read(f, &r, i)
 // reads set i (1/0) and offset(i) is its place in the file.
 #pragma once
@@ -50,19 +50,6 @@ int FindElementSetRun(FILE* f, int32_t pid, int32_t count, Reader read, int32_t*
     }
   }
   return *first >= 0 ? 1 : 0;
-}
-
-// Removes `run` sets from `first` on: each later set moves down in turn (so a failure leaves
-// every kept set present at least once), then writeCount(count - run). write(f, &r, i) writes
-// set i. 1/0.
-template <class Record, class Reader, class Writer, class CountWriter>
-int MoveElementSetsDown(FILE* f, int32_t first, int32_t run, int32_t count, Reader read, Writer write,
-                        CountWriter writeCount) {
-  Record r;
-  for (int32_t j = first + run; j < count; ++j) {
-    if (!read(f, &r, j) || !write(f, &r, j - run)) return 0;
-  }
-  return writeCount(count - run) && fflush(f) == 0 ? 1 : 0;
 }
 
 // Keeps in *best the set whose epoch is nearest t; an equal distance keeps the earlier set.

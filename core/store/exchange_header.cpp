@@ -2,7 +2,7 @@
 #include "store/exchange_header.h"
 
 #include "platform/platform.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -6,8 +6,8 @@
 #include "astro/numeric.h"
 #include "astro/observer_site.h"
 #include "platform/platform.h"
-#include "store/atomic_file.h"
-#include "store/file_helpers.h"
+#include "platform/atomic_file.h"
+#include "platform/file_helpers.h"
 
 #include <cmath>
 

@@ -4,9 +4,9 @@
 #include "astro/file_names.h"
 #include "astro/string_helpers.h"
 #include "platform/platform.h"
-#include "store/atomic_file.h"
-#include "store/binary_search.h"
-#include "store/file_helpers.h"
+#include "platform/atomic_file.h"
+#include "platform/binary_search.h"
+#include "platform/file_helpers.h"
 #include "store/file_signature.h"
 
 #include <algorithm>
@@ -38,12 +38,12 @@ const char* ExtensionOfType(uint8_t type) {
   }
 }
 
+// The stored count, when the file holds that many plates: a damaged count must not size a
+// buffer or a rewrite. 1/0.
 int ReadCount(FILE* f, int32_t* count) {
-  return fseek(f, 5, SEEK_SET) == 0 && fread(count, 4, 1, f) == 1 && *count >= 0 ? 1 : 0;
-}
-
-int WriteCount(FILE* f, int32_t count) {
-  return fseek(f, 5, SEEK_SET) == 0 && PlatformFileWrite(&count, 4, 1, f) == 1 ? 1 : 0;
+  if (fseek(f, 5, SEEK_SET) != 0 || fread(count, 4, 1, f) != 1 || *count < 0) return 0;
+  long left = StreamBytesLeft(f);
+  return left >= 0 && *count <= left / (long)sizeof(ImagePlate) ? 1 : 0;
 }
 
 int ReadPlateAt(FILE* f, long offset, ImagePlate* plate) {
@@ -242,13 +242,8 @@ int AddImagePlate(FILE* f, ImagePlate* plate) {
   if (found > 0) return WriteImagePlate(f, plate, found - 1) ? 2 : 0;
   if (found < 0) return -1;
   int32_t count = 0;
-  if (!ReadCount(f, &count)) return 0;
-  std::vector<ImagePlate> plates;
-  try {
-    plates.resize((size_t)count + 1);
-  } catch (...) {
-    return 0;
-  }
+  if (!ReadCount(f, &count) || count == INT32_MAX) return 0;
+  std::vector<ImagePlate> plates((size_t)count + 1);
   if (count > 0 && (fseek(f, kImagePlateFirstOffset, SEEK_SET) != 0 ||
                     fread(plates.data(), sizeof(ImagePlate), (size_t)count, f) != (size_t)count)) {
     return 0;
@@ -257,25 +252,32 @@ int AddImagePlate(FILE* f, ImagePlate* plate) {
   std::stable_sort(plates.begin(), plates.end(), [](const ImagePlate& a, const ImagePlate& b) {
     return strncmp(a.fileName, b.fileName, kImagePlateNameSize) < 0;
   });
-  // The plates go first and the count last, so the count never claims a plate not yet written.
-  if (fseek(f, kImagePlateFirstOffset, SEEK_SET) != 0 ||
-      PlatformFileWrite(plates.data(), sizeof(ImagePlate), plates.size(), f) != plates.size()) {
-    return 0;
-  }
-  return WriteCount(f, count + 1) && fflush(f) == 0 ? 1 : 0;
+  // The store is written anew and replaces the old one in one step, so a stop at any point
+  // leaves every plate present exactly once. Bytes past the counted plates are kept as they are.
+  AtomicFile out;
+  if (!BeginAtomicFile(&out, kImagePlatePath)) return 0;
+  int32_t raised = count + 1;
+  AtomicFileCopyRange(&out, f, 0, 5);
+  AtomicFileWrite(&out, &raised, 4);
+  AtomicFileWrite(&out, plates.data(), plates.size() * sizeof(ImagePlate));
+  AtomicFileCopyRange(&out, f, PlateOffset(raised), -1);
+  return CommitAtomicFileUnderStream(&out, f);
 }
 
 int DeleteImagePlate(FILE* f, int32_t index) {
   int32_t count = 0;
-  ImagePlate plate, later;
+  ImagePlate plate;
   if (f == nullptr || index < 0 || !ReadCount(f, &count) || index >= count ||
       !ReadPlateAt(f, PlateOffset(index), &plate)) {
     return 0;
   }
-  for (int32_t j = index; j + 1 < count; ++j) {
-    if (!ReadPlateAt(f, PlateOffset(j + 1), &later) || !WritePlateAt(f, PlateOffset(j), &later)) return 0;
+  unsigned char header[kImagePlateFirstOffset];
+  int32_t lowered = count - 1;
+  if (fseek(f, 0, SEEK_SET) != 0 || fread(header, 5, 1, f) != 1) return 0;
+  memcpy(header + 5, &lowered, 4);
+  if (!RemoveRecordsUnderStream(f, kImagePlatePath, header, sizeof header, sizeof(ImagePlate), index, 1, count)) {
+    return 0;
   }
-  if (!WriteCount(f, count - 1) || fflush(f) != 0) return 0;
   // A name that is not a plain image file name (say one from a damaged store or an exchange
   // file) leaves the store with its plate but is never turned into a path.
   char path[260];

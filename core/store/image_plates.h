@@ -5,6 +5,10 @@
 //
 // implot.bin: the 5-byte file signature, i32 count, then plate i at 9 + 188 x i, ascending by
 // file name (byte order). The file is never shortened; bytes after the last plate are ignored.
+// A count of more plates than the file holds marks a damaged store, which does not open.
+// Insertions and deletions write the store anew and replace it in one step (atomic_file.h), so a
+// stop at any point leaves the store as it was before or after; the stream passed in is then
+// open on the store again, at its start.
 // The caller of OpenImagePlates closes the stream.
 //
 // File names come from dialogs, downloads and image exchange files. Only a plain name of an

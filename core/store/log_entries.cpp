@@ -10,7 +10,7 @@
 
 #include "astro/string_helpers.h"
 #include "platform/platform.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "store/observing_log.h"
 #include "store/user_deepsky.h"
 #include "store/user_stars.h"

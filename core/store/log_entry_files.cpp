@@ -5,8 +5,8 @@
 
 #include "catalog/object_references.h"
 #include "platform/platform.h"
-#include "store/atomic_file.h"
-#include "store/file_helpers.h"
+#include "platform/atomic_file.h"
+#include "platform/file_helpers.h"
 #include "store/observing_log.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // night, observer, instrument, site, constellation), put in, taken back and rebuilt from the
 // object's summaries.
 #include "platform/platform.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "store/observing_log.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "astro/file_names.h"
 #include "astro/string_helpers.h"
 #include "platform/platform.h"
-#include "store/atomic_file.h"
-#include "store/binary_search.h"
-#include "store/file_helpers.h"
+#include "platform/atomic_file.h"
+#include "platform/binary_search.h"
+#include "platform/file_helpers.h"
 #include "store/observing_log.h"
 
 namespace {

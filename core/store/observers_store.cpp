@@ -10,7 +10,7 @@
 // lack its zero.
 
 FILE* OpenObserverStore(int32_t* count) {
-  return OpenCountedRecords(kObserverStorePath, count);
+  return OpenCountedRecords(kObserverStorePath, sizeof(ObserverProfile), count);
 }
 
 int ReadNextObserverName(FILE* store, char* name, size_t size) {
@@ -35,7 +35,7 @@ int ReplaceObserver(FILE* store, int32_t index, const ObserverProfile* profile) 
 }
 
 int DeleteObserver(FILE* store, int32_t index) {
-  return DeleteCountedRecord(store, index, sizeof(ObserverProfile));
+  return DeleteCountedRecord(store, kObserverStorePath, index, sizeof(ObserverProfile));
 }
 
 int FindObserverByName(FILE* store, ObserverProfile* profile, int32_t* index) {

@@ -31,7 +31,8 @@ int ReadObserver(FILE* store, int32_t index, ObserverProfile* profile);
 int AppendObserver(FILE* store, const ObserverProfile* profile);
 // Overwrites observer `index` when it is below the count. 1/0.
 int ReplaceObserver(FILE* store, int32_t index, const ObserverProfile* profile);
-// Moves every later observer one place down and lowers the count; the file keeps its length. 1/0.
+// Moves every later observer one place down and lowers the count, in one replacement of the
+// file; the file keeps its length and the stream is open on it again (at its start). 1/0.
 int DeleteObserver(FILE* store, int32_t index);
 // The first stored observer whose name is a case-insensitive prefix of the given name, or whose
 // name begins with '*', decides: 1 when it has the same eye (the stored profile is copied over

@@ -3,7 +3,7 @@
 
 #include "astro/string_helpers.h"
 #include "platform/platform.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 
 #include <cstring>
 

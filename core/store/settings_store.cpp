@@ -2,8 +2,8 @@
 #include "store/settings_store.h"
 
 #include "platform/platform.h"
-#include "store/atomic_file.h"
-#include "store/file_helpers.h"
+#include "platform/atomic_file.h"
+#include "platform/file_helpers.h"
 
 #include <cstring>
 

@@ -12,7 +12,7 @@
 // lack its zero, and only the 32 characters a site keeps count.
 
 FILE* OpenLocationStore(int32_t* count) {
-  return OpenCountedRecords(kLocationStorePath, count);
+  return OpenCountedRecords(kLocationStorePath, sizeof(LocationRecord), count);
 }
 
 int ReadNextLocationName(FILE* store, char* name, size_t size) {
@@ -66,7 +66,7 @@ int ReplaceLocation(FILE* store, int32_t index, const ObserverSite* site, const 
 }
 
 int DeleteLocation(FILE* store, int32_t index) {
-  return DeleteCountedRecord(store, index, sizeof(LocationRecord));
+  return DeleteCountedRecord(store, kLocationStorePath, index, sizeof(LocationRecord));
 }
 
 int FindLocationByName(FILE* store, ObserverSite* site, SiteExtras* extras, int32_t* index) {

@@ -53,7 +53,8 @@ int AppendLocation(FILE* store, const ObserverSite* site, const SiteExtras* extr
 // error). 1/0; on 0 the store and the horizon file are as before.
 int ReplaceLocation(FILE* store, int32_t index, const ObserverSite* site, const SiteExtras* extras,
                     const DstRule* rule);
-// Moves every later site one place down and lowers the count; the file keeps its length. 1/0.
+// Moves every later site one place down and lowers the count, in one replacement of the file;
+// the file keeps its length and the stream is open on it again (at its start). 1/0.
 int DeleteLocation(FILE* store, int32_t index);
 // Looks the site up by its exact (case-sensitive) name; the first match decides. 1 when it is
 // stored at the same place: the stored site is copied over *site and its extras into *extras;

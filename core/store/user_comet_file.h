@@ -13,5 +13,6 @@ int ReadUserCometHeader(FILE* f, int32_t* count, int32_t* highest);
 // Every counted set, texts terminated; *highest may be null. 1/0.
 int ReadAllUserComets(FILE* f, std::vector<UserCometRecord>* records, int32_t* highest);
 void TerminateUserCometTexts(UserCometRecord* record);
-// Removes `run` sets from `first` on: the later ones move down, count - run is written. 1/0.
+// Removes `run` sets from `first` on: the later ones move down, count - run is written, all in
+// one replacement of the file (the stream is open on it again afterwards, at its start). 1/0.
 int MoveUserCometsDown(FILE* f, int32_t first, int32_t run, int32_t count, int32_t highest);

@@ -4,7 +4,8 @@
 
 #include "astro/string_helpers.h"
 #include "platform/platform.h"
-#include "store/atomic_file.h"
+#include "platform/atomic_file.h"
+#include "platform/file_helpers.h"
 #include "store/element_sets.h"
 #include "store/user_comet_file.h"
 
@@ -18,11 +19,6 @@ constexpr int32_t kMaxSets = 65535;
 
 int WriteAt(FILE* f, long offset, const void* data, size_t size) {
   return fseek(f, offset, SEEK_SET) == 0 && PlatformFileWrite(data, size, 1, f) == 1 ? 1 : 0;
-}
-
-int WriteHeader(FILE* f, int32_t count, int32_t highest) {
-  uint16_t header[2] = {(uint16_t)count, (uint16_t)highest};
-  return WriteAt(f, 0, header, sizeof header);
 }
 
 // The file's order: numbered comets by number, then the others by folded designation, each
@@ -55,6 +51,13 @@ int ReadWholeFile(std::vector<UserCometRecord>* records, int32_t* highest) {
   fclose(f);
   return ok;
 }
+// Inserts the set at `index` of `count` and stores `highest` as the highest pid, all in one
+// replacement of the file: a stop at any point leaves every set present once. 1/0.
+int InsertSet(FILE* f, const UserCometRecord* record, int32_t index, int32_t count, int32_t highest) {
+  if (f == nullptr || record == nullptr || index < 0 || index > count || count >= kMaxSets) return 0;
+  uint16_t header[2] = {(uint16_t)(count + 1), (uint16_t)highest};
+  return InsertRecordUnderStream(f, kUserCometPath, header, sizeof header, sizeof *record, record, index, count);
+}
 }  // namespace
 
 long UserCometOffset(int32_t index) {
@@ -72,6 +75,9 @@ int ReadUserCometHeader(FILE* f, int32_t* count, int32_t* highest) {
 int ReadAllUserComets(FILE* f, std::vector<UserCometRecord>* records, int32_t* highest) {
   int32_t count = 0;
   if (!ReadUserCometHeader(f, &count, highest)) return 0;
+  // A damaged count larger than the file must not become one huge allocation.
+  long left = StreamBytesLeft(f);
+  if (left < 0 || left / (long)sizeof(UserCometRecord) < count) return 0;
   records->assign((size_t)count, UserCometRecord());
   if (count == 0) return 1;
   if (fread(records->data(), sizeof(UserCometRecord), (size_t)count, f) != (size_t)count) return 0;
@@ -86,11 +92,8 @@ void TerminateUserCometTexts(UserCometRecord* r) {
 }
 
 int MoveUserCometsDown(FILE* f, int32_t first, int32_t run, int32_t count, int32_t highest) {
-  auto write = [](FILE* file, const UserCometRecord* r, int32_t i) {
-    return WriteAt(file, UserCometOffset(i), r, sizeof *r);
-  };
-  return MoveElementSetsDown<UserCometRecord>(f, first, run, count, ReadUserComet, write,
-                                              [&](int32_t n) { return WriteHeader(f, n, highest); });
+  uint16_t header[2] = {(uint16_t)(count - run), (uint16_t)highest};
+  return RemoveRecordsUnderStream(f, kUserCometPath, header, sizeof header, sizeof(UserCometRecord), first, run, count);
 }
 
 FILE* OpenUserComets(int32_t* count) {
@@ -128,27 +131,8 @@ int WriteUserComet(FILE* f, const UserCometRecord* record, int32_t index) {
 
 int InsertUserComet(FILE* f, const UserCometRecord* record, int32_t index, int32_t count) {
   int32_t stored = 0, highest = 0;
-  if (record == nullptr || index < 0 || index > count || count >= kMaxSets ||
-      !ReadUserCometHeader(f, &stored, &highest)) {
-    return 0;
-  }
-  UserCometRecord r;
-  if (index == count) {
-    return WriteAt(f, UserCometOffset(count), record, sizeof *record) && WriteHeader(f, count + 1, highest) &&
-                   fflush(f) == 0
-               ? 1
-               : 0;
-  }
-  // The last set is copied one slot up and counted before the others move, so that a failure
-  // at any step leaves every set present at least once.
-  if (!ReadUserComet(f, &r, count - 1) || !WriteAt(f, UserCometOffset(count), &r, sizeof r) ||
-      !WriteHeader(f, count + 1, highest)) {
-    return 0;
-  }
-  for (int32_t j = count - 2; j >= index; --j) {
-    if (!ReadUserComet(f, &r, j) || !WriteAt(f, UserCometOffset(j + 1), &r, sizeof r)) return 0;
-  }
-  return WriteAt(f, UserCometOffset(index), record, sizeof *record) && fflush(f) == 0 ? 1 : 0;
+  if (!ReadUserCometHeader(f, &stored, &highest)) return 0;
+  return InsertSet(f, record, index, count, highest);
 }
 
 int StoreUserComet(FILE* f, UserCometRecord* record, int replace) {
@@ -179,9 +163,9 @@ int StoreUserComet(FILE* f, UserCometRecord* record, int replace) {
         break;
       }
     }
-    if (!WriteHeader(f, count, highest + 1)) return 0;
+    // The new pid is counted by the same replacement that brings the comet in.
     record->pid = (uint16_t)(highest + 1);
-    return InsertUserComet(f, record, at, count) ? kUserCometInserted : 0;
+    return InsertSet(f, record, at, count, highest + 1) ? kUserCometInserted : 0;
   }
   const uint16_t pid = r.pid;
   UserCometRecord compared = r;

@@ -66,8 +66,9 @@ FILE* OpenUserComets(int32_t* count);
 int ReadUserComet(FILE* f, UserCometRecord* record, int32_t index);
 // Rewrites set `index` when 0 <= index < count. 1/0.
 int WriteUserComet(FILE* f, const UserCometRecord* record, int32_t index);
-// Moves sets index .. count - 1 up one slot, writes the record at index and count + 1. At any
-// failure every set is still present at least once. 1/0 (0 also at 65535 sets).
+// Moves sets index .. count - 1 up one slot, writes the record at index and count + 1, all in one
+// replacement of the file: a failure or a stop leaves the old file whole. The stream is open on
+// the file again afterwards, at its start. 1/0 (0 also at 65535 sets).
 int InsertUserComet(FILE* f, const UserCometRecord* record, int32_t index, int32_t count);
 // Stores one element set: kUserCometInserted (a new comet or apparition), kUserCometRewritten
 // (a newer set of a stored apparition), kUserCometUnchanged (nothing to change), 0 on any read

@@ -14,7 +14,8 @@ long MinorPlanetRecordOffset(int32_t index);
 // Every counted record (names and references terminated); *highest (may be null) the header's
 // highest pid. 1/0 (0 also for a count larger than the file).
 int ReadAllUserMinorPlanets(FILE* f, std::vector<UserMinorPlanetRecord>* records, int32_t* highest);
-// Removes `run` records from `first` on: the later ones move down, count - run is written. 1/0.
+// Removes `run` records from `first` on: the later ones move down, count - run is written, all in
+// one replacement of the file (the stream is open on it again afterwards, at its start). 1/0.
 int MoveUserMinorPlanetsDown(FILE* f, int32_t first, int32_t run, int32_t count, int32_t highest);
 // After an append at record `index`: a number index that exists learns the set's number when it
 // had none, and a name index is dropped for an unnumbered set, so that the next store of the

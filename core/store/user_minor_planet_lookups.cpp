@@ -2,7 +2,7 @@
 // through them and the walks of the picking lists.
 #include "astro/string_helpers.h"
 #include "platform/platform.h"
-#include "store/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "store/element_sets.h"
 #include "store/user_minor_planet_file.h"
 
@@ -105,6 +105,19 @@ int32_t FindEpochFrom(FILE* f, int32_t count, int32_t first, double epoch, UserM
   return 0;
 }
 
+// Whether the number index lacks the numbered last set of the data file (sets are appended, so
+// the last one is the newest).
+bool MissesLastSet(FILE* f, FILE* index) {
+  int32_t count = 0, top = 0, slot = 0;
+  UserMinorPlanetRecord last;
+  if (!ReadUserObjectHeader(UserMinorPlanetLayout(), f, &count, &top) || count == 0 ||
+      !ReadUserMinorPlanet(f, &last, count - 1)) {
+    return false;
+  }
+  if (last.number < 1 || last.number > kUserMinorPlanetNumberSlots) return false;
+  return ReadAt(index, kNumberIndexHeader + 4L * (last.number - 1), &slot, 4) && slot == kEmptySlot;
+}
+
 int32_t CurrentIndex(FILE* f, long headerSize, long entrySize) {
   long at = ftell(f);
   return at < headerSize ? -1 : (int32_t)((at - headerSize) / entrySize);
@@ -115,6 +128,12 @@ FILE* OpenUserMinorPlanetNumberIndex(FILE* f, int32_t* distinct, int32_t* highes
   FILE* index = OpenIndex(f, kUserMinorPlanetNumberIndexPath, BuildNumberIndex);
   int32_t header[2];
   if (index == nullptr) return nullptr;
+  if (MissesLastSet(f, index)) {
+    // Left behind by a program stopped between a new set and its slot: built anew.
+    fclose(index);
+    index = BuildNumberIndex(f) ? PlatformFileOpen(kUserMinorPlanetNumberIndexPath, "r+b") : nullptr;
+    if (index == nullptr) return nullptr;
+  }
   if (!ReadAt(index, 0, header, sizeof header)) {
     fclose(index);
     return nullptr;

@@ -5,7 +5,7 @@
 #include "astro/physical_ephemeris.h"
 #include "astro/string_helpers.h"
 #include "platform/platform.h"
-#include "store/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "store/element_sets.h"
 #include "store/user_minor_planet_file.h"
 
@@ -55,12 +55,12 @@ bool SortsBefore(const UserMinorPlanetRecord& x, const UserMinorPlanetRecord& y)
 int RewriteSet(FILE* f, const UserMinorPlanetRecord* record, int32_t index) {
   UserMinorPlanetRecord old;
   const bool known = ReadUserMinorPlanet(f, &old, index) == 1;
-  const int ok = WriteUserObjectAt(UserMinorPlanetLayout(), f, record, index);
+  // Dropped before the write, so that no stop between the two leaves them pointing wrongly.
   if (!known || old.number != record->number || old.pid != record->pid ||
       strncmp(old.name, record->name, sizeof old.name) != 0) {
     DeleteUserMinorPlanetIndexes();
   }
-  return ok;
+  return WriteUserObjectAt(UserMinorPlanetLayout(), f, record, index);
 }
 }  // namespace
 
@@ -132,6 +132,11 @@ int AppendUserMinorPlanet(FILE* f, UserMinorPlanetRecord* record, int32_t* count
   }
   record->pid = 0;
   FinishRecord(record);
+  // A name index that would miss the new name goes first, so that a program stopped after the
+  // append leaves none behind (the number index is checked against the last set when opened).
+  if (record->number == 0 && record->name[0] != 0 && PlatformFileExists(kUserMinorPlanetNameIndexPath)) {
+    PlatformDeleteFile(kUserMinorPlanetNameIndexPath);
+  }
   // The set goes in before the count counts it, so a failed write adds nothing.
   if (!WriteRecordAt(f, record, n) || !WriteHeader(f, n + 1, highest) || fflush(f) != 0) return 0;
   if (count != nullptr) *count = n + 1;
@@ -199,11 +204,12 @@ int AssignUserMinorPlanetPids(FILE* f, int32_t count, int32_t* highest) {
   int32_t header[2] = {count, top};
   AtomicFileWrite(&out, header, sizeof header);
   if (count > 0) AtomicFileWrite(&out, records.data(), records.size() * sizeof(UserMinorPlanetRecord));
+  // The indexes go before the new file: none may outlive the record order it describes.
+  DeleteUserMinorPlanetIndexes();
   if (!CommitAtomicFileUnderStream(&out, f)) {
     fseek(f, MinorPlanetRecordOffset(0), SEEK_SET);
     return 0;
   }
-  DeleteUserMinorPlanetIndexes();
   *highest = top;
   return fseek(f, MinorPlanetRecordOffset(0), SEEK_SET) == 0 ? 1 : 0;
 }
@@ -224,11 +230,12 @@ int DeleteUserMinorPlanetObject(FILE* f, int32_t pid) {
 }
 
 int MoveUserMinorPlanetsDown(FILE* f, int32_t first, int32_t run, int32_t count, int32_t highest) {
-  int ok = MoveElementSetsDown<UserMinorPlanetRecord>(f, first, run, count, ReadUserMinorPlanet, WriteRecordAt,
-                                                      [&](int32_t n) { return WriteHeader(f, n, highest); });
-  // Every later set has a new record index: the indexes would point at the wrong sets.
+  // Every later set gets a new record index: the indexes go before the new file is in place, so
+  // that none can point at the wrong sets.
   DeleteUserMinorPlanetIndexes();
-  return ok;
+  int32_t header[2] = {count - run, highest};
+  return RemoveRecordsUnderStream(f, kUserMinorPlanetPath, header, sizeof header, sizeof(UserMinorPlanetRecord),
+                                  first, run, count);
 }
 
 int RemoveFlaggedUserMinorPlanets(const uint8_t* flags, int32_t flagCount) {
@@ -251,9 +258,9 @@ int RemoveFlaggedUserMinorPlanets(const uint8_t* flags, int32_t flagCount) {
   int32_t header[2] = {(int32_t)kept.size(), highest};
   AtomicFileWrite(&out, header, sizeof header);
   if (!kept.empty()) AtomicFileWrite(&out, kept.data(), kept.size() * sizeof(UserMinorPlanetRecord));
-  if (!CommitAtomicFile(&out)) return 0;
+  // The indexes go before the new file: none may outlive the record order it describes.
   DeleteUserMinorPlanetIndexes();
-  return 1;
+  return CommitAtomicFile(&out);
 }
 
 int PackUserMinorPlanet(UserMinorPlanetRecord* record, int32_t number, const char* name, double perihelionTime,

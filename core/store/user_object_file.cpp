@@ -4,9 +4,9 @@
 
 #include "astro/string_helpers.h"
 #include "platform/platform.h"
-#include "store/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "store/attachment_deletion.h"
-#include "store/binary_search.h"
+#include "platform/binary_search.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -16,8 +16,10 @@
 namespace {
 constexpr double kTwoPi = 6.283185307179586476925286766559;
 constexpr double kTurnUnits = 2147483647.0;
-// The pid index addresses slot 4 x pid through a 32-bit file offset.
-constexpr int32_t kMaxIndexedPid = 0x1FFFFFFE;
+// The highest pid the pid index holds a slot for (an index of at most 4 MB). Pids are given out
+// one by one and never again, so no store reaches it by use; a damaged pid beyond it gets no slot
+// instead of sizing the index (and the memory that builds it) by its value.
+constexpr int32_t kMaxIndexedPid = 0xFFFFF;
 
 long RecordOffset(const UserObjectLayout* layout, int32_t index) {
   return (long)layout->headerSize + (long)layout->recordSize * index;
@@ -92,18 +94,50 @@ int32_t CompareNameEntry(const void* key, FILE* f, int32_t mid, void** out) {
   return strcmp(folded, entry.name) < 0 ? -1 : 1;
 }
 
-// Reads slot `pid` of the pid index (built when missing): the record index, -1 when the pid
-// lies beyond the index or the index cannot be read.
+// Whether the open pid index (reaching up to `highest`) fails to find the data file's last record.
+// Records are appended with rising pids, so the last one carries the newest pid; an index that
+// does not lead to it was left behind by a program stopped between a new record and its slot.
+bool IndexMissesLastRecord(const UserObjectLayout* layout, FILE* f, FILE* index, int32_t highest) {
+  int32_t count = 0, top = 0, pid = 0, slot = 0, found = 0;
+  if (!ReadUserObjectHeader(layout, f, &count, &top) || count == 0) return false;
+  if (!ReadAt(f, RecordOffset(layout, count - 1) + layout->pidOffset, &pid, 4)) return false;
+  if (pid <= 0 || pid > kMaxIndexedPid) return false;  // such a record gets no slot anyway
+  if (pid > highest || !ReadAt(index, 4L * pid, &slot, 4) || slot < 0 || slot >= count) return true;
+  return !ReadAt(f, RecordOffset(layout, slot) + layout->pidOffset, &found, 4) || found != pid;
+}
+
+// The highest pid stored at the head of an open pid index, when the index is as long as that
+// says. 1/0: a damaged index is rebuilt, never trusted to size anything.
+int ReadIndexHighest(FILE* index, int32_t* highest) {
+  if (!ReadAt(index, 0, highest, 4) || *highest < 0 || *highest > kMaxIndexedPid) return 0;
+  if (fseek(index, 0, SEEK_END) != 0) return 0;
+  long end = ftell(index);
+  return end >= 4L * (*highest + 1) ? 1 : 0;
+}
+
+// Opens the pid index with `mode` when it is whole and reaches the data file's last record,
+// else builds it anew and opens that.
+FILE* OpenPidIndex(const UserObjectLayout* layout, FILE* f, const char* mode, int32_t* highest) {
+  FILE* index = PlatformFileOpen(layout->pidPath, mode);
+  if (index != nullptr && ReadIndexHighest(index, highest) && !IndexMissesLastRecord(layout, f, index, *highest)) {
+    return index;
+  }
+  if (index != nullptr) fclose(index);
+  if (!BuildUserObjectPidIndex(layout, f)) return nullptr;
+  index = PlatformFileOpen(layout->pidPath, mode);
+  if (index != nullptr && ReadIndexHighest(index, highest)) return index;
+  if (index != nullptr) fclose(index);
+  return nullptr;
+}
+
+// Reads slot `pid` of the pid index (built when missing or stale): the record index, -1 when the
+// pid lies beyond the index or the index cannot be read.
 int32_t LookUpPidSlot(const UserObjectLayout* layout, FILE* f, int32_t pid) {
   if (pid <= 0) return -1;
-  FILE* index = OpenIndex(layout->pidPath);
-  if (index == nullptr) {
-    if (!BuildUserObjectPidIndex(layout, f)) return -1;
-    index = OpenIndex(layout->pidPath);
-    if (index == nullptr) return -1;
-  }
   int32_t highest = 0, slot = -1;
-  if (!ReadAt(index, 0, &highest, 4) || pid > highest || !ReadAt(index, 4L * pid, &slot, 4)) slot = -1;
+  FILE* index = OpenPidIndex(layout, f, "rb", &highest);
+  if (index == nullptr) return -1;
+  if (pid > highest || !ReadAt(index, 4L * pid, &slot, 4)) slot = -1;
   fclose(index);
   return slot;
 }
@@ -196,7 +230,11 @@ int AppendUserObject(const UserObjectLayout* layout, FILE* f, void* record) {
   if (record == nullptr || !ReadUserObjectHeader(layout, f, &count, &highest)) return 0;
   // A full count would wrap to 0 and hide every record; an exhausted pid would repeat.
   if (count >= layout->maxCount || highest >= kMaxIndexedPid || highest < 0) return 0;
+  // A damaged count of more records than the file holds would grow the file to fit it.
+  if (fseek(f, 0, SEEK_END) != 0 || ftell(f) < RecordOffset(layout, count)) return 0;
   SetRecordPid(layout, record, highest + 1);
+  // A name index never outlives a change of the names it lists (the next lookup rebuilds it).
+  if (PlatformFileExists(layout->namePath)) PlatformDeleteFile(layout->namePath);
   if (!WriteAt(f, RecordOffset(layout, count), record, (size_t)layout->recordSize)) return 0;
   return WriteHeader(layout, f, count + 1, highest + 1) && fflush(f) == 0 ? 1 : 0;
 }
@@ -267,7 +305,7 @@ int BuildUserObjectPidIndex(const UserObjectLayout* layout, FILE* f) {
   int32_t previous = 0;
   for (int32_t i = 0; ok && i < count; ++i) {
     int32_t pid = RecordPid(layout, records.data() + (size_t)i * layout->recordSize);
-    // A damaged pid beyond any 32-bit slot offset gets no slot rather than a wrapped one.
+    // A damaged pid beyond the index's limit gets no slot rather than a huge index.
     if (pid > 0 && pid != previous && pid <= kMaxIndexedPid) {
       if ((size_t)pid >= slots.size()) slots.resize((size_t)pid + 1, 0);
       slots[(size_t)pid] = i;
@@ -302,9 +340,12 @@ int32_t FindUserObjectByName(const UserObjectLayout* layout, FILE* f, const char
 
 int ReadUserObjectByPid(const UserObjectLayout* layout, FILE* f, int32_t pid, void* record, int32_t* index) {
   if (f == nullptr || record == nullptr) return 0;
-  int32_t slot = LookUpPidSlot(layout, f, pid);
-  // Absent pids read slot 0: only a record that carries the pid is its record.
-  if (slot < 0 || !ReadUserObjectAt(layout, f, record, slot) || RecordPid(layout, record) != pid) return 0;
+  int32_t slot = LookUpPidSlot(layout, f, pid), count = 0, highest = 0;
+  // Absent pids read slot 0: only a counted record that carries the pid is its record.
+  if (slot < 0 || !ReadUserObjectHeader(layout, f, &count, &highest) || slot >= count ||
+      !ReadUserObjectAt(layout, f, record, slot) || RecordPid(layout, record) != pid) {
+    return 0;
+  }
   if (index != nullptr) *index = slot + 1;
   return 1;
 }
@@ -329,19 +370,30 @@ int NextUserObjectName(const UserObjectLayout* layout, FILE* f, int32_t count, i
 
 int SetUserObjectPidIndexEntry(const UserObjectLayout* layout, FILE* f, int32_t pid, int32_t index) {
   FILE* pidFile = PlatformFileOpen(layout->pidPath, "r+b");
+  int32_t highest = 0;
+  // Without an index, or with one whose head does not match its length, the index is built anew.
+  if (pidFile != nullptr && !ReadIndexHighest(pidFile, &highest)) {
+    fclose(pidFile);
+    pidFile = nullptr;
+  }
   if (pidFile == nullptr) return BuildUserObjectPidIndex(layout, f);
   if (pid <= 0) {
     fclose(pidFile);
     return 1;
   }
-  int32_t highest = 0;
-  int ok = pid <= kMaxIndexedPid && ReadAt(pidFile, 0, &highest, 4);
+  int ok = pid <= kMaxIndexedPid;
   if (ok && pid > highest) {
     // Fill the slots between the old end and the new one, so that they read 0.
-    std::vector<int32_t> gap((size_t)(pid - highest), 0);
-    ok = WriteAt(pidFile, 4L * (highest + 1), gap.data(), gap.size() * 4) && WriteAt(pidFile, 0, &pid, 4);
+    static const int32_t kZeros[1024] = {0};
+    ok = fseek(pidFile, 4L * (highest + 1), SEEK_SET) == 0;
+    for (int32_t left = pid - highest - 1; ok && left > 0; left -= 1024) {
+      size_t n = left < 1024 ? (size_t)left : 1024;
+      ok = PlatformFileWrite(kZeros, 4, n, pidFile) == n;
+    }
   }
+  // The slot goes in before the head counts it.
   ok = ok && WriteAt(pidFile, 4L * pid, &index, 4);
+  if (ok && pid > highest) ok = WriteAt(pidFile, 0, &pid, 4);
   ok = (fclose(pidFile) == 0) && ok;
   if (!ok) PlatformDeleteFile(layout->pidPath);
   return ok ? 1 : 0;
@@ -374,18 +426,15 @@ int DeleteUserObjectAt(const UserObjectLayout* layout, FILE* f, int32_t index) {
     return 0;
   }
   DeleteObjectAttachments(layout->source, layout->typeMask(record), RecordPid(layout, record));
-  // Moving each record down in turn leaves, at any failure, every record still present at least
-  // once under the old count.
-  for (int32_t j = index; j + 1 < count; ++j) {
-    if (!ReadAt(f, RecordOffset(layout, j + 1), record, (size_t)layout->recordSize) ||
-        !WriteAt(f, RecordOffset(layout, j), record, (size_t)layout->recordSize)) {
-      DeleteUserObjectIndexes(layout);
-      return 0;
-    }
-  }
-  int ok = WriteHeader(layout, f, count - 1, highest) && fflush(f) == 0;
+  // The indexes go first: a program stopped after the new file is in place leaves none to
+  // point at moved records, and the next lookup rebuilds them.
   DeleteUserObjectIndexes(layout);
-  return ok ? 1 : 0;
+  unsigned char header[8];
+  int32_t lowered = count - 1;
+  memcpy(header, &lowered, (size_t)layout->countBytes);  // little-endian: the low bytes
+  memcpy(header + layout->countBytes, &highest, 4);
+  return RemoveRecordsUnderStream(f, layout->path, header, (size_t)layout->headerSize, (size_t)layout->recordSize,
+                                  index, 1, count);
 }
 
 int DeleteUserObjectByPid(const UserObjectLayout* layout, FILE* f, int32_t pid) {
@@ -427,13 +476,14 @@ int RemoveFlaggedUserObjects(const UserObjectLayout* layout, const uint8_t* flag
     return 0;
   }
   AtomicFileWrite(&out, header, (size_t)layout->headerSize);
+  // The indexes go before the new file: none may outlive the record order it describes.
+  DeleteUserObjectIndexes(layout);
   if (!CommitAtomicFile(&out)) return 0;
   // Attachments go only once their objects are gone from the store for good.
   for (int32_t i : dropped) {
     const unsigned char* record = records.data() + (size_t)i * layout->recordSize;
     DeleteObjectAttachments(layout->source, layout->typeMask(record), RecordPid(layout, record));
   }
-  DeleteUserObjectIndexes(layout);
   f = PlatformFileOpen(layout->path, "rb");
   if (f == nullptr) return 0;
   fclose(f);

@@ -6,8 +6,11 @@
 // Name index: i32 entry count, then 37-byte entries {char[33] name folded to upper case; i32
 // record index}, one per record with a non-empty name, sorted by the folded names (byte order).
 // Pid index: i32 highest pid, then the i32 at 4 x pid holds the record index of that pid; records
-// with pid <= 0 and a record repeating the previous record's pid get no slot; absent slots read 0.
-// Both are dropped whenever the data file changes shape and rebuilt by the next lookup.
+// with pid <= 0, a record repeating the previous record's pid and a pid beyond 1048575 (a
+// damaged one: the index stays at most 4 MB) get no slot; absent slots read 0.
+// Both are dropped before the data file changes shape and rebuilt by the next lookup; a pid
+// index whose head does not match its length, or that misses the last record's pid (left by a
+// program stopped between an append and its slot), is rebuilt as well.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -53,8 +56,9 @@ int ReadUserObjectHeader(const UserObjectLayout* layout, FILE* f, int32_t* count
 int ReadUserObjectAt(const UserObjectLayout* layout, FILE* f, void* record, int32_t index);
 // Rewrites record `index` when 0 <= index < count. 1/0.
 int WriteUserObjectAt(const UserObjectLayout* layout, FILE* f, const void* record, int32_t index);
-// Gives the record the pid highest + 1, writes it after the last record and then the header with
-// count + 1 and the new highest. 0, with nothing written, when the count or the pid is at its limit.
+// Gives the record the pid highest + 1, drops the name index, writes the record after the last one
+// and then the header with count + 1 and the new highest. 0, with nothing written, when the count
+// or the pid is at its limit or the file is shorter than its count says.
 int AppendUserObject(const UserObjectLayout* layout, FILE* f, void* record);
 // Deletes both index files when they exist.
 void DeleteUserObjectIndexes(const UserObjectLayout* layout);
@@ -85,8 +89,9 @@ int SetUserObjectPidIndexEntry(const UserObjectLayout* layout, FILE* f, int32_t 
 // into *record, otherwise the new values are written under the stored pid: 2. Absent: appended
 // with a new pid: 1. The pid slot is set; the name index is left to the caller. 0 on error.
 int StoreUserObject(const UserObjectLayout* layout, FILE* f, void* record, int replace);
-// Deletes the object's attachments, moves the later records down one slot, writes count - 1
-// (the file keeps its length) and drops the indexes. 1/0.
+// Deletes the object's attachments, drops the indexes, then moves the later records down one
+// slot and writes count - 1 in one replacement of the file (the file keeps its length; the
+// stream is open on it again afterwards, at its start). 1/0.
 int DeleteUserObjectAt(const UserObjectLayout* layout, FILE* f, int32_t index);
 // The same for the record of `pid`. 1/0.
 int DeleteUserObjectByPid(const UserObjectLayout* layout, FILE* f, int32_t pid);

@@ -10,7 +10,7 @@
 
 #include "catalog/comets.h"
 #include "catalog/minor_planets.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "support/test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "catalog/minor_planets.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "support/test_support.h"
 
 namespace {

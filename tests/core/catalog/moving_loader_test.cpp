@@ -12,7 +12,7 @@
 #include "catalog/minor_planets.h"
 #include "catalog/object_loader.h"
 #include "catalog/sun_moon_times.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "store/user_comets.h"
 #include "store/user_deepsky.h"
 #include "store/user_stars.h"

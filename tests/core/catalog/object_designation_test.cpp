@@ -28,7 +28,7 @@
 #include "catalog/quasars.h"
 #include "catalog/star_catalog.h"
 #include "catalog/variable_stars.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "store/user_comets.h"
 #include "store/user_deepsky.h"
 #include "store/user_minor_planets.h"

@@ -11,7 +11,7 @@
 #include "catalog/designation_search.h"
 #include "catalog/minor_planets.h"
 #include "designation_search_fixture.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "store/user_comets.h"
 #include "store/user_deepsky.h"
 #include "store/user_minor_planets.h"

@@ -11,7 +11,7 @@
 
 #include "catalog/catalog_files.h"
 #include "catalog/object_record.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "store/user_stars.h"
 #include "support/test_support.h"
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "catalog/comets.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "store/user_comets.h"
 
 namespace {

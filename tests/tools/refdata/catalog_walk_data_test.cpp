@@ -24,7 +24,7 @@
 #include "catalog/quasars.h"
 #include "catalog/star_catalog.h"
 #include "catalog/variable_stars.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "variable_explanations.h"
 
 namespace {

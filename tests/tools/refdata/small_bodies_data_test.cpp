@@ -12,7 +12,7 @@
 #include "catalog/minor_planets.h"
 #include "series_folder_fixture.h"
 #include "small_bodies.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Whole-file replacement: the destination is either the old file or the new one, never gone,
 // and no twin is left behind.
-#include "store/atomic_file.h"
+#include "platform/atomic_file.h"
 
 #include "platform/platform.h"
 #include "support/test_support.h"

@@ -1,5 +1,5 @@
 // Halving searches: probe order, empty ranges, absent keys, and file records read by the comparator.
-#include "store/binary_search.h"
+#include "platform/binary_search.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -20,6 +20,7 @@
 // by the next replacement of the same file.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 struct AtomicFile {
@@ -44,3 +45,21 @@ int CommitAtomicFile(AtomicFile* out);
 int CommitAtomicFileUnderStream(AtomicFile* out, FILE* stream);
 // Gives up: closes and removes the twin; the destination is untouched.
 void AbandonAtomicFile(AtomicFile* out);
+
+// Copies the bytes [from, to) of `in` to the twin in chunks (to = -1: up to the end of `in`).
+// 1/0; a short read or write is remembered as a failed write.
+int AtomicFileCopyRange(AtomicFile* out, FILE* in, long from, long to);
+
+// Removes `run` fixed-size records from index `first` on out of a record file that `stream`
+// holds open, in one replacement of `path`: the new file holds `header` (headerSize bytes, the
+// new count), the records before `first`, the later ones moved down and then the old file's
+// bytes from the old last `run` records on, so that the file keeps its length exactly as if the
+// records had been moved down in place. The stream is on the new file afterwards (at its
+// start), or on the old one when anything failed. 1/0.
+int RemoveRecordsUnderStream(FILE* stream, const char* path, const void* header, size_t headerSize,
+                             size_t recordSize, int32_t first, int32_t run, int32_t count);
+// Inserts `record` at index `at` (0 <= at <= count) of the same kind of file, in one replacement:
+// `header`, the records before `at`, the new one, the later ones moved up, then whatever the old
+// file held past the new last record. Stream and result as RemoveRecordsUnderStream.
+int InsertRecordUnderStream(FILE* stream, const char* path, const void* header, size_t headerSize,
+                            size_t recordSize, const void* record, int32_t at, int32_t count);

@@ -1,5 +1,5 @@
 // binary_search.cpp: halving searches over sorted tables and sorted file records.
-#include "store/binary_search.h"
+#include "platform/binary_search.h"
 
 #include <cmath>
 

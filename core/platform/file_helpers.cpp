@@ -1,8 +1,8 @@
 // file_helpers.cpp: folder and file helpers of the user data stores.
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 
 #include "platform/platform.h"
-#include "store/atomic_file.h"
+#include "platform/atomic_file.h"
 
 #include <cstdio>
 #include <cstdlib>

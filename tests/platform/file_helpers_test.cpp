@@ -1,5 +1,5 @@
 // Folder and file helpers: chunked copies, folder copies and removal, paths, backup folders.
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 
 #include "platform/platform.h"
 #include "store/store_backup.h"
