@@ -19,11 +19,6 @@ constexpr double kDegree = 0.017453292519943295;
 constexpr double kArcsecond = kPi / 648000.0;
 constexpr int32_t kTrackSamples = 30;
 
-bool IsUserSource(uint8_t source) {
-    return source == kSourceUserStar || source == kSourceUserComet || source == kSourceUserMinorPlanet ||
-           source == kSourceUserDeepSky;
-}
-
 // The position a chart is centred on: for moving bodies the place of the record's instant
 // referred to J2000, else the J2000 catalogue place.
 void CentrePosition(const ObjectRecord* r, double* ra, double* dec) {

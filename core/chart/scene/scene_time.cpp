@@ -54,15 +54,4 @@ void RestoreSceneTime(ChartScene* scene) {
     if (scene) scene->time = scene->baseTime;
 }
 
-int IsMovingSource(uint8_t source) {
-    switch (source) {
-        case kSourceSolarSystem:
-        case kSourceComet:
-        case kSourceMinorPlanet:
-        case kSourceUserComet:
-        case kSourceUserMinorPlanet:
-            return 1;
-        default:
-            return 0;
-    }
-}
+int IsMovingSource(uint8_t source) { return IsFixedPositionSource(source) ? 0 : 1; }

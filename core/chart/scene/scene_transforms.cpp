@@ -18,6 +18,13 @@ bool UnprojectPixel(const ChartScene* scene, int32_t x, int32_t y, double* lon, 
     return ProjectPixelToSky(&scene->projection, x, y, lon, lat) != 0;
 }
 
+// Frame position to pixel, reflected; the projection's result.
+int ProjectFramePosition(const ChartScene* scene, double lon, double lat, int32_t* x, int32_t* y) {
+    const int result = ProjectSkyToPixel(&scene->projection, lon, lat, x, y);
+    MirrorChartPixel(scene, x, y);
+    return result;
+}
+
 bool Inside(const ChartScene* s, int32_t x, int32_t y) {
     return x >= s->clipLeft && x <= s->clipRight && y >= s->clipTop && y <= s->clipBottom;
 }
@@ -29,9 +36,7 @@ int ProjectCatalogPosition(const ChartScene* scene, double ra, double dec, doubl
     if (!Usable(scene)) return 0;
     double magnitude = 0.0;
     if (!CatalogToChartFrame(scene, &ra, &dec, pmRa, pmDec, &magnitude)) return 0;
-    const int result = ProjectSkyToPixel(&scene->projection, ra, dec, x, y);
-    MirrorChartPixel(scene, x, y);
-    return result;
+    return ProjectFramePosition(scene, ra, dec, x, y);
 }
 
 int ScenePixelToCatalog(const ChartScene* scene, int32_t x, int32_t y, double* ra, double* dec) {
@@ -54,9 +59,7 @@ int ProjectEquatorialPosition(const ChartScene* scene, double ra, double dec, in
         ra = lon;
         dec = lat;
     }
-    const int result = ProjectSkyToPixel(&scene->projection, ra, dec, x, y);
-    MirrorChartPixel(scene, x, y);
-    return result;
+    return ProjectFramePosition(scene, ra, dec, x, y);
 }
 
 int ScenePixelToEquatorial(const ChartScene* scene, int32_t x, int32_t y, double* ra, double* dec) {
