@@ -9,6 +9,7 @@
 #include "astro/numeric.h"
 #include "catalog/chart_projection.h"
 #include "catalog/object_loader.h"
+#include "catalog/star_indexes.h"
 #include "scene_fixture.h"
 
 using namespace scenetest;
@@ -184,6 +185,26 @@ TEST_F(AutoFieldOnData, CentringOnAPlanetAndOnASkyPosition) {
     const ChartType before = *type;
     EXPECT_EQ(CentreChartOnObject(&site, &t, type.get(), &missing), 0);
     EXPECT_EQ(std::memcmp(&before, type.get(), sizeof before), 0);
+}
+
+// Vega: its J2000 place and proper motion in declination as Hipparcos gives them (ESA 1997, via
+// SIMBAD): 18h 36m 56.336s, +38d 47' 01.28", +286.23 mas a year.
+TEST_F(AutoFieldOnData, CentringOnACatalogueStarTakesItsPlaceAndProperMotion) {
+    const ObserverSite site = TestSite();
+    const AstroTime t = TestTime(site);
+    FILE* hip = OpenHipIndex();
+    ASSERT_NE(hip, nullptr);
+    const int32_t record = FindHipStar(hip, 91262);
+    std::fclose(hip);
+    ASSERT_GT(record, 0);
+    ObjectRecord vega = Object(kSourceStar, record);
+    auto type = MakeChartType({});
+    ASSERT_EQ(CentreChartOnObject(&site, &t, type.get(), &vega), 1);
+    const double ra = (18 + 36 / 60.0 + 56.336 / 3600.0) * 15 * kDeg, dec = (38 + 47 / 60.0 + 1.28 / 3600.0) * kDeg;
+    EXPECT_LT(AngularSeparation(type->centreA, type->centreB, ra, dec), 0.5 * kArcsec);
+    EXPECT_NEAR(type->centreD / (kArcsec / 1000), 286.23, 1.0);
+    EXPECT_EQ(+type->centreC, (double)vega.pmRa);
+    EXPECT_NE(+type->centreC, 0.0);
 }
 
 // The target lies 5 degrees north of Mars at the trace instant: the field takes in twice that.

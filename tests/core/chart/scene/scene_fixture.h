@@ -88,7 +88,9 @@ class BuiltData : public ::testing::Test {
         if (!dir || !*dir) return;
         const std::string ss = std::string(dir) + "/";
         const std::string map = std::string(dir) + "/../map/";
-        loaded_ = LoadEphemerisData(ss.c_str()) && SetStarTierFolders(map.c_str(), map.c_str(), map.c_str());
+        const std::string ref = std::string(dir) + "/../ref/";
+        loaded_ = LoadEphemerisData(ss.c_str()) && SetStarTierFolders(map.c_str(), map.c_str(), map.c_str()) &&
+                  SetReferenceFolders(ref.c_str(), ref.c_str(), ref.c_str());
     }
     static void TearDownTestSuite() { FreeEphemerisData(); }
     void SetUp() override {
