@@ -73,11 +73,8 @@ TEST(ChartLineContext, EverySystemConvertsToTheChartFrameAndBack) {
 
 // The ecliptic north pole lies at 18h, +66.56 degrees (J2000), whatever the chart's frame.
 TEST(ChartLineContext, EclipticPoleInJ2000) {
-    ObserverSite site = TestSite();
-    AstroTime t = {};
-    SetTimeFromDate(&t, &site, 1, 1, 2000, 12.0, kHoursAreUT);
-    ComputeDynamicalTime(&t, 0.0);
-    ComputeSiderealTime(&site, &t);
+    const ObserverSite site = TestSite();
+    const AstroTime t = TestTime(site, 12.0, 1, 1, 2000);
     Built b;
     Build(&b, MakeChartType({}, kCentreOnTarget, 4.7, 1.1).get(), site, t);
     ASSERT_EQ(b.result, 1);

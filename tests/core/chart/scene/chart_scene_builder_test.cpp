@@ -77,11 +77,8 @@ TEST(ChartSceneBuilder, OverheadPanelSitsAnArcsecondFromTheZenithWhateverTheTarg
 }
 
 TEST(ChartSceneBuilder, EclipticCentreAtTheEquinoxIsRightAscensionZero) {
-    ObserverSite site = TestSite();
-    AstroTime t = {};
-    SetTimeFromDate(&t, &site, 1, 1, 2000, 12.0, kHoursAreUT);
-    ComputeDynamicalTime(&t, 0.0);
-    ComputeSiderealTime(&site, &t);
+    const ObserverSite site = TestSite();
+    const AstroTime t = TestTime(site, 12.0, 1, 1, 2000);
     Built b;
     Build(&b, MakeChartType({}, kCentreOnEcliptic, 0.0, 0.0).get(), site, t);
     ASSERT_EQ(b.result, 1);

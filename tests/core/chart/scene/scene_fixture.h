@@ -57,9 +57,10 @@ inline ObserverSite TestSite(double elevation = 200.0) {
     return site;
 }
 
-inline AstroTime TestTime(const ObserverSite& site, double utHours = 22.0, int day = 15) {
+inline AstroTime TestTime(const ObserverSite& site, double utHours = 22.0, int day = 15, int month = 3,
+                          int year = 2024) {
     AstroTime t = {};
-    SetTimeFromDate(&t, &site, 3, day, 2024, utHours, kHoursAreUT);
+    SetTimeFromDate(&t, &site, month, day, year, utHours, kHoursAreUT);
     ComputeDynamicalTime(&t, 0.0);
     ComputeSiderealTime(&site, &t);
     return t;
