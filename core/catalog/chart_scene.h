@@ -165,4 +165,12 @@ struct ChartScene {
   PanelDisplayOptions options;
   int32_t sizeMode;                    // 1 logarithmic
   double sizeScale, sizeLimit, baseSize;
+  // ---- chart engine
+  uint8_t topocentric;                 // solar-system positions are topocentric (always 1 when built)
+  double nebulaLimit;                  // magnitude limit of the visible-nebula outlines
+  int32_t traceStep;                   // trace-step index; also the last visible-nebula id
+  // solar-system search and its cursor; the Earth's heliocentric place at the current time
+  int32_t bodyCount, bodyCursor;
+  double earthL, earthB, earthR;
+  int32_t moonCursor, shadowReturned;
 };

@@ -437,7 +437,7 @@ void SetStarSizing(ChartScene* scene, double limit, int32_t zoom, int32_t logari
   scene->keepX = (uint8_t)(keepX != 0);
 }
 
-void SetChartDisplayOptions(ChartScene* scene, const PanelDisplayOptions* options) {
+void CopyPanelDisplayOptions(ChartScene* scene, const PanelDisplayOptions* options) {
   scene->options = *options;
   scene->optionsCleared = 0;
 }

@@ -23,7 +23,8 @@ void SetChartSceneTime(ChartScene* scene, const ObserverSite* site, const AstroT
 // Limiting magnitude, sizing mode and scale, base size and the mirror flags (1 keeps y / x).
 void SetStarSizing(ChartScene* scene, double limit, int32_t zoom, int32_t logarithmic, int32_t percent, int32_t base,
                    int32_t keepY, int32_t keepX, double factor);
-void SetChartDisplayOptions(ChartScene* scene, const PanelDisplayOptions* options);
+// Copies a panel's display options into the scene, which the painters read from there.
+void CopyPanelDisplayOptions(ChartScene* scene, const PanelDisplayOptions* options);
 // Prepares the view (site and time must be set) and, with buildLists, the cell lists.
 // 1, or 0 when the view cannot be set up.
 int BeginChartStarScan(ChartScene* scene, double ra, double dec, double pmRa, double pmDec, double field,

@@ -10,6 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// Coordinate frames of a panel (ChartPanel::frame): the ChartFrame of the frame conversions.
+#include "catalog/chart_frames.h"
+
 constexpr int kChartTypeNameSize = 64;
 constexpr int kChartPanelSlots = 3;
 constexpr int kChartClassLimits = 10;     // stellar limit, then nine object classes
@@ -39,14 +42,6 @@ enum ChartPanelKind : uint8_t {
     kPanelNakedEye = 2,
     kPanelFinder = 3,        // the binocular view when the chart type has fewer than three panels
     kPanelEyepiece = 4,
-};
-
-// Coordinate frames (ChartPanel::frame).
-enum ChartFrame : uint8_t {
-    kFrameJ2000 = 1,
-    kFrameOfDate = 2,
-    kFrameHorizon = 3,
-    kFrameEcliptic = 4,
 };
 
 // View switches (ChartPanel::viewSwitches).
