@@ -2,6 +2,7 @@
 // attachment stores.
 #include "store/attachment_exchange.h"
 
+#include "astro/string_helpers.h"
 #include "catalog/object_record.h"
 #include "catalog/object_references.h"
 #include "platform/platform.h"
@@ -145,4 +146,31 @@ int PutBackStoreSafetyCopy(const AttachmentStoreLayout* layout, const char* safe
   }
   RemoveStoreSafetyCopy(safety);
   return 1;
+}
+
+int ClearStoreFolders(const AttachmentStoreLayout* layout, int everyFile) {
+  for (int c = 0; c < kAttachmentCategoryCount; ++c) {
+    std::string folder = std::string(layout->root) + "/" + AttachmentCategoryFolder(c);
+    std::vector<std::string> names;
+    if (!PathExists(folder.c_str())) continue;
+    if (!ListFolderFiles(folder.c_str(), "*", &names)) return 0;
+    for (const std::string& name : names) {
+      int ours = everyFile || ContainsNoCase(name.c_str(), ".dat") || ContainsNoCase(name.c_str(), ".bin") ||
+                 ContainsNoCase(name.c_str(), ".tmp");
+      if (ours && !PlatformDeleteFile((folder + "/" + name).c_str())) return 0;
+    }
+  }
+  return 1;
+}
+
+int EndAttachmentImport(const AttachmentStoreLayout* layout, const ExchangeHeader* header, char** description,
+                        int result) {
+  if (result != -1) {
+    uint64_t stamp = ExchangeStamp(header);
+    RecordImportedSet(layout, header->title, &stamp);
+  } else if (description) {
+    free(*description);
+    *description = nullptr;
+  }
+  return result;
 }

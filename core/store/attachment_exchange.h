@@ -48,3 +48,10 @@ int SaveStoreSafetyCopy(const AttachmentStoreLayout* layout, const char* safety)
 int PutBackStoreSafetyCopy(const AttachmentStoreLayout* layout, const char* safety);
 // Removes the safety folder with its category folders.
 void RemoveStoreSafetyCopy(const char* safety);
+// Deletes the files of every "<root>/<category>": all of them with everyFile, else those whose
+// name holds ".dat", ".bin" or ".tmp" (lists, index and left-over twins). 1, 0 at the first failure.
+int ClearStoreFolders(const AttachmentStoreLayout* layout, int everyFile);
+// What every import of a whole file does at its end: records the set unless the result is -1,
+// else frees and clears the description handed out. Returns result.
+int EndAttachmentImport(const AttachmentStoreLayout* layout, const ExchangeHeader* header, char** description,
+                        int result);

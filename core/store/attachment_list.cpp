@@ -157,3 +157,55 @@ int RemoveAttachmentLines(const AttachmentStoreLayout* layout, const ObjectRecor
   }
   return CommitAtomicFile(&out) ? kept : -1;
 }
+
+int ResolveListOwner(const AttachmentStoreLayout* layout, ObjectRecord* object) {
+  AttachmentIndexCache cache;
+  if (!LoadAttachmentIndexes(layout, &cache)) return -1;
+  int present = ResolveAttachmentOwner(layout, &cache, object) >= 0 ? 1 : 0;
+  FreeAttachmentIndexes(&cache);
+  return present;
+}
+
+int PrepareListEntry(const AttachmentStoreLayout* layout, ObjectRecord* object, const char* first,
+                     const char* second, size_t maxLine) {
+  if (!object || !first || !*first) return -1;
+  // A '#' in the first part or a line break in either would change what the line means.
+  if (strchr(first, '#') || strpbrk(first, "\r\n") || strpbrk(second, "\r\n")) return 0;
+  if (strlen(first) + 1 + strlen(second) > maxLine) return 0;
+  int present = ResolveListOwner(layout, object);
+  if (present != 0) return present < 0 ? 0 : 1;
+  int category = AttachmentCategoryOf(object->typeMask);
+  if (category < 0) return -1;
+  return AddAttachmentIndexKey(layout, category, AttachmentObjectKey(object->source, object->id), nullptr);
+}
+
+int DeleteAttachmentList(const AttachmentStoreLayout* layout, ObjectRecord* object, int sameNameCheck) {
+  if (!object) return 0;
+  uint8_t source = object->source;
+  if (ResolveListOwner(layout, object) != 1) return 0;
+  if (sameNameCheck && object->source != source) return 0;
+  char path[260];
+  if (!AttachmentFilePath(layout, object->source, object->typeMask, object->id, path, sizeof path)) return 0;
+  if (PlatformFileExists(path) && !PlatformDeleteFile(path)) return 0;
+  return RemoveAttachmentIndexKey(layout, AttachmentCategoryOf(object->typeMask),
+                                  AttachmentObjectKey(object->source, object->id));
+}
+
+int ReadBackedUpList(const char* path, int (*add)(ObjectRecord* object, const char* first, const char* second, void* ctx),
+                     void* ctx) {
+  FILE* f = PlatformFileOpen(path, "rb");
+  if (!f) return 0;
+  ObjectRecord object;
+  InitObjectRecord(&object);
+  int32_t id = 0, source = 0;
+  uint32_t mask = 0;
+  int ok = ReadAttachmentListHeader(f, &id, &source, &mask);
+  object.id = id;
+  object.source = (uint8_t)source;
+  object.typeMask = mask;
+  char line[kAttachmentLineSize], first[kAttachmentLineSize], second[kAttachmentLineSize];
+  while (ok && ReadAttachmentLine(f, line))
+    if (SplitAttachmentLine(line, first, second)) ok = add(&object, first, second, ctx);
+  fclose(f);
+  return ok;
+}

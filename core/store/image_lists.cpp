@@ -21,13 +21,7 @@ constexpr const char* kSafetyFolder = "tmp/images";
 constexpr const char* kRestoredFolder = "user/restored images";
 constexpr size_t kNameMax = 64;
 
-int ResolveThroughCache(ObjectRecord* object) {
-  AttachmentIndexCache cache;
-  if (!LoadImageIndexes(&cache)) return -1;
-  int present = ResolveImageOwner(&cache, object);
-  FreeImageIndexes(&cache);
-  return present;
-}
+int ResolveThroughCache(ObjectRecord* object) { return ResolveListOwner(kLayout, object); }
 
 std::string NameOf(const char* path) {
   std::vector<char> copy(path, path + strlen(path) + 1), out(copy.size());
@@ -71,19 +65,9 @@ int AppendObjectImage(const ObjectRecord* object, const char* path, const char* 
 }
 
 int AddObjectImage(ObjectRecord* object, const char* path, const char* description) {
-  if (!object || !path || !*path) return -1;
   if (!description) description = "";
-  if (strchr(path, '#') || strpbrk(path, "\r\n") || strpbrk(description, "\r\n")) return 0;
-  if (strlen(path) + 1 + strlen(description) > (size_t)kAttachmentLineMax) return 0;
-  int present = ResolveThroughCache(object);
-  if (present < 0) return 0;
-  if (!present) {
-    int category = AttachmentCategoryOf(object->typeMask);
-    if (category < 0) return -1;
-    int added = AddAttachmentIndexKey(kLayout, category, AttachmentObjectKey(object->source, object->id), nullptr);
-    if (added != 1) return added;
-  }
-  return AppendObjectImage(object, path, description);
+  int ready = PrepareListEntry(kLayout, object, path, description, kAttachmentLineMax);
+  return ready == 1 ? AppendObjectImage(object, path, description) : ready;
 }
 
 int RemoveImageLines(const ObjectRecord* object, const char* path) {
@@ -118,14 +102,7 @@ int RemoveImageFromAllObjects(const char* path) {
 }
 
 int DeleteObjectImages(ObjectRecord* object, int sameNameCheck) {
-  if (!object) return 0;
-  uint8_t source = object->source;
-  if (ResolveThroughCache(object) != 1) return 0;
-  if (sameNameCheck && object->source != source) return 0;
-  char path[260];
-  if (!AttachmentFilePath(kLayout, object->source, object->typeMask, object->id, path, sizeof path)) return 0;
-  if (PathExists(path) && !PlatformDeleteFile(path)) return 0;
-  return RemoveImageKey(object);
+  return DeleteAttachmentList(kLayout, object, sameNameCheck);
 }
 
 int CopyFileBytes(FILE* source, FILE* destination, uint32_t length) {
@@ -343,14 +320,7 @@ int ImportImageExchangeFile(const char* targetFolder, const char* path, Exchange
   if (!f) return -1;
   int result = ImportImageExchangeBody(f, targetFolder, header->images, progress);
   fclose(f);
-  if (result != -1) {
-    uint64_t stamp = ExchangeStamp(header);
-    RecordImportedImageSet(header->title, &stamp);
-  } else if (description) {
-    free(*description);
-    *description = nullptr;
-  }
-  return result;
+  return EndAttachmentImport(kLayout, header, description, result);
 }
 
 int BackupImages(const char* folder, const char* date, int withFiles) {
@@ -387,48 +357,27 @@ int BackupImages(const char* folder, const char* date, int withFiles) {
 void RemoveImageSafetyCopy() { RemoveStoreSafetyCopy(kSafetyFolder); }
 
 namespace {
-int RestoreImageList(const std::string& backupCategory, const std::string& name, const char* imageFolder) {
-  FILE* f = PlatformFileOpen((backupCategory + "/" + name).c_str(), "rb");
-  if (!f) return 0;
-  ObjectRecord object;
-  InitObjectRecord(&object);
-  int32_t id = 0, source = 0;
-  uint32_t mask = 0;
-  int ok = ReadAttachmentListHeader(f, &id, &source, &mask);
-  object.id = id;
-  object.source = (uint8_t)source;
-  object.typeMask = mask;
-  char line[kAttachmentLineSize], path[kAttachmentLineSize], description[kAttachmentLineSize];
-  while (ok && ReadAttachmentLine(f, line)) {
-    if (!SplitAttachmentLine(line, path, description)) continue;
-    std::string destination = path, fileName = NameOf(path);
-    std::string saved = backupCategory + "/" + fileName;
-    if (!PathExists(path) && !fileName.empty() && PathExists(saved.c_str())) {
-      if (imageFolder && *imageFolder) destination = std::string(imageFolder) + "/" + fileName;
-      if (CopyFileChunked(saved.c_str(), destination.c_str()) == 0) {
-        destination = std::string(kRestoredFolder) + "/" + fileName;
-        if (!EnsureFolder(kRestoredFolder) || CopyFileChunked(saved.c_str(), destination.c_str()) == 0) ok = 0;
-      }
+struct RestoreContext {
+  std::string backupCategory;
+  const char* imageFolder;
+};
+
+// Re-adds one image of a backed-up list, bringing back its file from the backup when it is
+// missing: into the given image folder (or its listed place), else into user/restored images.
+int RestoreImage(ObjectRecord* object, const char* path, const char* description, void* ctx) {
+  const RestoreContext* restore = (const RestoreContext*)ctx;
+  std::string destination = path, fileName = NameOf(path);
+  std::string saved = restore->backupCategory + "/" + fileName;
+  if (!PathExists(path) && !fileName.empty() && PathExists(saved.c_str())) {
+    if (restore->imageFolder && *restore->imageFolder) destination = std::string(restore->imageFolder) + "/" + fileName;
+    if (CopyFileChunked(saved.c_str(), destination.c_str()) == 0) {
+      destination = std::string(kRestoredFolder) + "/" + fileName;
+      if (!EnsureFolder(kRestoredFolder) || CopyFileChunked(saved.c_str(), destination.c_str()) == 0) return 0;
     }
-    if (ok) ok = AddObjectImage(&object, destination.c_str(), description) != 0;
   }
-  fclose(f);
-  return ok;
+  return AddObjectImage(object, destination.c_str(), description) != 0;
 }
 
-int ClearImageFolders() {
-  for (int c = 0; c < kAttachmentCategoryCount; ++c) {
-    std::string folder = std::string(kLayout->root) + "/" + AttachmentCategoryFolder(c);
-    std::vector<std::string> names;
-    if (!PathExists(folder.c_str())) continue;
-    if (!ListFolderFiles(folder.c_str(), "*", &names)) return 0;
-    for (const std::string& name : names)
-      if (ContainsNoCase(name.c_str(), ".dat") || ContainsNoCase(name.c_str(), ".bin") ||
-          ContainsNoCase(name.c_str(), ".tmp"))
-        if (!PlatformDeleteFile((folder + "/" + name).c_str())) return 0;
-  }
-  return 1;
-}
 }  // namespace
 
 int RestoreImages(const char* folder, const char* date, const char* imageFolder) {
@@ -436,13 +385,15 @@ int RestoreImages(const char* folder, const char* date, const char* imageFolder)
   char backup[260];
   if (!StoreBackupPath(folder, date, "/images", backup, sizeof backup) || !PathExists(backup)) return 0;
   if (!SaveStoreSafetyCopy(kLayout, kSafetyFolder)) return 0;
-  int ok = ClearImageFolders();
+  int ok = ClearStoreFolders(kLayout, 0);
   for (int c = 0; ok && c < kAttachmentCategoryCount; ++c) {
     ok = CreateAttachmentIndexFile(kLayout, c);
     std::string from = std::string(backup) + "/" + AttachmentCategoryFolder(c);
     std::vector<std::string> names;
     if (ok && PathExists(from.c_str())) ok = ListFolderFiles(from.c_str(), "*.dat", &names);
-    for (size_t i = 0; ok && i < names.size(); ++i) ok = RestoreImageList(from, names[i], imageFolder);
+    RestoreContext context{from, imageFolder};
+    for (size_t i = 0; ok && i < names.size(); ++i)
+      ok = ReadBackedUpList((from + "/" + names[i]).c_str(), RestoreImage, &context);
   }
   if (ok) {
     CopyFileChunked((std::string(backup) + "/implot.bin").c_str(), "user/images/implot.bin");
@@ -450,6 +401,6 @@ int RestoreImages(const char* folder, const char* date, const char* imageFolder)
     RepairImageIndexes();
     return 1;
   }
-  ClearImageFolders();
+  ClearStoreFolders(kLayout, 0);
   return PutBackStoreSafetyCopy(kLayout, kSafetyFolder) ? 0 : -1;
 }

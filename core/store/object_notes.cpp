@@ -323,14 +323,7 @@ int ImportNoteExchangeFile(const char* path, ExchangeHeader* header, char** desc
   if (!f) return -1;
   int result = ImportNoteExchangeBody(f, header->notes, progress);
   fclose(f);
-  if (result != -1) {
-    uint64_t stamp = ExchangeStamp(header);
-    RecordImportedNoteSet(header->title, &stamp);
-  } else if (description) {
-    free(*description);
-    *description = nullptr;
-  }
-  return result;
+  return EndAttachmentImport(kLayout, header, description, result);
 }
 
 int32_t FindImportedNoteSet(const char* title, uint64_t* stamp) { return FindImportedSet(kLayout, title, stamp); }
@@ -376,17 +369,6 @@ int RestoreNoteFile(const std::string& path) {
   return result != -1;
 }
 
-int ClearNoteFolders() {
-  for (int c = 0; c < kAttachmentCategoryCount; ++c) {
-    std::string folder = std::string(kLayout->root) + "/" + AttachmentCategoryFolder(c);
-    std::vector<std::string> names;
-    if (!PathExists(folder.c_str())) continue;
-    if (!ListFolderFiles(folder.c_str(), "*", &names)) return 0;
-    for (const std::string& name : names)
-      if (!PlatformDeleteFile((folder + "/" + name).c_str())) return 0;
-  }
-  return 1;
-}
 }  // namespace
 
 int RestoreNotes(const char* folder, const char* date) {
@@ -394,7 +376,7 @@ int RestoreNotes(const char* folder, const char* date) {
   char backup[260];
   if (!StoreBackupPath(folder, date, "/notes", backup, sizeof backup) || !PathExists(backup)) return 0;
   if (!SaveStoreSafetyCopy(kLayout, kSafetyFolder)) return 0;
-  int ok = ClearNoteFolders();
+  int ok = ClearStoreFolders(kLayout, 1);
   for (int c = 0; ok && c < kAttachmentCategoryCount; ++c) ok = CreateAttachmentIndexFile(kLayout, c);
   for (int c = 0; ok && c < kAttachmentCategoryCount; ++c) {
     std::string from = std::string(backup) + "/" + AttachmentCategoryFolder(c);
@@ -406,6 +388,6 @@ int RestoreNotes(const char* folder, const char* date) {
     CopyFileChunked((std::string(backup) + "/registry.bin").c_str(), "user/notes/registry.bin");
     return 1;
   }
-  ClearNoteFolders();
+  ClearStoreFolders(kLayout, 1);
   return PutBackStoreSafetyCopy(kLayout, kSafetyFolder) ? 0 : -1;
 }

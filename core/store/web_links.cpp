@@ -17,14 +17,7 @@ namespace {
 const AttachmentStoreLayout* const kLayout = &kLinkStoreLayout;
 constexpr const char* kSafetyFolder = "tmp/links";
 
-// Loads the cache, resolves the object and frees the cache: 1 present, 0 absent, -1 no cache.
-int ResolveThroughCache(ObjectRecord* object) {
-  AttachmentIndexCache cache;
-  if (!LoadLinkIndexes(&cache)) return -1;
-  int present = ResolveLinkOwner(&cache, object);
-  FreeLinkIndexes(&cache);
-  return present;
-}
+int ResolveThroughCache(ObjectRecord* object) { return ResolveListOwner(kLayout, object); }
 }  // namespace
 
 int LoadLinkIndexes(AttachmentIndexCache* cache) { return LoadAttachmentIndexes(kLayout, cache); }
@@ -53,20 +46,9 @@ int AppendObjectLink(const ObjectRecord* object, const char* address, const char
 }
 
 int AddObjectLink(ObjectRecord* object, const char* address, const char* description) {
-  if (!object || !address || !*address) return -1;
   if (!description) description = "";
-  // A '#' in the address or a line break in either part would change what the line means.
-  if (strchr(address, '#') || strpbrk(address, "\r\n") || strpbrk(description, "\r\n")) return 0;
-  if (strlen(address) + 1 + strlen(description) > (size_t)kLinkLineMax) return 0;
-  int present = ResolveThroughCache(object);
-  if (present < 0) return 0;
-  if (!present) {
-    int category = AttachmentCategoryOf(object->typeMask);
-    if (category < 0) return -1;
-    int added = AddAttachmentIndexKey(kLayout, category, AttachmentObjectKey(object->source, object->id), nullptr);
-    if (added != 1) return added;
-  }
-  return AppendObjectLink(object, address, description);
+  int ready = PrepareListEntry(kLayout, object, address, description, kLinkLineMax);
+  return ready == 1 ? AppendObjectLink(object, address, description) : ready;
 }
 
 int RemoveObjectLink(const ObjectRecord* object, const char* address) {
@@ -75,15 +57,7 @@ int RemoveObjectLink(const ObjectRecord* object, const char* address) {
 }
 
 int DeleteObjectLinks(ObjectRecord* object, int sameNameCheck) {
-  if (!object) return 0;
-  uint8_t source = object->source;
-  if (ResolveThroughCache(object) != 1) return 0;
-  if (sameNameCheck && object->source != source) return 0;
-  char path[260];
-  if (!AttachmentFilePath(kLayout, object->source, object->typeMask, object->id, path, sizeof path)) return 0;
-  if (PathExists(path) && !PlatformDeleteFile(path)) return 0;
-  return RemoveAttachmentIndexKey(kLayout, AttachmentCategoryOf(object->typeMask),
-                                  AttachmentObjectKey(object->source, object->id));
+  return DeleteAttachmentList(kLayout, object, sameNameCheck);
 }
 
 int IsExportableLink(const char* line) {
@@ -177,14 +151,7 @@ int ImportLinkExchangeFile(const char* path, ExchangeHeader* header, char** desc
   if (!f) return -1;
   int result = ImportLinkExchangeBody(f, header->links, progress);
   fclose(f);
-  if (result != -1) {
-    uint64_t stamp = ExchangeStamp(header);
-    RecordImportedLinkSet(header->title, &stamp);
-  } else if (description) {
-    free(*description);
-    *description = nullptr;
-  }
-  return result;
+  return EndAttachmentImport(kLayout, header, description, result);
 }
 
 int BackupLinks(const char* folder, const char* date) {
@@ -207,41 +174,12 @@ int BackupLinks(const char* folder, const char* date) {
 void RemoveLinkSafetyCopy() { RemoveStoreSafetyCopy(kSafetyFolder); }
 
 namespace {
-// Re-adds the links of one backed-up file. 1, or 0 when it does not read or an add fails.
-int RestoreLinkFile(const std::string& path) {
-  FILE* f = PlatformFileOpen(path.c_str(), "rb");
-  if (!f) return 0;
-  ObjectRecord object;
-  InitObjectRecord(&object);
-  int32_t id = 0, source = 0;
-  uint32_t mask = 0;
-  int ok = ReadAttachmentListHeader(f, &id, &source, &mask);
-  object.id = id;
-  object.source = (uint8_t)source;
-  object.typeMask = mask;
-  char line[kAttachmentLineSize], address[kAttachmentLineSize], description[kAttachmentLineSize];
-  while (ok && ReadAttachmentLine(f, line)) {
-    if (!SplitAttachmentLine(line, address, description)) continue;
-    ok = AddObjectLink(&object, address, description) != 0;
-  }
-  fclose(f);
-  return ok;
+// Re-adds one link of a backed-up file: a link already listed is passed over.
+int RestoreLink(ObjectRecord* object, const char* address, const char* description, void*) {
+  return AddObjectLink(object, address, description) != 0;
 }
 
 // Deletes the links files, temporary files and index of every category folder. 1/0.
-int ClearLinkFolders() {
-  for (int c = 0; c < kAttachmentCategoryCount; ++c) {
-    std::string folder = std::string(kLayout->root) + "/" + AttachmentCategoryFolder(c);
-    std::vector<std::string> names;
-    if (!PathExists(folder.c_str())) continue;
-    if (!ListFolderFiles(folder.c_str(), "*", &names)) return 0;
-    for (const std::string& name : names)
-      if (ContainsNoCase(name.c_str(), ".dat") || ContainsNoCase(name.c_str(), ".bin") ||
-          ContainsNoCase(name.c_str(), ".tmp"))
-        if (!PlatformDeleteFile((folder + "/" + name).c_str())) return 0;
-  }
-  return 1;
-}
 }  // namespace
 
 int RestoreLinks(const char* folder, const char* date) {
@@ -249,18 +187,18 @@ int RestoreLinks(const char* folder, const char* date) {
   char backup[260];
   if (!StoreBackupPath(folder, date, "/web links", backup, sizeof backup) || !PathExists(backup)) return 0;
   if (!SaveStoreSafetyCopy(kLayout, kSafetyFolder)) return 0;
-  int ok = ClearLinkFolders();
+  int ok = ClearStoreFolders(kLayout, 0);
   for (int c = 0; ok && c < kAttachmentCategoryCount; ++c) {
     ok = CreateAttachmentIndexFile(kLayout, c);
     std::string from = std::string(backup) + "/" + AttachmentCategoryFolder(c);
     std::vector<std::string> names;
     if (ok && PathExists(from.c_str())) ok = ListFolderFiles(from.c_str(), "*.dat", &names);
-    for (size_t i = 0; ok && i < names.size(); ++i) ok = RestoreLinkFile(from + "/" + names[i]);
+    for (size_t i = 0; ok && i < names.size(); ++i) ok = ReadBackedUpList((from + "/" + names[i]).c_str(), RestoreLink, nullptr);
   }
   if (ok) {
     CopyFileChunked((std::string(backup) + "/registry.bin").c_str(), "user/links/registry.bin");
     return 1;
   }
-  ClearLinkFolders();
+  ClearStoreFolders(kLayout, 0);
   return PutBackStoreSafetyCopy(kLayout, kSafetyFolder) ? 0 : -1;
 }

@@ -5,6 +5,7 @@
 
 #include "catalog/object_record.h"
 #include "platform/platform.h"
+#include "attachment_fixture.h"
 #include "store_fixture.h"
 
 #include <cstring>
@@ -33,16 +34,6 @@ void WriteStarIndex(const std::vector<int32_t>& keys, int32_t count) {
   w.U16(55555).U8(2).U8(2).U8('h').I32(count);
   for (int32_t k : keys) w.I32(k);
   ASSERT_TRUE(w.WriteFile(kStarIndex));
-}
-
-ObjectRecord Object(uint8_t source, uint32_t mask, int32_t id) {
-  ObjectRecord r;
-  memset(&r, 0, sizeof r);
-  InitObjectRecord(&r);
-  r.source = source;
-  r.typeMask = mask;
-  r.id = id;
-  return r;
 }
 
 TEST(AttachmentIndex, InsertKeepsKeyOrderAndRemoveWritesOnlyWhenAKeyGoes) {
@@ -120,7 +111,8 @@ TEST(AttachmentIndex, UserAndCatalogueKeysAndStarCategories) {
 
   AttachmentIndexCache cache;
   ASSERT_EQ(LoadAttachmentIndexes(&kLinkStoreLayout, &cache), 1);
-  ObjectRecord userStar = Object(12, 0x10, 7), star = Object(5, 0x20, 7), other = Object(5, 0x10, 8);
+  ObjectRecord userStar = storetest::TestObject(12, 0x10, 7), star = storetest::TestObject(5, 0x20, 7);
+  ObjectRecord other = storetest::TestObject(5, 0x10, 8);
   EXPECT_EQ(FindAttachmentEntry(&kLinkStoreLayout, &cache, &userStar), 1);
   EXPECT_EQ(FindAttachmentEntry(&kLinkStoreLayout, &cache, &star), 0);
   EXPECT_EQ(FindAttachmentEntry(&kLinkStoreLayout, &cache, &other), -1);

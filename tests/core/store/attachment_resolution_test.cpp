@@ -5,6 +5,7 @@
 #include "catalog/object_record.h"
 #include "store/file_helpers.h"
 #include "store/user_minor_planets.h"
+#include "attachment_fixture.h"
 #include "store_fixture.h"
 
 #include <cstring>
@@ -12,16 +13,6 @@
 
 namespace {
 using storetest::DataFolder;
-
-ObjectRecord Object(uint8_t source, uint32_t mask, int32_t id) {
-  ObjectRecord r;
-  memset(&r, 0, sizeof r);
-  InitObjectRecord(&r);
-  r.source = source;
-  r.typeMask = mask;
-  r.id = id;
-  return r;
-}
 
 TEST(AttachmentResolution, CatalogueMinorPlanetFindsItsUserTwin) {
   DataFolder data;
@@ -44,12 +35,12 @@ TEST(AttachmentResolution, CatalogueMinorPlanetFindsItsUserTwin) {
   fclose(f);
   ASSERT_EQ(highest, 1);
 
-  ObjectRecord twin = Object(14, 0x8, 1);
+  ObjectRecord twin = storetest::TestObject(14, 0x8, 1);
   ASSERT_EQ(AddObjectLink(&twin, "http://example.org/ceres", "user orbit"), 1);
 
   AttachmentIndexCache cache;
   ASSERT_EQ(LoadLinkIndexes(&cache), 1);
-  ObjectRecord ceres = Object(4, 0x8, 1), pallas = Object(4, 0x8, 2);
+  ObjectRecord ceres = storetest::TestObject(4, 0x8, 1), pallas = storetest::TestObject(4, 0x8, 2);
   EXPECT_EQ(HasLinks(&cache, &ceres), 0);
   EXPECT_EQ(ResolveLinkOwner(&cache, &ceres), 1);
   EXPECT_EQ((int)ceres.source, 14);

@@ -9,6 +9,7 @@
 #include "store/object_notes.h"
 #include "store/user_stars.h"
 #include "store/web_links.h"
+#include "attachment_fixture.h"
 #include "store_fixture.h"
 
 #include <cstring>
@@ -17,15 +18,7 @@
 namespace {
 using storetest::DataFolder;
 
-ObjectRecord UserStar(int32_t pid) {
-  ObjectRecord r;
-  memset(&r, 0, sizeof r);
-  InitObjectRecord(&r);
-  r.source = kUserStarSource;
-  r.typeMask = kUserStarTypeMask;
-  r.id = pid;
-  return r;
-}
+ObjectRecord UserStar(int32_t id) { return storetest::TestObject(kUserStarSource, kUserStarTypeMask, id); }
 
 int32_t AddUserStar(const char* name) {
   int32_t count = 0;

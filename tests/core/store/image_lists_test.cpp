@@ -6,6 +6,7 @@
 #include "catalog/object_record.h"
 #include "store/exchange_header.h"
 #include "store/image_plates.h"
+#include "attachment_fixture.h"
 #include "store_fixture.h"
 
 #include <cstdio>
@@ -15,16 +16,6 @@
 namespace {
 using storetest::Bytes;
 using storetest::DataFolder;
-
-ObjectRecord Object(uint8_t source, uint32_t mask, int32_t id) {
-  ObjectRecord r;
-  memset(&r, 0, sizeof r);
-  InitObjectRecord(&r);
-  r.source = source;
-  r.typeMask = mask;
-  r.id = id;
-  return r;
-}
 
 std::string Text(const std::string& path) {
   Bytes b = kvtest::ReadBytes(path);
@@ -41,7 +32,7 @@ int Has(ObjectRecord r) {
 
 TEST(ImageLists, AppendAndRemoveRules) {
   DataFolder data;
-  ObjectRecord star = Object(5, 0x20, 8);
+  ObjectRecord star = storetest::TestObject(5, 0x20, 8);
   ASSERT_EQ(AddObjectImage(&star, "user/images/a.jpg", "first"), 1);
   ASSERT_EQ(AddObjectImage(&star, "user/images/b.jpg", "second"), 1);
   ASSERT_EQ(AddObjectImage(&star, "USER/IMAGES/A.JPG", "moved"), 1);
@@ -59,7 +50,7 @@ TEST(ImageLists, AppendAndRemoveRules) {
   EXPECT_EQ(Has(star), 0);
 
   // A galaxies list of mask 0x200 is not opened for a record of 0x100.
-  ObjectRecord galaxy = Object(6, 0x100, 3);
+  ObjectRecord galaxy = storetest::TestObject(6, 0x100, 3);
   ASSERT_TRUE(kvtest::WriteText(data.dir.File("user/images/galaxies/3.dat"), "55555\nVER 2.2h\n3 6 512\n"));
   EXPECT_EQ(OpenObjectImageFile(&galaxy), nullptr);
 }
@@ -81,7 +72,9 @@ TEST(ImageLists, ImportedNamesAndTargets) {
   for (const Case& c : cases) {
     int ok = ImportedImageName(c.sender, name, sizeof name);
     EXPECT_EQ(ok, c.name[0] ? 1 : 0) << c.sender;
-    if (ok) EXPECT_STREQ(name, c.name) << c.sender;
+    if (ok) {
+      EXPECT_STREQ(name, c.name) << c.sender;
+    }
   }
   std::string longName = std::string(100, 'a') + ".jpeg";
   ASSERT_EQ(ImportedImageName(longName.c_str(), name, sizeof name), 1);
@@ -109,7 +102,7 @@ TEST(ImageLists, ExportImportRoundTripWithPlates) {
     FILE* plates = OpenImagePlates(&count);
     ASSERT_EQ(AddImagePlate(plates, &plate), 1);
     fclose(plates);
-    ObjectRecord m = Object(6, 0x100, 31);
+    ObjectRecord m = storetest::TestObject(6, 0x100, 31);
     AddObjectImage(&m, "user/images/one.jpg", "with plate");
     AddObjectImage(&m, "user/images/two.jpg", "deleted file");
     AddObjectImage(&m, "user/images/three.gif", "plain");
@@ -175,7 +168,7 @@ TEST(ImageLists, BackupThenRestoreBringsBackMissingFiles) {
   DataFolder data;
   data.dir.Mkdir("pics");
   ASSERT_TRUE(kvtest::WriteText(data.dir.File("pics/m42.jpg"), "orion"));
-  ObjectRecord m42 = Object(6, 0x800, 42);
+  ObjectRecord m42 = storetest::TestObject(6, 0x800, 42);
   ASSERT_EQ(AddObjectImage(&m42, "pics/m42.jpg", "drawing"), 1);
   ASSERT_EQ(BackupImages("backups", "d", 1), 1);
   EXPECT_TRUE(kvtest::FileExists(data.dir.File("backups/kelvaron backup d/images/bright nebulae/m42.jpg")));

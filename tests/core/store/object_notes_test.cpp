@@ -5,6 +5,7 @@
 #include "catalog/object_record.h"
 #include "platform/platform.h"
 #include "store/exchange_header.h"
+#include "attachment_fixture.h"
 #include "store_fixture.h"
 
 #include <cstring>
@@ -14,15 +15,7 @@ namespace {
 using storetest::Bytes;
 using storetest::DataFolder;
 
-ObjectRecord Galaxy(int32_t id) {
-  ObjectRecord r;
-  memset(&r, 0, sizeof r);
-  InitObjectRecord(&r);
-  r.source = 6;
-  r.typeMask = 0x100;
-  r.id = id;
-  return r;
-}
+ObjectRecord Galaxy(int32_t id) { return storetest::TestObject(6, 0x100, id); }
 
 // The note of the object: title and text, or "-" when it has none.
 std::string Note(ObjectRecord r) {

@@ -4,6 +4,7 @@
 
 #include "catalog/object_record.h"
 #include "store/exchange_header.h"
+#include "attachment_fixture.h"
 #include "store_fixture.h"
 
 #include <cstring>
@@ -13,15 +14,7 @@ namespace {
 using storetest::Bytes;
 using storetest::DataFolder;
 
-ObjectRecord Star(int32_t id) {
-  ObjectRecord r;
-  memset(&r, 0, sizeof r);
-  InitObjectRecord(&r);
-  r.source = 5;
-  r.typeMask = 0x10;
-  r.id = id;
-  return r;
-}
+ObjectRecord Star(int32_t id) { return storetest::TestObject(5, 0x10, id); }
 
 std::string Text(const DataFolder& data, const char* name) {
   Bytes b = data.Read(name);
