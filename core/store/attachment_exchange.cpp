@@ -44,6 +44,17 @@ int CloseAttachmentExchangeFile(FILE* file, const AttachmentStoreLayout* layout,
   return ok ? 1 : 0;
 }
 
+int WriteReferenceBodyEnd(FILE* file) {
+  static const uint8_t kEnd[5] = {0, 0, 0, 0, 0};
+  return file && PlatformFileWrite(kEnd, 1, 5, file) == 5 ? 1 : 0;
+}
+
+int CloseReferenceBodyFile(FILE* file, const AttachmentStoreLayout* layout, uint8_t kind, uint32_t count) {
+  if (!file) return 0;
+  int ended = WriteReferenceBodyEnd(file);
+  return CloseAttachmentExchangeFile(file, layout, kind, count) && ended ? 1 : 0;
+}
+
 FILE* OpenAttachmentExchangeFile(const char* path, uint8_t kind, ExchangeHeader* header, char** description) {
   if (description) *description = nullptr;
   if (!path || !header) return nullptr;

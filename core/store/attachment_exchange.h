@@ -23,6 +23,10 @@ FILE* CreateAttachmentExchangeFile(const char* path, uint8_t kind, const char* t
 // Sets the count of the store's kind (notes, links or images; the others 0), records the set's
 // title and stamp in the store's registry and closes the file. 1/0 (the file is closed either way).
 int CloseAttachmentExchangeFile(FILE* file, const AttachmentStoreLayout* layout, uint8_t kind, uint32_t count);
+// Writes the 5 zero bytes (a reference of id 0) that end a body of object references. 1/0.
+int WriteReferenceBodyEnd(FILE* file);
+// WriteReferenceBodyEnd, then CloseAttachmentExchangeFile. 1/0.
+int CloseReferenceBodyFile(FILE* file, const AttachmentStoreLayout* layout, uint8_t kind, uint32_t count);
 // Opens a received file "rb" and reads its header (and description, when wanted); null unless
 // signature, version and kind are accepted (nothing is handed back then).
 FILE* OpenAttachmentExchangeFile(const char* path, uint8_t kind, ExchangeHeader* header, char** description);

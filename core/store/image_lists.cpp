@@ -202,15 +202,10 @@ FILE* CreateImageExchangeFile(const char* path, const char* title, const char* d
   return CreateAttachmentExchangeFile(path, kExchangeImages, title, description);
 }
 
-int WriteImageExchangeEnd(FILE* file) {
-  static const uint8_t kEnd[5] = {0, 0, 0, 0, 0};
-  return file && PlatformFileWrite(kEnd, 1, 5, file) == 5 ? 1 : 0;
-}
+int WriteImageExchangeEnd(FILE* file) { return WriteReferenceBodyEnd(file); }
 
 int CloseImageExchangeFile(FILE* file, uint32_t imagesWritten) {
-  if (!file) return 0;
-  int ended = WriteImageExchangeEnd(file);
-  return CloseAttachmentExchangeFile(file, kLayout, kExchangeImages, imagesWritten) && ended ? 1 : 0;
+  return CloseReferenceBodyFile(file, kLayout, kExchangeImages, imagesWritten);
 }
 
 namespace {

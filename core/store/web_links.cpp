@@ -99,15 +99,10 @@ FILE* CreateLinkExchangeFile(const char* path, const char* title, const char* de
   return CreateAttachmentExchangeFile(path, kExchangeWebLinks, title, description);
 }
 
-int WriteLinkExchangeEnd(FILE* file) {
-  static const uint8_t kEnd[5] = {0, 0, 0, 0, 0};
-  return file && PlatformFileWrite(kEnd, 1, 5, file) == 5 ? 1 : 0;
-}
+int WriteLinkExchangeEnd(FILE* file) { return WriteReferenceBodyEnd(file); }
 
 int CloseLinkExchangeFile(FILE* file, uint32_t linksWritten) {
-  if (!file) return 0;
-  int ended = WriteLinkExchangeEnd(file);
-  return CloseAttachmentExchangeFile(file, kLayout, kExchangeWebLinks, linksWritten) && ended ? 1 : 0;
+  return CloseReferenceBodyFile(file, kLayout, kExchangeWebLinks, linksWritten);
 }
 
 int ImportLinkExchangeBody(FILE* file, uint32_t linksCount, ExchangeProgress progress) {
