@@ -61,7 +61,7 @@ TEST(StarFields, EncodingAndRefusedMagnitudes) {
   DataFolder data;
   EXPECT_EQ(EncodeStarFieldStar(0, 0, 23.0).magnitude, 255);
   EXPECT_EQ(EncodeStarFieldStar(0, 0, 13.5).magnitude, 0);
-  EXPECT_EQ(EncodeStarFieldStar(0, -0.5, 15).dec, -(int32_t)std::lround(0.5 / (2 * M_PI) * 2147483647.0));
+  EXPECT_EQ(EncodeStarFieldStar(0, -0.5, 15).dec, -(int32_t)std::lround(0.5 / (2 * 3.14159265358979323846) * 2147483647.0));
   FILE* f = BeginStarField(1.0, 0.5, 0.01, "refusals");
   ASSERT_NE(f, nullptr);
   int32_t count = 0;
