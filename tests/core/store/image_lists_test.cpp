@@ -4,12 +4,12 @@
 #include "store/image_lists.h"
 
 #include "catalog/object_record.h"
+#include "platform/platform.h"
 #include "store/exchange_header.h"
 #include "store/image_plates.h"
 #include "attachment_fixture.h"
 #include "store_fixture.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -174,8 +174,8 @@ TEST(ImageLists, BackupThenRestoreBringsBackMissingFiles) {
   EXPECT_TRUE(kvtest::FileExists(data.dir.File("backups/kelvaron backup d/images/bright nebulae/m42.jpg")));
 
   // The folder of the image is gone: the restore puts it under user/restored images.
-  std::remove(data.dir.File("pics/m42.jpg").c_str());
-  std::remove(data.dir.File("pics").c_str());
+  ASSERT_EQ(PlatformDeleteFile("pics/m42.jpg"), 1);
+  ASSERT_EQ(PlatformRemoveDirectory("pics"), 1);
   ASSERT_EQ(RestoreImages("backups", "d", nullptr), 1);
   EXPECT_EQ(Text(data.dir.File("user/restored images/m42.jpg")), "orion");
   EXPECT_EQ(Text(data.dir.File("user/images/bright nebulae/42.dat")),

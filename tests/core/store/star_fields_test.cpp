@@ -41,7 +41,9 @@ std::vector<StarFieldHeader> Index(int32_t* nextId) {
   int32_t count = 0;
   FILE* f = OpenStarFieldIndex(&count, nextId);
   std::vector<StarFieldHeader> headers((size_t)count);
-  if (count > 0) EXPECT_EQ(fread(headers.data(), sizeof(StarFieldHeader), headers.size(), f), headers.size());
+  if (count > 0) {
+    EXPECT_EQ(fread(headers.data(), sizeof(StarFieldHeader), headers.size(), f), headers.size());
+  }
   fclose(f);
   return headers;
 }
@@ -61,7 +63,8 @@ TEST(StarFields, EncodingAndRefusedMagnitudes) {
   DataFolder data;
   EXPECT_EQ(EncodeStarFieldStar(0, 0, 23.0).magnitude, 255);
   EXPECT_EQ(EncodeStarFieldStar(0, 0, 13.5).magnitude, 0);
-  EXPECT_EQ(EncodeStarFieldStar(0, -0.5, 15).dec, -(int32_t)std::lround(0.5 / (2 * 3.14159265358979323846) * 2147483647.0));
+  const double kTwoPi = 6.283185307179586;
+  EXPECT_EQ(EncodeStarFieldStar(0, -0.5, 15).dec, -(int32_t)std::lround(0.5 / kTwoPi * 2147483647.0));
   FILE* f = BeginStarField(1.0, 0.5, 0.01, "refusals");
   ASSERT_NE(f, nullptr);
   int32_t count = 0;
