@@ -57,6 +57,8 @@ int PlatformReplaceFile(const char* from, const char* to);
 // (new or old), or on the null device (every read at its end) should `to` not open again.
 int PlatformReplaceFileUnderStream(FILE* stream, const char* from, const char* to, const char* mode);
 int PlatformFileExists(const char* path);
+// 1 when the open `stream` is the file at `path` (the same file on disk, not a copy).
+int PlatformStreamIsFile(FILE* stream, const char* path);
 int PlatformIsDirectory(const char* path);
 int PlatformMakeDirectory(const char* path);                       // 1 also when it exists
 int PlatformRemoveDirectory(const char* path);                     // empty folders only

@@ -184,6 +184,12 @@ int PlatformFileExists(const char* path) {
   return stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
 }
 
+int PlatformStreamIsFile(FILE* stream, const char* path) {
+  struct stat a, b;
+  if (!stream || !path || fstat(fileno(stream), &a) != 0 || stat(NativePath(path).c_str(), &b) != 0) return 0;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino ? 1 : 0;
+}
+
 int PlatformIsDirectory(const char* path) {
   struct stat st;
   return stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;

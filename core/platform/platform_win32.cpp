@@ -162,6 +162,21 @@ int PlatformFileExists(const char* path) {
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
 }
 
+int PlatformStreamIsFile(FILE* stream, const char* path) {
+  if (!stream || !path) return 0;
+  HANDLE open = (HANDLE)_get_osfhandle(_fileno(stream));
+  if (open == INVALID_HANDLE_VALUE) return 0;
+  HANDLE other = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (other == INVALID_HANDLE_VALUE) return 0;
+  BY_HANDLE_FILE_INFORMATION a, b;
+  int same = GetFileInformationByHandle(open, &a) && GetFileInformationByHandle(other, &b) &&
+             a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+             a.nFileIndexLow == b.nFileIndexLow;
+  CloseHandle(other);
+  return same ? 1 : 0;
+}
+
 int PlatformIsDirectory(const char* path) {
   DWORD a = GetFileAttributesA(path);
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;

@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "store/attachment_index.h"
 #include "store/exchange_header.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "store/store_backup.h"
 
 #include <algorithm>

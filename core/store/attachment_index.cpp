@@ -10,9 +10,9 @@
 #include "catalog/object_designation.h"
 #include "catalog/object_record.h"
 #include "platform/platform.h"
-#include "store/atomic_file.h"
-#include "store/binary_search.h"
-#include "store/file_helpers.h"
+#include "platform/atomic_file.h"
+#include "platform/binary_search.h"
+#include "platform/file_helpers.h"
 #include "store/file_signature.h"
 #include "store/link_category.h"
 

@@ -4,7 +4,7 @@
 #include "astro/string_helpers.h"
 #include "catalog/object_record.h"
 #include "platform/platform.h"
-#include "store/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "store/attachment_index.h"
 #include "store/file_signature.h"
 

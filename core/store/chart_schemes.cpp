@@ -28,7 +28,7 @@ void SetSchemeName(ChartScheme* scheme, const char* name) {
 
 FILE* OpenSchemeStore(int storeFlag) {
     int32_t count;
-    return OpenCountedRecords(storeFlag ? kPrintSchemeStorePath : kScreenSchemeStorePath, &count);
+    return OpenCountedRecords(storeFlag ? kPrintSchemeStorePath : kScreenSchemeStorePath, sizeof(ChartScheme), &count);
 }
 
 int32_t CountSchemes(FILE* store) {
@@ -78,5 +78,10 @@ int StoreChartSchemeByName(FILE* store, const void* preferences, const char* nam
 }
 
 int DeleteChartScheme(FILE* store, int32_t i) {
-    return DeleteCountedRecord(store, i, sizeof(ChartScheme));
+    // The records move through one replacement of the store's file, so the delete has to know
+    // which of the two stores the stream holds open.
+    const char* path = PlatformStreamIsFile(store, kPrintSchemeStorePath)    ? kPrintSchemeStorePath
+                       : PlatformStreamIsFile(store, kScreenSchemeStorePath) ? kScreenSchemeStorePath
+                                                                              : nullptr;
+    return path ? DeleteCountedRecord(store, path, i, sizeof(ChartScheme)) : 0;
 }

@@ -43,7 +43,7 @@ int AppendChartType(FILE* store, const void* record) {
 }
 
 int DeleteChartType(FILE* store, int32_t i) {
-    return DeleteCountedRecord(store, i, kChartTypeRecordSize);
+    return DeleteCountedRecord(store, kChartTypeStorePath, i, kChartTypeRecordSize);
 }
 
 int CreateChartTypeStore() {

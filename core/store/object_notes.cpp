@@ -5,9 +5,9 @@
 #include "catalog/object_record.h"
 #include "catalog/object_references.h"
 #include "platform/platform.h"
-#include "store/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "store/exchange_header.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "store/store_backup.h"
 
 #include <cstdlib>

@@ -7,8 +7,8 @@
 #include "astro/time_scales.h"
 #include "catalog/chart_star_scan.h"
 #include "platform/platform.h"
-#include "store/atomic_file.h"
-#include "store/file_helpers.h"
+#include "platform/atomic_file.h"
+#include "platform/file_helpers.h"
 
 #include <algorithm>
 #include <cmath>

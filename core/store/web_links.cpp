@@ -5,7 +5,7 @@
 #include "catalog/object_record.h"
 #include "platform/platform.h"
 #include "store/exchange_header.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "store/store_backup.h"
 
 #include <cctype>

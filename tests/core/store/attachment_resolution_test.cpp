@@ -3,7 +3,7 @@
 #include "store/web_links.h"
 
 #include "catalog/object_record.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "store/user_minor_planets.h"
 #include "attachment_fixture.h"
 #include "store_fixture.h"
