@@ -1,5 +1,6 @@
 // event_record_insert.cpp: keeping a set's records in order of their instant: insertion with
 // the replacement of the same event found again, deletion of one record or of a whole class.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -18,20 +19,34 @@ int WriteRecordAt(FILE* file, int32_t i, const EventRecord* record) {
   return PlatformFileWrite(record, sizeof *record, 1, file) == 1;
 }
 
-// Moves records [from, to) one place up (towards the end), last first.
+// Records move in blocks: an insert into a set of thousands of events moves half of them.
+constexpr int32_t kMoveBlock = 256;
+
+int MoveRecords(FILE* file, int32_t first, int32_t count, int32_t to, std::vector<EventRecord>* buffer) {
+  if (std::fseek(file, kHeaderSize + (long)first * kRecordSize, SEEK_SET) != 0) return 0;
+  if (std::fread(buffer->data(), sizeof(EventRecord), (size_t)count, file) != (size_t)count) return 0;
+  if (std::fseek(file, kHeaderSize + (long)to * kRecordSize, SEEK_SET) != 0) return 0;
+  return PlatformFileWrite(buffer->data(), sizeof(EventRecord), (size_t)count, file) == (size_t)count;
+}
+
+// Moves records [from, to) one place up (towards the end), the last block first.
 int ShiftUp(FILE* file, int32_t from, int32_t to) {
-  EventRecord r;
-  for (int32_t k = to; k > from; --k) {
-    if (!ReadEventRecord(file, k - 1, &r) || !WriteRecordAt(file, k, &r)) return 0;
+  std::vector<EventRecord> buffer((size_t)std::min(kMoveBlock, std::max(to - from, 0)));
+  for (int32_t end = to; end > from;) {
+    const int32_t first = std::max(from, end - kMoveBlock);
+    if (!MoveRecords(file, first, end - first, first + 1, &buffer)) return 0;
+    end = first;
   }
   return 1;
 }
 
-// Moves records (from, to] one place down, first first.
+// Moves records (from, to] one place down, the first block first.
 int ShiftDown(FILE* file, int32_t from, int32_t to) {
-  EventRecord r;
-  for (int32_t k = from; k < to; ++k) {
-    if (!ReadEventRecord(file, k + 1, &r) || !WriteRecordAt(file, k, &r)) return 0;
+  std::vector<EventRecord> buffer((size_t)std::min(kMoveBlock, std::max(to - from, 0)));
+  for (int32_t first = from + 1; first <= to;) {
+    const int32_t n = std::min(kMoveBlock, to - first + 1);
+    if (!MoveRecords(file, first, n, first - 1, &buffer)) return 0;
+    first += n;
   }
   return 1;
 }

@@ -91,7 +91,11 @@ int NextPairApproach(PairScan* scan, double* jd, double* separation, int32_t* ne
     const double now = scan->time.julianDay;
     // A sweep starts with the places of every object; a resumed sweep keeps them.
     if (scan->pair == 0) {
-      for (PairScanObject& o : scan->objects) Place(&o, now);
+      for (PairScanObject& o : scan->objects) {
+        const double ra = o.ra, dec = o.dec;
+        Place(&o, now);
+        o.move = now > scan->start ? AngularSeparation(ra, dec, o.ra, o.dec) : 0.0;
+      }
     }
     for (; scan->cursorI < n - 1; ++scan->cursorI, scan->cursorJ = scan->cursorI + 1) {
       for (; scan->cursorJ < n; ++scan->cursorJ) {
@@ -102,9 +106,14 @@ int NextPairApproach(PairScan* scan, double* jd, double* separation, int32_t* ne
         const double s = AngularSeparation(a.ra, a.dec, b.ra, b.dec);
         const uint8_t rising = s - scan->previous[(size_t)pair] > 0.0;
         const bool minimum = rising && !scan->rising[(size_t)pair];
+        const double sampled = scan->previous[(size_t)pair];  // the step nearest the minimum
         scan->previous[(size_t)pair] = s;
         scan->rising[(size_t)pair] = rising;
         if (!minimum) continue;
+        // The closest approach lies within a step of the sampled one, so it cannot be nearer
+        // than the sample less what the two moved in a step (with a margin for the motion's
+        // change): a pair that stays clear of the limit and of overlap needs no refinement.
+        if (sampled - 2.0 * (a.move + b.move) > scan->limit + (a.size + b.size) * 0.5) continue;
         // The refinement moves both objects; their places at this sweep's instant are kept.
         PairScanObject keepA = a, keepB = b;
         PairRef ref = {&a, &b};

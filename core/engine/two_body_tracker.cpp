@@ -90,10 +90,13 @@ void EvaluateTrackedBody(ObjectTracker* k, double jd, int eclipticOfDate, int wa
   SetTrackerJulianDay(k, jd);
   // The tracker's precession frames are made for its start; a span of months or years needs
   // them at each instant, or a place referred to J2000 drifts by the precession since the start
-  // (50" a year) against the fixed places it is compared with.
-  InitPrecessionFrame(&k->toDate, 0.0, k->time.centuriesUT, kFrameFK5, kFrameFK5);
-  InitPrecessionFrame(&k->toJ2000, k->time.centuriesUT, 0.0, kFrameFK5, kFrameFK5);
-  k->meanOfDateFrom[0] = std::nan("");
+  // (50" a year) against the fixed places it is compared with. Frames kept for a while would
+  // make the metric jump where they are renewed, and the refinement would find those steps.
+  if (k->toDate.toT != k->time.centuriesUT) {
+    InitPrecessionFrame(&k->toDate, 0.0, k->time.centuriesUT, kFrameFK5, kFrameFK5);
+    InitPrecessionFrame(&k->toJ2000, k->time.centuriesUT, 0.0, kFrameFK5, kFrameFK5);
+    k->meanOfDateFrom[0] = std::nan("");
+  }
   BodyEphemeris body;
   TrackedBodyValues v;
   double ra, dec, apparentRa, apparentDec;

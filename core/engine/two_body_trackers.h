@@ -70,6 +70,7 @@ struct PairScanObject {
   double size;        // apparent diameter, radians (0 for points)
   double distance;    // AU; fixed objects 1e100
   double magnitude;
+  double move;        // angle moved over the last coarse step
 };
 
 struct PairScan {
