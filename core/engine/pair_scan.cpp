@@ -144,10 +144,7 @@ int NextPairApproach(PairScan* scan, double* jd, double* separation, int32_t* ne
     scan->cursorI = 0;
     scan->cursorJ = 1;
     scan->pair = 0;
-    scan->time.julianDay = now + scan->step;
-    JulianDayToTime(scan->site, &scan->time);
-    ComputeDynamicalTime(&scan->time, 0.0);
-    ComputeSiderealTime(scan->site, &scan->time);
+    SetApproachTime(scan->site, &scan->time, now + scan->step);
     if (scan->time.centuriesTT > scan->nextTick) {
       scan->nextTick += scan->tickInterval;
       return kApproachProgress;

@@ -53,6 +53,13 @@ double PairMetric(void* ctx, double jd) { return EvaluatePair(static_cast<TwoBod
 
 double CoarseApproachStep(double spanDays) { return spanDays > 10.0 ? 1.0 : spanDays * 0.02; }
 
+void SetApproachTime(const ObserverSite* site, AstroTime* time, double jd) {
+  time->julianDay = jd;
+  JulianDayToTime(site, time);
+  ComputeDynamicalTime(time, 0.0);
+  ComputeSiderealTime(site, time);
+}
+
 double RefineApproachMinimum(double bestJd, double step, double tolerance, double floor,
                              double (*metric)(void* ctx, double jd), void* ctx, double* best) {
   double value = metric(ctx, bestJd);
@@ -174,10 +181,7 @@ int NextTwoBodyApproach(TwoBodyTracker* k, double* jd, double* metric, double* v
     double bestJd = 0.0, best = 0.0;
     if (minimum) bestJd = RefineApproachMinimum(now - k->step, k->step, k->tolerance, k->floor, PairMetric, k, &best);
     // One coarse step on.
-    k->time.julianDay = now + k->step;
-    JulianDayToTime(k->site, &k->time);
-    ComputeDynamicalTime(&k->time, 0.0);
-    ComputeSiderealTime(k->site, &k->time);
+    SetApproachTime(k->site, &k->time, now + k->step);
     if (minimum) {
       // The magnitudes and the discs at the refined instant.
       EvaluatePair(k, bestJd);

@@ -117,6 +117,8 @@ int InitTrackedBody(ObjectTracker* tracker, const ObserverSite* site, const Astr
                     int32_t source, int32_t id, int32_t frame, double ra, double dec);
 // Coarse step of a span: 1 day above 10 days, else 2 % of the span.
 double CoarseApproachStep(double spanDays);
+// Sets *time to the Julian day with its dynamical and sidereal times.
+void SetApproachTime(const ObserverSite* site, AstroTime* time, double jd);
 // Narrows a minimum near bestJd: 60 sub-steps of a tenth of the step from 3 steps before the
 // best, again around each new best, until it moves by no more than the tolerance, 50 rounds
 // pass or the metric is at or below the floor. Returns the best Julian day; *best its metric.
