@@ -7,7 +7,7 @@
 
 #include "engine/event_sets.h"
 #include "platform/platform.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 
 namespace {
 

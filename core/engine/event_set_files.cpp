@@ -5,7 +5,7 @@
 #include "astro/file_names.h"
 #include "engine/event_sets.h"
 #include "platform/platform.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "store/sites_store.h"
 
 namespace {
