@@ -96,7 +96,6 @@ class RunningShell {
         if (window && IsWindow(window))
             RunOnUi([w = window] { DestroyWindow(w); });
         thread_.join();
-        fprintf(stderr, "shown after %d ms, whole %d ms\n", (int)shownAfter.count(), (int)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_).count());
     }
 
     // Runs fn on the program's UI thread and waits for it.
