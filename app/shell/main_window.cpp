@@ -56,10 +56,19 @@ void OnCreate() {
         if (!HasSettingsStore() && CreateSettingsStore())
             WriteSettingsBlob(&kCurrentDataVersion, sizeof kCurrentDataVersion, kDataVersionKey);
     }
+    // The site and observer stay at their cleared values until the default site and observer
+    // stores are read here.
+    appState->realTimeSite = appState->listsSite;
     appState->currentEventSet.site = appState->listsSite;
     appState->specialEventSet.site = appState->listsSite;
-    appState->realTimeSite = appState->listsSite;
+    const ObserverSite* site = GetToolSite(0);
+    AstroTime start = {};
+    SetTimeFromDate(&start, site, 1, 1, 2000, 0.0, kHoursAreUT);
+    ComputeDynamicalTime(&start, 0.0);
+    ComputeSiderealTime(site, &start);
     appState->listsSiteDstMode = 0;
+    SetTimeToNightMidnight(site, &start, &appState->listsTime);
+    ComputeSunMoonTimes(site, &appState->listsTime, &appState->nightTimes);
 }
 
 void OnSize(HWND hwnd, WPARAM type, int w, int h) {

@@ -6,7 +6,10 @@
 #include <cstring>
 
 #include "astro/angle_text.h"
+#include "astro/resource_strings.h"
+#include "astro/series_files.h"
 #include "astro/time_text.h"
+#include "catalog/planet_moon_table.h"
 #include "platform/platform.h"
 #include "shell/app_state.h"
 #include "shell/data_version.h"
@@ -130,6 +133,8 @@ void ShutDown() {
     CloseEventCalendar();
     CloseNightlyEventsPlanner();
     CloseDataManager();
+    FreeEphemerisData();
+    FreePlanetMoonData();
     if (appState->nightVision)
         SetNightVision(-1);
     DeleteObject(appState->redBrush);
@@ -171,7 +176,8 @@ int RunKelvaron(HINSTANCE instance, int showCommand) {
     InitCommonControlsEx(&icc);
     LoadRichEdit();
     RegisterAllClasses(instance);
-    PlatformSetResourceModule(instance);
+    LoadPlanetMoonData();
+    InitResourceAccess(instance);
 
     if (!LoadDataPaths("kelvaron")) {
         shellSeams.messageBox(nullptr,
