@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+
 #include "shell/app_state.h"
 #include "shell/job_protocol.h"
 #include "shell/neighbour_services.h"
@@ -123,7 +125,104 @@ INT_PTR CALLBACK StandInTabProc(HWND, UINT message, WPARAM, LPARAM) {
     return FALSE;
 }
 
+constexpr int kListsTabKey = 19;
+constexpr int kListsTabSettingsSize = 445;
+constexpr int kRealTimeKey = 70;
+constexpr int kRealTimeSettingsSize = 329;
+
+template <class T>
+T At(const uint8_t* blob, int offset) {
+    T v;
+    std::memcpy(&v, blob + offset, sizeof v);
+    return v;
+}
+
+// The shared part of the Observing Lists (key 19) and Real Time (key 70) settings; `o` holds the
+// offsets of each blob (site 0, then the rest).
+struct ListsBlobOffsets {
+    int list, observer, classFilter, dstMode, autoRefresh, refreshNotify, magnitude, magnitudeSource, altPrefs,
+        columnWidths, columnSwitches;
+};
+constexpr ListsBlobOffsets kListsOffsets = {250, 254, 256, 257, 258, 259, 262, 270, 274, 345, 415};
+constexpr ListsBlobOffsets kRealTimeOffsets = {132, 134, 136, 137, 138, 139, 146, 154, 158, 229, 299};
+
+void RestoreListsBlob(const uint8_t* blob, const ListsBlobOffsets& o, ObserverSite* site) {
+    std::memcpy(site, blob, sizeof *site);
+    site->name[sizeof site->name - 1] = '\0';
+    appState->currentList = At<int16_t>(blob, o.list);
+    appState->observerIndex = At<int16_t>(blob, o.observer);
+    appState->listClassFilter = blob[o.classFilter];
+    appState->listsSiteDstMode = blob[o.dstMode];
+    appState->listAutoRefresh = blob[o.autoRefresh];
+    appState->listRefreshNotify = blob[o.refreshNotify];
+    appState->listMagnitudeLimit = At<double>(blob, o.magnitude);
+    appState->listMagnitudeSource = At<int32_t>(blob, o.magnitudeSource);
+    std::memcpy(&appState->altDesignationPrefs, blob + o.altPrefs, sizeof appState->altDesignationPrefs);
+    std::memcpy(appState->listColumnWidths, blob + o.columnWidths, sizeof appState->listColumnWidths);
+    std::memcpy(appState->listColumnSwitches, blob + o.columnSwitches, sizeof appState->listColumnSwitches);
+}
+
+void SetListsDefaults(bool realTime) {
+    appState->listStartHour = 12.0;
+    appState->listEndHour = 36.0;
+    appState->listClassFilter = 0;
+    appState->listStoredValue = 0;
+    appState->currentList = 0;
+    appState->listsSiteDstMode = 0;
+    appState->listAutoRefresh = 1;
+    appState->listRefreshNotify = 1;
+    appState->observerIndex = 0;
+    appState->refractionCorrection = 1;
+    appState->telescopeSounds = 1;
+    std::memset(appState->listColumnSwitches, 0, 23);
+    for (int column : {2, 9, 12, 13, 16, 18, 19})
+        appState->listColumnSwitches[column] = 1;
+    if (realTime) {
+        appState->listColumnSwitches[21] = appState->listColumnSwitches[22] = 1;
+        appState->listTabCheck = 0;
+    }
+}
+
+void RestoreObservingListsTab() {
+    uint8_t blob[kListsTabSettingsSize];
+    if (!ReadSettingsBlob(blob, sizeof blob, kListsTabKey)) {
+        SetListsDefaults(false);
+        return;
+    }
+    RestoreListsBlob(blob, kListsOffsets, &appState->listsSite);
+    std::memcpy(&appState->listsTime, blob + 132, sizeof appState->listsTime);
+    appState->listStoredValue = At<int16_t>(blob, 252);
+}
+
+void RestoreRealTimeTab() {
+    uint8_t blob[kRealTimeSettingsSize];
+    if (!ReadSettingsBlob(blob, sizeof blob, kRealTimeKey)) {
+        SetListsDefaults(true);
+        return;
+    }
+    RestoreListsBlob(blob, kRealTimeOffsets, &appState->realTimeSite);
+    appState->refractionCorrection = blob[140];
+    appState->telescopeSounds = blob[141];
+    appState->listTabCheck = blob[143];
+    appState->realTimeDisplayMode = blob[144];
+}
+
 }  // namespace
+
+void SetListsNightFromClock(const ObserverSite* site, AstroTime* out) {
+    SYSTEMTIME now;
+    shellSeams.universalTime(&now);
+    AstroTime t = {};
+    SetTimeFromDate(&t, site, now.wMonth, now.wDay, now.wYear,
+                    now.wHour + now.wMinute / 60.0 + now.wSecond / 3600.0, kHoursAreUT);
+    JulianDayToTime(site, &t);
+    const double hours = t.localHours >= 8.0 ? 24.0 : 0.0;
+    SetTimeFromDate(&t, site, t.month, t.day, t.year, hours, kHoursAreLocal);
+    JulianDayToTime(site, &t);
+    ComputeDynamicalTime(&t, 0.0);
+    ComputeSiderealTime(site, &t);
+    *out = t;
+}
 
 void SetMainStatusText(const char* text) {
     SendDlgItemMessageA(mainWindow, kMainStatusBarId, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text ? text : ""));
@@ -165,7 +264,7 @@ void InitMainTabs(HWND tabControl) {
     SetFocus(tabControl);
 }
 
-void SwitchToolTab(HWND main, int /*keepState*/) {
+void SwitchToolTab(HWND main, int keepState) {
     HWND tabs = GetDlgItem(main, kMainTabControlId);
     SendMessageA(tabs, TCM_SETCURSEL, appState->currentTab, 0);
     if (appState->tabDialog) {
@@ -174,8 +273,15 @@ void SwitchToolTab(HWND main, int /*keepState*/) {
         appState->nightBar = nullptr;
     }
     const int tab = appState->currentTab;
-    if (tab == TabObservingLists)
+    if (tab == TabObservingLists) {
+        if (!keepState)
+            RestoreObservingListsTab();
         appState->listTabCheck = 0;
+        if (displayPreferences.todayOnListsTab)
+            SetListsNightFromClock(&appState->listsSite, &appState->listsTime);
+    }
+    if (tab == TabRealTime && !keepState)
+        RestoreRealTimeTab();
     if (tab == TabCurrentEvents)
         appState->eventOptionPage = nullptr;
     if (tab == TabSpecialEvents)

@@ -46,5 +46,9 @@ void SetMainStatusText(const char* text);
 // MsgListLock and MsgListUnlock for a tab dialog; 1 when `message` was one of them.
 int HandleListLockMessage(UINT message);
 
+// The midnight of the night in progress or about to begin at the site, by the clock seam: local
+// hour 24 of today from 08:00 local time on, else hour 0 of today.
+void SetListsNightFromClock(const struct ObserverSite* site, struct AstroTime* out);
+
 // The tab titles, in index order.
 extern const char* const kToolTabTitles[5];

@@ -19,7 +19,7 @@ void RealShellOpen(HWND owner, const char* target) {
     ShellExecuteA(owner, "open", target, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void RealLocalTime(SYSTEMTIME* out) { GetLocalTime(out); }
+void RealUniversalTime(SYSTEMTIME* out) { GetSystemTime(out); }
 
 long RealRunAndWait(const char* path, const char* arguments) {
     char commandLine[2 * MAX_PATH + 8];
@@ -42,7 +42,7 @@ long RealRunAndWait(const char* path, const char* arguments) {
 }  // namespace
 
 ShellSeams DefaultShellSeams() {
-    return {RealMessageBox, RealWinHelp, RealShellOpen, RealLocalTime, RealRunAndWait};
+    return {RealMessageBox, RealWinHelp, RealShellOpen, RealUniversalTime, RealRunAndWait};
 }
 
 ShellSeams shellSeams = DefaultShellSeams();

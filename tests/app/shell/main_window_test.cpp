@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "astro/time_scales.h"
 #include "shell/data_version.h"
 #include "shell/job_protocol.h"
 #include "shell/main_window.h"
@@ -260,6 +261,47 @@ TEST_F(MainWindowTest, ListLockKeepsTabControlDisabledUntilEveryUnlock) {
     EXPECT_EQ(appState->listLockCount, 1);
     SendMessageA(tabDialog, MsgListUnlock, 0, 0);
     EXPECT_TRUE(IsWindowEnabled(tabs));
+}
+
+SYSTEMTIME g_clock;
+void FixedClock(SYSTEMTIME* out) { *out = g_clock; }
+
+// The lists night by the clock at a site on UT without daylight saving: before 08:00 the night
+// that began the previous evening, from 08:00 the coming night.
+TEST_F(MainWindowTest, ListsNightTurnsOverAtEightInTheMorning) {
+    shellSeams.universalTime = FixedClock;
+    const ObserverSite site = {};
+    const struct { WORD hour, minute; int day; } cases[] = {{7, 59, 10}, {8, 0, 11}, {0, 0, 10}, {23, 59, 11}};
+    for (const auto& c : cases) {
+        g_clock = {2026, 3, 2, 10, c.hour, c.minute, 0, 0};
+        AstroTime night = {};
+        SetListsNightFromClock(&site, &night);
+        EXPECT_DOUBLE_EQ(night.julianDay, CalendarToJulianDay(3, c.day, 2026, 0.0)) << c.hour << ":" << c.minute;
+    }
+}
+
+// Key 19 restores the lists tab's fields; without it the defaults hold.
+TEST_F(MainWindowTest, ListsTabRestoresKey19OrTakesDefaults) {
+    ASSERT_TRUE(CreateSettingsStore());
+    for (bool stored : {false, true}) {
+        if (stored) {
+            const std::vector<uint8_t> blob = kvtest::RecordWriter()
+                                                  .PadTo(250).I16(7).I16(4).I16(0).U8(3).U8(0).U8(0).U8(1).U8(5)
+                                                  .U8(0).F64(9.5).I32(2).PadTo(415).Fill(30, 1).PadTo(445)
+                                                  .bytes();
+            ASSERT_TRUE(WriteSettingsBlob(blob.data(), static_cast<int32_t>(blob.size()), 19));
+        }
+        RunningShell shell;
+        ASSERT_TRUE(shell.window);
+        EXPECT_EQ(appState->currentList, stored ? 7 : 0);
+        EXPECT_EQ(appState->listClassFilter, stored ? 3 : 0);
+        EXPECT_EQ(appState->listAutoRefresh, stored ? 0 : 1);
+        EXPECT_EQ(appState->listMagnitudeLimit, stored ? 9.5 : 100.0);
+        EXPECT_EQ(appState->listMagnitudeSource, stored ? 2 : -1);
+        EXPECT_EQ(appState->listColumnSwitches[0], stored ? 1 : 0);
+        EXPECT_EQ(appState->listColumnSwitches[2], 1);
+        ASSERT_TRUE(shell.Close());
+    }
 }
 
 }  // namespace
