@@ -1,7 +1,7 @@
 #!/bin/sh
 # run.sh: installs what is missing, builds the reference data and the Win32 programs, and starts
-# Kelvaron under Wine in the data folder. Until the main program's start-up exists, it builds
-# everything and reports what can run.
+# Kelvaron under Wine in the data folder (its current folder, where it finds ref/, map/, ss/ and
+# keeps user/).
 set -eu
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$SRC/build}
@@ -20,5 +20,4 @@ if [ -f "$EXE" ]; then
     exec wine "$EXE"
 fi
 echo "Reference data built in $DATA_DIR."
-echo "Kelvaron's start-up is not built yet. What runs now: the core library and its tests:"
-echo "  sh tools/test.sh"
+echo "Kelvaron.exe was not built (see the build output above). The core's tests: sh tools/test.sh"
