@@ -17,6 +17,7 @@
 #include "shell/main_window.h"
 #include "shell/neighbour_services.h"
 #include "shell/shell_seams.h"
+#include "store/attachment_stores.h"
 #include "store/observing_log.h"
 #include "store/settings_store.h"
 #include "ui/window_classes.h"
@@ -190,6 +191,9 @@ int RunKelvaron(HINSTANCE instance, int showCommand) {
 
     PlatformMakeDirectory("user");
     EnsureLogClassFiles();
+    // Deleting a user object takes its links, notes and images with it and refreshes the
+    // object's copy in its log entries.
+    InstallAttachmentStores(RewriteUserObjectLogEntries);
 
     appState = CreateAppState();
     if (!appState)
