@@ -14,6 +14,11 @@
 namespace {
 const double kPi = 3.141592653589793;
 const double kNextPassAltitude = -0.08726646259971647;  // -5 deg
+// A pass in progress at an edge of the span is followed this far past it (longer than any pass
+// of a low orbit), so that it is listed whole; one still going on there is cut at the edge.
+const double kEdgeReach = 30.0 / 1440.0;
+const double kMinimumScanStep = 1.0 / 1440.0;
+const int64_t kMaxScanSamples = 10000000;
 
 bool NoLimit(double limit) { return limit >= 90.0; }
 bool WithinLimit(double magnitude, double limit) { return NoLimit(limit) || magnitude <= limit; }
@@ -69,12 +74,6 @@ bool CanScan(const TleElements& el) { return el.meanMotion > 0.0 && std::isfinit
 
 bool Aborted(const int32_t* abort) { return abort && *abort; }
 
-double RangeAt(PassSearchContext* ctx, double jd) {
-  double ra, dec, range;
-  ComputePassDirection(ctx, jd, &ra, &dec, &range);
-  return range;
-}
-
 void CopyPoint(SatellitePass* pass, int from, int to) {
   pass->time[to] = pass->time[from];
   pass->ra[to] = pass->ra[from];
@@ -125,6 +124,53 @@ bool CompletePass(PassSearchContext* ctx, SatellitePass* pass, double spanEnd) {
 
 enum class Scan { All, Split, Next };
 
+// One satellite's passes over [t0, end] from its altitude, sampled at the context's step: a
+// sample at or above the threshold, or a sampled maximum whose refined height reaches it, lies
+// in a stretch above the threshold, which FindVisibleRuns cuts into passes. False when the sink
+// refused a pass, the search was aborted or a loop reached its cap.
+bool ScanStretches(PassSearchContext* ctx, double t0, double end, double threshold, PassSink sink, void* user,
+                   const int32_t* abort) {
+  const double step = ctx->step;
+  // One sample before the span, so that a maximum in its first step is seen.
+  double previous = t0 - step, previousAltitude = ComputePassAltitude(ctx, previous);
+  double t = t0, altitude = ComputePassAltitude(ctx, t0);
+  for (int64_t k = 0; k < kMaxScanSamples; ++k) {
+    if (Aborted(abort)) return false;
+    const bool atEnd = t >= end;
+    const double next = atEnd ? t + step : std::fmin(t + step, end);
+    const double nextAltitude = ComputePassAltitude(ctx, next);
+    double from = -1.0;
+    if (altitude >= threshold) {
+      from = t;
+    } else if (altitude >= previousAltitude && altitude > nextAltitude) {
+      double peak, peakAltitude;
+      if (FindHighestPoint(ctx, std::fmax(previous, t0), std::fmin(next, end), t, &peak, &peakAltitude) &&
+          peakAltitude >= threshold)
+        from = peak;
+    }
+    if (from >= 0.0) {
+      double begin, finish;
+      int32_t cutBegin, cutEnd;
+      if (!FindPassStretch(ctx, from, threshold, step, t0, end, kEdgeReach, &begin, &finish, &cutBegin, &cutEnd) ||
+          !FindVisibleRuns(ctx, begin, finish, cutBegin, cutEnd, sink, user))
+        return false;
+      if (finish >= end) return true;
+      // On from the stretch's end, where the altitude falls through the threshold.
+      previous = finish;
+      previousAltitude = ComputePassAltitude(ctx, finish);
+      t = std::fmin(finish + step, end);
+      altitude = ComputePassAltitude(ctx, t);
+      continue;
+    }
+    if (atEnd) return true;
+    previous = t;
+    previousAltitude = altitude;
+    t = next;
+    altitude = nextAltitude;
+  }
+  return false;
+}
+
 // The scans of FindSatellitePasses, FindSatellitePassesSplit and FindNextSatellitePasses.
 // `now` takes every kept pass (Scan::All) or those visible and sunlit at the start.
 int32_t ScanPasses(Scan scan, const ObserverSite* site, const AstroTime* start, double spanMinutes,
@@ -137,15 +183,30 @@ int32_t ScanPasses(Scan scan, const ObserverSite* site, const AstroTime* start, 
   Progress progress{progressFn, count};
   bool failed = false;
 
-  // Judges a pass whose closest approach was found; false when memory ran out.
-  auto take = [&](SatellitePass& pass) -> bool {
-    if (!CompletePass(ctx, &pass, end)) return true;
+  // Files a pass; false when memory ran out.
+  auto file = [&](SatellitePass& pass) -> bool {
     if (scan == Scan::All) return now->Add(pass);
     if (pass.time[2] < t0) return true;
     PassInstant at;
     EvaluatePassInstant(ctx, t0, &at);
     return (at.verdict && !at.illumination ? now : later)->Add(pass);
   };
+  // Judges a pass whose closest approach was found (the next-pass search).
+  auto judge = [&](SatellitePass& pass) -> bool { return !CompletePass(ctx, &pass, end) || file(pass); };
+  // Takes a pass found from the altitude: those overlapping the span.
+  struct Filer {
+    double start, end;
+    decltype(file)* fileFn;
+    static bool Take(void* user, const SatellitePass* pass) {
+      auto* filer = static_cast<Filer*>(user);
+      if (pass->time[0] > filer->end || pass->time[2] < filer->start) return true;
+      SatellitePass copy = *pass;
+      return (*filer->fileFn)(copy);
+    }
+  } filer{t0, end, &file};
+  // Any verdict of 1 needs the satellite above 10 deg, or with the darkness judged above the
+  // horizon's dip.
+  const double stretchAltitude = NoLimit(magnitudeLimit) ? kSatelliteMinAltitude : site->horizonDip;
 
   for (int32_t i = 0; i < count && !failed; ++i) {
     progress.Before(i);
@@ -162,7 +223,7 @@ int32_t ScanPasses(Scan scan, const ObserverSite* site, const AstroTime* start, 
           SetPassTime(ctx, t);
           SatellitePass pass = {};
           pass.satellite = sats[i];
-          if (FindClosestApproach(ctx, &pass) && !take(pass)) failed = true;
+          if (FindClosestApproach(ctx, &pass) && !judge(pass)) failed = true;
           t += 2.0 * span;
         }
         if (Aborted(abort)) failed = true;
@@ -173,33 +234,8 @@ int32_t ScanPasses(Scan scan, const ObserverSite* site, const AstroTime* start, 
     }
     ctx->step = 0.1 * period;
     if (scan == Scan::Split && ctx->step > span) ctx->step = 0.1 * span;
-    const double step = ctx->step;
-    double previous = 0.0;
-    bool wasRising = true;
-    for (double t = t0 - step; t < end + step;) {
-      double range = RangeAt(ctx, t);
-      bool rising = range > previous;
-      if (rising && !wasRising) {
-        // The smallest range sampled lies one step back.
-        SetPassTime(ctx, t - step);
-        SatellitePass pass = {};
-        pass.satellite = sats[i];
-        double resume = t + step;
-        if (FindClosestApproach(ctx, &pass)) {
-          resume = pass.time[1] + 0.75 * period;
-          if (!take(pass)) failed = true;
-        }
-        t = resume;
-        previous = 0.0;
-        wasRising = true;
-      } else {
-        previous = range;
-        wasRising = rising;
-        t += step;
-      }
-      if (Aborted(abort)) failed = true;
-      if (failed) break;
-    }
+    if (!(ctx->step > 0.0)) ctx->step = kMinimumScanStep;
+    if (!ScanStretches(ctx, t0, end, stretchAltitude, Filer::Take, &filer, abort)) failed = true;
   }
   free(ctx);
   if (failed) {
