@@ -74,54 +74,6 @@ bool CanScan(const TleElements& el) { return el.meanMotion > 0.0 && std::isfinit
 
 bool Aborted(const int32_t* abort) { return abort && *abort; }
 
-void CopyPoint(SatellitePass* pass, int from, int to) {
-  pass->time[to] = pass->time[from];
-  pass->ra[to] = pass->ra[from];
-  pass->dec[to] = pass->dec[from];
-  pass->altitude[to] = pass->altitude[from];
-  pass->azimuth[to] = pass->azimuth[from];
-  pass->magnitude[to] = pass->magnitude[from];
-  pass->range[to] = pass->range[from];
-  pass->illumination[to] = pass->illumination[from];
-  pass->darknessCode[to] = pass->darknessCode[from];
-}
-
-// Completes a pass whose middle point FindClosestApproach filled: judges the closest approach
-// and searches the start and end of its visible, sunlit stretch. True when the pass is kept.
-bool CompletePass(PassSearchContext* ctx, SatellitePass* pass, double spanEnd) {
-  const double limit = ctx->magnitudeLimit;
-  const double t = pass->time[1];
-  double azimuth, altitude;  // the pass record is packed: no pointers into it
-  ComputePassAltAz(ctx, t, pass->ra[1], pass->dec[1], &azimuth, &altitude);
-  pass->azimuth[1] = azimuth;
-  pass->altitude[1] = altitude;
-  if (pass->magnitude[1] < 90.0) pass->magnitude[1] += ComputeExtinction(pass->altitude[1]);
-  if (!WithinLimit(pass->magnitude[1], limit)) return false;
-  int16_t code = 0;
-  int32_t verdict = SatelliteVisibilityVerdict(&ctx->site, t, pass->ra[1], pass->dec[1], pass->altitude[1],
-                                               pass->magnitude[1], NoLimit(limit) ? 0 : 1, &code);
-  pass->darknessCode[1] = code;
-  pass->eventKind[1] = 0;
-  if (!verdict) return false;
-  int32_t v;
-  bool found;
-  if (!pass->illumination[1]) {
-    found = FindPassBoundary(ctx, t, -1, verdict, 0, pass, 0, &v) && FindPassBoundary(ctx, t, 1, verdict, 0, pass, 2, &v);
-  } else if (FindPassBoundary(ctx, t, -1, verdict, 1, pass, 2, &v)) {
-    // In the shadow at its closest: the pass ended where the satellite entered the shadow.
-    CopyPoint(pass, 2, 1);
-    found = FindPassBoundary(ctx, pass->time[1], -1, v, 0, pass, 0, &v);
-  } else if (FindPassBoundary(ctx, t, 1, verdict, 1, pass, 1, &v)) {
-    // Still in the shadow: the pass begins where the satellite leaves it.
-    CopyPoint(pass, 1, 0);
-    pass->eventKind[0] = kPassEventLeavesShadow;
-    found = FindPassBoundary(ctx, pass->time[1], 1, v, 0, pass, 2, &v);
-  } else {
-    found = false;
-  }
-  return found && WithinLimit(pass->magnitude[1], limit) && pass->time[0] <= spanEnd;
-}
-
 enum class Scan { All, Split, Next };
 
 // One satellite's passes over [t0, end] from its altitude, sampled at the context's step: a
@@ -191,8 +143,6 @@ int32_t ScanPasses(Scan scan, const ObserverSite* site, const AstroTime* start, 
     EvaluatePassInstant(ctx, t0, &at);
     return (at.verdict && !at.illumination ? now : later)->Add(pass);
   };
-  // Judges a pass whose closest approach was found (the next-pass search).
-  auto judge = [&](SatellitePass& pass) -> bool { return !CompletePass(ctx, &pass, end) || file(pass); };
   // Takes a pass found from the altitude: those overlapping the span.
   struct Filer {
     double start, end;
@@ -216,15 +166,24 @@ int32_t ScanPasses(Scan scan, const ObserverSite* site, const AstroTime* start, 
     if (scan == Scan::Next) {
       ctx->step = std::min(0.1 * period, span);
       for (double t = t0; t <= end; t += ctx->step) {
-        double ra, dec, range, az, alt;
-        ComputePassDirection(ctx, t, &ra, &dec, &range);
-        ComputePassAltAz(ctx, t, ra, dec, &az, &alt);
-        if (alt > kNextPassAltitude) {
-          SetPassTime(ctx, t);
-          SatellitePass pass = {};
-          pass.satellite = sats[i];
-          if (FindClosestApproach(ctx, &pass) && !judge(pass)) failed = true;
-          t += 2.0 * span;
+        if (ComputePassAltitude(ctx, t) > kNextPassAltitude) {
+          // The first stretch above -5 deg; its first visible part, if any, is the next pass.
+          struct First {
+            Filer* filer;
+            bool failed;
+            static bool Take(void* user, const SatellitePass* pass) {
+              auto* first = static_cast<First*>(user);
+              first->failed = !Filer::Take(first->filer, pass);
+              return false;
+            }
+          } first{&filer, false};
+          double begin, finish;
+          int32_t cutBegin, cutEnd;
+          if (FindPassStretch(ctx, t, kNextPassAltitude, std::max(ctx->step, kMinimumScanStep), t0, end, kEdgeReach,
+                              &begin, &finish, &cutBegin, &cutEnd))
+            FindVisibleRuns(ctx, begin, finish, cutBegin, cutEnd, First::Take, &first);
+          failed = first.failed;
+          break;
         }
         if (Aborted(abort)) failed = true;
         // An empty span looks at its one instant only.

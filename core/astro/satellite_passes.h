@@ -82,8 +82,8 @@ int32_t FindSatellitePassesSplit(const ObserverSite* site, const AstroTime* star
                                  const SatelliteRecord* sats, int32_t count, double magnitudeLimit,
                                  SatellitePass** nowPasses, int32_t* nowCount, SatellitePass** laterPasses,
                                  int32_t* laterCount, const int32_t* abort, PassProgressFunction progress);
-// The first pass of each satellite in the span (the first time it stands above -5 deg), split
-// as FindSatellitePassesSplit.
+// The first pass of each satellite in the span: the first visible part of the first stretch in
+// which it stands above -5 deg, split as FindSatellitePassesSplit.
 int32_t FindNextSatellitePasses(const ObserverSite* site, const AstroTime* start, double spanMinutes,
                                 const SatelliteRecord* sats, int32_t count, double magnitudeLimit,
                                 SatellitePass** nowPasses, int32_t* nowCount, SatellitePass** laterPasses,

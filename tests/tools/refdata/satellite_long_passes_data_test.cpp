@@ -163,6 +163,18 @@ TEST_F(SatelliteLongPasses, AGeostationarySatelliteIsUpForTheWholeSpan) {
   EXPECT_EQ(p.time[2], s.End());
   EXPECT_NEAR(p.altitude[1], 39.4 * kDeg, 0.5 * kDeg);
 
+  // Its next pass is the same, already in view at the start.
+  SatellitePass *now = nullptr, *later = nullptr;
+  int32_t nowCount = -1, laterCount = -1;
+  EXPECT_EQ(FindNextSatellitePasses(&s.site, &s.start, kSpanDays * 1440, &s.rec, 1, kNoLimit, &now, &nowCount, &later,
+                                    &laterCount, nullptr, nullptr),
+            1);
+  ASSERT_EQ(nowCount, 1);
+  EXPECT_EQ(laterCount, 0);
+  EXPECT_EQ(Points(now[0]).time[2], s.End());
+  free(now);
+  free(later);
+
   // With a magnitude limit it is seen in the dark hours only: a pass a night.
   Search dark(2, 14.0);
   EXPECT_EQ(dark.count, 3);
