@@ -12,6 +12,7 @@
 #include "astro/satellite_passes.h"
 #include "astro/satellite_position.h"
 #include "astro/tle.h"
+#include "satellite_pass_points.h"
 
 namespace {
 
@@ -79,20 +80,6 @@ struct Search {
   double End() const { return Start() + kSpanDays; }
 };
 
-// A pass's points in aligned storage (the record is packed).
-struct Points {
-  double time[3], altitude[3], range[3];
-  int lit[3], kind[3];
-  explicit Points(const SatellitePass& p) {
-    for (int k = 0; k < 3; ++k) {
-      time[k] = p.time[k];
-      altitude[k] = p.altitude[k];
-      range[k] = p.range[k];
-      lit[k] = p.illumination[k];
-      kind[k] = p.eventKind[k];
-    }
-  }
-};
 bool AtRiseOrSet(int caseIndex, double jd) {
   for (const ReferenceStretch& r : kStretches)
     if (r.caseIndex == caseIndex && (std::fabs(r.rise - jd) < kSecond || std::fabs(r.set - jd) < kSecond)) return true;
