@@ -22,13 +22,14 @@ const int kMaxBrentIterations = 100;
 // Brent's minimisation of f over [a, b] starting at x (golden section with parabolic steps).
 // Tolerance relTol |x| + 1e-10. 1 with *xmin and *fmin, 0 after 100 iterations.
 template <class F>
-int BrentMinimum(double a, double b, double x, double relTol, F f, double* xmin, double* fmin) {
-  const double kGolden = 0.381966, kAbsTol = 1e-10;
+int BrentMinimum(double a, double b, double x, double relTol, F f, double* xmin, double* fmin,
+                 double absTol = 1e-10) {
+  const double kGolden = 0.381966;
   double w = x, v = x, fx = f(x), fw = fx, fv = fx;
   double d = 0.0, e = 0.0;
   for (int iter = 0; iter < kMaxBrentIterations; ++iter) {
     double xm = 0.5 * (a + b);
-    double tol1 = relTol * std::fabs(x) + kAbsTol, tol2 = 2.0 * tol1;
+    double tol1 = relTol * std::fabs(x) + absTol, tol2 = 2.0 * tol1;
     if (std::fabs(x - xm) <= tol2 - 0.5 * (b - a)) {
       *xmin = x;
       *fmin = fx;
@@ -82,7 +83,7 @@ double UnextinctedMagnitude(PassSearchContext* ctx, double range) {
   double m0 = ctx->satellite.standardMagnitude;
   if (m0 >= 90.0) return 99.9;
   double sun[3], sat[3] = {ctx->satelliteVector[0], ctx->satelliteVector[1], ctx->satelliteVector[2]};
-  ComputeSunRectangular(ctx->time.centuriesTT, 0, ctx->time.obliquity, sun);
+  ComputeSatelliteSun(&ctx->time, sun);
   return SatellitePhaseMagnitude(m0, sat, ctx->observerVector, range, sun, nullptr);
 }
 
@@ -92,7 +93,7 @@ void FillClosestPoint(PassSearchContext* ctx, double jd, SatellitePass* pass) {
   SetPassTime(ctx, jd);
   double ra, dec, range, sun[3], edge;
   ComputePassDirection(ctx, jd, &ra, &dec, &range);
-  ComputeSunRectangular(ctx->time.centuriesTT, 0, ctx->time.obliquity, sun);
+  ComputeSatelliteSun(&ctx->time, sun);
   pass->time[1] = jd;
   pass->ra[1] = ra;
   pass->dec[1] = dec;
@@ -169,7 +170,7 @@ void EvaluatePassInstant(PassSearchContext* ctx, double jd, PassInstant* out) {
   out->jd = jd;
   const int32_t placed = ComputePassDirection(ctx, jd, &out->ra, &out->dec, &out->range);
   double sun[3];
-  ComputeSunRectangular(ctx->time.centuriesTT, 0, ctx->time.obliquity, sun);
+  ComputeSatelliteSun(&ctx->time, sun);
   EquatorialToHorizontal(&ctx->site, HourAngle(&ctx->time, out->ra, kLocalApparentSidereal), out->dec,
                          &out->azimuth, &out->altitude, 1);
   out->illumination = TestEarthShadow(ctx->satelliteVector, sun, &out->shadowEdge);
@@ -375,5 +376,200 @@ int32_t FindPassBoundaryCoarse(PassSearchContext* ctx, double jd, int32_t direct
   if (steps >= kMaxCoarseSteps || !at.verdict || at.illumination) return 0;
   StorePassPoint(pass, index, &at);
   pass->eventKind[index] = kPassEventCoarse;
+  return 1;
+}
+
+// ---- Stretches above a minimum altitude ------------------------------------------------------
+namespace {
+const double kEdgeTolerance = 0.2 * kSecond;
+const double kMiddleTolerance = 0.01 * kSecond;
+const int kMaxBisections = 60;
+const int kMaxStretchSteps = 1000000;
+const int kMaxRunSamples = 200000;
+const double kRunSampleStep = 2.0 / 1440.0;  // at most 2 minutes between the samples of a stretch
+
+// Bisects between an instant `in` at which holds() is true and `out` at which it is false until
+// they lie within 0.2 s; returns the last `in`.
+template <class P>
+double BisectEdge(double in, double out, P holds) {
+  for (int i = 0; i < kMaxBisections && std::fabs(in - out) > kEdgeTolerance; ++i) {
+    const double middle = 0.5 * (in + out);
+    if (holds(middle))
+      in = middle;
+    else
+      out = middle;
+  }
+  return in;
+}
+
+// Follows the stretch from `from` in one direction; see FindPassStretch.
+int32_t StretchEnd(PassSearchContext* ctx, double from, double direction, double threshold, double step,
+                   double spanEdge, double reach, double* edge, int32_t* cut) {
+  auto above = [ctx, threshold](double jd) { return ComputePassAltitude(ctx, jd) >= threshold; };
+  const double limit = spanEdge + direction * reach;
+  *cut = 0;
+  double x = from;
+  for (int i = 0; i < kMaxStretchSteps; ++i) {
+    double y = x + direction * step;
+    const bool last = direction > 0 ? y >= limit : y <= limit;
+    if (last) y = limit;
+    if (!above(y)) {
+      *edge = BisectEdge(x, y, above);
+      return 1;
+    }
+    if (last) {
+      *edge = spanEdge;
+      *cut = 1;
+      return 1;
+    }
+    x = y;
+  }
+  return 0;
+}
+
+bool Visible(PassSearchContext* ctx, const PassInstant& at) {
+  return at.verdict && !at.illumination && (ctx->magnitudeLimit >= 90.0 || at.magnitude <= ctx->magnitudeLimit);
+}
+
+// Edge of a run between a visible instant and one that is not: its instant (on the visible
+// side) stored as point `index` of the pass, with the kind of what changes there.
+void StoreRunEdge(PassSearchContext* ctx, double in, double out, int index, SatellitePass* pass) {
+  PassInstant at;
+  const double edge = BisectEdge(in, out, [ctx, &at](double jd) {
+    EvaluatePassInstant(ctx, jd, &at);
+    return Visible(ctx, at);
+  });
+  EvaluatePassInstant(ctx, edge + (out > in ? kEdgeTolerance : -kEdgeTolerance), &at);  // just past it
+  const bool shadow = at.illumination != 0;
+  EvaluatePassInstant(ctx, edge, &at);
+  StorePassPoint(pass, index, &at);
+  if (index == 0)
+    pass->eventKind[0] = shadow ? kPassEventLeavesShadow : kPassEventAppears;
+  else
+    pass->eventKind[2] = shadow ? kPassEventEntersShadow : kPassEventDisappears;
+}
+
+// Minimum of f over [a, b] around x, counted from a so that the tolerance is one of time
+// within the stretch, not of the Julian day (whose size would make it seconds).
+template <class F>
+int MinimumWithin(double a, double b, double x, F f, double tolerance, double* jd) {
+  double u, value;
+  if (!BrentMinimum(0.0, b - a, x - a, 0.0, [a, &f](double v) { return f(a + v); }, &u, &value, tolerance))
+    return 0;
+  *jd = a + u;
+  return 1;
+}
+
+// Middle point of a run [a, b] whose samples came closest at xRange and highest at xHigh (h
+// apart): the closest approach when it lies inside, else the highest point; an end of the run
+// itself when that point lies on it.
+void StoreRunMiddle(PassSearchContext* ctx, double a, double b, double xRange, double xHigh, double h,
+                    SatellitePass* pass) {
+  const double start = pass->time[0], finish = pass->time[2];
+  double best, jd = -1.0;
+  if (MinimumWithin(std::fmax(a, xRange - h), std::fmin(b, xRange + h), xRange,
+                    [ctx](double t) { return RangeAt(ctx, t); }, kMiddleTolerance, &best) &&
+      best - a > kSecond && b - best > kSecond)
+    jd = best;
+  if (jd < 0.0 && MinimumWithin(std::fmax(a, xHigh - h), std::fmin(b, xHigh + h), xHigh,
+                                [ctx](double t) { return -ComputePassAltitude(ctx, t); }, kMiddleTolerance, &best))
+    jd = best;
+  if (jd < 0.0 || jd - a <= kSecond || b - jd <= kSecond) {
+    // On an end: that end's point, as it stands.
+    const double altitudeStart = pass->altitude[0], altitudeEnd = pass->altitude[2];
+    const int from = altitudeStart >= altitudeEnd ? 0 : 2;
+    const int end = jd < 0.0 ? from : (jd - a <= kSecond ? 0 : 2);
+    pass->time[1] = end == 0 ? start : finish;
+    pass->ra[1] = pass->ra[end];
+    pass->dec[1] = pass->dec[end];
+    pass->altitude[1] = pass->altitude[end];
+    pass->azimuth[1] = pass->azimuth[end];
+    pass->magnitude[1] = pass->magnitude[end];
+    pass->range[1] = pass->range[end];
+    pass->illumination[1] = pass->illumination[end];
+    pass->darknessCode[1] = pass->darknessCode[end];
+  } else {
+    PassInstant at;
+    EvaluatePassInstant(ctx, jd, &at);
+    StorePassPoint(pass, 1, &at);
+  }
+  pass->eventKind[1] = kPassEventCoarse;
+}
+}  // namespace
+
+double ComputePassAltitude(PassSearchContext* ctx, double jd) {
+  double ra, dec, range, azimuth, altitude;
+  if (!ComputePassDirection(ctx, jd, &ra, &dec, &range)) return -kHalfPi;
+  ComputePassAltAz(ctx, jd, ra, dec, &azimuth, &altitude);
+  return altitude;
+}
+
+int32_t FindPassStretch(PassSearchContext* ctx, double from, double threshold, double step, double spanStart,
+                        double spanEnd, double reach, double* begin, double* end, int32_t* cutBegin,
+                        int32_t* cutEnd) {
+  return StretchEnd(ctx, from, -1.0, threshold, step, spanStart, reach, begin, cutBegin) &&
+         StretchEnd(ctx, from, 1.0, threshold, step, spanEnd, reach, end, cutEnd);
+}
+
+int32_t FindHighestPoint(PassSearchContext* ctx, double a, double b, double x, double* jd, double* altitude) {
+  // The height is flat at its top: a second in time is far below a hundredth of a degree there.
+  if (!MinimumWithin(a, b, x, [ctx](double t) { return -ComputePassAltitude(ctx, t); }, kSecond, jd)) return 0;
+  *altitude = ComputePassAltitude(ctx, *jd);
+  return 1;
+}
+
+int32_t FindVisibleRuns(PassSearchContext* ctx, double begin, double end, int32_t cutBegin, int32_t cutEnd,
+                        PassSink sink, void* user) {
+  const double length = end - begin;
+  double h = std::fmin(length / 16.0, kRunSampleStep);
+  int samples = h > 0.0 ? (int)std::ceil(length / h) : 0;
+  if (samples > kMaxRunSamples) {
+    samples = kMaxRunSamples;
+    h = length / samples;
+  }
+  SatellitePass pass = {};
+  pass.satellite = ctx->satellite;
+  bool inRun = false;
+  double previous = begin, xRange = begin, xHigh = begin, bestRange = 0.0, bestAltitude = 0.0;
+  for (int k = 0; k <= samples; ++k) {
+    const double jd = k == samples ? end : begin + k * h;
+    PassInstant at;
+    EvaluatePassInstant(ctx, jd, &at);
+    const bool visible = Visible(ctx, at);
+    if (visible && !inRun) {
+      inRun = true;
+      if (k == 0) {
+        StorePassPoint(&pass, 0, &at);
+        pass.eventKind[0] = cutBegin ? kPassEventSpanStart : kPassEventAppears;
+      } else {
+        StoreRunEdge(ctx, jd, previous, 0, &pass);
+      }
+      xRange = xHigh = jd;
+      bestRange = at.range;
+      bestAltitude = at.altitude;
+    } else if (visible) {
+      if (at.range < bestRange) {
+        bestRange = at.range;
+        xRange = jd;
+      }
+      if (at.altitude > bestAltitude) {
+        bestAltitude = at.altitude;
+        xHigh = jd;
+      }
+    }
+    const bool closes = inRun && (!visible || k == samples);
+    if (closes) {
+      if (visible) {
+        StorePassPoint(&pass, 2, &at);
+        pass.eventKind[2] = cutEnd ? kPassEventSpanEnd : kPassEventDisappears;
+      } else {
+        StoreRunEdge(ctx, previous, jd, 2, &pass);
+      }
+      StoreRunMiddle(ctx, pass.time[0], pass.time[2], xRange, xHigh, h, &pass);
+      if (!sink(user, &pass)) return 0;
+      inRun = false;
+    }
+    previous = jd;
+  }
   return 1;
 }

@@ -14,6 +14,11 @@
 namespace {
 const double kPi = 3.141592653589793;
 const double kNextPassAltitude = -0.08726646259971647;  // -5 deg
+// A pass in progress at an edge of the span is followed this far past it (longer than any pass
+// of a low orbit), so that it is listed whole; one still going on there is cut at the edge.
+const double kEdgeReach = 30.0 / 1440.0;
+const double kMinimumScanStep = 1.0 / 1440.0;
+const int64_t kMaxScanSamples = 10000000;
 
 bool NoLimit(double limit) { return limit >= 90.0; }
 bool WithinLimit(double magnitude, double limit) { return NoLimit(limit) || magnitude <= limit; }
@@ -69,61 +74,54 @@ bool CanScan(const TleElements& el) { return el.meanMotion > 0.0 && std::isfinit
 
 bool Aborted(const int32_t* abort) { return abort && *abort; }
 
-double RangeAt(PassSearchContext* ctx, double jd) {
-  double ra, dec, range;
-  ComputePassDirection(ctx, jd, &ra, &dec, &range);
-  return range;
-}
-
-void CopyPoint(SatellitePass* pass, int from, int to) {
-  pass->time[to] = pass->time[from];
-  pass->ra[to] = pass->ra[from];
-  pass->dec[to] = pass->dec[from];
-  pass->altitude[to] = pass->altitude[from];
-  pass->azimuth[to] = pass->azimuth[from];
-  pass->magnitude[to] = pass->magnitude[from];
-  pass->range[to] = pass->range[from];
-  pass->illumination[to] = pass->illumination[from];
-  pass->darknessCode[to] = pass->darknessCode[from];
-}
-
-// Completes a pass whose middle point FindClosestApproach filled: judges the closest approach
-// and searches the start and end of its visible, sunlit stretch. True when the pass is kept.
-bool CompletePass(PassSearchContext* ctx, SatellitePass* pass, double spanEnd) {
-  const double limit = ctx->magnitudeLimit;
-  const double t = pass->time[1];
-  double azimuth, altitude;  // the pass record is packed: no pointers into it
-  ComputePassAltAz(ctx, t, pass->ra[1], pass->dec[1], &azimuth, &altitude);
-  pass->azimuth[1] = azimuth;
-  pass->altitude[1] = altitude;
-  if (pass->magnitude[1] < 90.0) pass->magnitude[1] += ComputeExtinction(pass->altitude[1]);
-  if (!WithinLimit(pass->magnitude[1], limit)) return false;
-  int16_t code = 0;
-  int32_t verdict = SatelliteVisibilityVerdict(&ctx->site, t, pass->ra[1], pass->dec[1], pass->altitude[1],
-                                               pass->magnitude[1], NoLimit(limit) ? 0 : 1, &code);
-  pass->darknessCode[1] = code;
-  pass->eventKind[1] = 0;
-  if (!verdict) return false;
-  int32_t v;
-  bool found;
-  if (!pass->illumination[1]) {
-    found = FindPassBoundary(ctx, t, -1, verdict, 0, pass, 0, &v) && FindPassBoundary(ctx, t, 1, verdict, 0, pass, 2, &v);
-  } else if (FindPassBoundary(ctx, t, -1, verdict, 1, pass, 2, &v)) {
-    // In the shadow at its closest: the pass ended where the satellite entered the shadow.
-    CopyPoint(pass, 2, 1);
-    found = FindPassBoundary(ctx, pass->time[1], -1, v, 0, pass, 0, &v);
-  } else if (FindPassBoundary(ctx, t, 1, verdict, 1, pass, 1, &v)) {
-    // Still in the shadow: the pass begins where the satellite leaves it.
-    CopyPoint(pass, 1, 0);
-    pass->eventKind[0] = kPassEventLeavesShadow;
-    found = FindPassBoundary(ctx, pass->time[1], 1, v, 0, pass, 2, &v);
-  } else {
-    found = false;
-  }
-  return found && WithinLimit(pass->magnitude[1], limit) && pass->time[0] <= spanEnd;
-}
-
 enum class Scan { All, Split, Next };
+
+// One satellite's passes over [t0, end] from its altitude, sampled at the context's step: a
+// sample at or above the threshold, or a sampled maximum whose refined height reaches it, lies
+// in a stretch above the threshold, which FindVisibleRuns cuts into passes. False when the sink
+// refused a pass, the search was aborted or a loop reached its cap.
+bool ScanStretches(PassSearchContext* ctx, double t0, double end, double threshold, PassSink sink, void* user,
+                   const int32_t* abort) {
+  const double step = ctx->step;
+  // One sample before the span, so that a maximum in its first step is seen.
+  double previous = t0 - step, previousAltitude = ComputePassAltitude(ctx, previous);
+  double t = t0, altitude = ComputePassAltitude(ctx, t0);
+  for (int64_t k = 0; k < kMaxScanSamples; ++k) {
+    if (Aborted(abort)) return false;
+    const bool atEnd = t >= end;
+    const double next = atEnd ? t + step : std::fmin(t + step, end);
+    const double nextAltitude = ComputePassAltitude(ctx, next);
+    double from = -1.0;
+    if (altitude >= threshold) {
+      from = t;
+    } else if (altitude >= previousAltitude && altitude > nextAltitude) {
+      double peak, peakAltitude;
+      if (FindHighestPoint(ctx, std::fmax(previous, t0), std::fmin(next, end), t, &peak, &peakAltitude) &&
+          peakAltitude >= threshold)
+        from = peak;
+    }
+    if (from >= 0.0) {
+      double begin, finish;
+      int32_t cutBegin, cutEnd;
+      if (!FindPassStretch(ctx, from, threshold, step, t0, end, kEdgeReach, &begin, &finish, &cutBegin, &cutEnd) ||
+          !FindVisibleRuns(ctx, begin, finish, cutBegin, cutEnd, sink, user))
+        return false;
+      if (finish >= end) return true;
+      // On from the stretch's end, where the altitude falls through the threshold.
+      previous = finish;
+      previousAltitude = ComputePassAltitude(ctx, finish);
+      t = std::fmin(finish + step, end);
+      altitude = ComputePassAltitude(ctx, t);
+      continue;
+    }
+    if (atEnd) return true;
+    previous = t;
+    previousAltitude = altitude;
+    t = next;
+    altitude = nextAltitude;
+  }
+  return false;
+}
 
 // The scans of FindSatellitePasses, FindSatellitePassesSplit and FindNextSatellitePasses.
 // `now` takes every kept pass (Scan::All) or those visible and sunlit at the start.
@@ -137,15 +135,28 @@ int32_t ScanPasses(Scan scan, const ObserverSite* site, const AstroTime* start, 
   Progress progress{progressFn, count};
   bool failed = false;
 
-  // Judges a pass whose closest approach was found; false when memory ran out.
-  auto take = [&](SatellitePass& pass) -> bool {
-    if (!CompletePass(ctx, &pass, end)) return true;
+  // Files a pass; false when memory ran out.
+  auto file = [&](SatellitePass& pass) -> bool {
     if (scan == Scan::All) return now->Add(pass);
     if (pass.time[2] < t0) return true;
     PassInstant at;
     EvaluatePassInstant(ctx, t0, &at);
     return (at.verdict && !at.illumination ? now : later)->Add(pass);
   };
+  // Takes a pass found from the altitude: those overlapping the span.
+  struct Filer {
+    double start, end;
+    decltype(file)* fileFn;
+    static bool Take(void* user, const SatellitePass* pass) {
+      auto* filer = static_cast<Filer*>(user);
+      if (pass->time[0] > filer->end || pass->time[2] < filer->start) return true;
+      SatellitePass copy = *pass;
+      return (*filer->fileFn)(copy);
+    }
+  } filer{t0, end, &file};
+  // Any verdict of 1 needs the satellite above 10 deg, or with the darkness judged above the
+  // horizon's dip.
+  const double stretchAltitude = NoLimit(magnitudeLimit) ? kSatelliteMinAltitude : site->horizonDip;
 
   for (int32_t i = 0; i < count && !failed; ++i) {
     progress.Before(i);
@@ -155,15 +166,24 @@ int32_t ScanPasses(Scan scan, const ObserverSite* site, const AstroTime* start, 
     if (scan == Scan::Next) {
       ctx->step = std::min(0.1 * period, span);
       for (double t = t0; t <= end; t += ctx->step) {
-        double ra, dec, range, az, alt;
-        ComputePassDirection(ctx, t, &ra, &dec, &range);
-        ComputePassAltAz(ctx, t, ra, dec, &az, &alt);
-        if (alt > kNextPassAltitude) {
-          SetPassTime(ctx, t);
-          SatellitePass pass = {};
-          pass.satellite = sats[i];
-          if (FindClosestApproach(ctx, &pass) && !take(pass)) failed = true;
-          t += 2.0 * span;
+        if (ComputePassAltitude(ctx, t) > kNextPassAltitude) {
+          // The first stretch above -5 deg; its first visible part, if any, is the next pass.
+          struct First {
+            Filer* filer;
+            bool failed;
+            static bool Take(void* user, const SatellitePass* pass) {
+              auto* first = static_cast<First*>(user);
+              first->failed = !Filer::Take(first->filer, pass);
+              return false;
+            }
+          } first{&filer, false};
+          double begin, finish;
+          int32_t cutBegin, cutEnd;
+          if (FindPassStretch(ctx, t, kNextPassAltitude, std::max(ctx->step, kMinimumScanStep), t0, end, kEdgeReach,
+                              &begin, &finish, &cutBegin, &cutEnd))
+            FindVisibleRuns(ctx, begin, finish, cutBegin, cutEnd, First::Take, &first);
+          failed = first.failed;
+          break;
         }
         if (Aborted(abort)) failed = true;
         // An empty span looks at its one instant only.
@@ -173,33 +193,8 @@ int32_t ScanPasses(Scan scan, const ObserverSite* site, const AstroTime* start, 
     }
     ctx->step = 0.1 * period;
     if (scan == Scan::Split && ctx->step > span) ctx->step = 0.1 * span;
-    const double step = ctx->step;
-    double previous = 0.0;
-    bool wasRising = true;
-    for (double t = t0 - step; t < end + step;) {
-      double range = RangeAt(ctx, t);
-      bool rising = range > previous;
-      if (rising && !wasRising) {
-        // The smallest range sampled lies one step back.
-        SetPassTime(ctx, t - step);
-        SatellitePass pass = {};
-        pass.satellite = sats[i];
-        double resume = t + step;
-        if (FindClosestApproach(ctx, &pass)) {
-          resume = pass.time[1] + 0.75 * period;
-          if (!take(pass)) failed = true;
-        }
-        t = resume;
-        previous = 0.0;
-        wasRising = true;
-      } else {
-        previous = range;
-        wasRising = rising;
-        t += step;
-      }
-      if (Aborted(abort)) failed = true;
-      if (failed) break;
-    }
+    if (!(ctx->step > 0.0)) ctx->step = kMinimumScanStep;
+    if (!ScanStretches(ctx, t0, end, stretchAltitude, Filer::Take, &filer, abort)) failed = true;
   }
   free(ctx);
   if (failed) {

@@ -55,14 +55,21 @@ enum : uint8_t {
   kPassEventClosestToTarget = 5,
   kPassEventEntersTarget = 6,
   kPassEventLeavesTarget = 7,
+  kPassEventSpanStart = 8,    // start: already in view when the searched span begins (cut there)
+  kPassEventSpanEnd = 9,      // end: still in view when the searched span ends (cut there)
 };
 
 // Progress callback: called with 0 each time another 5 % of the satellites were taken up.
 typedef void (*PassProgressFunction)(int);
 
-// All visible passes of the satellites that begin within [start, start + spanMinutes], sorted
-// by start time. magnitudeLimit 90 or more: no limit, and a pass needs only 10 deg of altitude
-// in sunlight; below 90 the satellite must also be bright enough for the sky darkness. A
+// All visible passes of the satellites that overlap [start, start + spanMinutes], sorted by
+// start time. A pass is a stretch in which the satellite stands high enough for the visibility
+// verdict, sunlit and bright enough: magnitudeLimit 90 or more: no limit, and a pass needs only
+// 10 deg of altitude in sunlight; below 90 the satellite must also be bright enough for the sky
+// darkness. Its middle is the closest approach inside the stretch, or the highest point where
+// the closest approach lies outside it. A pass in progress at an edge of the span is followed
+// past it for up to 30 minutes; one lasting longer is cut at the edge (kPassEventSpanStart,
+// kPassEventSpanEnd). A
 // non-zero *abort (may be null) stops the search: 0 and *passes null. Returns the count
 // (*passes null for 0; the caller frees the array).
 int32_t FindSatellitePasses(const ObserverSite* site, const AstroTime* start, double spanMinutes,
@@ -75,8 +82,8 @@ int32_t FindSatellitePassesSplit(const ObserverSite* site, const AstroTime* star
                                  const SatelliteRecord* sats, int32_t count, double magnitudeLimit,
                                  SatellitePass** nowPasses, int32_t* nowCount, SatellitePass** laterPasses,
                                  int32_t* laterCount, const int32_t* abort, PassProgressFunction progress);
-// The first pass of each satellite in the span (the first time it stands above -5 deg), split
-// as FindSatellitePassesSplit.
+// The first pass of each satellite in the span: the first visible part of the first stretch in
+// which it stands above -5 deg, split as FindSatellitePassesSplit.
 int32_t FindNextSatellitePasses(const ObserverSite* site, const AstroTime* start, double spanMinutes,
                                 const SatelliteRecord* sats, int32_t count, double magnitudeLimit,
                                 SatellitePass** nowPasses, int32_t* nowCount, SatellitePass** laterPasses,
@@ -159,6 +166,27 @@ int32_t FindClosestToTarget(PassSearchContext* ctx, SatellitePass* pass);
 // no such instant was found.
 int32_t FindPassBoundary(PassSearchContext* ctx, double jd, int32_t direction, int32_t verdict,
                          int32_t illumination, SatellitePass* pass, int index, int32_t* verdictOut);
+// Altitude at jd (-90 deg when the element set gives no position there).
+double ComputePassAltitude(PassSearchContext* ctx, double jd);
+// The stretch around `from` (an instant at which the altitude is at least `threshold`) in which
+// the altitude stays at least `threshold`, its ends found by steps of `step` and bisection to
+// 0.2 s. An end beyond the span [spanStart, spanEnd] is followed `reach` days past the span's
+// edge; a satellite still up there has its stretch cut at the span's edge (*cutBegin, *cutEnd).
+// 1, or 0 when a loop reached its cap.
+int32_t FindPassStretch(PassSearchContext* ctx, double from, double threshold, double step, double spanStart,
+                        double spanEnd, double reach, double* begin, double* end, int32_t* cutBegin,
+                        int32_t* cutEnd);
+// Highest point in [a, b] from x (Brent). 1 with *jd and *altitude, 0 when it did not converge.
+int32_t FindHighestPoint(PassSearchContext* ctx, double a, double b, double x, double* jd, double* altitude);
+// Called with each pass FindVisibleRuns makes; false stops the search.
+typedef bool (*PassSink)(void* user, const SatellitePass* pass);
+// The passes inside a stretch [begin, end] from FindPassStretch: every run of instants at which
+// the verdict is 1, the satellite sunlit and, with a magnitude limit, bright enough. Its ends
+// are found to 0.2 s and marked by what changes there; the middle point is the closest approach
+// inside the run, or its highest point where the closest approach lies outside. 1, or 0 when
+// the sink refused a pass.
+int32_t FindVisibleRuns(PassSearchContext* ctx, double begin, double end, int32_t cutBegin, int32_t cutEnd,
+                        PassSink sink, void* user);
 // Entry and exit of the target disc around the closest approach in point 1.
 void ComputeTargetCrossing(PassSearchContext* ctx, SatellitePass* pass);
 // Alternatives to FindClosestApproach and FindPassBoundary.

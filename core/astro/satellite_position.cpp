@@ -15,6 +15,11 @@ const double kPi = 3.141592653589793;
 const double kObserverEarthRadiusKm = 6378.14;
 }  // namespace
 
+void ComputeSatelliteSun(const AstroTime* t, double out[3]) {
+  const int32_t kEarthOfDate = 3;
+  ComputeSunRectangular(t->centuriesTT, kEarthOfDate, t->obliquity, out);
+}
+
 void ComputeObserverVector(double jdUt, double eastLongitude, double rhoCosPhi, double rhoSinPhi,
                            double out[3]) {
   double theta = GreenwichSiderealAngle(jdUt) + eastLongitude;
@@ -37,7 +42,7 @@ int32_t ComputeEarthSatellite(const ObserverSite* site, const SatelliteRecord* r
                               double* magnitude, int32_t* illumination, int16_t* darknessCode) {
   double observer[3], sun[3], pos[3];
   ComputeObserverVector(t->julianDay, -site->longitude, site->rhoCosPhi, site->rhoSinPhi, observer);
-  ComputeSunRectangular(t->centuriesTT, 0, t->obliquity, sun);
+  ComputeSatelliteSun(t, sun);
 
   // A local copy: the record is packed, the propagators want aligned elements.
   TleElements el = rec->elements;

@@ -23,6 +23,11 @@ int32_t ComputeEarthSatellite(const ObserverSite* site, const SatelliteRecord* s
                               double* ra, double* dec, double* altitude, double* azimuth, double* range,
                               double* magnitude, int32_t* illumination, int16_t* darknessCode);
 
+// Geocentric rectangular position (AU) of the Sun at t in the frame of the propagated satellite
+// positions: the equator and equinox of date (the element sets' frame). The shadow and phase
+// geometry need both in one frame: a Sun of J2000 moves the shadow's edge by seconds.
+void ComputeSatelliteSun(const AstroTime* t, double out[3]);
+
 // Geocentric position (km) of the observer at Julian day jdUt (UT), east longitude, rho cos phi'
 // and rho sin phi' (Earth radii), turned with the Greenwich sidereal angle.
 void ComputeObserverVector(double jdUt, double eastLongitude, double rhoCosPhi, double rhoSinPhi,

@@ -13,6 +13,7 @@
 #include "astro/satellite_passes.h"
 #include "astro/satellite_position.h"
 #include "astro/tle.h"
+#include "satellite_pass_points.h"
 
 namespace {
 
@@ -65,25 +66,6 @@ SatelliteRecord Satellite(int i, float standardMagnitude = 4.0f) {
   return rec;
 }
 double SearchStart(int sat) { return Satellite(sat).elements.epoch + 0.25; }
-
-// A pass's points in aligned storage (the record is packed, and gtest binds references).
-struct Points {
-  double time[3], altitude[3], range[3], separation[3], ra[3], dec[3], magnitude[3];
-  int lit[3], kind[3];
-  explicit Points(const SatellitePass& p) {
-    for (int k = 0; k < 3; ++k) {
-      time[k] = p.time[k];
-      altitude[k] = p.altitude[k];
-      range[k] = p.range[k];
-      separation[k] = p.separation[k];
-      ra[k] = p.ra[k];
-      dec[k] = p.dec[k];
-      magnitude[k] = p.magnitude[k];
-      lit[k] = p.illumination[k];
-      kind[k] = p.eventKind[k];
-    }
-  }
-};
 
 // Illumination of the satellite at jd as the position code sees it.
 int32_t InShadow(const ObserverSite& site, const SatelliteRecord& rec, double jd) {
