@@ -190,18 +190,20 @@ int TestObjectVisibility(const ObserverSite* site, const AstroTime* night, Objec
         }
     }
 
+    // The Sun and Moon bound the scan only under a darkness mode.
     SunMoonTimes own;
-    if (!times) {
+    if (!times && c->darknessMode != kDarknessNone) {
         ComputeSunMoonTimes(site, night, &own);
         times = &own;
     }
-    const double sunRise = WrapHoursFrom12(times->sunRise - kMinute), sunSet = WrapHoursFrom12(times->sunSet + kMinute);
-    const double moonRise = WrapHoursFrom12(times->moonRise - kMinute);
-    const double moonSet = WrapHoursFrom12(times->moonSet + kMinute);
     if (c->darknessMode == kDarknessSunDown) {
+        const double sunRise = WrapHoursFrom12(times->sunRise - kMinute);
+        const double sunSet = WrapHoursFrom12(times->sunSet + kMinute);
         start = std::fmax(start, sunSet);
         end = std::fmin(end, sunRise);
     } else if (c->darknessMode == kDarknessFull) {
+        const double moonRise = WrapHoursFrom12(times->moonRise - kMinute);
+        const double moonSet = WrapHoursFrom12(times->moonSet + kMinute);
         start = std::fmax(start, std::fmax(WrapHoursFrom12(times->darkStart), moonSet));
         end = std::fmin(end, std::fmin(WrapHoursFrom12(times->darkEnd), moonRise));
     }
