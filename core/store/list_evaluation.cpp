@@ -56,6 +56,13 @@ int Reload(ListEvaluation* c, ObjectRecord* entry, const AstroTime* time) {
     return 1;
 }
 
+// Reads the entry as the disk holds it now: the stream's buffer may hold what another window's
+// stream has since rewritten.
+int ReadCurrentEntry(FILE* list, int32_t index, int32_t count, ObjectRecord* record) {
+    fflush(list);
+    return ReadListEntry(list, index, count, record);
+}
+
 int Fail(FILE* list, ListEvaluation* c) {
     EndListEvaluation(c);
     ResetListVisibilityCache(list);
@@ -138,7 +145,7 @@ int EvaluateNextListEntry(FILE* list, ListEvaluation* c, const uint8_t* strip, i
         ObjectRecord entry, read;
         {
             ListFilesGuard guard;
-            if (!ReadListEntry(list, index, c->count, &read)) return Fail(list, c);
+            if (!ReadCurrentEntry(list, index, c->count, &read)) return Fail(list, c);
         }
         entry = read;
         bool changed = false;
@@ -204,7 +211,7 @@ int EvaluateNextListEntry(FILE* list, ListEvaluation* c, const uint8_t* strip, i
             ListFilesGuard guard;
             ObjectRecord now;
             // Another window may have moved entries since the read: write only over the same object.
-            if (!ReadListEntry(list, index, c->count, &now)) return Fail(list, c);
+            if (!ReadCurrentEntry(list, index, c->count, &now)) return Fail(list, c);
             if (SameObject(now, read)) {
                 entry.flags = (uint8_t)((entry.flags & ~kListEntrySelected) | (now.flags & kListEntrySelected));
                 if (!WriteListEntry(list, index, c->count, &entry) || fflush(list) != 0) return Fail(list, c);
