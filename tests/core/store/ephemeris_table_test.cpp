@@ -168,7 +168,7 @@ TEST(EphemerisTable, SortsByEachColumn) {
         {kEphemerisPosition, 8, {1, 2, 3}},
         {kEphemerisNightly, 1, {2, 3, 1}},   // 23:00, 01:00, 03:00 local on the night axis
         {kEphemerisNightly, 5, {1, 2, 3}},   {kEphemerisNightly, 6, {2, 3, 1}},  // highest, darkest first
-        {kEphemerisBinaryOrbit, 0, {1, 2, 3}}, {kEphemerisBinaryOrbit, 2, {2, 3, 1}},
+        {kEphemerisBinaryOrbit, 0, {3, 2, 1}}, {kEphemerisBinaryOrbit, 2, {2, 3, 1}},
         {kEphemerisBinaryOrbit, 3, {1, 2, 3}},
     };
     const double night = 2460000.5;  // midnight UT, local with zone 0
@@ -192,7 +192,7 @@ TEST(EphemerisTable, SortsByEachColumn) {
             r.altitudeFraction = values[i][4] / 10;
             if (k.kind == kEphemerisBinaryOrbit) {
                 r = EphemerisRow{};
-                r.year = 2000 - values[i][4];
+                r.year = 2000 + values[i][4];
                 r.separation = values[i][6];
                 r.instant = i + 1;
             } else {

@@ -2,7 +2,11 @@
 // place of the catalogues: what a pass lists, that a second pass for the same night and site
 // loads nothing and writes nothing, that another site or an aborted pass recomputes every
 // entry, the magnitude limit and hidden selections, and an entry deleted by another window
-// while the pass computes it. The best-time search needs the built series (KV_SS_DIR).
+// while the pass computes it; best times and windows of real objects from the built catalogues
+// against PyEphem on a one-minute grid (observing_window_reference.inc, made by
+// make_observing_window_reference.py); the darkness modes under a full and a new Moon; and
+// ephemeris tables of a planet and a star. Needs the built series (KV_SS_DIR) and the
+// catalogues beside it.
 #include "store/list_evaluation.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +14,12 @@
 #include <cmath>
 #include <vector>
 
+#include "catalog/catalog_files.h"
+#include "catalog/deepsky_index.h"
+#include "catalog/object_loader.h"
 #include "catalog/object_place.h"
+#include "engine/sky_darkness.h"
+#include "store/ephemeris_table.h"
 #include "store/observing_lists.h"
 #include "core/store/store_fixture.h"
 #include "series_folder_fixture.h"
@@ -53,9 +62,9 @@ ObserverSite North() {
     return site;
 }
 
-AstroTime Midnight(const ObserverSite& site, int day) {
+AstroTime Midnight(const ObserverSite& site, int month, int day) {
     AstroTime t = {};
-    SetTimeFromDate(&t, &site, 3, day, 2024, 0.0, kHoursAreLocal);
+    SetTimeFromDate(&t, &site, month, day, 2024, 0.0, kHoursAreLocal);
     ComputeDynamicalTime(&t, 0);
     ComputeSiderealTime(&site, &t);
     return t;
@@ -82,7 +91,7 @@ std::vector<uint8_t> Strip() {
 
 struct ListPassData : storetest::DataFolder {
     ObserverSite site = North();
-    AstroTime night = Midnight(site, 10);
+    AstroTime night = Midnight(site, 3, 10);
     VisibilityCriteria criteria = {kHorizonDip, 0, 0, 0, -1, 0, 0};
     std::vector<uint8_t> strip = Strip();
     SunMoonTimes times = {5.5, 12.0, 18.5, 4.0, 20.0, 6.5, 12.2, 18.0};
@@ -164,7 +173,7 @@ TEST_F(ListEvaluation, SecondPassForTheSameNightLoadsAndWritesNothing) {
     EXPECT_EQ(pass.File(), first);
 
     // Another night: everything again.
-    pass.night = Midnight(pass.site, 11);
+    pass.night = Midnight(pass.site, 3, 11);
     EXPECT_EQ(pass.Run(), (std::vector<int>{1, 2, 4}));
     EXPECT_GE(gLoads, 4);
 }
@@ -211,6 +220,148 @@ TEST_F(ListEvaluation, EntryDeletedByAnotherWindowDuringTheRefreshIsNotOverwritt
     EXPECT_EQ(int32_t(now.packedRa), int32_t(moved.packedRa));
     EXPECT_EQ(int32_t(pass.Entry(1).id), 3);
     EXPECT_EQ(int32_t(pass.Entry(2).id), 4);
+}
+
+struct WindowReference {
+    int kind;  // 0 M 31, 1 M 13, 2 Jupiter
+    double best, start, end;  // night-axis hours; best -1: not compared
+};
+const WindowReference kWindows[] = {
+#include "observing_window_reference.inc"
+};
+
+class ListEvaluationCatalogues : public SeriesFolderTest {
+  protected:
+    void SetUp() override {
+        SeriesFolderTest::SetUp();
+        if (IsSkipped()) return;
+        const std::string ref = std::string(std::getenv("KV_SS_DIR")) + "/../ref";
+        if (SetReferenceFolders(ref.c_str(), ref.c_str(), ref.c_str()) != 1) GTEST_SKIP() << "no built catalogues";
+    }
+    // Messier object n as a list entry loaded for the night.
+    static ObjectRecord Messier(int n, const ObserverSite& site, const AstroTime& night) {
+        ObjectRecord r;
+        InitObjectRecord(&r);
+        FILE* f = OpenMessierIndex();
+        int32_t cls = -1, record = -1;
+        if (f) {
+            ReadMessierEntry(f, n, &cls, &record);
+            fclose(f);
+        }
+        r.source = cls == kDeepSkyGalaxy ? kSourceGalaxy : kSourceGlobularCluster;
+        r.id = record;
+        EXPECT_GT(LoadObjectById(&r, 0, &site, &night), 0) << "M " << n;
+        return r;
+    }
+};
+
+TEST_F(ListEvaluationCatalogues, BestTimesAndWindowsAgainstPyEphem) {
+    ObserverSite site;
+    InitObserverSite(&site, 106 * kDeg, 35 * kDeg, 0, 6, -7, "anchor");
+    const AstroTime sep3 = Midnight(site, 9, 3);  // the night of Sep 2/3, at the new Moon
+    std::vector<uint8_t> strip(145);
+    ASSERT_EQ(FillNightDarknessStrip(&site, &sep3, strip.data(), 145), 1);
+    SunMoonTimes times;
+    ComputeSunMoonTimes(&site, &sep3, &times);
+    const VisibilityCriteria none = {};
+    for (const WindowReference& w : kWindows) {
+        ObjectRecord r;
+        if (w.kind < 2) {
+            r = Messier(w.kind == 0 ? 31 : 13, site, sep3);
+        } else {
+            InitObjectRecord(&r);
+            r.source = kSourceSolarSystem;
+            r.id = 5;
+            ASSERT_GT(LoadObjectById(&r, 0, &site, &sep3), 0);
+        }
+        ASSERT_EQ(ComputeListEntryBestTime(&r, &site, &sep3, strip.data(), 145), 1);
+        ASSERT_NE(float(r.bestTime), -1.0f) << w.kind;
+        ASSERT_EQ(ComputeObservingWindow(&r, &site, &sep3, &none, strip.data(), 145, &times), 1);
+        const double twoMinutes = 2.0 / 60;
+        if (w.best >= 0) EXPECT_NEAR(WrapHoursFrom12(r.bestTime), w.best, twoMinutes) << w.kind;
+        EXPECT_NEAR(WrapHoursFrom12(r.windowStart), w.start, twoMinutes) << w.kind;
+        EXPECT_NEAR(WrapHoursFrom12(r.windowEnd), w.end, twoMinutes) << w.kind;
+    }
+}
+
+// A high object under the Moon: full darkness is never reached at the full Moon of Sep 17/18
+// and is at the new Moon; a sunless sky is enough either way.
+TEST_F(ListEvaluationCatalogues, DarknessModesUnderTheFullAndTheNewMoon) {
+    ObserverSite site;
+    InitObserverSite(&site, 106 * kDeg, 35 * kDeg, 0, 6, -7, "anchor");
+    struct Case {
+        int day;
+        uint8_t darkness;
+        int visible;
+    } cases[] = {{18, kDarknessFull, 0}, {18, kDarknessSunDown, 1}, {3, kDarknessFull, 1}, {3, kDarknessSunDown, 1}};
+    for (const Case& k : cases) {
+        const AstroTime night = Midnight(site, 9, k.day);
+        std::vector<uint8_t> strip(145);
+        ASSERT_EQ(FillNightDarknessStrip(&site, &night, strip.data(), 145), 1);
+        ObjectRecord m31 = Messier(31, site, night);
+        const VisibilityCriteria c = {kHorizon30, k.darkness, 0, 0, -1, 0, 0};
+        EXPECT_EQ(TestObjectVisibility(&site, &night, &m31, &c, nullptr, strip.data(), 145, nullptr), k.visible)
+            << k.day << " " << (int)k.darkness;
+        // Without a strip the model decides the same.
+        EXPECT_EQ(TestObjectVisibility(&site, &night, &m31, &c, nullptr, nullptr, 0, nullptr), k.visible)
+            << k.day << " " << (int)k.darkness;
+    }
+}
+
+// Position tables of Jupiter and of a catalogue star: the rows' instants follow the span and
+// step; the nightly table steps by the step value in days.
+TEST_F(ListEvaluationCatalogues, EphemerisTablesOfAPlanetAndAStar) {
+    storetest::DataFolder data;
+    struct Case {
+        int32_t source, id;
+        uint8_t kind;
+        double step;
+        uint8_t stepUnit;
+        double span;
+        uint8_t spanUnit;
+        int rows;
+        double spacing;  // days
+    } cases[] = {
+        {kSourceSolarSystem, 5, kEphemerisPosition, 6, kUnitHours, 2, kUnitDays, 9, 0.25},
+        {kSourceStar, 1000, kEphemerisPosition, 1, kUnitMonths, 3, kUnitMonths, 4, 28},
+        {kSourceSolarSystem, 5, kEphemerisNightly, 2, kUnitHours, 10, kUnitDays, 6, 2},
+    };
+    for (const Case& k : cases) {
+        EphemerisRequest r;
+        InitEphemerisRequest(&r);
+        InitObserverSite(&r.site, 106 * kDeg, 35 * kDeg, 0, 6, -7, "anchor");
+        r.kind = k.kind;
+        r.source = k.source;
+        r.id = k.id;
+        r.start = 2460556.5;  // 2024 Sep 3 0h UT
+        r.step = k.step;
+        r.stepUnit = k.stepUnit;
+        r.span = k.span;
+        r.spanUnit = k.spanUnit;
+        r.evaluateVisibility = 0;
+        r.sortColumn = -1;
+        int calls = 0;
+        ASSERT_EQ(GenerateEphemeris(&r, nullptr, [](void* user, int32_t) { ++*(int*)user; }, &calls), 1);
+        EXPECT_GE(calls, 10);
+        EphemerisRequest stored;
+        FILE* f = OpenEphemerisStore(&stored);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(int32_t(stored.rowCount), k.rows) << k.id;
+        std::vector<EphemerisRow> rows;
+        EphemerisRow row;
+        while ((int)rows.size() < k.rows && ReadNextEphemerisRow(f, &row)) rows.push_back(row);
+        fclose(f);
+        ASSERT_EQ((int)rows.size(), k.rows);
+        for (size_t i = 1; i < rows.size(); ++i)
+            EXPECT_NEAR(rows[i].instant - rows[i - 1].instant, k.spacing, k.kind == kEphemerisNightly ? 0.05 : 1e-6);
+        char texts[7 * kEphemerisTextSize];
+        int32_t dark, alt;
+        EXPECT_EQ(FormatEphemerisRow(&r.site, k.kind, 0, texts, &dark, &alt), 7);
+        if (k.kind == kEphemerisPosition) {
+            EXPECT_STREQ(texts, k.source == kSourceStar ? "2024 Sep  2 17:00" : "2024 Sep  2 17:00");
+            EXPECT_NEAR(rows[0].magnitude, k.source == kSourceStar ? rows[1].magnitude : -2.3, 0.3);
+        }
+    }
 }
 
 }  // namespace
