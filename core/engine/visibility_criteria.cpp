@@ -51,12 +51,13 @@ int DeclinationTest(const ObserverSite* site, ObjectRecord* entry) {
     return visible;
 }
 
-// Night-axis hour t of the night as a completed instant.
-void SetNightHour(const ObserverSite* site, const AstroTime* night, double t, AstroTime* out) {
-    *out = AstroTime{};
-    SetTimeFromDate(out, site, night->month, night->day, night->year, t - 24.0, kHoursAreLocal);
-    ComputeDynamicalTime(out, 0);
-    ComputeSiderealTime(site, out);
+// Julian day and local apparent sidereal time at night-axis hour t of the night, carried from
+// the night's own instant at the sidereal rate (the scans evaluate dozens of instants a night;
+// nutation and Delta T do not change measurably within it).
+void NightHour(const AstroTime* night, double t, double* jd, double* last) {
+    const double days = (t - 24.0 - night->localHours) / 24.0;
+    *jd = night->julianDay + days;
+    *last = night->last + days * 6.300388098984891;  // radians of sidereal time per solar day
 }
 
 bool HasProfile(const HorizonProfile* profile) {
@@ -140,10 +141,10 @@ int PassesTimeWindow(const ObserverSite* site, double jdUt, const VisibilityCrit
 int EvaluateAtInstant(const ObserverSite* site, const AstroTime* night, ObjectRecord* entry,
                       const VisibilityCriteria* c, const HorizonProfile* profile, double hour, const uint8_t* strip,
                       int32_t length) {
-    AstroTime t;
-    SetNightHour(site, night, hour, &t);
+    double jd, last;
+    NightHour(night, hour, &jd, &last);
     const double ra = entry->apparentRa, dec = entry->apparentDec;
-    const double hourAngle = t.last - ra;
+    const double hourAngle = last - ra;
     double darkness, altitudeFraction, culmination;
     if (strip && length >= 2) {
         darkness = strip[ClampedSlot(hour, length)] / 255.0;
@@ -155,7 +156,7 @@ int EvaluateAtInstant(const ObserverSite* site, const AstroTime* night, ObjectRe
         culmination = angle * 2.0 / kPi;
     } else {
         double sunAlt, sunSep, moonAlt, moonFraction, moonSep, objectAlt = 0.0;
-        ComputeSunMoonGeometry(site, t.julianDay, ra, dec, &sunAlt, &sunSep, &moonAlt, &moonFraction, &moonSep,
+        ComputeSunMoonGeometry(site, jd, ra, dec, &sunAlt, &sunSep, &moonAlt, &moonFraction, &moonSep,
                                &objectAlt, &culmination);
         ComputeSkyDarkness(site, sunAlt, sunSep, moonAlt, moonFraction, moonSep, objectAlt, &darkness,
                            &altitudeFraction);

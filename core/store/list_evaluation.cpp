@@ -63,6 +63,13 @@ int ReadCurrentEntry(FILE* list, int32_t index, int32_t count, ObjectRecord* rec
     return ReadListEntry(list, index, count, record);
 }
 
+// Sources whose catalogue place does not move within a night: their place at another instant
+// of the night needs no new catalogue read.
+bool IsFixedSource(uint8_t source) {
+    return source == kSourceConstellation || (source >= kSourceStar && source <= kSourceGlobularCluster) ||
+           source == kSourceSkyPosition || source == kSourceGalaxyGroup || source == kSourceDarkNebula;
+}
+
 int Fail(FILE* list, ListEvaluation* c) {
     EndListEvaluation(c);
     ResetListVisibilityCache(list);
@@ -135,6 +142,13 @@ void EndListEvaluation(ListEvaluation* c) {
 int EvaluateNextListEntry(FILE* list, ListEvaluation* c, const uint8_t* strip, int32_t length,
                           const SunMoonTimes* times) {
     if (!list || !c) return -1;
+    if (!times && !c->realTime) {
+        if (!c->haveTimes) {
+            ComputeSunMoonTimes(&c->site, &c->night, &c->times);
+            c->haveTimes = 1;
+        }
+        times = &c->times;
+    }
     for (;;) {
         if (c->abort && *c->abort) return Fail(list, c);
         if (c->next >= c->count) {
@@ -190,7 +204,10 @@ int EvaluateNextListEntry(FILE* list, ListEvaluation* c, const uint8_t* strip, i
                                             kHoursAreLocal);
                             ComputeDynamicalTime(&t, 0);
                             ComputeSiderealTime(&c->site, &t);
-                            if (!Reload(c, &entry, &t)) goto write_back;
+                            if (IsFixedSource(entry.source))
+                                ComputeFixedObjectPlace(&c->site, &t, &entry);
+                            else if (!Reload(c, &entry, &t))
+                                goto write_back;
                         }
                     }
                 }

@@ -44,6 +44,8 @@ struct ListEvaluation {
     LoggedObjectLists logged;
     int loggedLoaded;
     int32_t next;               // index of the next entry to read
+    SunMoonTimes times;         // the night's, computed once when the caller gives none
+    int haveTimes;
     ListEntryLoader load;
 };
 
