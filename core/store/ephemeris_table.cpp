@@ -10,7 +10,7 @@
 #include "engine/object_tracker.h"
 #include "engine/sky_darkness.h"
 #include "platform/platform.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 
 namespace {
 
