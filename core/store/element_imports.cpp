@@ -185,6 +185,19 @@ bool AnglesFit(double a, double b, double c, double d) {
 }
 
 double OrZero(double v) { return Reads(v) ? v : 0; }
+
+// Counts the result of storing a star or deep-sky object (1 appended, 2 replaced, else skipped).
+void CountStored(ElementImport* import, int stored, int32_t* added, int32_t* replaced, int32_t* skipped) {
+    if (stored == 1) {
+        ++*added;
+        ++import->count;
+        ++import->appended;
+    } else if (stored == 2) {
+        ++*replaced;
+    } else {
+        ++*skipped;
+    }
+}
 }  // namespace
 
 int BeginUserStarImport(ElementImport* import, const char* textPath, int32_t steps) {
@@ -219,15 +232,7 @@ int ImportUserStarLines(ElementImport* import, int32_t* added, int32_t* replaced
             PackUserStar(&record, name, ra, dec, magnitude);
             stored = StoreUserStar(import->store, &record, 1);
         }
-        if (stored == 1) {
-            ++*added;
-            ++import->count;
-            ++import->appended;
-        } else if (stored == 2) {
-            ++*replaced;
-        } else {
-            ++*skipped;
-        }
+        CountStored(import, stored, added, replaced, skipped);
         if (StepDone(import)) return 1;
     }
     return 0;
@@ -259,97 +264,94 @@ int ImportUserDeepSkyLines(ElementImport* import, int32_t* added, int32_t* repla
             PackUserDeepSky(&record, (uint8_t)objectClass, name, ra, dec, values[0], values[1], values[2], values[3]);
             stored = StoreUserDeepSky(import->store, &record);
         }
-        if (stored == 1) {
-            ++*added;
-            ++import->count;
-            ++import->appended;
-        } else if (stored == 2) {
-            ++*replaced;
-        } else {
-            ++*skipped;
-        }
+        CountStored(import, stored, added, replaced, skipped);
         if (StepDone(import)) return 1;
     }
     return 0;
 }
 
-int ImportMinorPlanetLines(ElementImport* import, int32_t* added, int32_t* replaced, int32_t* skipped) {
+namespace {
+// What a minor-planet line gives: nothing to count as skipped (passed over), a skipped line, or
+// a set to store.
+enum class LineOutcome { kPassOver, kSkip, kStore };
+
+// The program's own format, p = the text after "MP ".
+LineOutcome ParseOwnMinorPlanetLine(const char* line, int numberedOnly, UserMinorPlanetRecord* record) {
+    if (strncmp(line, "MP ", 3) != 0) return LineOutcome::kPassOver;
+    const char* p = line + 3;
+    int32_t number = 0;
+    char name[33];
+    bool usable = true;
+    if (p[0] == '(') {
+        int j = 1;
+        while (j <= 9 && p[j] != ')' && p[j] != ' ') ++j;
+        number = ParseFixedInt(p + 1, j - 1);
+        usable = Reads(number) && number > 0;
+        TextField(name, p + j + 2, 32);
+    } else if (numberedOnly) {
+        return LineOutcome::kPassOver;
+    } else {
+        TextField(name, p, 32);
+    }
+    double epoch = 0;
+    double m = ParseFixedReal(p + 54, 7), a = ParseFixedReal(p + 62, 10), e = ParseFixedReal(p + 73, 8);
+    double w = ParseFixedReal(p + 82, 7), node = ParseFixedReal(p + 90, 7), i = ParseFixedReal(p + 98, 7);
+    usable = usable && MinorPlanetEpoch(p + 41, 4, p + 46, p + 49, 4, &epoch) && Reads(m) && Reads(a) && Reads(e) &&
+             Reads(w) && Reads(node) && Reads(i) && a != 0 && e >= 0 && e <= 2 && AnglesFit(m, w, node, i);
+    if (!usable) return LineOutcome::kSkip;
+    char reference[11];
+    TextField(reference, p + 119, 10);
+    return PackUserMinorPlanet(record, number, name, 0, epoch, m, 0, a, 0, e, w, node, i,
+                               OrZero(ParseFixedReal(p + 106, 5)), OrZero(ParseFixedReal(p + 112, 6)), reference)
+               ? LineOutcome::kStore
+               : LineOutcome::kSkip;
+}
+
+// A line of the ASTORB file.
+LineOutcome ParseAstorbLine(const char* line, int numberedOnly, UserMinorPlanetRecord* record) {
+    int32_t number = ParseFixedInt(line, 6);
+    if (!Reads(number) || number < 0) number = 0;
+    if (number == 0 && numberedOnly) return LineOutcome::kPassOver;
+    char name[19];
+    TextField(name, line + 7, 18);
+    double epoch = 0;
+    double m = ParseFixedReal(line + 115, 10), w = ParseFixedReal(line + 126, 10);
+    double node = ParseFixedReal(line + 137, 10), i = ParseFixedReal(line + 148, 9);
+    double e = ParseFixedReal(line + 158, 10), a = ParseFixedReal(line + 169, 12);
+    bool usable = MinorPlanetEpoch(line + 106, 4, line + 110, line + 112, 2, &epoch) && Reads(m) && Reads(w) &&
+                  Reads(node) && Reads(i) && Reads(e) && Reads(a) && a != 0 && e >= 0 && e <= 2 &&
+                  AnglesFit(m, w, node, i);
+    if (!usable) return LineOutcome::kSkip;
+    return PackUserMinorPlanet(record, number, name, 0, epoch, m, 0, a, 0, e, w, node, i,
+                               OrZero(ParseFixedReal(line + 42, 5)), OrZero(ParseFixedReal(line + 49, 4)), "Vezava")
+               ? LineOutcome::kStore
+               : LineOutcome::kSkip;
+}
+
+// One step of a minor-planet file: every line read counts toward the step.
+int ImportMinorPlanetStep(ElementImport* import, int maxLength,
+                          LineOutcome (*parse)(const char*, int, UserMinorPlanetRecord*), int32_t* added,
+                          int32_t* replaced, int32_t* skipped) {
     char line[kPaddedLine + 1];
-    while (ReadPaddedLine(import->text, line, 255)) {
+    while (ReadPaddedLine(import->text, line, maxLength)) {
         --import->linesLeft;
-        if (strncmp(line, "MP ", 3) != 0) continue;
-        const char* p = line + 3;
-        int32_t number = 0;
-        char name[33];
-        bool usable = true;
-        if (p[0] == '(') {
-            int j = 1;
-            while (j <= 9 && p[j] != ')' && p[j] != ' ') ++j;
-            number = ParseFixedInt(p + 1, j - 1);
-            usable = Reads(number) && number > 0;
-            TextField(name, p + j + 2, 32);
-        } else if (import->numberedOnly) {
-            if (StepDone(import)) return 1;
-            continue;  // passed over, not skipped
-        } else {
-            TextField(name, p, 32);
-        }
-        double epoch = 0;
-        double m = ParseFixedReal(p + 54, 7), a = ParseFixedReal(p + 62, 10), e = ParseFixedReal(p + 73, 8);
-        double w = ParseFixedReal(p + 82, 7), node = ParseFixedReal(p + 90, 7), i = ParseFixedReal(p + 98, 7);
-        usable = usable && MinorPlanetEpoch(p + 41, 4, p + 46, p + 49, 4, &epoch) && Reads(m) && Reads(a) &&
-                 Reads(e) && Reads(w) && Reads(node) && Reads(i) && a != 0 && e >= 0 && e <= 2 &&
-                 AnglesFit(m, w, node, i);
         UserMinorPlanetRecord record{};
-        if (usable) {
-            char reference[11];
-            TextField(reference, p + 119, 10);
-            usable = PackUserMinorPlanet(&record, number, name, 0, epoch, m, 0, a, 0, e, w, node, i,
-                                         OrZero(ParseFixedReal(p + 106, 5)), OrZero(ParseFixedReal(p + 112, 6)),
-                                         reference) != 0;
-        }
-        if (!usable) {
-            ++*skipped;
-        } else if (StoreMinorPlanetSet(import, &record, added, replaced, skipped) < 0) {
+        LineOutcome outcome = parse(line, import->numberedOnly, &record);
+        if (outcome == LineOutcome::kSkip) ++*skipped;
+        if (outcome == LineOutcome::kStore && StoreMinorPlanetSet(import, &record, added, replaced, skipped) < 0)
             return -1;
-        }
         if (StepDone(import)) return 1;
     }
     return FinishMinorPlanets(import);
 }
+}  // namespace
+
+int ImportMinorPlanetLines(ElementImport* import, int32_t* added, int32_t* replaced, int32_t* skipped) {
+    return ImportMinorPlanetStep(import, 255, ParseOwnMinorPlanetLine, added, replaced, skipped);
+}
 
 int ImportAstorbLines(ElementImport* import, int32_t* added, int32_t* replaced, int32_t* skipped) {
-    char line[kPaddedLine + 1];
-    while (ReadPaddedLine(import->text, line, kMaxLine)) {
-        --import->linesLeft;
-        int32_t number = ParseFixedInt(line, 6);
-        if (!Reads(number) || number < 0) number = 0;
-        if (number == 0 && import->numberedOnly) {
-            if (StepDone(import)) return 1;
-            continue;  // passed over, not skipped
-        }
-        char name[19];
-        TextField(name, line + 7, 18);
-        double epoch = 0;
-        double m = ParseFixedReal(line + 115, 10), w = ParseFixedReal(line + 126, 10);
-        double node = ParseFixedReal(line + 137, 10), i = ParseFixedReal(line + 148, 9);
-        double e = ParseFixedReal(line + 158, 10), a = ParseFixedReal(line + 169, 12);
-        bool usable = MinorPlanetEpoch(line + 106, 4, line + 110, line + 112, 2, &epoch) && Reads(m) && Reads(w) &&
-                      Reads(node) && Reads(i) && Reads(e) && Reads(a) && a != 0 && e >= 0 && e <= 2 &&
-                      AnglesFit(m, w, node, i);
-        UserMinorPlanetRecord record{};
-        if (usable)
-            usable = PackUserMinorPlanet(&record, number, name, 0, epoch, m, 0, a, 0, e, w, node, i,
-                                         OrZero(ParseFixedReal(line + 42, 5)), OrZero(ParseFixedReal(line + 49, 4)),
-                                         "Vezava") != 0;
-        if (!usable) {
-            ++*skipped;
-        } else if (StoreMinorPlanetSet(import, &record, added, replaced, skipped) < 0) {
-            return -1;
-        }
-        if (StepDone(import)) return 1;
-    }
-    return FinishMinorPlanets(import);
+    return ImportMinorPlanetStep(import, kMaxLine, ParseAstorbLine, added, replaced, skipped);
 }
 
 int ImportCometLines(ElementImport* import, int32_t* added, int32_t* replaced, int32_t* skipped) {

@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "store/file_helpers.h"
+#include "store/folder_listing.h"
 #include "store/store_backup.h"
 
 #include <string>
@@ -10,17 +11,6 @@
 
 namespace {
 constexpr const char* kSafetyFolder = "tmp/lists";
-
-int CollectFile(const char* name, int isDir, void* ctx) {
-    if (!isDir) static_cast<std::vector<std::string>*>(ctx)->push_back(name);
-    return 0;
-}
-
-std::vector<std::string> PlainFiles(const char* folder) {
-    std::vector<std::string> names;
-    PlatformListDirectory(folder, "*", CollectFile, &names);
-    return names;
-}
 }  // namespace
 
 int BackupLists(const char* folder, const char* date) {
@@ -44,7 +34,7 @@ int RestoreLists(const char* folder, const char* date) {
     }
     // The files saved are the ones to delete (empty files are neither saved nor deleted).
     int ok = 1;
-    for (const std::string& name : PlainFiles(kSafetyFolder))
+    for (const std::string& name : ListPlainFiles(kSafetyFolder, "*"))
         if (ok) ok = PlatformDeleteFile((std::string(kListFolder) + "/" + name).c_str());
     if (ok) ok = CopyFolderFiles(backup, kListFolder);
     if (ok) {

@@ -6,6 +6,7 @@
 #include "catalog/object_record.h"
 #include "catalog/object_references.h"
 #include "platform/platform.h"
+#include "store/exchange_file.h"
 #include "store/file_helpers.h"
 #include "store/log_exchange.h"
 #include "store/user_deepsky.h"
@@ -35,17 +36,7 @@ int ReadSlot(int32_t list, char* title, size_t size, int32_t* count) {
 }  // namespace
 
 FILE* CreateListExchangeFile(const char* path, const char* setName, const char* description) {
-    if (!path) return nullptr;
-    FILE* f = PlatformFileOpen(path, "w+b");
-    if (!f) return nullptr;
-    ExchangeHeader header;
-    InitExchangeHeader(&header, kExchangeObservingList, setName ? setName : "", description ? description : "");
-    if (!WriteExchangeHeader(f, &header, description ? description : "")) {
-        PlatformFileClose(f);
-        PlatformDeleteFile(path);
-        return nullptr;
-    }
-    return f;
+    return CreateExchangeFile(path, kExchangeObservingList, setName, description);
 }
 
 int ExportObservingList(FILE* f, int32_t list, int16_t options, ListExchangeProgress progress, void* context) {

@@ -5,6 +5,7 @@
 #include "astro/string_helpers.h"
 #include "platform/platform.h"
 #include "store/file_helpers.h"
+#include "store/folder_listing.h"
 #include "store/store_backup.h"
 
 #include <cctype>
@@ -17,16 +18,8 @@ constexpr const char* kTempLog = "tmp/log";
 
 std::string Join(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
-int CollectFile(const char* name, int isDir, void* ctx) {
-    if (!isDir) static_cast<std::vector<std::string>*>(ctx)->push_back(name);
-    return 0;
-}
-
-// The plain files of a folder matching `pattern`, in the order the system lists them.
 std::vector<std::string> Files(const std::string& folder, const char* pattern) {
-    std::vector<std::string> names;
-    PlatformListDirectory(folder.c_str(), pattern, CollectFile, &names);
-    return names;
+    return ListPlainFiles(folder.c_str(), pattern);
 }
 
 std::string Lower(std::string s) {

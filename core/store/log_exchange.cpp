@@ -5,6 +5,7 @@
 #include "astro/string_helpers.h"
 #include "catalog/object_references.h"
 #include "platform/platform.h"
+#include "store/exchange_file.h"
 #include "store/file_helpers.h"
 
 #include <cstdlib>
@@ -23,20 +24,6 @@ struct Progress {
         if (++done % step == 0 && callback) callback(10, context);
     }
 };
-
-FILE* BeginExport(const char* path, uint8_t kind, const char* title, const char* description) {
-    if (!path) return nullptr;
-    FILE* f = PlatformFileOpen(path, "w+b");
-    if (!f) return nullptr;
-    ExchangeHeader header;
-    InitExchangeHeader(&header, kind, title ? title : "", description ? description : "");
-    if (!WriteExchangeHeader(f, &header, description ? description : "")) {
-        PlatformFileClose(f);
-        PlatformDeleteFile(path);
-        return nullptr;
-    }
-    return f;
-}
 
 // The count into the header and the title registered; closes f. 1/0.
 int FinishExport(FILE* f, int32_t count) {
@@ -165,7 +152,7 @@ int RegisterLogExchangeFile(const char* title, uint64_t stamp) {
 // ---- Kind 6 ----------------------------------------------------------------------------------
 
 FILE* BeginLogEntryExport(const char* path, const char* title, const char* description) {
-    return BeginExport(path, kExchangeLogEntries, title, description);
+    return CreateExchangeFile(path, kExchangeLogEntries, title, description);
 }
 
 int32_t ExportObjectLogEntries(FILE* f, const ObserverSite* site, const AstroTime* time, ObjectRecord* object,
@@ -317,7 +304,7 @@ int NextCommentKey(LogIndexScan* scan, int16_t bit, char* key, size_t size, FILE
 }  // namespace
 
 int32_t ExportLogComments(int folderBits, const char* path, const char* title, const char* description) {
-    FILE* f = BeginExport(path, kExchangeLogComments, title, description);
+    FILE* f = CreateExchangeFile(path, kExchangeLogComments, title, description);
     if (!f) return -1;
     int32_t count = 0;
     int failed = 0;
@@ -427,7 +414,7 @@ int32_t ImportLogComments(const char* path, ExchangeHeader* header, char** descr
 // ---- Kind 8 ----------------------------------------------------------------------------------
 
 FILE* BeginLogNoteExport(const char* path, const char* title, const char* description) {
-    return BeginExport(path, kExchangeLogNotes, title, description);
+    return CreateExchangeFile(path, kExchangeLogNotes, title, description);
 }
 
 int ExportLogNote(FILE* f, const char* name) {

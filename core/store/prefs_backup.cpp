@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "store/file_helpers.h"
+#include "store/folder_listing.h"
 #include "store/settings_store.h"
 #include "store/store_backup.h"
 
@@ -31,17 +32,8 @@ int ReplaceUserFile(const char* folder, const std::string& name) {
     return CopyNamed(folder, "user", name);
 }
 
-int CollectName(const char* name, int isDir, void* ctx) {
-    if (!isDir) static_cast<std::vector<std::string>*>(ctx)->push_back(name);
-    return 0;
-}
-
 // The names of the *.dat files of a folder (none when it cannot be read).
-std::vector<std::string> DatFiles(const char* folder) {
-    std::vector<std::string> names;
-    PlatformListDirectory(folder, "*.dat", CollectName, &names);
-    return names;
-}
+std::vector<std::string> DatFiles(const char* folder) { return ListPlainFiles(folder, "*.dat"); }
 
 // Copies the nine files and every *.dat from user/ into `folder`: 1, or 0 at the first failure.
 int CopyPreferencesOut(const char* folder) {
