@@ -13,6 +13,7 @@
 
 namespace {
 using storetest::DataFolder;
+constexpr double kPi = 3.14159265358979323846;
 
 // A blank line with texts put at their columns (counted from 0).
 struct Line {
@@ -178,8 +179,8 @@ TEST(ElementImports, StarAndDeepSkyLines) {
     char name[33];
     double ra, dec, mag, raOld, decOld;
     UnpackUserStar(&vega, name, &ra, &dec, &mag);
-    EXPECT_NEAR(ra, (18 + 36 / 60.0 + 56.3 / 3600) * M_PI / 12, 1e-7);
-    EXPECT_NEAR(dec, (38 + 47 / 60.0 + 1 / 3600.0) * M_PI / 180, 1e-7);
+    EXPECT_NEAR(ra, (18 + 36 / 60.0 + 56.3 / 3600) * kPi / 12, 1e-7);
+    EXPECT_NEAR(dec, (38 + 47 / 60.0 + 1 / 3600.0) * kPi / 180, 1e-7);
     // The B1950 place of Vega comes out at its J2000 place within 20 arc seconds (its own
     // motion over the fifty years, which a place without proper motion cannot carry, is 14").
     UnpackUserStar(&old, name, &raOld, &decOld, &mag);
