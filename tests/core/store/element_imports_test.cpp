@@ -46,6 +46,17 @@ Counts RunLines(ElementImport* import, Lines lines) {
     return c;
 }
 
+// Writes the text file and runs one whole import of it with one step.
+template <class Begin, class LinesFn, class End>
+Counts ImportFile(const DataFolder& d, const std::string& text, Begin begin, LinesFn lines, End end) {
+    EXPECT_TRUE(kvtest::WriteText(d.dir.File("import.txt"), text));
+    ElementImport import;
+    if (begin(&import, "import.txt", 1) != 1) return Counts{0, 0, 0, -9, 0};
+    Counts c = RunLines(&import, lines);
+    end(&import);
+    return c;
+}
+
 Counts ImportMinorPlanets(const DataFolder& d, const std::string& text, bool astorb, int numberedOnly) {
     EXPECT_TRUE(kvtest::WriteText(d.dir.File("mp.txt"), text));
     ElementImport import;
@@ -161,11 +172,7 @@ TEST(ElementImports, StarAndDeepSkyLines) {
                                Line().At(0, "S ").At(35, "1 2 2000 3").text,               // no name
                                Line().At(0, "S No Magnitude").At(35, "1 2 J2000").text,  // ends early
                                "# a comment line"});
-    ASSERT_TRUE(kvtest::WriteText(d.dir.File("s.txt"), stars));
-    ElementImport import;
-    ASSERT_EQ(BeginUserStarImport(&import, "s.txt", 1), 1);
-    Counts c = RunLines(&import, ImportUserStarLines);
-    EndUserStarImport(&import);
+    Counts c = ImportFile(d, stars, BeginUserStarImport, ImportUserStarLines, EndUserStarImport);
     EXPECT_EQ(c.added, 2);
     EXPECT_EQ(c.skipped, 2);
 
@@ -190,10 +197,7 @@ TEST(ElementImports, StarAndDeepSkyLines) {
     std::string deepSky = Lines({Line().At(0, "gc M 13").At(35, "16:41:41 36:27:36 2000 5.8 20").text,
                                  Line().At(0, "G  M 31").At(35, "0:42:44 41:16:09 2000").text,  // no magnitude
                                  Line().At(0, "XX Other").text});
-    ASSERT_TRUE(kvtest::WriteText(d.dir.File("d.txt"), deepSky));
-    ASSERT_EQ(BeginUserDeepSkyImport(&import, "d.txt", 1), 1);
-    c = RunLines(&import, ImportUserDeepSkyLines);
-    EndUserDeepSkyImport(&import);
+    c = ImportFile(d, deepSky, BeginUserDeepSkyImport, ImportUserDeepSkyLines, EndUserDeepSkyImport);
     EXPECT_EQ(c.added, 1);
     EXPECT_EQ(c.skipped, 1);
     f = OpenUserDeepSky(&count);
@@ -223,11 +227,7 @@ std::string CometLine(const std::string& identity, const std::string& coma) {
 TEST(ElementImports, CometLinesComaAndIdentity) {
     DataFolder d;
     std::string file = Lines({CometLine("C/2026 A1 Tester", ""), CometLine("29P Schwassmann", "0.05")});
-    ASSERT_TRUE(kvtest::WriteText(d.dir.File("c.txt"), file));
-    ElementImport import;
-    ASSERT_EQ(BeginCometImport(&import, "c.txt", 1), 1);
-    Counts c = RunLines(&import, ImportCometLines);
-    EndCometImport(&import);
+    Counts c = ImportFile(d, file, BeginCometImport, ImportCometLines, EndCometImport);
     EXPECT_EQ(c.last, 0);
     EXPECT_EQ(c.added, 2);
 
