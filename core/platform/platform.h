@@ -96,5 +96,8 @@ int PlatformFileClose(FILE* file);
 // machine stopped there) until the hook is set again; n = 0 lets every write through.
 // Writes are PlatformFileWrite, PlatformFileCommit and PlatformReplaceFile calls.
 void PlatformFailWritesFrom(int n);
+// Test hook: counting from this call, only write number n fails (a passing fault, so that what
+// runs after it, such as a roll-back, can be watched); PlatformFailWritesFrom(0) clears it.
+void PlatformFailOneWrite(int n);
 // Writes attempted since the last PlatformFailWritesFrom call.
 int PlatformWritesCounted();

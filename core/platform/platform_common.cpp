@@ -14,10 +14,18 @@ constexpr double kTicksPerDay = 864000000000.0;
 // The failure seam: writes counted since the hook was last set, and the first one to fail.
 std::atomic<int> g_writesCounted{0};
 std::atomic<int> g_failFrom{0};
+std::atomic<int> g_failOnlyThat{0};  // 1: only write number g_failFrom fails
 }  // namespace
 
 void PlatformFailWritesFrom(int n) {
   g_failFrom = n > 0 ? n : 0;
+  g_failOnlyThat = 0;
+  g_writesCounted = 0;
+}
+
+void PlatformFailOneWrite(int n) {
+  g_failFrom = n > 0 ? n : 0;
+  g_failOnlyThat = 1;
   g_writesCounted = 0;
 }
 
@@ -28,6 +36,7 @@ int PlatformWritesCounted() {
 int PlatformWriteAllowed() {
   int number = ++g_writesCounted;
   int from = g_failFrom;
+  if (g_failOnlyThat) return number != from ? 1 : 0;
   return from == 0 || number < from ? 1 : 0;
 }
 
