@@ -2,7 +2,7 @@
 #include "store/list_exchange.h"
 
 #include "platform/platform.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "store/folder_listing.h"
 #include "store/store_backup.h"
 

@@ -7,7 +7,7 @@
 #include "catalog/object_references.h"
 #include "platform/platform.h"
 #include "store/exchange_file.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "store/log_exchange.h"
 #include "store/user_deepsky.h"
 #include "store/user_stars.h"

@@ -4,7 +4,7 @@
 
 #include "astro/string_helpers.h"
 #include "platform/platform.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "store/folder_listing.h"
 #include "store/store_backup.h"
 

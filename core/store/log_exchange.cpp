@@ -6,7 +6,7 @@
 #include "catalog/object_references.h"
 #include "platform/platform.h"
 #include "store/exchange_file.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,7 +2,7 @@
 #include "store/supp_backup.h"
 
 #include "platform/platform.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "store/store_backup.h"
 
 #include <cstdio>

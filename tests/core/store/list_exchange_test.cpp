@@ -1,7 +1,7 @@
 // Observing lists as exchange files and the backup of the list folder: an exported list comes
 // back equal, a second import adds nothing, a failed import keeps the list it was to replace.
 #include "store/list_exchange.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "store/log_exchange.h"
 #include "log_fixture.h"
 

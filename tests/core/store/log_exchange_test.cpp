@@ -1,7 +1,7 @@
 // Exchange files of the observing log (entries, comments, notes), the registry of files
 // exchanged, and the log's backup and restore with its result codes.
 #include "store/log_exchange.h"
-#include "store/file_helpers.h"
+#include "platform/file_helpers.h"
 #include "log_fixture.h"
 
 #include <cstdlib>
