@@ -145,8 +145,8 @@ TEST(LogBackup, FailedRestoreReportsItsPhaseAndPutsTheLogBack) {
     ASSERT_GE(AddLogEntry(&extra, nullptr), 0);
     const auto before = d.Snapshot();
     std::set<int> codes;
-    // Every twentieth write, to keep the run short; the phases each take many writes.
-    for (int n = 1;; n += 20) {
+    // Every third write, to keep the run short; the note and comment phases take only a few.
+    for (int n = 1;; n += 3) {
         PlatformFailOneWrite(n);
         int result = RestoreObservingLog("bk", "d1");
         bool fired = PlatformWritesCounted() >= n;
