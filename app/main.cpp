@@ -5,6 +5,6 @@
 #include "shell/startup.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-    InstallExceptionHandlers();
-    return KelvaronMain(instance, showCommand);
+  InstallExceptionHandlers();
+  return KelvaronMain(instance, showCommand);
 }

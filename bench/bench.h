@@ -17,12 +17,13 @@ struct KvBenchRegistrar {
     KvBenchRegistry().push_back({name, std::move(body)});
   }
 };
-template <class T> inline void KvDoNotOptimize(const T& value) {
+template <class T>
+inline void KvDoNotOptimize(const T& value) {
   asm volatile("" : : "r,m"(value) : "memory");
 }
 #define KV_BENCH_CAT2(a, b) a##b
 #define KV_BENCH_CAT(a, b) KV_BENCH_CAT2(a, b)
-#define KV_BENCH(name)                                                                   \
-  static void KV_BENCH_CAT(kv_bench_fn_, name)(int64_t iterations);                     \
+#define KV_BENCH(name)                                                                                \
+  static void KV_BENCH_CAT(kv_bench_fn_, name)(int64_t iterations);                                   \
   static KvBenchRegistrar KV_BENCH_CAT(kv_bench_reg_, name)(#name, KV_BENCH_CAT(kv_bench_fn_, name)); \
   static void KV_BENCH_CAT(kv_bench_fn_, name)(int64_t iterations)

@@ -18,7 +18,13 @@ namespace {
 const char* PerOperation(double seconds, int64_t n, char out[32]) {
   double ns = seconds * 1e9 / (double)n;
   const char* unit = "ns";
-  if (ns > 1e6) { ns /= 1e6; unit = "ms"; } else if (ns > 1e3) { ns /= 1e3; unit = "us"; }
+  if (ns > 1e6) {
+    ns /= 1e6;
+    unit = "ms";
+  } else if (ns > 1e3) {
+    ns /= 1e3;
+    unit = "us";
+  }
   std::snprintf(out, 32, "%.3f %s", ns, unit);
   return out;
 }

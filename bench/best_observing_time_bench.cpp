@@ -48,8 +48,8 @@ double BestTime(const BenchNight& night, int32_t source, int32_t index, double r
     TrackedBodyValues v;
     double bra, bdec, darkness, fraction;
     uint16_t packed;
-    FindBestObservingTime(&k, &body, &v, &best, &bra, &bdec, withStrip ? night.strip.data() : nullptr, 640,
-                          &darkness, &fraction, nullptr, &packed);
+    FindBestObservingTime(&k, &body, &v, &best, &bra, &bdec, withStrip ? night.strip.data() : nullptr, 640, &darkness,
+                          &fraction, nullptr, &packed);
   }
   CloseObjectTracker(&k);
   return best;
@@ -101,8 +101,8 @@ KV_BENCH(Best_time_user_comet) {
   if (FILE* f = OpenUserComets(&count)) {
     UserCometRecord c;
     const double tp = (2448193.04502 - 2451545.0) / 36525;
-    if (PackUserComet(&c, 2, 'P', "Encke", "2P", tp, tp, 0, 0, 2.2091404, 0, 0.8502196, 186.23352, 334.75006,
-                      11.94524, 11.5, 6.0, 0, "") &&
+    if (PackUserComet(&c, 2, 'P', "Encke", "2P", tp, tp, 0, 0, 2.2091404, 0, 0.8502196, 186.23352, 334.75006, 11.94524,
+                      11.5, 6.0, 0, "") &&
         StoreUserComet(f, &c, 0) == kUserCometInserted)
       pid = c.pid;
     std::fclose(f);

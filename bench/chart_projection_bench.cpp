@@ -47,8 +47,8 @@ void Inverse(uint32_t kind, int64_t iterations) {
 
 }  // namespace
 
-#define KV_PROJECTION_BENCH(kind, name)                                        \
-  KV_BENCH(Project_forward_##name) { Forward(kind, iterations); }              \
+#define KV_PROJECTION_BENCH(kind, name)                           \
+  KV_BENCH(Project_forward_##name) { Forward(kind, iterations); } \
   KV_BENCH(Project_inverse_##name) { Inverse(kind, iterations); }
 
 KV_PROJECTION_BENCH(1, cylindrical)

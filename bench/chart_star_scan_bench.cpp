@@ -101,7 +101,8 @@ struct SyntheticTiers {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(0.0, 1.0);
     std::vector<Star> wide, narrow;
-    for (int i = 0; i < 350000; ++i) wide.push_back({2 * kPi * u(rng), std::asin(2 * u(rng) - 1), Magnitude(rng, 10.0)});
+    for (int i = 0; i < 350000; ++i)
+      wide.push_back({2 * kPi * u(rng), std::asin(2 * u(rng) - 1), Magnitude(rng, 10.0)});
     // Tier 3 at full density over the nine cells round (1.0, 0.3).
     const double area = 3 * 7.5 * kDeg * (std::sin(0.3 + 11.25 * kDeg) - std::sin(0.3 - 11.25 * kDeg)) / (kDeg * kDeg);
     const int n = (int)(area * 460);
@@ -132,7 +133,8 @@ void ScanOnce(double fieldDeg, double limit) {
   ComputeSiderealTime(&site, &t);
   SetChartSceneTime(&scene, &site, &t);
   SetStarSizing(&scene, limit, 0, 1, 100, 2, 0, 1, 1.0);
-  BeginChartStarScan(&scene, 1.0, 0.3, 0.0, 0.0, fieldDeg * kDeg, 1279, 959, 0, 0, 0.0, 0.0, 0.0, 2, 1, kFrameOfDate, 1);
+  BeginChartStarScan(&scene, 1.0, 0.3, 0.0, 0.0, fieldDeg * kDeg, 1279, 959, 0, 0, 0.0, 0.0, 0.0, 2, 1, kFrameOfDate,
+                     1);
   ChartStar star;
   int64_t count = 0;
   while (NextChartStar(&scene, &star) > 0) ++count;

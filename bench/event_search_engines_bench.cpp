@@ -132,16 +132,16 @@ KV_BENCH(Pair_scan_100_objects_two_months) {
   BenchFolder folder("kv_pair_scan_bench");
   if (!folder.ok) return;
   const std::string ref = folder.dir.string();
-  if (!WriteEclipticGalaxies(ref) || SetReferenceFolders((ref + "/").c_str(), (ref + "/").c_str(),
-                                                         (ref + "/").c_str()) != 1)
+  if (!WriteEclipticGalaxies(ref) ||
+      SetReferenceFolders((ref + "/").c_str(), (ref + "/").c_str(), (ref + "/").c_str()) != 1)
     return;
   const ObserverSite site = BenchSite();
   const AstroTime start = At(site, 2460676.5);
   for (int64_t i = 0; i < iterations; ++i) {
     PairScan scan;
     InitPairScan(&scan, &site, &start, 61, 1.0 / 86400, 1.0 * kDeg, nullptr);
-    const int32_t bodies[] = {kBodySun, kBodyMoon, kBodyMercury, kBodyVenus, kBodyMars,
-                              kBodyJupiter, kBodySaturn, kBodyUranus, kBodyNeptune, kBodyPluto};
+    const int32_t bodies[] = {kBodySun,     kBodyMoon,   kBodyMercury, kBodyVenus,   kBodyMars,
+                              kBodyJupiter, kBodySaturn, kBodyUranus,  kBodyNeptune, kBodyPluto};
     for (int32_t id : bodies) AddPairScanObject(&scan, kSourceSolarSystem, id);
     for (int32_t g = 1; g <= 90; ++g) AddPairScanObject(&scan, kSourceGalaxy, g);
     if (i == 0 && scan.objects.size() != 100) std::printf("  (only %zu objects loaded)\n", scan.objects.size());

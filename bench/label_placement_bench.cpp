@@ -11,21 +11,21 @@
 namespace {
 
 void PlaceAll(int64_t iterations, int count) {
-    for (int64_t it = 0; it < iterations; ++it) {
-        std::mt19937 rng(12345);
-        std::uniform_int_distribution<int> x(0, 1919), y(0, 1079), radius(1, 6), width(20, 60);
-        LabelSpace space;
-        InitLabelSpace(&space, 0, 0, 1920, 1080);
-        int placed = 0;
-        for (int i = 0; i < count; ++i) {
-            int32_t tx, ty;
-            LabelLeader leader;
-            placed += PlaceLabel(&space, 1.0, x(rng), y(rng), radius(rng), width(rng), 13, &tx, &ty, &leader,
-                                 kPlaceAround, 0) != 0;
-        }
-        KvDoNotOptimize(placed);
-        FreeLabelSpace(&space);
+  for (int64_t it = 0; it < iterations; ++it) {
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> x(0, 1919), y(0, 1079), radius(1, 6), width(20, 60);
+    LabelSpace space;
+    InitLabelSpace(&space, 0, 0, 1920, 1080);
+    int placed = 0;
+    for (int i = 0; i < count; ++i) {
+      int32_t tx, ty;
+      LabelLeader leader;
+      placed +=
+          PlaceLabel(&space, 1.0, x(rng), y(rng), radius(rng), width(rng), 13, &tx, &ty, &leader, kPlaceAround, 0) != 0;
     }
+    KvDoNotOptimize(placed);
+    FreeLabelSpace(&space);
+  }
 }
 
 }  // namespace

@@ -28,74 +28,73 @@ const double kDeg = 3.141592653589793 / 180;
 const int kEntries = 1000;
 
 struct BuiltList {
-    bool ok = false;
-    std::string folder;
-    int32_t list = -1;
-    ObserverSite site;
-    AstroTime night = {};
-    BuiltList() {
-        const std::string ref = BuiltDataFolder("ref", "gal.bin");
-        const std::string ss = BuiltDataFolder("ss", "nutcon.bin");
-        struct stat st;
-        if (ref.empty() || ss.empty() || stat((ref + "gal.bin").c_str(), &st) != 0) return;
-        const std::string refAbs = std::filesystem::absolute(ref).string() + "/";
-        const std::string ssAbs = std::filesystem::absolute(ss).string() + "/";
-        if (SetReferenceFolders(refAbs.c_str(), refAbs.c_str(), refAbs.c_str()) != 1 ||
-            LoadEphemerisData(ssAbs.c_str()) != 1)
-            return;
-        const int32_t galaxies = (int32_t)(st.st_size / sizeof(GalaxyFileRecord));
-        folder = (std::filesystem::temp_directory_path() / ("kv_list_bench_" + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(folder + "/user");
-        std::filesystem::current_path(folder);
-        InitObserverSite(&site, 106 * kDeg, 35 * kDeg, 0, 6, -7, "bench");
-        SetTimeFromDate(&night, &site, 9, 3, 2024, 0.0, kHoursAreLocal);
-        ComputeDynamicalTime(&night, 0);
-        ComputeSiderealTime(&site, &night);
-        list = CreateList("bench", nullptr);
-        int32_t count = 0;
-        FILE* f = OpenList(list, &count);
-        if (!f) return;
-        const char* targets = std::getenv("KV_LIST_REFRESH_TARGETS");
-        FILE* out = targets && *targets ? std::fopen(targets, "w") : nullptr;
-        // Galaxies spread evenly over the catalogue: every part of the sky.
-        for (int i = 0; i < kEntries; ++i) {
-            ObjectRecord r;
-            InitObjectRecord(&r);
-            r.source = kSourceGalaxy;
-            r.id = 1 + (int32_t)((int64_t)i * (galaxies - 2) / kEntries);
-            if (out && LoadObjectById(&r, 0.0, nullptr, nullptr))
-                std::fprintf(out, "%.6f %.6f\n", r.ra2000 / kDeg, r.dec2000 / kDeg);
-            r.flags = 2;
-            r.bestTime = -2;
-            AppendListEntry(f, &r, &count);
-        }
-        if (out) std::fclose(out);
-        ok = StoreListEntryCount(f, list, count) == 1 && count == kEntries;
+  bool ok = false;
+  std::string folder;
+  int32_t list = -1;
+  ObserverSite site;
+  AstroTime night = {};
+  BuiltList() {
+    const std::string ref = BuiltDataFolder("ref", "gal.bin");
+    const std::string ss = BuiltDataFolder("ss", "nutcon.bin");
+    struct stat st;
+    if (ref.empty() || ss.empty() || stat((ref + "gal.bin").c_str(), &st) != 0) return;
+    const std::string refAbs = std::filesystem::absolute(ref).string() + "/";
+    const std::string ssAbs = std::filesystem::absolute(ss).string() + "/";
+    if (SetReferenceFolders(refAbs.c_str(), refAbs.c_str(), refAbs.c_str()) != 1 ||
+        LoadEphemerisData(ssAbs.c_str()) != 1)
+      return;
+    const int32_t galaxies = (int32_t)(st.st_size / sizeof(GalaxyFileRecord));
+    folder = (std::filesystem::temp_directory_path() / ("kv_list_bench_" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(folder + "/user");
+    std::filesystem::current_path(folder);
+    InitObserverSite(&site, 106 * kDeg, 35 * kDeg, 0, 6, -7, "bench");
+    SetTimeFromDate(&night, &site, 9, 3, 2024, 0.0, kHoursAreLocal);
+    ComputeDynamicalTime(&night, 0);
+    ComputeSiderealTime(&site, &night);
+    list = CreateList("bench", nullptr);
+    int32_t count = 0;
+    FILE* f = OpenList(list, &count);
+    if (!f) return;
+    const char* targets = std::getenv("KV_LIST_REFRESH_TARGETS");
+    FILE* out = targets && *targets ? std::fopen(targets, "w") : nullptr;
+    // Galaxies spread evenly over the catalogue: every part of the sky.
+    for (int i = 0; i < kEntries; ++i) {
+      ObjectRecord r;
+      InitObjectRecord(&r);
+      r.source = kSourceGalaxy;
+      r.id = 1 + (int32_t)((int64_t)i * (galaxies - 2) / kEntries);
+      if (out && LoadObjectById(&r, 0.0, nullptr, nullptr))
+        std::fprintf(out, "%.6f %.6f\n", r.ra2000 / kDeg, r.dec2000 / kDeg);
+      r.flags = 2;
+      r.bestTime = -2;
+      AppendListEntry(f, &r, &count);
     }
-    ~BuiltList() {
-        if (!folder.empty()) std::filesystem::remove_all(folder);
-    }
+    if (out) std::fclose(out);
+    ok = StoreListEntryCount(f, list, count) == 1 && count == kEntries;
+  }
+  ~BuiltList() {
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+  }
 };
 
 }  // namespace
 
 KV_BENCH(List_refresh_1000_deep_sky_entries_one_night) {
-    static BuiltList built;
-    if (!built.ok) return;
-    const VisibilityCriteria criteria = {kHorizonDip, kDarknessFull, 0, 0, -1, 0, 0};
-    std::vector<uint8_t> strip(640);
-    for (int64_t i = 0; i < iterations; ++i) {
-        FillNightDarknessStrip(&built.site, &built.night, strip.data(), 640);
-        int32_t count = 0;
-        FILE* f = OpenList(built.list, &count);
-        ResetListVisibilityCache(f);  // every entry computed afresh
-        ListEvaluation c;
-        int listed = 0;
-        if (BeginListEvaluation(f, &built.site, &built.night, &criteria, 99, (int16_t)count, 0, nullptr, 0, 0, 0, 0,
-                                0, &c))
-            while (EvaluateNextListEntry(f, &c, strip.data(), 640, nullptr) > 0) ++listed;
-        EndListEvaluation(&c);
-        std::fclose(f);
-        KvDoNotOptimize(listed);
-    }
+  static BuiltList built;
+  if (!built.ok) return;
+  const VisibilityCriteria criteria = {kHorizonDip, kDarknessFull, 0, 0, -1, 0, 0};
+  std::vector<uint8_t> strip(640);
+  for (int64_t i = 0; i < iterations; ++i) {
+    FillNightDarknessStrip(&built.site, &built.night, strip.data(), 640);
+    int32_t count = 0;
+    FILE* f = OpenList(built.list, &count);
+    ResetListVisibilityCache(f);  // every entry computed afresh
+    ListEvaluation c;
+    int listed = 0;
+    if (BeginListEvaluation(f, &built.site, &built.night, &criteria, 99, (int16_t)count, 0, nullptr, 0, 0, 0, 0, 0, &c))
+      while (EvaluateNextListEntry(f, &c, strip.data(), 640, nullptr) > 0) ++listed;
+    EndListEvaluation(&c);
+    std::fclose(f);
+    KvDoNotOptimize(listed);
+  }
 }

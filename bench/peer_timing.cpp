@@ -53,7 +53,7 @@ int Positions(const std::vector<double>& instants) {
   if (ss.empty() || LoadEphemerisData(ss.c_str()) != 1) return 1;
   ObserverSite site;
   Site(&site);
-  const int bodies[] = {kBodySun,    kBodyMoon,   kBodyMercury, kBodyVenus,   kBodyMars,
+  const int bodies[] = {kBodySun,     kBodyMoon,   kBodyMercury, kBodyVenus,   kBodyMars,
                         kBodyJupiter, kBodySaturn, kBodyUranus,  kBodyNeptune, kBodyPluto};
   const double seconds = Best([&] {
     for (double jd : instants) {

@@ -40,16 +40,14 @@ void SearchWeek(const SatelliteRecord& rec, int64_t iterations) {
 
 KV_BENCH(Satellite_passes_seven_days_low_orbit) {
   if (!LoadRealSeries()) return;
-  static const SatelliteRecord rec =
-      Satellite("1 25544U 98067A   14020.93268519  .00009878  00000-0  18200-3 0  5082",
-                "2 25544  51.6498 109.4756 0003572  55.9686 274.8005 15.49815350868473");
+  static const SatelliteRecord rec = Satellite("1 25544U 98067A   14020.93268519  .00009878  00000-0  18200-3 0  5082",
+                                               "2 25544  51.6498 109.4756 0003572  55.9686 274.8005 15.49815350868473");
   SearchWeek(rec, iterations);
 }
 
 KV_BENCH(Satellite_passes_seven_days_molniya) {
   if (!LoadRealSeries()) return;
-  static const SatelliteRecord rec =
-      Satellite("1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813",
-                "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656");
+  static const SatelliteRecord rec = Satellite("1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813",
+                                               "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656");
   SearchWeek(rec, iterations);
 }

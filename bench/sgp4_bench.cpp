@@ -11,9 +11,8 @@ TleElements Parse(const char* l1, const char* l2) {
 }  // namespace
 
 KV_BENCH(PropagateSgp4_low_orbit) {
-  static const TleElements el =
-      Parse("1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927",
-            "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537");
+  static const TleElements el = Parse("1 25544U 98067A   08264.51782528 -.00002182  00000-0 -11606-4 0  2927",
+                                      "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537");
   Sgp4State st{};
   InitSgp4(&st, &el);
   double p[3], v[3];
@@ -24,9 +23,8 @@ KV_BENCH(PropagateSgp4_low_orbit) {
 }
 
 KV_BENCH(PropagateSdp4_molniya_minute_steps) {
-  static const TleElements el =
-      Parse("1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813",
-            "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656");
+  static const TleElements el = Parse("1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813",
+                                      "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656");
   Sgp4State st{};
   InitSdp4(&st, &el);
   double p[3], v[3];
@@ -37,9 +35,8 @@ KV_BENCH(PropagateSdp4_molniya_minute_steps) {
 }
 
 KV_BENCH(InitAndPropagateSdp4_once) {
-  static const TleElements el =
-      Parse("1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813",
-            "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656");
+  static const TleElements el = Parse("1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813",
+                                      "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656");
   double p[3];
   for (int64_t i = 0; i < iterations; ++i) {
     Sgp4State st{};

@@ -20,122 +20,122 @@
 #include "catalog/sun_moon_times.h"
 
 enum ToolTab : int32_t {
-    TabObservingLists = 0,
-    TabCurrentEvents = 1,
-    TabSpecialEvents = 2,
-    TabEphemerides = 3,
-    TabRealTime = 4,
-    kToolTabCount = 5,
+  TabObservingLists = 0,
+  TabCurrentEvents = 1,
+  TabSpecialEvents = 2,
+  TabEphemerides = 3,
+  TabRealTime = 4,
+  kToolTabCount = 5,
 };
 
 // The part of an events tab's settings the shell touches: the set-type byte ('c' until the set is
 // initialised) and the site. The rest of the events settings joins with the events tabs.
 struct EventSetSite {
-    uint8_t setType;
-    ObserverSite site;
+  uint8_t setType;
+  ObserverSite site;
 };
 
 // Object path handed to the atlas and simulation windows.
 struct ChartTrack {
-    int32_t source;
-    int32_t id;
-    int32_t count;
-    double* points;
-    uint8_t mode;
-    uint8_t flag;
+  int32_t source;
+  int32_t id;
+  int32_t count;
+  double* points;
+  uint8_t mode;
+  uint8_t flag;
 };
 
 struct AppState {
-    int32_t currentTab;
-    HWND tabDialog;
-    HWND nightBar;
-    HWND statusProgress;
-    HWND welcomeDialog;
-    HWND screenBlank;
-    HWND pushtoWindow;
-    WNDPROC listBoxProc;
-    WNDPROC ephemerisListProc;
-    WNDPROC eventListProc;
-    HBITMAP classIcons[21];
-    int32_t listItemHeight;
-    int32_t listsDisplayMode;
-    int32_t realTimeDisplayMode;
-    int16_t* rowEntries;
-    int32_t currentList;
-    int32_t listCount;
-    int32_t listRowCount;
-    int16_t listEntryCount;
-    FILE* openListFile;
-    int32_t listLockCount;
-    std::atomic<int32_t> abortRequested;
-    std::atomic<int32_t> busy;
-    int32_t listClassFilter;
-    SunMoonTimes nightTimes;
-    AltDesignationPrefs altDesignationPrefs;
-    int32_t altDesignationSource;
-    int32_t listViewFlag;
-    double nightBarClickHour;
-    RECT mainWindowRect;
-    RECT mainClientRect;
-    int32_t tabStripBottom;
-    int32_t listLayoutRight, listLayoutBottom;
-    ObjectRecord currentObject;
-    ObjectRecord* selectedObjects;
-    double listMagnitudeLimit;
-    int32_t listMagnitudeSource;
-    int32_t listPaintExtent;
-    int32_t listRefreshState;
-    int32_t listAutoRefresh;
-    int32_t listRefreshNotify;
-    int32_t refractionCorrection;
-    int32_t telescopeSounds;
-    int32_t listTabCheck;
-    ObjectRecord telescopeTarget;
-    ObjectRecord realTimeObject;
-    AstroTime ephemerisTime;
-    int16_t ephemerisColumnWidths[3][8];
-    AstroTime eventChartTime;
-    int32_t specialEventsPage;
-    HWND eventOptionPage;
-    EventSetSite currentEventSet;
-    EventSetSite specialEventSet;
-    int32_t currentEventIndex;
-    int16_t eventColumnWidths[7][8];
-    int32_t eventColumnGroup;
-    int32_t* eventRows;
-    int32_t eventRowCount;
-    int32_t eventsVisibleOnly;
-    AstroTime eventsTonight;
-    int32_t eventPanelGap, eventPanelMargin;
-    ObserverProfile currentObserver;
-    ObserverSite listsSite;
-    ObserverSite realTimeSite;
-    int32_t listsSiteDstMode;
-    AstroTime listsTime;
-    int32_t listStoredValue;
-    int32_t observerIndex;
-    double listEndHour;
-    double listStartHour;
-    uint8_t listColumnSwitches[30];
-    int16_t listColumnWidths[35];
-    int16_t listColumnIds[35];
-    int32_t listColumnCount;
-    int32_t listMarkerState;
-    ChartTrack chartTrack;
-    int32_t nightVision;
-    int32_t listSavedIndex;
-    HBRUSH redBrush;
+  int32_t currentTab;
+  HWND tabDialog;
+  HWND nightBar;
+  HWND statusProgress;
+  HWND welcomeDialog;
+  HWND screenBlank;
+  HWND pushtoWindow;
+  WNDPROC listBoxProc;
+  WNDPROC ephemerisListProc;
+  WNDPROC eventListProc;
+  HBITMAP classIcons[21];
+  int32_t listItemHeight;
+  int32_t listsDisplayMode;
+  int32_t realTimeDisplayMode;
+  int16_t* rowEntries;
+  int32_t currentList;
+  int32_t listCount;
+  int32_t listRowCount;
+  int16_t listEntryCount;
+  FILE* openListFile;
+  int32_t listLockCount;
+  std::atomic<int32_t> abortRequested;
+  std::atomic<int32_t> busy;
+  int32_t listClassFilter;
+  SunMoonTimes nightTimes;
+  AltDesignationPrefs altDesignationPrefs;
+  int32_t altDesignationSource;
+  int32_t listViewFlag;
+  double nightBarClickHour;
+  RECT mainWindowRect;
+  RECT mainClientRect;
+  int32_t tabStripBottom;
+  int32_t listLayoutRight, listLayoutBottom;
+  ObjectRecord currentObject;
+  ObjectRecord* selectedObjects;
+  double listMagnitudeLimit;
+  int32_t listMagnitudeSource;
+  int32_t listPaintExtent;
+  int32_t listRefreshState;
+  int32_t listAutoRefresh;
+  int32_t listRefreshNotify;
+  int32_t refractionCorrection;
+  int32_t telescopeSounds;
+  int32_t listTabCheck;
+  ObjectRecord telescopeTarget;
+  ObjectRecord realTimeObject;
+  AstroTime ephemerisTime;
+  int16_t ephemerisColumnWidths[3][8];
+  AstroTime eventChartTime;
+  int32_t specialEventsPage;
+  HWND eventOptionPage;
+  EventSetSite currentEventSet;
+  EventSetSite specialEventSet;
+  int32_t currentEventIndex;
+  int16_t eventColumnWidths[7][8];
+  int32_t eventColumnGroup;
+  int32_t* eventRows;
+  int32_t eventRowCount;
+  int32_t eventsVisibleOnly;
+  AstroTime eventsTonight;
+  int32_t eventPanelGap, eventPanelMargin;
+  ObserverProfile currentObserver;
+  ObserverSite listsSite;
+  ObserverSite realTimeSite;
+  int32_t listsSiteDstMode;
+  AstroTime listsTime;
+  int32_t listStoredValue;
+  int32_t observerIndex;
+  double listEndHour;
+  double listStartHour;
+  uint8_t listColumnSwitches[30];
+  int16_t listColumnWidths[35];
+  int16_t listColumnIds[35];
+  int32_t listColumnCount;
+  int32_t listMarkerState;
+  ChartTrack chartTrack;
+  int32_t nightVision;
+  int32_t listSavedIndex;
+  HBRUSH redBrush;
 };
 
 // Settings key 65.
 #pragma pack(push, 1)
 struct DisplayPreferences {
-    uint8_t azimuthFromNorth;   // 0 azimuths westward from south, 1 eastward from north
-    uint8_t todayOnListsTab;    // 1: the Observing Lists tab takes today's date
-    uint8_t clock12Hour;        // 1: AM/PM times
-    uint8_t underlineHypertext;
-    uint32_t hypertextColour;   // COLORREF
-    double nightVisionBrightness;
+  uint8_t azimuthFromNorth;  // 0 azimuths westward from south, 1 eastward from north
+  uint8_t todayOnListsTab;   // 1: the Observing Lists tab takes today's date
+  uint8_t clock12Hour;       // 1: AM/PM times
+  uint8_t underlineHypertext;
+  uint32_t hypertextColour;  // COLORREF
+  double nightVisionBrightness;
 };
 #pragma pack(pop)
 static_assert(sizeof(DisplayPreferences) == 16, "key 65 holds 16 bytes");

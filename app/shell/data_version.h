@@ -5,9 +5,9 @@
 
 #pragma pack(push, 1)
 struct DataVersionMarker {
-    uint8_t major;
-    uint8_t minor;
-    uint8_t letter;
+  uint8_t major;
+  uint8_t minor;
+  uint8_t letter;
 };
 #pragma pack(pop)
 static_assert(sizeof(DataVersionMarker) == 3, "key 33 holds 3 bytes");

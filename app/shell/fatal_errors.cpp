@@ -12,44 +12,41 @@
 namespace {
 
 LONG CALLBACK ResumeWarning(EXCEPTION_POINTERS* info) {
-    if (info->ExceptionRecord->ExceptionCode == kResumableException &&
-        !(info->ExceptionRecord->ExceptionFlags & EXCEPTION_NONCONTINUABLE))
-        return EXCEPTION_CONTINUE_EXECUTION;
-    return EXCEPTION_CONTINUE_SEARCH;
+  if (info->ExceptionRecord->ExceptionCode == kResumableException &&
+      !(info->ExceptionRecord->ExceptionFlags & EXCEPTION_NONCONTINUABLE))
+    return EXCEPTION_CONTINUE_EXECUTION;
+  return EXCEPTION_CONTINUE_SEARCH;
 }
 
 LONG WINAPI FatalException(EXCEPTION_POINTERS*) {
-    ShowProgramError(0, nullptr, 1);
-    return EXCEPTION_EXECUTE_HANDLER;  // not reached: the box ends the process
+  ShowProgramError(0, nullptr, 1);
+  return EXCEPTION_EXECUTE_HANDLER;  // not reached: the box ends the process
 }
 
 }  // namespace
 
 void InstallExceptionHandlers() {
-    AddVectoredExceptionHandler(1, ResumeWarning);
-    SetUnhandledExceptionFilter(FatalException);
+  AddVectoredExceptionHandler(1, ResumeWarning);
+  SetUnhandledExceptionFilter(FatalException);
 }
 
 void ShowProgramError(int textId, const char* detailText, int fatal) {
-    char text[1024];
-    char frame[1024];
-    char inner[1024];
-    if (textId) {
-        PlatformLoadString(textId, inner, sizeof inner);
-        PlatformLoadString(fatal ? 12002 : 12003, frame, sizeof frame);
-        std::snprintf(text, sizeof text, frame, inner);
-    } else if (detailText && *detailText) {
-        PlatformLoadString(fatal ? 12002 : 12003, frame, sizeof frame);
-        std::snprintf(text, sizeof text, frame, detailText);
-    } else {
-        PlatformLoadString(fatal ? 12000 : 12001, text, sizeof text);
-    }
-    shellSeams.messageBox(mainWindow, text, "Kelvaron Error", MB_ICONERROR);
-    if (!fatal)
-        return;
-    if (appState && appState->nightVision)
-        SetNightVision(-1);
-    if (IsTelescopeConnected())
-        DisconnectTelescope();
-    ExitProcess(1);
+  char text[1024];
+  char frame[1024];
+  char inner[1024];
+  if (textId) {
+    PlatformLoadString(textId, inner, sizeof inner);
+    PlatformLoadString(fatal ? 12002 : 12003, frame, sizeof frame);
+    std::snprintf(text, sizeof text, frame, inner);
+  } else if (detailText && *detailText) {
+    PlatformLoadString(fatal ? 12002 : 12003, frame, sizeof frame);
+    std::snprintf(text, sizeof text, frame, detailText);
+  } else {
+    PlatformLoadString(fatal ? 12000 : 12001, text, sizeof text);
+  }
+  shellSeams.messageBox(mainWindow, text, "Kelvaron Error", MB_ICONERROR);
+  if (!fatal) return;
+  if (appState && appState->nightVision) SetNightVision(-1);
+  if (IsTelescopeConnected()) DisconnectTelescope();
+  ExitProcess(1);
 }

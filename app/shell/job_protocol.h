@@ -22,15 +22,15 @@ constexpr UINT MsgTabJobEnded = WM_APP + 1;
 using JobProgress = void (*)(int value);
 
 struct TabJob {
-    HWND dialog;               // tab dialog whose controls are locked during the job, or null
-    HWND startButton;          // its Start button, or null
-    const char* startText;     // status text while running, e.g. "Computing..."
-    const char* doneText;      // closing status text of a completed job
-    const char* abortText;     // closing status text of an aborted job
-    // Runs on the worker thread: no window calls; polls *abort between steps and calls
-    // progress(0) after each step. Returns nothing; an abort is read from the flag.
-    void (*run)(void* context, const std::atomic<int32_t>* abort, JobProgress progress);
-    void* context;
+  HWND dialog;            // tab dialog whose controls are locked during the job, or null
+  HWND startButton;       // its Start button, or null
+  const char* startText;  // status text while running, e.g. "Computing..."
+  const char* doneText;   // closing status text of a completed job
+  const char* abortText;  // closing status text of an aborted job
+  // Runs on the worker thread: no window calls; polls *abort between steps and calls
+  // progress(0) after each step. Returns nothing; an abort is read from the flag.
+  void (*run)(void* context, const std::atomic<int32_t>* abort, JobProgress progress);
+  void* context;
 };
 
 // UI thread. 1 when the job was started; 0 when a tab job runs already (nothing changes) or the
@@ -44,8 +44,8 @@ void FinishTabJob(WPARAM wParam, LPARAM lParam);
 // Number of worker threads of any kind that run now.
 int RunningJobCount();
 struct RunningJob {
-    RunningJob();
-    ~RunningJob();
-    RunningJob(const RunningJob&) = delete;
-    RunningJob& operator=(const RunningJob&) = delete;
+  RunningJob();
+  ~RunningJob();
+  RunningJob(const RunningJob&) = delete;
+  RunningJob& operator=(const RunningJob&) = delete;
 };

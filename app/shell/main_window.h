@@ -9,7 +9,7 @@
 constexpr int kMainBannerId = 100;
 constexpr int kMainStatusBarId = 101;
 constexpr int kMainTabControlId = 104;
-constexpr int kStatusProgressId = 101;   // inside the status bar
+constexpr int kStatusProgressId = 101;  // inside the status bar
 constexpr UINT_PTR kSplashTimerId = 1;
 constexpr UINT kSplashTimerMs = 1500;
 
@@ -20,8 +20,8 @@ constexpr int kDisplayPreferencesKey = 65;
 // Settings key 17: the main window's layout, screen coordinates.
 #pragma pack(push, 1)
 struct MainWindowLayout {
-    int16_t tab;
-    int16_t x, y, width, height;
+  int16_t tab;
+  int16_t x, y, width, height;
 };
 #pragma pack(pop)
 static_assert(sizeof(MainWindowLayout) == 10, "key 17 holds 10 bytes");

@@ -9,8 +9,8 @@ void Note(const char* name) { NeighbourCallLog().emplace_back(name); }
 }  // namespace
 
 std::vector<std::string>& NeighbourCallLog() {
-    static std::vector<std::string> log;
-    return log;
+  static std::vector<std::string> log;
+  return log;
 }
 
 int TranslateAtlasAccelerator(MSG*) { return 0; }
@@ -31,14 +31,14 @@ void CloseNightlyEventsPlanner() { Note("CloseNightlyEventsPlanner"); }
 void CloseDataManager() { Note("CloseDataManager"); }
 
 void RegisterNeighbourClasses(HINSTANCE instance) {
-    // Registered in the start-up's order, between the program's own controls; each window's code
-    // replaces its plain class here when it is built.
-    static const char* const kClasses[] = {"KVAtlas",     "AtlasView",     "SimView",        "KVSimulation",
-                                           "KVEventCalendar", "KVDailyEvents", "KVImageFrame", "KVImageCanvas",
-                                           "KVPrintPreview", "Pushto",     "PushtoFS"};
-    for (const char* name : kClasses)
-        RegisterControlClass(instance, {name, CS_HREDRAW | CS_VREDRAW, 0, nullptr, IDC_ARROW, COLOR_WINDOW}, nullptr);
-    Note("RegisterNeighbourClasses");
+  // Registered in the start-up's order, between the program's own controls; each window's code
+  // replaces its plain class here when it is built.
+  static const char* const kClasses[] = {"KVAtlas",         "AtlasView",     "SimView",      "KVSimulation",
+                                         "KVEventCalendar", "KVDailyEvents", "KVImageFrame", "KVImageCanvas",
+                                         "KVPrintPreview",  "Pushto",        "PushtoFS"};
+  for (const char* name : kClasses)
+    RegisterControlClass(instance, {name, CS_HREDRAW | CS_VREDRAW, 0, nullptr, IDC_ARROW, COLOR_WINDOW}, nullptr);
+  Note("RegisterNeighbourClasses");
 }
 
 void InitScopeState() { Note("InitScopeState"); }
@@ -48,8 +48,8 @@ void StopScopeStatusTimer() { Note("StopScopeStatusTimer"); }
 void StopListRefreshTimer() { Note("StopListRefreshTimer"); }
 
 int BackupReminder() {
-    Note("BackupReminder");
-    return 0;
+  Note("BackupReminder");
+  return 0;
 }
 
 void SetNightVision(int) { Note("SetNightVision"); }

@@ -8,41 +8,40 @@
 namespace {
 
 int RealMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
-    return MessageBoxA(owner, text, caption, type);
+  return MessageBoxA(owner, text, caption, type);
 }
 
 BOOL RealWinHelp(HWND owner, const char* helpFile, UINT command, ULONG_PTR data) {
-    return WinHelpA(owner, helpFile, command, data);
+  return WinHelpA(owner, helpFile, command, data);
 }
 
 void RealShellOpen(HWND owner, const char* target) {
-    ShellExecuteA(owner, "open", target, nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecuteA(owner, "open", target, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void RealUniversalTime(SYSTEMTIME* out) { GetSystemTime(out); }
 
 long RealRunAndWait(const char* path, const char* arguments) {
-    char commandLine[2 * MAX_PATH + 8];
-    std::snprintf(commandLine, sizeof commandLine, "\"%s\"%s%s", path, arguments && *arguments ? " " : "",
-                  arguments ? arguments : "");
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    // The path is given in full, so no search of the current folder or PATH takes place.
-    if (!CreateProcessA(path, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return -1;
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD code = 0;
-    long result = GetExitCodeProcess(pi.hProcess, &code) ? static_cast<long>(code) : -1;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return result;
+  char commandLine[2 * MAX_PATH + 8];
+  std::snprintf(commandLine, sizeof commandLine, "\"%s\"%s%s", path, arguments && *arguments ? " " : "",
+                arguments ? arguments : "");
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  // The path is given in full, so no search of the current folder or PATH takes place.
+  if (!CreateProcessA(path, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  DWORD code = 0;
+  long result = GetExitCodeProcess(pi.hProcess, &code) ? static_cast<long>(code) : -1;
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return result;
 }
 
 }  // namespace
 
 ShellSeams DefaultShellSeams() {
-    return {RealMessageBox, RealWinHelp, RealShellOpen, RealUniversalTime, RealRunAndWait};
+  return {RealMessageBox, RealWinHelp, RealShellOpen, RealUniversalTime, RealRunAndWait};
 }
 
 ShellSeams shellSeams = DefaultShellSeams();

@@ -4,17 +4,17 @@
 #include <windows.h>
 
 struct ShellSeams {
-    // MessageBoxA: returns the button pressed (IDOK, IDYES, IDNO ...).
-    int (*messageBox)(HWND owner, const char* text, const char* caption, UINT type);
-    // WinHelpA.
-    BOOL (*winHelp)(HWND owner, const char* helpFile, UINT command, ULONG_PTR data);
-    // Opens a web address or document with the shell's "open" verb.
-    void (*shellOpen)(HWND owner, const char* target);
-    // The PC clock, in UT.
-    void (*universalTime)(SYSTEMTIME* out);
-    // Starts the program at `path` with `arguments` as its command line, waits for it to end and
-    // returns its exit code; -1 when it could not be started.
-    long (*runAndWait)(const char* path, const char* arguments);
+  // MessageBoxA: returns the button pressed (IDOK, IDYES, IDNO ...).
+  int (*messageBox)(HWND owner, const char* text, const char* caption, UINT type);
+  // WinHelpA.
+  BOOL (*winHelp)(HWND owner, const char* helpFile, UINT command, ULONG_PTR data);
+  // Opens a web address or document with the shell's "open" verb.
+  void (*shellOpen)(HWND owner, const char* target);
+  // The PC clock, in UT.
+  void (*universalTime)(SYSTEMTIME* out);
+  // Starts the program at `path` with `arguments` as its command line, waits for it to end and
+  // returns its exit code; -1 when it could not be started.
+  long (*runAndWait)(const char* path, const char* arguments);
 };
 
 extern ShellSeams shellSeams;

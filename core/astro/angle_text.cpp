@@ -27,7 +27,7 @@ Adjusted Adjust(double x) {
   double a = x + kFormatNudge;
   if (std::isnan(a)) a = 0.0;
   double m = std::fabs(a);
-  return {a < 0.0, m > kLeadLimit ? kLeadLimit : m};
+  return {a<0.0, m> kLeadLimit ? kLeadLimit : m};
 }
 
 // Leading field and rounded minutes; minutes carry at 60; wrap 0 for none.
@@ -35,21 +35,29 @@ void SplitMinutes(double magnitude, int wrap, int* lead, int* minutes) {
   double d = std::floor(magnitude);
   int m = (int)(60.0 * (magnitude - d) + 0.5);
   int l = (int)d;
-  if (m == 60) { m = 0; ++l; }
+  if (m == 60) {
+    m = 0;
+    ++l;
+  }
   if (wrap != kNoWrap && l >= wrap) l -= wrap;
   *lead = l;
   *minutes = m;
 }
 
 // Leading field, whole minutes and real seconds; seconds carry at carryAt, minutes at 60.
-void SplitSeconds(double magnitude, double carryAt, int wrap, int* lead, int* minutes,
-                  double* seconds) {
+void SplitSeconds(double magnitude, double carryAt, int wrap, int* lead, int* minutes, double* seconds) {
   double d = std::floor(magnitude);
   double f = 60.0 * (magnitude - d);
   double m = std::floor(f);
   double s = 60.0 * (f - m);
-  if (s >= carryAt) { s = 0.0; m += 1.0; }
-  if (m >= 60.0) { m = 0.0; d += 1.0; }
+  if (s >= carryAt) {
+    s = 0.0;
+    m += 1.0;
+  }
+  if (m >= 60.0) {
+    m = 0.0;
+    d += 1.0;
+  }
   if (wrap != kNoWrap && d >= wrap) d -= wrap;
   *lead = (int)d;
   *minutes = (int)m;
@@ -71,20 +79,17 @@ char* FormatSecondsForm(char* out, double x, const char* format, char plus, int 
   int lead, minutes;
   double seconds;
   SplitSeconds(a.magnitude, 59.5, wrap, &lead, &minutes, &seconds);
-  std::snprintf(out, kAngleTextSize, format, a.negative ? '-' : plus, lead, minutes,
-                (int)(seconds + 0.5));
+  std::snprintf(out, kAngleTextSize, format, a.negative ? '-' : plus, lead, minutes, (int)(seconds + 0.5));
   return out;
 }
 
 // Forms with seconds to tenths (carry at 59.95); the negative form may differ.
-char* FormatTenthsForm(char* out, double x, const char* positive, const char* negative,
-                       char plus, int wrap) {
+char* FormatTenthsForm(char* out, double x, const char* positive, const char* negative, char plus, int wrap) {
   Adjusted a = Adjust(x);
   int lead, minutes;
   double seconds;
   SplitSeconds(a.magnitude, 59.95, wrap, &lead, &minutes, &seconds);
-  std::snprintf(out, kAngleTextSize, a.negative ? negative : positive, a.negative ? '-' : plus,
-                lead, minutes, seconds);
+  std::snprintf(out, kAngleTextSize, a.negative ? negative : positive, a.negative ? '-' : plus, lead, minutes, seconds);
   return out;
 }
 
@@ -114,13 +119,9 @@ char* FormatBelowOneDegree(char* out, double radians, const char* arcsecondForma
 
 // ---- Degrees ---------------------------------------------------------------------------------
 
-char* FormatDegMin(char* out, double degrees) {
-  return FormatMinutesForm(out, degrees, "%c%02d\xB0%2.2d'", '+', 360);
-}
+char* FormatDegMin(char* out, double degrees) { return FormatMinutesForm(out, degrees, "%c%02d\xB0%2.2d'", '+', 360); }
 
-char* FormatDeg3Min(char* out, double degrees) {
-  return FormatMinutesForm(out, degrees, "%c%03d\xB0%2.2d'", '+', 360);
-}
+char* FormatDeg3Min(char* out, double degrees) { return FormatMinutesForm(out, degrees, "%c%03d\xB0%2.2d'", '+', 360); }
 
 char* FormatDegMinSec(char* out, double degrees) {
   return FormatSecondsForm(out, degrees, "%c%02d\xB0%2.2d'%2.2d\"", '+', 360);
@@ -137,17 +138,14 @@ char* FormatDegMinSecTenths(char* out, double degrees) {
 
 // ---- Hours -----------------------------------------------------------------------------------
 
-char* FormatHourMin(char* out, double hours) {
-  return FormatMinutesForm(out, hours, "%c%2.2dh%2.2dm", ' ', 24);
-}
+char* FormatHourMin(char* out, double hours) { return FormatMinutesForm(out, hours, "%c%2.2dh%2.2dm", ' ', 24); }
 
 char* FormatHourMinSec(char* out, double hours) {
   return FormatSecondsForm(out, hours, "%c%2.2dh%2.2dm%2.2ds", ' ', kNoWrap);
 }
 
 char* FormatHourMinSecTenths(char* out, double hours) {
-  return FormatTenthsForm(out, hours, "%c%2.2dh%2.2dm%04.1fs", "%c%2.2dh%2.2dm%05.2fs", ' ',
-                          kNoWrap);
+  return FormatTenthsForm(out, hours, "%c%2.2dh%2.2dm%04.1fs", "%c%2.2dh%2.2dm%05.2fs", ' ', kNoWrap);
 }
 
 // ---- Sizes and separations -------------------------------------------------------------------

@@ -32,8 +32,8 @@ char* FormatDeg3MinSec(char* out, double degrees);       // "+012°30'36""
 char* FormatDegMinSecTenths(char* out, double degrees);  // "+12°30'36.0""
 
 // ---- Hours (value in hours; positive values begin with a blank) ------------------------------
-char* FormatHourMin(char* out, double hours);            // " 12h30m"
-char* FormatHourMinSec(char* out, double hours);         // " 12h30m36s"
+char* FormatHourMin(char* out, double hours);     // " 12h30m"
+char* FormatHourMinSec(char* out, double hours);  // " 12h30m36s"
 // Positive: " 12h30m36.0s"; negative with two decimals: "-12h30m36.00s".
 char* FormatHourMinSecTenths(char* out, double hours);
 

@@ -21,13 +21,9 @@ void SetAzimuthFromNorth(int32_t flag) { g_azimuthFromNorth.store(flag, std::mem
 
 int32_t IsAzimuthFromNorth() { return g_azimuthFromNorth.load(std::memory_order_relaxed); }
 
-char* FormatAzimuthDegMin(char* out, double azimuth) {
-  return FormatDeg3Min(out, ShownAzimuth(azimuth));
-}
+char* FormatAzimuthDegMin(char* out, double azimuth) { return FormatDeg3Min(out, ShownAzimuth(azimuth)); }
 
-char* FormatAzimuthDegMinSec(char* out, double azimuth) {
-  return FormatDeg3MinSec(out, ShownAzimuth(azimuth));
-}
+char* FormatAzimuthDegMinSec(char* out, double azimuth) { return FormatDeg3MinSec(out, ShownAzimuth(azimuth)); }
 
 char* FormatAzimuthDegrees(char* out, double azimuth) {
   double a = ShownAzimuth(azimuth) + kFormatNudge;

@@ -10,9 +10,8 @@ constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.29577951308232;
 }  // namespace
 
-int InitBinaryOrbit(BinaryOrbit* out, double period, double periastronEpoch, double eccentricity,
-                    double semiMajorAxis, double inclinationDeg, double nodeDeg, double argumentDeg,
-                    int32_t nodeEquinox) {
+int InitBinaryOrbit(BinaryOrbit* out, double period, double periastronEpoch, double eccentricity, double semiMajorAxis,
+                    double inclinationDeg, double nodeDeg, double argumentDeg, int32_t nodeEquinox) {
   if (!out) return 0;
   out->period = period;
   out->periastronEpoch = periastronEpoch;

@@ -36,8 +36,8 @@ EclipticPosition* ComputeSunFromEarth(EclipticPosition* out, const EclipticPosit
   return out;
 }
 
-void ComputeEarthShadowRadii(double sunDistance, double moonDistance, double sunSemidiameter,
-                             double* umbra, double* penumbra) {
+void ComputeEarthShadowRadii(double sunDistance, double moonDistance, double sunSemidiameter, double* umbra,
+                             double* penumbra) {
   // Horizontal parallaxes (Earth's equatorial radius in AU over the distance); the factor
   // 1.02 enlarges the shadow for the atmosphere, 0.99834 flattens it to the Moon's path.
   const double pm = SafeAsin(0.00004263521265 / moonDistance);

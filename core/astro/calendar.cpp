@@ -6,8 +6,7 @@
 #include "astro/time_scales.h"
 
 namespace {
-const char kWeekdayNames[7][10] = {"Sunday", "Monday", "Tuesday", "Wednesday",
-                                   "Thursday", "Friday", "Saturday"};
+const char kWeekdayNames[7][10] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 const char kMonthNames[12][10] = {"January", "February", "March",     "April",   "May",      "June",
                                   "July",    "August",   "September", "October", "November", "December"};
 const char kMonthAbbreviations[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -27,8 +26,7 @@ double CalendarToJulianDay(int32_t month, int32_t day, int32_t year, double hour
     int a = year / 100;
     b = 2 - a + std::floor(a / 4.0);
   }
-  return std::floor(365.25 * (year + 4716)) + std::floor(30.6001 * (month + 1)) + day + b - 1525.0 +
-         hours / 24.0 + 0.5;
+  return std::floor(365.25 * (year + 4716)) + std::floor(30.6001 * (month + 1)) + day + b - 1525.0 + hours / 24.0 + 0.5;
 }
 
 int IsLeapYear(int32_t year) {
@@ -75,9 +73,7 @@ int WeekdayOfJulianDay(double jd) {
 
 const char* WeekdayNameOfJulianDay(double jd) { return WeekdayName(WeekdayOfJulianDay(jd)); }
 
-const char* WeekdayName(int32_t weekday) {
-  return weekday >= 0 && weekday <= 6 ? kWeekdayNames[weekday] : nullptr;
-}
+const char* WeekdayName(int32_t weekday) { return weekday >= 0 && weekday <= 6 ? kWeekdayNames[weekday] : nullptr; }
 
 const char* MonthName(int32_t month) { return month >= 1 && month <= 12 ? kMonthNames[month - 1] : nullptr; }
 

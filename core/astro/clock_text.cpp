@@ -56,18 +56,22 @@ char* FormatClockTimeSeconds(char* out, double hours) {
   double f = 60.0 * (h - hour);
   int minute = (int)f;
   double second = 60.0 * (f - minute);
-  if (second >= 59.5) { second = 0.0; ++minute; }
-  if (minute >= 60) { minute = 0; ++hour; }
+  if (second >= 59.5) {
+    second = 0.0;
+    ++minute;
+  }
+  if (minute >= 60) {
+    minute = 0;
+    ++hour;
+  }
   if (hour >= 24) hour -= 24;
   int whole = (int)(second + 0.5);
   if (GetClockFormat() == kClock12Hour) {
     char suffix;
     int shown = TwelveHour(hour, &suffix);
-    std::snprintf(out, kTimeTextSize, "%2.2d:%2.2d:%2.2d%c", shown, Field(minute),
-                  Field(whole), suffix);
+    std::snprintf(out, kTimeTextSize, "%2.2d:%2.2d:%2.2d%c", shown, Field(minute), Field(whole), suffix);
   } else {
-    std::snprintf(out, kTimeTextSize, "%2.2d:%2.2d:%2.2d", Field(hour), Field(minute),
-                  Field(whole));
+    std::snprintf(out, kTimeTextSize, "%2.2d:%2.2d:%2.2d", Field(hour), Field(minute), Field(whole));
   }
   return out;
 }

@@ -30,11 +30,10 @@ double ComputeAzimuth(const ObserverSite* site, double hourAngle, double dec);
 // Altitude and azimuth (from the south towards the west). With always 0 and the altitude below
 // the horizon dip the azimuth is not computed. 1 when at or above the dip, 0 below, -1 without
 // a site.
-int EquatorialToHorizontal(const ObserverSite* site, double hourAngle, double dec, double* azimuth,
-                           double* altitude, int32_t always);
+int EquatorialToHorizontal(const ObserverSite* site, double hourAngle, double dec, double* azimuth, double* altitude,
+                           int32_t always);
 // Hour angle in (-pi, pi] and declination of azimuth A (from the south towards the west).
-void HorizontalToEquatorial(const ObserverSite* site, double* hourAngle, double* dec, double azimuth,
-                            double altitude);
+void HorizontalToEquatorial(const ObserverSite* site, double* hourAngle, double* dec, double azimuth, double altitude);
 double RefractionFromTrueAltitude(double altitude);
 double RefractionFromApparentAltitude(double apparentAltitude);
 double ComputeAirmass(double altitude);
@@ -44,17 +43,15 @@ double ComputeExtinction(double altitude);
 // and apparent (refracted) altitude; magnitude (if given and below 90) dimmed by extinction.
 // 1 when always is set or the place is at or above the horizon dip, else 0 (also, with nothing
 // changed, for a missing site or time).
-int ComputeApparentAltAz(const ObserverSite* site, const AstroTime* t, double* raAz, double* decAlt,
-                         double* magnitude, int32_t always);
+int ComputeApparentAltAz(const ObserverSite* site, const AstroTime* t, double* raAz, double* decAlt, double* magnitude,
+                         int32_t always);
 // The exact inverse of ComputeApparentAltAz; 1, or 0 with nothing changed for a missing site
 // or time.
 int ApparentAltAzToEquatorial(const ObserverSite* site, const AstroTime* t, double* azRa, double* altDec,
                               double* magnitude);
 // Ecliptic <-> equatorial with t's mean obliquity, or the true one for kTrueObliquity.
-void EclipticToEquatorial(const AstroTime* t, double* ra, double* dec, double longitude, double latitude,
-                          int32_t mode);
-void EquatorialToEcliptic(const AstroTime* t, double ra, double dec, double* longitude, double* latitude,
-                          int32_t mode);
+void EclipticToEquatorial(const AstroTime* t, double* ra, double* dec, double longitude, double latitude, int32_t mode);
+void EquatorialToEcliptic(const AstroTime* t, double ra, double dec, double* longitude, double* latitude, int32_t mode);
 // J2000 (FK5) place <-> galactic (the 1958 system defined on the B1950 FK4 frame).
 void EquatorialToGalactic(double ra, double dec, double* l, double* b);
 int GalacticToEquatorial(double* ra, double* dec, double l, double b);

@@ -55,7 +55,7 @@ char* FormatCalendarDateTime(char* out, const ObserverSite* site, double jd, int
 char* FormatTimestampNow(char* out) {
   PlatformClock now;
   PlatformGetLocalTime(&now);
-  std::snprintf(out, kTimeTextSize, "%04d %.3s %02d %02d%02d", now.year,
-                Abbreviation(now.month), now.day, now.hour, now.minute);
+  std::snprintf(out, kTimeTextSize, "%04d %.3s %02d %02d%02d", now.year, Abbreviation(now.month), now.day, now.hour,
+                now.minute);
   return out;
 }

@@ -24,8 +24,8 @@ int RuleDay(int week, int weekday, int month, int year) {
 }
 
 bool RuleIsSound(const DstRule& r) {
-  return r.startWeek <= 3 && r.endWeek <= 3 && r.startWeekday <= 6 && r.endWeekday <= 6 &&
-         r.startMonth >= 1 && r.startMonth <= 12 && r.endMonth >= 1 && r.endMonth <= 12;
+  return r.startWeek <= 3 && r.endWeek <= 3 && r.startWeekday <= 6 && r.endWeekday <= 6 && r.startMonth >= 1 &&
+         r.startMonth <= 12 && r.endMonth >= 1 && r.endMonth <= 12;
 }
 
 }  // namespace
@@ -51,8 +51,8 @@ double DaylightSavingOffset(const ObserverSite* site, const AstroTime* t, int32_
   // End: a daylight-time clock reading (02:00 daylight time is 01:00 standard time). A local
   // reading given as if standard compares with the clock reading as it is.
   double endStandardHour = given == kDstGivenLocal ? r.endHour : r.endHour - r.shift;
-  double end = CalendarToJulianDay(r.endMonth, RuleDay(r.endWeek, r.endWeekday, r.endMonth, year), year,
-                                   endStandardHour - zone);
+  double end =
+      CalendarToJulianDay(r.endMonth, RuleDay(r.endWeek, r.endWeekday, r.endMonth, year), year, endStandardHour - zone);
   bool inForce;
   if (start <= end)
     inForce = instant >= start && instant <= end;

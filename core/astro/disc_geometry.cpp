@@ -33,9 +33,9 @@ double BrightLimbAngle(const AstroTime* t, double ra0, double dec0, EclipticPosi
 }
 
 double CentralMeridianAngle(double w, double ra, double dec, double raPole, double decPole) {
-  const double xi = SafeAtan2(std::sin(decPole) * std::cos(dec) * std::cos(raPole - ra) -
-                                  std::cos(decPole) * std::sin(dec),
-                              std::cos(dec) * std::sin(raPole - ra));
+  const double xi =
+      SafeAtan2(std::sin(decPole) * std::cos(dec) * std::cos(raPole - ra) - std::cos(decPole) * std::sin(dec),
+                std::cos(dec) * std::sin(raPole - ra));
   return w - xi;
 }
 
@@ -84,8 +84,7 @@ void ComputeNeptunePhysical(const AstroTime* t, BodyEphemeris* body, EclipticPos
   if (!t) return;
   const double c = t->centuriesTT, d = 36525 * c;
   const double n = (357.85 + 52.316 * c) * kDeg;
-  ComputeRotationEphemeris(t, body, earth, (299.36 + 0.70 * std::sin(n)) * kDeg,
-                           (43.46 - 0.51 * std::cos(n)) * kDeg,
+  ComputeRotationEphemeris(t, body, earth, (299.36 + 0.70 * std::sin(n)) * kDeg, (43.46 - 0.51 * std::cos(n)) * kDeg,
                            (253.18 + 536.3128492 * d - 0.48 * std::sin(n)) * kDeg);
 }
 
@@ -162,9 +161,9 @@ void ComputeSaturnRings(const AstroTime* t, BodyEphemeris* body, EclipticPositio
   const double lp = l - 0.01759 * kDeg / r;
   const double bp = b - 0.000764 * kDeg * std::cos(l - n) / r;
   body->sunLatitude = SafeAsin(si * std::cos(bp) * std::sin(lp - node) - ci * std::sin(bp));
-  const double u1 = ReduceAngle(SafeAtan2(si * std::sin(bp) + ci * std::cos(bp) * std::sin(lp - node),
-                                          std::cos(bp) * std::cos(lp - node)),
-                                kTwoPi);
+  const double u1 = ReduceAngle(
+      SafeAtan2(si * std::sin(bp) + ci * std::cos(bp) * std::sin(lp - node), std::cos(bp) * std::cos(lp - node)),
+      kTwoPi);
   const double u2 = ReduceAngle(SafeAtan2(si * std::sin(beta) + ci * std::cos(beta) * std::sin(lambda - node),
                                           std::cos(beta) * std::cos(lambda - node)),
                                 kTwoPi);

@@ -8,21 +8,19 @@
 namespace {
 
 // Whole seconds at two-year steps, 1620 .. 1798; the trailing 0 is read with weight 0 at 1798.
-const uint8_t kEarlyDeltaT[91] = {
-    124, 115, 106, 98, 91, 85, 79, 74, 70, 65, 62, 58, 55, 53, 50, 48, 46, 44, 42, 40, 37, 35, 33,
-    31,  28,  26,  24, 22, 20, 18, 16, 14, 13, 12, 11, 10, 9,  9,  9,  9,  9,  9,  9,  9,  10, 10,
-    10,  10,  10,  11, 11, 11, 11, 11, 11, 11, 11, 12, 12, 12, 12, 12, 13, 13, 13, 13, 14, 14, 14,
-    15,  15,  15,  15, 16, 16, 16, 16, 16, 17, 17, 17, 17, 17, 17, 17, 17, 16, 16, 15, 14, 0};
+const uint8_t kEarlyDeltaT[91] = {124, 115, 106, 98, 91, 85, 79, 74, 70, 65, 62, 58, 55, 53, 50, 48, 46, 44, 42,
+                                  40,  37,  35,  33, 31, 28, 26, 24, 22, 20, 18, 16, 14, 13, 12, 11, 10, 9,  9,
+                                  9,   9,   9,   9,  9,  9,  10, 10, 10, 10, 10, 11, 11, 11, 11, 11, 11, 11, 11,
+                                  12,  12,  12,  12, 12, 13, 13, 13, 13, 14, 14, 14, 15, 15, 15, 15, 16, 16, 16,
+                                  16,  16,  17,  17, 17, 17, 17, 17, 17, 17, 16, 16, 15, 14, 0};
 
 // Days, powers of theta = (JD - 2415020) / 36525.
 const double kNineteenthCentury[11] = {-0.000009, 0.003844,  0.083563,  0.865736,  4.867575, 15.845535,
                                        31.332267, 38.291999, 28.316289, 11.636204, 2.043794};
-const double kTwentiethCentury[8] = {-0.00002, 0.000297, 0.025184, -0.181133,
-                                     0.55304,  -0.861938, 0.677066, -0.212591};
+const double kTwentiethCentury[8] = {-0.00002, 0.000297, 0.025184, -0.181133, 0.55304, -0.861938, 0.677066, -0.212591};
 
 // Arcseconds, powers of U = T / 100.
-const double kObliquity[11] = {84381.448, -4680.93, -1.55, 1999.25, -51.38, -249.67,
-                               -39.05,    7.12,     27.87, 5.79,    2.45};
+const double kObliquity[11] = {84381.448, -4680.93, -1.55, 1999.25, -51.38, -249.67, -39.05, 7.12, 27.87, 5.79, 2.45};
 
 // Long-term parabola, seconds, for a Julian day.
 double LongTermParabola(double jd) {
@@ -85,8 +83,7 @@ double MeanObliquity(double t) {
 void ComputeDynamicalTime(AstroTime* t, double deltaTSeconds) {
   if (!t) return;
   t->centuriesUT = JulianDayToCenturies(t->julianDay);
-  double seconds = deltaTSeconds != 0.0 ? deltaTSeconds
-                                        : ModelDeltaT(t->decimalYear, t->julianDay, t->centuriesUT);
+  double seconds = deltaTSeconds != 0.0 ? deltaTSeconds : ModelDeltaT(t->decimalYear, t->julianDay, t->centuriesUT);
   t->deltaT = seconds / 86400.0;
   t->centuriesTT = t->centuriesUT + t->deltaT / 36525.0;
   t->obliquity = MeanObliquity(t->centuriesTT);

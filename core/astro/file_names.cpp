@@ -19,10 +19,9 @@ constexpr char kDeviceMarkLower = '+';
 // Names Windows opens as devices whatever the extension. The bytes 0xB9, 0xB2 and 0xB3 are
 // the superscript digits one to three, which Windows takes for 1 to 3 in COM and LPT names.
 constexpr const char* kDeviceNames[] = {
-    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",   "COM5",    "COM6",
-    "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5",   "LPT6",    "LPT7",
-    "LPT8", "LPT9", "COM\xB9", "COM\xB2", "COM\xB3", "LPT\xB9", "LPT\xB2", "LPT\xB3",
-    "CONIN$", "CONOUT$"};
+    "CON",  "PRN",  "AUX",     "NUL",     "COM1",    "COM2",    "COM3",    "COM4",    "COM5",   "COM6",
+    "COM7", "COM8", "COM9",    "LPT1",    "LPT2",    "LPT3",    "LPT4",    "LPT5",    "LPT6",   "LPT7",
+    "LPT8", "LPT9", "COM\xB9", "COM\xB2", "COM\xB3", "LPT\xB9", "LPT\xB2", "LPT\xB3", "CONIN$", "CONOUT$"};
 
 // Case-insensitive equality of the n bytes at s with the whole of word.
 bool EqualsNoCase(const char* s, size_t n, const char* word) {

@@ -23,8 +23,8 @@ int32_t ParseFixedInt(const char* field, int32_t width) {
       value = value * 10 + (c - '0');
       if (value > 2147483648LL) return kNoIntValue;  // cannot fit, whatever the sign
     } else if (c == '-') {
-      if (digits) break;                // a '-' after the digits ends the number
-      if (sign) return kNoIntValue;     // "--5" is no number
+      if (digits) break;             // a '-' after the digits ends the number
+      if (sign) return kNoIntValue;  // "--5" is no number
       sign = negative = true;
     }
     // every other character is dropped
@@ -48,22 +48,27 @@ double ParseFixedReal(const char* field, int32_t width) {
     bool exp = (c == 'e' || c == 'E');
     bool takes = false;
     switch (state) {
-      case kStart:     takes = sign || digit || point; break;
-      case kSign:      takes = digit || point; break;
-      case kInt:       takes = digit || point || exp; break;
-      case kFrac:      takes = digit || exp; break;
-      case kExp:       takes = sign || digit; break;
+      case kStart: takes = sign || digit || point; break;
+      case kSign: takes = digit || point; break;
+      case kInt: takes = digit || point || exp; break;
+      case kFrac: takes = digit || exp; break;
+      case kExp: takes = sign || digit; break;
       case kExpSign:
       case kExpDigits: takes = digit; break;
     }
     if (!takes) break;
     if (n == kMaxRealText) return kNoRealValue;
     text[n++] = c;
-    if (exp) state = kExp;
-    else if (point) state = kFrac;
-    else if (sign) state = (state == kStart) ? kSign : kExpSign;
-    else if (state == kStart || state == kSign) state = kInt;
-    else if (state == kExp || state == kExpSign) state = kExpDigits;
+    if (exp)
+      state = kExp;
+    else if (point)
+      state = kFrac;
+    else if (sign)
+      state = (state == kStart) ? kSign : kExpSign;
+    else if (state == kStart || state == kSign)
+      state = kInt;
+    else if (state == kExp || state == kExpSign)
+      state = kExpDigits;
   }
   // from_chars reads the longest number at the front ("1.5e" reads 1.5) and knows no '+'.
   const char* first = text;

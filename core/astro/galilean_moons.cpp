@@ -37,15 +37,15 @@ void Io(GalileanArguments* a, double* lon, double* lat, double* rad) {
   const double p1 = a->p[0], p2 = a->p[1], p3 = a->p[2], p4 = a->p[3];
   const double w1 = a->w[0], w2 = a->w[1], w3 = a->w[2], w4 = a->w[3];
   const double psi = a->psi, g = a->g, pij = a->piJ, phi = a->phi;
-  const double s = (0.47259 * Sin(2 * (l1 - l2)) - 0.0348 * Sin(p3 - p4) - 0.01756 * Sin(p1 + p3 - 2 * pij - 2 * g) +
-                    0.0108 * Sin(l2 - 2 * l3 + p3) + 0.00757 * Sin(phi) + 0.00663 * Sin(l2 - 2 * l3 + p4) +
-                    0.00453 * Sin(l1 - p3) + 0.00453 * Sin(l2 - 2 * l3 + p2) - 0.00142 * Sin(psi + w3 - 2 * pij - 2 * g) -
-                    0.00354 * Sin(l1 - l2) - 0.00263 * Sin(l1 - p4) - 0.00317 * Sin(2 * psi - 2 * pij) -
-                    0.00186 * Sin(g) - 0.00269 * Sin(l2 - 2 * l3 + p1) + 0.00167 * Sin(p2 - p3) +
-                    0.00158 * Sin(4 * (l1 - l2)) - 0.00155 * Sin(l1 - l3) - 0.00115 * Sin(2 * (l1 - 2 * l2 + w2)) +
-                    0.00186 * Sin(l1 - p1) + 0.00089 * Sin(p2 - p4) + 0.00084 * Sin(w2 - w3) +
-                    0.00084 * Sin(l1 + p3 - 2 * pij - 2 * g) + 0.00053 * Sin(psi - w2)) *
-                   kDeg;
+  const double s =
+      (0.47259 * Sin(2 * (l1 - l2)) - 0.0348 * Sin(p3 - p4) - 0.01756 * Sin(p1 + p3 - 2 * pij - 2 * g) +
+       0.0108 * Sin(l2 - 2 * l3 + p3) + 0.00757 * Sin(phi) + 0.00663 * Sin(l2 - 2 * l3 + p4) + 0.00453 * Sin(l1 - p3) +
+       0.00453 * Sin(l2 - 2 * l3 + p2) - 0.00142 * Sin(psi + w3 - 2 * pij - 2 * g) - 0.00354 * Sin(l1 - l2) -
+       0.00263 * Sin(l1 - p4) - 0.00317 * Sin(2 * psi - 2 * pij) - 0.00186 * Sin(g) - 0.00269 * Sin(l2 - 2 * l3 + p1) +
+       0.00167 * Sin(p2 - p3) + 0.00158 * Sin(4 * (l1 - l2)) - 0.00155 * Sin(l1 - l3) -
+       0.00115 * Sin(2 * (l1 - 2 * l2 + w2)) + 0.00186 * Sin(l1 - p1) + 0.00089 * Sin(p2 - p4) +
+       0.00084 * Sin(w2 - w3) + 0.00084 * Sin(l1 + p3 - 2 * pij - 2 * g) + 0.00053 * Sin(psi - w2)) *
+      kDeg;
   a->s[0] = s;
   const double L = l1 + s;
   const double tanB = 0.0006502 * Sin(L - w1) + 0.0001835 * Sin(L - w2) + 0.0000329 * Sin(L - w3) -
@@ -100,11 +100,11 @@ void Ganymede(GalileanArguments* a, double* lon, double* lat, double* rad) {
   const double psi = a->psi, g = a->g, gp = a->gp, pij = a->piJ, phi = a->phi;
   const double s =
       (0.16477 * Sin(l3 - p3) + 0.09062 * Sin(l3 - p4) - 0.06907 * Sin(l2 - l3) + 0.03786 * Sin(p3 - p4) +
-       0.01844 * Sin(2 * (l3 - l4)) - 0.0134 * Sin(g) - 0.0067 * Sin(2 * (psi - pij)) + 0.00703 * Sin(l2 - 2 * l3 + p3) -
-       0.0054 * Sin(l3 - l4) - 0.00409 * Sin(l2 - 2 * l3 + p2) + 0.00379 * Sin(l2 - 2 * l3 + p4) +
-       0.00481 * Sin(p1 + p3 - 2 * pij - 2 * g) + 0.00235 * Sin(psi - w3) + 0.00198 * Sin(psi - w4) +
-       0.0018 * Sin(phi) + 0.00124 * Sin(l1 - l3) - 0.00119 * Sin(5 * gp - 2 * g + kPhase1) + 0.00109 * Sin(l1 - l2) +
-       0.00129 * Sin(3 * (l3 - l4)) - 0.00099 * Sin(3 * l3 - 7 * l4 + 4 * p4) -
+       0.01844 * Sin(2 * (l3 - l4)) - 0.0134 * Sin(g) - 0.0067 * Sin(2 * (psi - pij)) +
+       0.00703 * Sin(l2 - 2 * l3 + p3) - 0.0054 * Sin(l3 - l4) - 0.00409 * Sin(l2 - 2 * l3 + p2) +
+       0.00379 * Sin(l2 - 2 * l3 + p4) + 0.00481 * Sin(p1 + p3 - 2 * pij - 2 * g) + 0.00235 * Sin(psi - w3) +
+       0.00198 * Sin(psi - w4) + 0.0018 * Sin(phi) + 0.00124 * Sin(l1 - l3) - 0.00119 * Sin(5 * gp - 2 * g + kPhase1) +
+       0.00109 * Sin(l1 - l2) + 0.00129 * Sin(3 * (l3 - l4)) - 0.00099 * Sin(3 * l3 - 7 * l4 + 4 * p4) -
        0.00029 * Sin(w3 + psi - 2 * pij - 2 * g) + 0.00091 * Sin(w3 - w4) +
        0.00081 * Sin(3 * l3 - 7 * l4 + p3 + 3 * p4) - 0.00076 * Sin(2 * l2 - 3 * l3 + p3) + 0.00069 * Sin(p4 - pij) -
        0.00058 * Sin(2 * l3 - 3 * l4 + p4) + 0.00057 * Sin(l3 + p3 - 2 * pij - 2 * g) -

@@ -14,9 +14,12 @@ constexpr double kArcminToRad = kPi / 10800.0;
 
 bool SiderealTime(const AstroTime* t, int32_t kind, double* st) {
   if (!t) return false;
-  if (kind == kLocalApparentSidereal) *st = t->last;
-  else if (kind == kLocalMeanSidereal) *st = t->lmst;
-  else return false;
+  if (kind == kLocalApparentSidereal)
+    *st = t->last;
+  else if (kind == kLocalMeanSidereal)
+    *st = t->lmst;
+  else
+    return false;
   return true;
 }
 }  // namespace
@@ -66,7 +69,8 @@ void HorizontalToEquatorial(const ObserverSite* site, double* h, double* dec, do
   double ca = std::cos(altitude);
   *dec = SafeAsin(site->sinLatitude * std::sin(altitude) - site->cosLatitude * ca * std::cos(azimuth));
   if (ca != 0.0) {
-    double x = SafeAtan2(std::sin(azimuth), std::cos(azimuth) * site->sinLatitude + std::tan(altitude) * site->cosLatitude);
+    double x =
+        SafeAtan2(std::sin(azimuth), std::cos(azimuth) * site->sinLatitude + std::tan(altitude) * site->cosLatitude);
     *h = ReduceAngleSigned(x);
   } else {
     *h = 0.0;
@@ -99,8 +103,8 @@ double ComputeAirmass(double altitude) {
 
 double ComputeExtinction(double altitude) { return altitude > 0.0 ? 0.1 / std::sin(altitude) : 20.0; }
 
-int ComputeApparentAltAz(const ObserverSite* site, const AstroTime* t, double* raAz, double* decAlt,
-                         double* magnitude, int32_t always) {
+int ComputeApparentAltAz(const ObserverSite* site, const AstroTime* t, double* raAz, double* decAlt, double* magnitude,
+                         int32_t always) {
   if (!site || !t || !raAz || !decAlt) return 0;
   double h = HourAngle(t, *raAz, kLocalApparentSidereal);
   double a = 0.0, alt = 0.0;

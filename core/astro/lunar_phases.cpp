@@ -23,9 +23,8 @@ double SharedNewFullTerms(double e, double m, double mp, double f, double om) {
          0.00042 * std::sin(3 * mp) + 0.00042 * e * std::sin(m + 2 * f) + 0.00038 * e * std::sin(m - 2 * f) -
          0.00024 * e * std::sin(2 * mp - m) - 0.00017 * std::sin(om) - 0.00007 * std::sin(mp + 2 * m) +
          0.00004 * std::sin(2 * mp - 2 * f) + 0.00004 * std::sin(3 * m) + 0.00003 * std::sin(mp + m - 2 * f) +
-         0.00003 * std::sin(2 * mp + 2 * f) - 0.00003 * std::sin(mp + m + 2 * f) +
-         0.00003 * std::sin(mp - m + 2 * f) - 0.00002 * std::sin(mp - m - 2 * f) -
-         0.00002 * std::sin(3 * mp + m) + 0.00002 * std::sin(4 * mp);
+         0.00003 * std::sin(2 * mp + 2 * f) - 0.00003 * std::sin(mp + m + 2 * f) + 0.00003 * std::sin(mp - m + 2 * f) -
+         0.00002 * std::sin(mp - m - 2 * f) - 0.00002 * std::sin(3 * mp + m) + 0.00002 * std::sin(4 * mp);
 }
 
 }  // namespace
@@ -49,10 +48,9 @@ double MoonPhaseOfLunation(double k, int32_t phase) {
            0.00040 * std::sin(3 * mp) - 0.00034 * e * std::sin(2 * mp - m) + 0.00032 * e * std::sin(m + 2 * f) +
            0.00032 * e * std::sin(m - 2 * f) - 0.00028 * e * e * std::sin(mp + 2 * m) +
            0.00027 * e * std::sin(2 * mp + m) - 0.00017 * std::sin(om) - 0.00005 * std::sin(mp - m - 2 * f) +
-           0.00004 * std::sin(2 * mp + 2 * f) - 0.00004 * std::sin(mp + m + 2 * f) +
-           0.00004 * std::sin(mp - 2 * m) + 0.00003 * std::sin(mp + m - 2 * f) + 0.00003 * std::sin(3 * m) +
-           0.00002 * std::sin(2 * mp - 2 * f) + 0.00002 * std::sin(mp - m + 2 * f) -
-           0.00002 * std::sin(3 * mp + m);
+           0.00004 * std::sin(2 * mp + 2 * f) - 0.00004 * std::sin(mp + m + 2 * f) + 0.00004 * std::sin(mp - 2 * m) +
+           0.00003 * std::sin(mp + m - 2 * f) + 0.00003 * std::sin(3 * m) + 0.00002 * std::sin(2 * mp - 2 * f) +
+           0.00002 * std::sin(mp - m + 2 * f) - 0.00002 * std::sin(3 * mp + m);
     const double w = 0.00306 - 0.00038 * e * std::cos(m) + 0.00026 * std::cos(mp) - 0.00002 * std::cos(mp - m) +
                      0.00002 * std::cos(mp + m) + 0.00002 * std::cos(2 * f);
     jde += phase == kFirstQuarter ? w : -w;
@@ -61,11 +59,20 @@ double MoonPhaseOfLunation(double k, int32_t phase) {
            0.01039 * std::sin(2 * f) + 0.00739 * e * std::sin(mp - m) - 0.00514 * e * std::sin(mp + m) +
            0.00208 * e * e * std::sin(2 * m) + SharedNewFullTerms(e, m, mp, f, om);
   }
-  const double a[14] = {
-      299.77 + 0.107408 * k - 0.009173 * t2, 251.88 + 0.016321 * k, 251.83 + 26.651886 * k,
-      349.42 + 36.412478 * k, 84.66 + 18.206239 * k, 141.74 + 53.303771 * k, 207.14 + 2.453732 * k,
-      154.84 + 7.30686 * k, 34.52 + 27.261239 * k, 207.19 + 0.121824 * k, 291.34 + 1.844379 * k,
-      161.72 + 24.198154 * k, 239.56 + 25.513099 * k, 331.55 + 3.592518 * k};
+  const double a[14] = {299.77 + 0.107408 * k - 0.009173 * t2,
+                        251.88 + 0.016321 * k,
+                        251.83 + 26.651886 * k,
+                        349.42 + 36.412478 * k,
+                        84.66 + 18.206239 * k,
+                        141.74 + 53.303771 * k,
+                        207.14 + 2.453732 * k,
+                        154.84 + 7.30686 * k,
+                        34.52 + 27.261239 * k,
+                        207.19 + 0.121824 * k,
+                        291.34 + 1.844379 * k,
+                        161.72 + 24.198154 * k,
+                        239.56 + 25.513099 * k,
+                        331.55 + 3.592518 * k};
   const double amplitude[14] = {0.000325, 0.000165, 0.000164, 0.000126, 0.000110, 0.000062, 0.000060,
                                 0.000056, 0.000047, 0.000042, 0.000040, 0.000037, 0.000035, 0.000023};
   for (int n = 0; n < 14; ++n) jde += amplitude[n] * std::sin(a[n] * kDeg);

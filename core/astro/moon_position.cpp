@@ -19,8 +19,7 @@ double Argument(const double* c, int32_t degree, double t) {
 
 }  // namespace
 
-void ComputeLunarArguments(double t, double* omega, double* d, double* m, double* mPrime, double* f,
-                           double* e) {
+void ComputeLunarArguments(double t, double* omega, double* d, double* m, double* mPrime, double* f, double* e) {
   static const double kOmega[] = {125.044555, -1934.1361849, 0.0020762, 1.0 / 467410, -1.0 / 60616000};
   static const double kD[] = {297.8502042, 445267.1115168, -0.00163, 1.0 / 545868, -1.0 / 113065000};
   static const double kM[] = {357.5291092, 35999.0502909, -0.0001536, 1.0 / 24490000};

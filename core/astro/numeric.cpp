@@ -57,8 +57,7 @@ double AngleDifference(double a, double b) {
 }
 
 double AngularSeparation(double ra1, double dec1, double ra2, double dec2) {
-  double h = 0.5 * (1.0 - std::cos(ra1 - ra2)) * std::cos(dec1) * std::cos(dec2) +
-             0.5 * (1.0 - std::cos(dec1 - dec2));
+  double h = 0.5 * (1.0 - std::cos(ra1 - ra2)) * std::cos(dec1) * std::cos(dec2) + 0.5 * (1.0 - std::cos(dec1 - dec2));
   return 2.0 * SafeAsin(std::sqrt(h < 0.0 ? 0.0 : h));
 }
 

@@ -44,11 +44,11 @@ void ComputeNutation(AstroTime* t) {
     return;
   }
   static const double kArgs[5][4] = {
-      {134.9629814, 477198.8673981, 0.0086972, 0.00001778},    // M'
-      {357.5277233, 35999.05034, -0.0001603, -0.00000333},     // M
-      {93.2719103, 483202.0175381, -0.0036825, 0.000003056},   // F
-      {297.8503631, 445267.11148, -0.0019142, 0.000005278},    // D
-      {125.0445222, -1934.1362608, 0.00207833, 0.00000222},    // Omega
+      {134.9629814, 477198.8673981, 0.0086972, 0.00001778},   // M'
+      {357.5277233, 35999.05034, -0.0001603, -0.00000333},    // M
+      {93.2719103, 483202.0175381, -0.0036825, 0.000003056},  // F
+      {297.8503631, 445267.11148, -0.0019142, 0.000005278},   // D
+      {125.0445222, -1934.1362608, 0.00207833, 0.00000222},   // Omega
   };
   static const int kMaxMultiple[5] = {3, 2, 4, 4, 2};
   double sines[5][5], cosines[5][5];
@@ -66,7 +66,12 @@ void ComputeNutation(AstroTime* t) {
       if (m == 0) continue;
       int k = std::abs(m);
       // A multiple beyond the table cannot come from a sound file; skip the term.
-      if (k > kMaxMultiple[a]) { first = true; S = 0.0; C = 1.0; break; }
+      if (k > kMaxMultiple[a]) {
+        first = true;
+        S = 0.0;
+        C = 1.0;
+        break;
+      }
       double s = m < 0 ? -sines[a][k] : sines[a][k], c = cosines[a][k];
       if (first) {
         S = s;

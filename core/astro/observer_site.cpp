@@ -6,8 +6,8 @@
 
 #include "astro/observer_site.h"
 
-int InitObserverSite(ObserverSite* site, double longitude, double latitude, double elevation,
-                     double limitingMagnitude, double zoneOffset, const char* name) {
+int InitObserverSite(ObserverSite* site, double longitude, double latitude, double elevation, double limitingMagnitude,
+                     double zoneOffset, const char* name) {
   if (!site) return 0;
   site->longitude = longitude;
   site->latitude = latitude;
@@ -48,9 +48,8 @@ DstRule* SetDefaultDstRule(DstRule* rule) {
   return rule;
 }
 
-int SetDstRule(ObserverSite* site, int32_t startWeek, int32_t startWeekday, int32_t startMonth,
-               double startHour, int32_t endWeek, int32_t endWeekday, int32_t endMonth, double endHour,
-               double shift, int32_t mode) {
+int SetDstRule(ObserverSite* site, int32_t startWeek, int32_t startWeekday, int32_t startMonth, double startHour,
+               int32_t endWeek, int32_t endWeekday, int32_t endMonth, double endHour, double shift, int32_t mode) {
   if (!site || mode < 0 || mode > 2) return 0;
   if (mode == kDstByRule) {
     if (startWeek < 0 || startWeek > 3 || endWeek < 0 || endWeek > 3) return 0;

@@ -23,9 +23,8 @@ double FocalLengthOf(const TelescopeOptics* t) {
 }
 }  // namespace
 
-int InitTelescope(TelescopeOptics* t, const char* name, int32_t type, double apertureInches,
-                  double focalLengthInches, double focalRatio, uint8_t mirrored, uint8_t inverted,
-                  double cleanliness) {
+int InitTelescope(TelescopeOptics* t, const char* name, int32_t type, double apertureInches, double focalLengthInches,
+                  double focalRatio, uint8_t mirrored, uint8_t inverted, double cleanliness) {
   if (!t) return 0;
   t->aperture = apertureInches * kMmPerInch;
   t->focalLength = 0;
@@ -49,11 +48,16 @@ int BinocularFieldFromMagnification(TelescopeOptics* t) {
   if (!t || t->magnification == 0) return 0;
   const double m = t->magnification;
   double apparent;
-  if (m < 7.6) apparent = 0.8726646259971648;        // 50 degrees
-  else if (m < 9) apparent = 0.9773843811168246;     // 56
-  else if (m < 11) apparent = 1.0297442586766543;    // 59
-  else if (m < 20) apparent = 0.8901179185171081;    // 51
-  else apparent = 1.186823891356144;                 // 68
+  if (m < 7.6)
+    apparent = 0.8726646259971648;  // 50 degrees
+  else if (m < 9)
+    apparent = 0.9773843811168246;  // 56
+  else if (m < 11)
+    apparent = 1.0297442586766543;  // 59
+  else if (m < 20)
+    apparent = 0.8901179185171081;  // 51
+  else
+    apparent = 1.186823891356144;  // 68
   t->trueField = apparent / m;
   return 1;
 }
@@ -68,8 +72,10 @@ int InitBinocular(TelescopeOptics* t, const char* name, double magnification, do
   t->cleanliness = 1.0;
   t->mirrored = 1;
   t->inverted = 1;
-  if (trueFieldDegrees != 0) t->trueField = trueFieldDegrees * kDegree;
-  else BinocularFieldFromMagnification(t);
+  if (trueFieldDegrees != 0)
+    t->trueField = trueFieldDegrees * kDegree;
+  else
+    BinocularFieldFromMagnification(t);
   CopyStringBounded(t->name, name ? name : "", kTelescopeNameSize);
   return 1;
 }
@@ -137,10 +143,22 @@ double TelescopeLimitingMagnitude(const TelescopeOptics* t, const ObserverProfil
   const double D = t->aperture;
   double Ds, T;
   switch (t->type) {
-    case kRefractor: Ds = 0; T = pow(0.99, 4); break;
-    case kReflector: Ds = 0.15 * D; T = 0.7 * 0.7; break;
-    case kSchmidtCassegrain: Ds = 0.35 * D; T = 0.693 * 0.693; break;
-    case kBinoculars: Ds = 0; T = pow(0.99, 6); break;
+    case kRefractor:
+      Ds = 0;
+      T = pow(0.99, 4);
+      break;
+    case kReflector:
+      Ds = 0.15 * D;
+      T = 0.7 * 0.7;
+      break;
+    case kSchmidtCassegrain:
+      Ds = 0.35 * D;
+      T = 0.693 * 0.693;
+      break;
+    case kBinoculars:
+      Ds = 0;
+      T = pow(0.99, 6);
+      break;
     default: return m0;
   }
   const double M = t->magnification;

@@ -33,7 +33,7 @@ enum TelescopeType : uint8_t {
 };
 
 constexpr int kEyepieceSlots = 70;
-constexpr int kTelescopeNameSize = 66;   // at most 65 characters
+constexpr int kTelescopeNameSize = 66;  // at most 65 characters
 constexpr int kEyepieceNameSize = 32;
 // The apparent field of an eyepiece given without one: 40 degrees.
 constexpr double kDefaultApparentField = 0.6981317007977318;
@@ -49,35 +49,33 @@ struct EyepieceSlot {
 
 // An instrument with its eyepieces (in memory only).
 struct TelescopeOptics {
-  uint8_t type;                  // TelescopeType
-  double aperture;               // mm
-  double focalLength;            // mm; 0: none given
-  double focalRatio;             // 0: none given
-  uint8_t mirrored;              // the view is mirrored
-  uint8_t inverted;              // the view is inverted
-  double cleanliness;            // 0.08 x this is taken off the transmission
+  uint8_t type;        // TelescopeType
+  double aperture;     // mm
+  double focalLength;  // mm; 0: none given
+  double focalRatio;   // 0: none given
+  uint8_t mirrored;    // the view is mirrored
+  uint8_t inverted;    // the view is inverted
+  double cleanliness;  // 0.08 x this is taken off the transmission
   char name[kTelescopeNameSize];
   EyepieceSlot eyepieces[kEyepieceSlots];
-  double limitingMagnitude;      // standard conditions
-  double maxMagnification;       // maximum useful magnification
-  double resolution;             // Dawes limit, arc seconds
-  uint8_t currentEyepiece;       // the selected slot
-  double magnification;          // with the current eyepiece; binoculars: their own
-  double trueField;              // radians
+  double limitingMagnitude;  // standard conditions
+  double maxMagnification;   // maximum useful magnification
+  double resolution;         // Dawes limit, arc seconds
+  uint8_t currentEyepiece;   // the selected slot
+  double magnification;      // with the current eyepiece; binoculars: their own
+  double trueField;          // radians
 };
 
 // Aperture (mm) from inches; a focal length in inches gives the length in mm and the ratio
 // length / aperture; else a focal ratio gives the length ratio x aperture; else both are 0.
 // Type, flags, cleanliness factor and the name (cut to 65 characters) are stored. 0 for a
 // null record, else 1.
-int InitTelescope(TelescopeOptics* t, const char* name, int32_t type, double apertureInches,
-                  double focalLengthInches, double focalRatio, uint8_t mirrored, uint8_t inverted,
-                  double cleanliness);
+int InitTelescope(TelescopeOptics* t, const char* name, int32_t type, double apertureInches, double focalLengthInches,
+                  double focalRatio, uint8_t mirrored, uint8_t inverted, double cleanliness);
 // Binoculars: aperture in mm, their magnification, focal ratio and cleanliness 1, mirrored and
 // inverted set; the true field from the degrees given, or (0) from the magnification. 0 for a
 // null record or a zero aperture or magnification, else 1.
-int InitBinocular(TelescopeOptics* t, const char* name, double magnification, double aperture,
-                  double trueFieldDegrees);
+int InitBinocular(TelescopeOptics* t, const char* name, double magnification, double aperture, double trueFieldDegrees);
 // True field = the apparent field typical of binoculars of that magnification / magnification.
 // 0 when the magnification is 0, else 1.
 int BinocularFieldFromMagnification(TelescopeOptics* t);

@@ -53,9 +53,8 @@ double HyperbolicAnomaly(double dt, double q, double e) {
 }
 }  // namespace
 
-int InitOrbitalElements(OrbitalElements* out, double tp, double epoch, double m, double a, double q, double e,
-                        double w, double node, double incl, double n, double magnitude1, double magnitude2,
-                        int16_t law) {
+int InitOrbitalElements(OrbitalElements* out, double tp, double epoch, double m, double a, double q, double e, double w,
+                        double node, double incl, double n, double magnitude1, double magnitude2, int16_t law) {
   if (!out) return 0;
   // Element files are read from disk: a NaN or a negative size must not reach the solvers.
   if (!AllFinite({tp, epoch, m, a, q, e, w, node, incl, n, magnitude1, magnitude2}) || e < 0.0) return 0;
@@ -79,8 +78,10 @@ int InitOrbitalElements(OrbitalElements* out, double tp, double epoch, double m,
     if (a == 0.0 && q != 0.0) a = q / (1.0 - e);
     if (a < 0.0) return 0;
     double motion = 0.0;
-    if (n != 0.0) motion = n * kDegree;
-    else if (a != 0.0) motion = kGaussianConstant / (a * std::sqrt(a));
+    if (n != 0.0)
+      motion = n * kDegree;
+    else if (a != 0.0)
+      motion = kGaussianConstant / (a * std::sqrt(a));
     if (motion == 0.0 || !std::isfinite(motion)) return 0;
     if (a == 0.0) a = std::pow(kGaussianConstant / motion, 2.0 / 3.0);
     if (a == 0.0 || !std::isfinite(a)) return 0;
@@ -142,9 +143,9 @@ void ComputeOrbitPosition(const AstroTime* time, const OrbitalElements* o, doubl
   double rr = Norm(p), earthSun = Norm(sun);
   double phase = TriangleAngle(rr, earthSun, s[2]);
   if (magnitude)
-    *magnitude = o->magnitudeLaw == kMagnitudeLawComet ? CometMagnitude(rr, s[2], o->magnitude1, o->magnitude2)
-                                                       : MinorPlanetMagnitude(rr, s[2], phase, o->magnitude1,
-                                                                              o->magnitude2);
+    *magnitude = o->magnitudeLaw == kMagnitudeLawComet
+                     ? CometMagnitude(rr, s[2], o->magnitude1, o->magnitude2)
+                     : MinorPlanetMagnitude(rr, s[2], phase, o->magnitude1, o->magnitude2);
   if (ra) *ra = ReduceAngle(s[0], 2.0 * kPi);
   if (dec) *dec = s[1];
   if (r) *r = rr;
@@ -214,8 +215,8 @@ void ElementsJ2000ToB1950(double* omega, double* node, double* inclination) {
   // of back, so the two offsets and the sign of S are those that undo the forward reduction.
   const double s = 0.0001137895329, c = 0.9999999936;
   double w = *node + 4.50001688 * kDegree, i = *inclination;
-  *omega = ReduceAngle(*omega + SafeAtan2(-s * std::sin(w), c * std::sin(i) - s * std::cos(i) * std::cos(w)),
-                       2.0 * kPi);
+  *omega =
+      ReduceAngle(*omega + SafeAtan2(-s * std::sin(w), c * std::sin(i) - s * std::cos(i) * std::cos(w)), 2.0 * kPi);
   double a = std::sin(i) * std::sin(w);
   double b = c * std::sin(i) * std::cos(w) - s * std::cos(i);
   // From the cosine as well as the sine, so that retrograde orbits keep i above 90 degrees.

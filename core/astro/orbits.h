@@ -26,20 +26,20 @@ constexpr int kHyperbolicMaxSteps = 100;
 
 // One orbit, filled by InitOrbitalElements then ComputeOrbitFrame; owns nothing.
 struct OrbitalElements {
-  double perihelionTime;        // Tp, Julian centuries TT from J2000.0
-  double semiMajorAxis;         // a, AU (ellipses)
-  double perihelionDistance;    // q, AU (e >= 1; 0 for ellipses)
-  double meanMotion;            // n, rad/day (ellipses)
-  double eccentricity;          // e
-  double argumentOfPerihelion;  // omega, rad
-  double ascendingNode;         // Omega, rad
-  double inclination;           // i, rad
-  double magnitude1;            // g (comet law) or H
-  double magnitude2;            // n of the comet law or the slope G
-  int16_t magnitudeLaw;         // 1 comet law, else IAU H, G
-  double frameA, frameB, frameC;  // angles of the Gaussian vectorial constants
+  double perihelionTime;                               // Tp, Julian centuries TT from J2000.0
+  double semiMajorAxis;                                // a, AU (ellipses)
+  double perihelionDistance;                           // q, AU (e >= 1; 0 for ellipses)
+  double meanMotion;                                   // n, rad/day (ellipses)
+  double eccentricity;                                 // e
+  double argumentOfPerihelion;                         // omega, rad
+  double ascendingNode;                                // Omega, rad
+  double inclination;                                  // i, rad
+  double magnitude1;                                   // g (comet law) or H
+  double magnitude2;                                   // n of the comet law or the slope G
+  int16_t magnitudeLaw;                                // 1 comet law, else IAU H, G
+  double frameA, frameB, frameC;                       // angles of the Gaussian vectorial constants
   double frameModulusA, frameModulusB, frameModulusC;  // their moduli a', b', c'
-  double anomalyFactor;         // sqrt((1 + e) / (1 - e)), ellipses only
+  double anomalyFactor;                                // sqrt((1 + e) / (1 - e)), ellipses only
 };
 
 // Completes the record from the given elements; a zero argument means "not given". M, omega,
@@ -47,18 +47,17 @@ struct OrbitalElements {
 // when the orbit cannot be completed (the record is then not to be used): no Tp, n, a or q; a
 // resulting Tp or mean motion of 0; an ellipse without size; a non-finite element, a negative
 // eccentricity, an ellipse with a <= 0, or an open orbit (e >= 1) whose q is not positive.
-int InitOrbitalElements(OrbitalElements* out, double perihelionTime, double epoch, double meanAnomalyDeg,
-                        double a, double q, double e, double perihelionArgDeg, double nodeDeg,
-                        double inclinationDeg, double meanMotionDegPerDay, double magnitude1,
-                        double magnitude2, int16_t magnitudeLaw);
+int InitOrbitalElements(OrbitalElements* out, double perihelionTime, double epoch, double meanAnomalyDeg, double a,
+                        double q, double e, double perihelionArgDeg, double nodeDeg, double inclinationDeg,
+                        double meanMotionDegPerDay, double magnitude1, double magnitude2, int16_t magnitudeLaw);
 // The Gaussian vectorial constants and, for ellipses, the anomaly factor.
 void ComputeOrbitFrame(OrbitalElements* orbit);
 // Heliocentric rectangular FK5 J2000 equatorial coordinates (AU) at T.
 void ComputeOrbitRectangular(double t, const OrbitalElements* orbit, double out[3]);
 // Astrometric J2000 RA in [0, 2 pi) and Dec, r and Delta (AU), phase angle and elongation,
 // visual magnitude at the time's T(TT); any output may be null. Needs the series files (the Sun).
-void ComputeOrbitPosition(const AstroTime* time, const OrbitalElements* orbit, double* ra, double* dec,
-                          double* r, double* delta, double* phaseAngle, double* elongation, double* magnitude);
+void ComputeOrbitPosition(const AstroTime* time, const OrbitalElements* orbit, double* ra, double* dec, double* r,
+                          double* delta, double* phaseAngle, double* elongation, double* magnitude);
 // True anomaly of a parabola (Barker's equation) dt = t - Tp centuries after perihelion.
 double SolveParabolicAnomaly(double dt, double q);
 // True anomaly for e > 1 (and near 1) by the near-parabolic series; where that series does not

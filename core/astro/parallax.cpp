@@ -88,19 +88,17 @@ void ComputeTopocentricPosition(const ObserverSite* site, const AstroTime* t, Bo
 }
 
 void ComputeApparentTopocentric(const ObserverSite* site, const AstroTime* t, BodyEphemeris* body) {
-  if (!site || !t || !body || body->type < kBodySun || body->type > kBodyEarthShadow ||
-      body->type == kBodyEarth)
+  if (!site || !t || !body || body->type < kBodySun || body->type > kBodyEarthShadow || body->type == kBodyEarth)
     return;
   const int32_t type = body->type;
   if (type == kBodyPluto) {
     // Pluto's mean place of date back to the ecliptic of date, then nutated.
     double lambda, beta;
     EquatorialToEcliptic(t, body->ra, body->dec, &lambda, &beta, kMeanObliquity);
-    EclipticToEquatorial(t, &body->apparentRa, &body->apparentDec, lambda + t->nutLongitude, beta,
-                         kTrueObliquity);
+    EclipticToEquatorial(t, &body->apparentRa, &body->apparentDec, lambda + t->nutLongitude, beta, kTrueObliquity);
   } else {
-    EclipticToEquatorial(t, &body->apparentRa, &body->apparentDec, body->longitude + t->nutLongitude,
-                         body->latitude, kTrueObliquity);
+    EclipticToEquatorial(t, &body->apparentRa, &body->apparentDec, body->longitude + t->nutLongitude, body->latitude,
+                         kTrueObliquity);
   }
   if (type < kBodyMoon) {
     ApplyAberration(t, &body->apparentRa, &body->apparentDec, kAberrationFull, 1);

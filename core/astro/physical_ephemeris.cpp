@@ -14,9 +14,9 @@ const double kArcsec = kPi / 648000;
 
 constexpr int32_t kBodyTypes = 12;
 // Absolute magnitude V(1,0) and semidiameter at 1 AU (arcseconds; the Moon's in arcsec x km).
-const double kAbsoluteMagnitude[kBodyTypes] = {-26.8, -0.42, -4.40, 0.0, -1.52, -9.40,
+const double kAbsoluteMagnitude[kBodyTypes] = {-26.8, -0.42, -4.40, 0.0,   -1.52,  -9.40,
                                                -8.88, -7.19, -6.87, -1.00, -12.74, -10.0};
-const double kSemidiameter[kBodyTypes] = {959.63, 3.36, 8.41, 0, 4.68, 98.44,
+const double kSemidiameter[kBodyTypes] = {959.63, 3.36,  8.41,  0,    4.68,        98.44,
                                           82.73,  35.02, 33.50, 2.07, 358473400.0, 0};
 const double kJupiterPolarDiameter = 184.12;
 const double kSaturnPolarDiameter = 147.64;
@@ -31,8 +31,7 @@ void SaturnRingPlane(double t, double* inclination, double* node) {
 double SaturnRingTilt(double t, double longitude, double latitude) {
   double i, node;
   SaturnRingPlane(t, &i, &node);
-  return SafeAsin(std::sin(i) * std::cos(latitude) * std::sin(longitude - node) -
-                  std::cos(i) * std::sin(latitude));
+  return SafeAsin(std::sin(i) * std::cos(latitude) * std::sin(longitude - node) - std::cos(i) * std::sin(latitude));
 }
 
 void ComputePhysicalEphemeris(const AstroTime* t, BodyEphemeris* body, EclipticPosition earth) {
@@ -151,8 +150,7 @@ double MinorPlanetMagnitude(double r, double delta, double phaseAngle, double h,
   return h + 5 * std::log10(r * delta) - 2.5 * std::log10((1 - g) * phi1 + g * phi2);
 }
 
-void FitCometMagnitude(double m1, double m2, double r1, double r2, double delta1, double delta2, double* g,
-                       double* n) {
+void FitCometMagnitude(double m1, double m2, double r1, double r2, double delta1, double delta2, double* g, double* n) {
   const double slope =
       ((m1 - m2) - 5 * (std::log10(delta1) - std::log10(delta2))) / (2.5 * (std::log10(r1) - std::log10(r2)));
   if (n) *n = slope;
@@ -161,8 +159,8 @@ void FitCometMagnitude(double m1, double m2, double r1, double r2, double delta1
 
 double SizeOverDistance(double delta, double size) { return size / delta; }
 
-void ComputeCometTail(const AstroTime* t, EclipticPosition earth, double r, double phaseAngle, double size,
-                      double ra, double dec, double* length, double* positionAngle) {
+void ComputeCometTail(const AstroTime* t, EclipticPosition earth, double r, double phaseAngle, double size, double ra,
+                      double dec, double* length, double* positionAngle) {
   double len = 0, pa = 0;
   if (t && r <= kCometTailLimit) {
     pa = ReduceAngle(BrightLimbAngle(t, ra, dec, earth) + kPi, 2 * kPi);

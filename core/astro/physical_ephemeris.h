@@ -46,14 +46,13 @@ double CometMagnitude(double r, double delta, double g, double n);
 // IAU H, G magnitude; phase angles beyond 120 degrees count as 120.
 double MinorPlanetMagnitude(double r, double delta, double phaseAngle, double h, double g);
 // g and n of CometMagnitude through two observations (m, r, Delta).
-void FitCometMagnitude(double m1, double m2, double r1, double r2, double delta1, double delta2, double* g,
-                       double* n);
+void FitCometMagnitude(double m1, double m2, double r1, double r2, double delta1, double delta2, double* g, double* n);
 // size / Delta: angular size of a coma or tail of linear size `size`.
 double SizeOverDistance(double delta, double size);
 // Apparent tail length (sin(phase) x size x 10) and position angle (away from the Sun) of a
 // comet at (RA, Dec); both 0 beyond kCometTailLimit AU from the Sun.
-void ComputeCometTail(const AstroTime* t, EclipticPosition earth, double r, double phaseAngle, double size,
-                      double ra, double dec, double* length, double* positionAngle);
+void ComputeCometTail(const AstroTime* t, EclipticPosition earth, double r, double phaseAngle, double size, double ra,
+                      double dec, double* length, double* positionAngle);
 // x scaled by the heliocentric-distance factor of a tail: 0 beyond 3 AU.
 double CometTailFactor(double r, double x);
 
@@ -104,5 +103,5 @@ double CarringtonRotationStart(int32_t rotation);
 // from the Sun, in [0, 2 pi), goes to *elongation when it is not null.
 void ComputeMoonPhysical(const AstroTime* t, BodyEphemeris* moon, EclipticPosition sun, double* elongation);
 // Physical librations rho, sigma, tau (rad) from T and the Moon's arguments (rad).
-void ComputeLunarPhysicalLibration(double t, double omega, double d, double mPrime, double m, double f,
-                                   double e, double* rho, double* sigma, double* tau);
+void ComputeLunarPhysicalLibration(double t, double omega, double d, double mPrime, double m, double f, double e,
+                                   double* rho, double* sigma, double* tau);

@@ -30,8 +30,8 @@ double Reduced(double x) { return ReduceAngle(x, kTwoPi); }
 
 // Angle about the planet, separation and position angle of a moon at u on the orbit (a, i,
 // node), for a planet seen in the direction (ra, dec) at distance delta.
-void SkyOffset(double ra, double dec, double a, double inclination, double node, double u, double delta,
-               double* angle, double* separation, double* positionAngle) {
+void SkyOffset(double ra, double dec, double a, double inclination, double node, double u, double delta, double* angle,
+               double* separation, double* positionAngle) {
   double longitude, b, q;
   EquatorialToOrbitFrame(ra, dec, inclination, node, &longitude, &b, &q);
   *angle = Reduced(u - longitude);
@@ -43,7 +43,7 @@ void SkyOffset(double ra, double dec, double a, double inclination, double node,
 // Phobos and Deimos: precessing ellipses on their Laplace planes.
 struct MarsMoon {
   double a, n, e, gamma;
-  double om0, omRate, w0, wRate;  // per day
+  double om0, omRate, w0, wRate;            // per day
   double node0, nodeRate, incl0, inclRate;  // of the Laplace plane, per year
   double v0;
 };
@@ -61,8 +61,8 @@ void ComputeMarsMoons(const AstroTime* t, SatelliteSystem* s, int32_t which) {
     const MarsMoon& m = kMarsMoons[k];
     const double om = (m.om0 + m.omRate * d) * kDeg, w = (m.w0 + m.wRate * d) * kDeg;
     const double n = (m.node0 + m.nodeRate * y) * kDeg, j = (m.incl0 + m.inclRate * y) * kDeg;
-    const double l = k == 0 ? m.n * d + 232.41 + 0.00124 * y * y
-                            : m.n * d + 28.96 - 0.27 * std::sin((196.55 - 0.01801 * d) * kDeg);
+    const double l =
+        k == 0 ? m.n * d + 232.41 + 0.00124 * y * y : m.n * d + 28.96 - 0.27 * std::sin((196.55 - 0.01801 * d) * kDeg);
     const double lambda = l * kDeg;
     double ne, ie, arc;
     ComposeOrbitPlanes(n, j, m.gamma * kDeg, om, &ne, &ie, &arc);
@@ -144,8 +144,7 @@ void EquatorialToOrbitFrame(double ra, double dec, double inclination, double no
   *poleAngle = SafeAtan2(-cd * si, cdec * ci + sd * sdec * si);
 }
 
-void ComposeOrbitPlanes(double n, double j, double gamma, double om, double* node, double* inclination,
-                        double* arc) {
+void ComposeOrbitPlanes(double n, double j, double gamma, double om, double* node, double* inclination, double* arc) {
   const double sj = std::sin(j), cj = std::cos(j), sg = std::sin(gamma), cg = std::cos(gamma);
   const double so = std::sin(om), co = std::cos(om);
   *node = n + SafeAtan2(sg * so, sj * cg + cj * sg * co);

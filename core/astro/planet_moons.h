@@ -20,18 +20,18 @@ constexpr double kLightCenturiesPerAU = 1.5812507323750856e-7;
 // call does not compute keep what they held. moonCount (in the base) is the number of moons
 // the last call computed. For the Moon (type 10) angle[0] holds its elongation instead.
 struct SatelliteSystem : BodyEphemeris {
-  const char* names[kMaxPlanetMoons];         // constant texts, never copied
-  double angle[kMaxPlanetMoons];              // about the planet in the plane through the line of
-                                              // sight: 0 straight behind, pi straight in front
-  double positionAngle[kMaxPlanetMoons];      // from the planet's centre, north through east
-  double separation[kMaxPlanetMoons];         // from the planet's centre
-  double offsetX[kMaxPlanetMoons];            // toward the west: -separation sin(positionAngle)
-  double offsetY[kMaxPlanetMoons];            // toward the north: separation cos(positionAngle)
-  double shadowAngle[kMaxPlanetMoons];        // the same three seen from the Sun (the separation
+  const char* names[kMaxPlanetMoons];           // constant texts, never copied
+  double angle[kMaxPlanetMoons];                // about the planet in the plane through the line of
+                                                // sight: 0 straight behind, pi straight in front
+  double positionAngle[kMaxPlanetMoons];        // from the planet's centre, north through east
+  double separation[kMaxPlanetMoons];           // from the planet's centre
+  double offsetX[kMaxPlanetMoons];              // toward the west: -separation sin(positionAngle)
+  double offsetY[kMaxPlanetMoons];              // toward the north: separation cos(positionAngle)
+  double shadowAngle[kMaxPlanetMoons];          // the same three seen from the Sun (the separation
   double shadowPositionAngle[kMaxPlanetMoons];  // as an angle at the Earth)
   double shadowSeparation[kMaxPlanetMoons];
-  double umbra[kMaxPlanetMoons];              // shadow radii on the cloud tops in moon radii;
-  double penumbra[kMaxPlanetMoons];           // 0 (no shadow drawn) but for Jupiter's moons
+  double umbra[kMaxPlanetMoons];     // shadow radii on the cloud tops in moon radii;
+  double penumbra[kMaxPlanetMoons];  // 0 (no shadow drawn) but for Jupiter's moons
   double moonMagnitude[kMaxPlanetMoons];
 };
 
@@ -57,8 +57,7 @@ void EquatorialToOrbitFrame(double ra, double dec, double inclination, double no
 // A plane crossing a base plane at node n with inclination j, and an orbit on it with
 // inclination gamma and node om counted from n: the orbit's node and inclination on the base
 // plane, and the arc along the orbit from that node to its node on the intermediate plane.
-void ComposeOrbitPlanes(double n, double j, double gamma, double om, double* node, double* inclination,
-                        double* arc);
+void ComposeOrbitPlanes(double n, double j, double gamma, double om, double* node, double* inclination, double* arc);
 // Fills every array of the slot but the magnitude from a circular orbit of radius a (AU) with
 // inclination i and node on the Earth's mean equator of date, the moon at angle u from that
 // node. A non-zero mirror reflects the position angle (not the shadow's).
@@ -79,7 +78,7 @@ const char* PlanetMoonSlotName(int32_t type, int32_t slot);
 constexpr int kGalileanReference = 5;  // GalileanMoonRectangular: the pole of Jupiter's equator
 
 struct GalileanArguments {
-  double t;                   // Julian centuries (TT) of the light-time corrected instant
+  double t;                       // Julian centuries (TT) of the light-time corrected instant
   double l[4], s[4], p[4], w[4];  // mean longitudes, longitude perturbations, perijoves, nodes
   double phi, psi, g, gp, piJ;
   double cosI, sinI, cosPhi, sinPhi, cosIJ, sinIJ, cosOmJ, sinOmJ;

@@ -14,18 +14,17 @@
 #include "astro/series_files.h"
 #include "astro/time_scales.h"
 
-
 // Light time, days per AU.
 constexpr double kLightDaysPerAU = 0.0057755183;
 constexpr double kKmPerAU = 149597870.0;
 
 // One solar-system body at one instant. The physical-ephemeris fields are filled elsewhere.
 struct BodyEphemeris {
-  int32_t type;                // kBodySun .. kBodyEarthShadow, set by the caller
-  const char* name;            // into the body-name table (GetBodyName); never copied
+  int32_t type;                   // kBodySun .. kBodyEarthShadow, set by the caller
+  const char* name;               // into the body-name table (GetBodyName); never copied
   EclipticPosition heliocentric;  // light-time corrected; zero for the Sun and the shadow;
                                   // J2000 for Pluto; not set for the Moon
-  double longitude;            // geocentric ecliptic, mean of date (J2000 for Pluto)
+  double longitude;               // geocentric ecliptic, mean of date (J2000 for Pluto)
   double latitude;
   double distance;             // AU; km for the Moon and the Earth shadow
   double topocentricDistance;  // km, Moon and Earth shadow only
@@ -34,8 +33,8 @@ struct BodyEphemeris {
   double apparentRa;           // [0, 2 pi), topocentric apparent
   double apparentDec;
   double magnitude;
-  double equatorialDiameter;   // rad; the Earth shadow: umbra diameter
-  double polarDiameter;        // rad; the Earth shadow: penumbra diameter
+  double equatorialDiameter;  // rad; the Earth shadow: umbra diameter
+  double polarDiameter;       // rad; the Earth shadow: penumbra diameter
   double axisPositionAngle;
   double centralMeridian;
   double earthLatitude;
@@ -44,7 +43,7 @@ struct BodyEphemeris {
   double brightLimbAngle;
   double subSolarLongitude;
   double sunLatitude;
-  int16_t moonCount;           // moons held by an extending record; 0 from the position calls
+  int16_t moonCount;  // moons held by an extending record; 0 from the position calls
 };
 
 // ---- Positions -------------------------------------------------------------------------------
@@ -60,8 +59,7 @@ int ComputeBodyPosition(const AstroTime* t, EclipticPosition earth, BodyEphemeri
 // 0 (nothing written) while the lunar tables are not loaded.
 int ComputeMoonPosition(const AstroTime* t, BodyEphemeris* body);
 // The Moon's fundamental arguments at T (rad, each in [0, 2 pi)) and the eccentricity factor E.
-void ComputeLunarArguments(double t, double* omega, double* d, double* m, double* mPrime, double* f,
-                           double* e);
+void ComputeLunarArguments(double t, double* omega, double* d, double* m, double* mPrime, double* f, double* e);
 // Apparent topocentric RA (in [0, 2 pi)) and Dec: nutation, then for the Sun and planets
 // aberration and parallax, for the Moon and the shadow the rigorous parallax, which also scales
 // the topocentric distance. Nothing happens for a null argument or the Earth.
@@ -70,8 +68,8 @@ void ComputeApparentTopocentric(const ObserverSite* site, const AstroTime* t, Bo
 EclipticPosition* ComputeSunFromEarth(EclipticPosition* out, const EclipticPosition* earth);
 // Angular radii (rad) of the Earth's umbra and penumbra at the Moon's distance; distances AU,
 // the Sun's semidiameter in rad.
-void ComputeEarthShadowRadii(double sunDistance, double moonDistance, double sunSemidiameter,
-                             double* umbra, double* penumbra);
+void ComputeEarthShadowRadii(double sunDistance, double moonDistance, double sunSemidiameter, double* umbra,
+                             double* penumbra);
 
 // ---- Parallax --------------------------------------------------------------------------------
 // Geocentric -> topocentric (RA, Dec) of a body at `distance` AU with t's apparent sidereal

@@ -88,8 +88,7 @@ int InitProperMotionInterval(PrecessionFrame* f, double fromT, double toT, int32
   return 1;
 }
 
-int PrecessPosition(const PrecessionFrame* f, double* ra, double* dec, double pmRa, double pmDec,
-                    int32_t motionAfter) {
+int PrecessPosition(const PrecessionFrame* f, double* ra, double* dec, double pmRa, double pmDec, int32_t motionAfter) {
   if (!f) return 0;
   if (f->interval == 0.0) return 1;
   if (f->theory == f->target) {

@@ -33,8 +33,7 @@ int InitProperMotionInterval(PrecessionFrame* f, double fromT, double toT, int32
 // Precesses (RA, Dec) in place with proper motion applied before (motionAfter 0) or after the
 // rotation; converts FK4 <-> FK5 when theory and target differ. A zero interval changes
 // nothing. 0 for a null frame, else 1.
-int PrecessPosition(const PrecessionFrame* f, double* ra, double* dec, double pmRa, double pmDec,
-                    int32_t motionAfter);
+int PrecessPosition(const PrecessionFrame* f, double* ra, double* dec, double pmRa, double pmDec, int32_t motionAfter);
 // The frame's rotation as a matrix on unit vectors, for a frame whose theory and target agree
 // (no FK4/FK5 conversion) and whose interval is not zero: 1; else 0 and m untouched.
 int PrecessionMatrix(const PrecessionFrame* f, double m[3][3]);

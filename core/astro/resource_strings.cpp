@@ -6,11 +6,9 @@
 namespace {
 constexpr int kResBufferSize = 128;
 constexpr int kCallerBufferSize = 64;
-}
+}  // namespace
 
-void InitResourceAccess(void* module) {
-  PlatformSetResourceModule(module);
-}
+void InitResourceAccess(void* module) { PlatformSetResourceModule(module); }
 
 char* GetResString(int32_t id) {
   // One buffer per thread: list, search and drawing workers look strings up concurrently.

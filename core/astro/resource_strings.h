@@ -18,10 +18,10 @@ char* LoadResStringTo(char* buffer, int32_t id);
 
 // Vocabulary accessors. None checks its indexes: an index outside its range reaches a
 // neighbouring or missing entry.
-char* GetCatalogFileStem(int32_t n);                        // 8000 + n
-char* GetVariableTypeCode(int32_t group, int32_t n);        // 8110 + 14 group + n
-char* GetVariableSubtypeCode(int32_t group, int32_t n);     // 8210 + 10 group + n
-char* GetGalaxyTypeName(int32_t n);                         // 8280 + n
-char* GetQuasarMethodName(int32_t n);                       // 8295 + n
-char* GetSolarSystemBodyName(int32_t bodyId);               // 8448 + id
-char* GetPlanetMoonName(int32_t planet, int32_t n);         // 9110 + 8 planet + n
+char* GetCatalogFileStem(int32_t n);                     // 8000 + n
+char* GetVariableTypeCode(int32_t group, int32_t n);     // 8110 + 14 group + n
+char* GetVariableSubtypeCode(int32_t group, int32_t n);  // 8210 + 10 group + n
+char* GetGalaxyTypeName(int32_t n);                      // 8280 + n
+char* GetQuasarMethodName(int32_t n);                    // 8295 + n
+char* GetSolarSystemBodyName(int32_t bodyId);            // 8448 + id
+char* GetPlanetMoonName(int32_t planet, int32_t n);      // 9110 + 8 planet + n

@@ -39,8 +39,10 @@ double Wrapped(double hours) {
 }  // namespace
 
 void WrapHoursToHalfDay(double* hours) {
-  if (*hours < -12.0) *hours += kSiderealDayHours;
-  else if (*hours > 12.0) *hours -= kSiderealDayHours;
+  if (*hours < -12.0)
+    *hours += kSiderealDayHours;
+  else if (*hours > 12.0)
+    *hours -= kSiderealDayHours;
 }
 
 int SolveTransit(const ObserverSite* site, double hourAngle, double, double referenceHours, double* transit) {
@@ -51,8 +53,8 @@ int SolveTransit(const ObserverSite* site, double hourAngle, double, double refe
 
 namespace {
 // Rise (side -1) or set (side +1): the semi-diurnal arc before or after the transit.
-int SolveHorizonCrossing(const ObserverSite* site, double hourAngle, double dec, double referenceHours,
-                         double h0, int32_t bodyType, double side, double* out) {
+int SolveHorizonCrossing(const ObserverSite* site, double hourAngle, double dec, double referenceHours, double h0,
+                         int32_t bodyType, double side, double* out) {
   if (!site) return 0;
   h0 = StandardAltitude(site, h0, bodyType);
   int v = Visibility(site, dec, h0);
@@ -69,8 +71,8 @@ int SolveRise(const ObserverSite* site, double hourAngle, double dec, double ref
   return SolveHorizonCrossing(site, hourAngle, dec, referenceHours, h0, bodyType, -1.0, rise);
 }
 
-int SolveSet(const ObserverSite* site, double hourAngle, double dec, double referenceHours, double h0,
-             int32_t bodyType, double* set) {
+int SolveSet(const ObserverSite* site, double hourAngle, double dec, double referenceHours, double h0, int32_t bodyType,
+             double* set) {
   return SolveHorizonCrossing(site, hourAngle, dec, referenceHours, h0, bodyType, 1.0, set);
 }
 

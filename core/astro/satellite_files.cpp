@@ -55,8 +55,7 @@ int32_t ReadTextLine(FILE* f, char* buf, int32_t size) {
   size_t n = strlen(buf);
   if (n > 0 && buf[n - 1] != '\n' && !feof(f)) {
     int c;
-    while ((c = fgetc(f)) != EOF && c != '\n') {
-    }
+    while ((c = fgetc(f)) != EOF && c != '\n') {}
   }
   buf[strcspn(buf, "\r\n")] = 0;
   return 1;
@@ -149,8 +148,7 @@ int CompareNameEntries(const void* a, const void* b) {
 }
 
 bool PassesMagnitude(const SatelliteRecord& r, double limit) {
-  return limit >= 90.0 ||
-         SatelliteMagnitudeAtRange(r.standardMagnitude, ComputePerigeeHeight(&r.elements)) <= limit;
+  return limit >= 90.0 || SatelliteMagnitudeAtRange(r.standardMagnitude, ComputePerigeeHeight(&r.elements)) <= limit;
 }
 
 // All records of esat.bin in file order; null with *count 0 on any failure or an empty file.
@@ -170,8 +168,7 @@ SatelliteRecord* ReadAllRecords(FILE* f, uint32_t n, int32_t* count) {
   return all;
 }
 
-SatelliteRecord* SelectWith(bool (*keep)(const SatelliteRecord&, const void*), const void* ctx,
-                            int32_t* count) {
+SatelliteRecord* SelectWith(bool (*keep)(const SatelliteRecord&, const void*), const void* ctx, int32_t* count) {
   *count = 0;
   uint32_t n;
   FILE* f = OpenSatelliteFile(&n);
@@ -192,8 +189,13 @@ SatelliteRecord* SelectWith(bool (*keep)(const SatelliteRecord&, const void*), c
   return trimmed ? trimmed : all;
 }
 
-struct ClassFilter { int32_t others, eccentric, geosynchronous, classifiedOnly; double limit; };
-struct OrbitFilter { double eMin, eMax, revMin, revMax, limit; };
+struct ClassFilter {
+  int32_t others, eccentric, geosynchronous, classifiedOnly;
+  double limit;
+};
+struct OrbitFilter {
+  double eMin, eMax, revMin, revMax, limit;
+};
 
 bool KeepByClass(const SatelliteRecord& r, const void* ctx) {
   const ClassFilter& c = *(const ClassFilter*)ctx;
@@ -213,8 +215,7 @@ bool KeepByOrbit(const SatelliteRecord& r, const void* ctx) {
 
 // Writes count and records to esat.bin through a temporary twin: the old catalogue stays
 // whole until the new one is complete.
-int32_t ReplaceSatelliteFile(const SatelliteRecord* first, int32_t n1, const SatelliteRecord* second,
-                             int32_t n2) {
+int32_t ReplaceSatelliteFile(const SatelliteRecord* first, int32_t n1, const SatelliteRecord* second, int32_t n2) {
   if (!EnsureSatelliteFolder()) return 0;
   char path[300];
   SatellitePath("esat.bin", path, sizeof path);
@@ -329,16 +330,16 @@ int32_t BuildSatelliteNameIndex() {
   return ok ? (int32_t)n : 0;
 }
 
-SatelliteRecord* SelectSatellites(int32_t others, int32_t eccentric, int32_t geosynchronous,
-                                  int32_t classifiedOnly, double magnitudeLimit, int32_t* count) {
+SatelliteRecord* SelectSatellites(int32_t others, int32_t eccentric, int32_t geosynchronous, int32_t classifiedOnly,
+                                  double magnitudeLimit, int32_t* count) {
   ClassFilter c{others, eccentric, geosynchronous, classifiedOnly, magnitudeLimit};
   return SelectWith(KeepByClass, &c, count);
 }
 
-SatelliteRecord* SelectSatellitesByOrbit(double eMin, double eMax, double revMin, double revMax,
-                                         double magnitudeLimit, int32_t* count) {
-  OrbitFilter c{eMin == -1 ? -9999.0 : eMin, eMax == -1 ? 9999.0 : eMax,
-                revMin == -1 ? 0.0 : revMin, revMax == -1 ? 9999999.0 : revMax, magnitudeLimit};
+SatelliteRecord* SelectSatellitesByOrbit(double eMin, double eMax, double revMin, double revMax, double magnitudeLimit,
+                                         int32_t* count) {
+  OrbitFilter c{eMin == -1 ? -9999.0 : eMin, eMax == -1 ? 9999.0 : eMax, revMin == -1 ? 0.0 : revMin,
+                revMax == -1 ? 9999999.0 : revMax, magnitudeLimit};
   return SelectWith(KeepByOrbit, &c, count);
 }
 
@@ -377,8 +378,7 @@ int32_t UpdateSatelliteElements(FILE* text) {
     SatelliteRecord rec = fresh[k], old;
     int32_t at = -1;
     uint32_t key = rec.catalogNumber;  // the packed field itself is not aligned
-    void* found = stored ? BinarySearchFileRecords(f, 0, (int32_t)stored - 1, &key, &at, CompareRecordKey)
-                         : nullptr;
+    void* found = stored ? BinarySearchFileRecords(f, 0, (int32_t)stored - 1, &key, &at, CompareRecordKey) : nullptr;
     if (!found) {
       AppendSatelliteRecord(&additions, &rec, &added);
       continue;
@@ -485,7 +485,8 @@ int32_t CompareSatelliteFiles(FILE* a, FILE* b, FILE* out, int32_t* added) {
   bool ok = PlatformFileWrite(&written, 4, 1, out) == 1;
   for (int32_t i = 0; i < ca && ok; ++i) {
     const SatelliteRecord& x = ra[i];
-    const SatelliteRecord* y = cb ? (const SatelliteRecord*)bsearch(&x, rb, (size_t)cb, sizeof *rb, CompareNumbers) : nullptr;
+    const SatelliteRecord* y =
+        cb ? (const SatelliteRecord*)bsearch(&x, rb, (size_t)cb, sizeof *rb, CompareNumbers) : nullptr;
     if (y) {
       bool magChanged = x.standardMagnitude != y->standardMagnitude && x.standardMagnitude < 90.0f;
       if (!magChanged && !(y->elements.epoch < x.elements.epoch)) continue;

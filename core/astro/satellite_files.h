@@ -10,16 +10,16 @@
 
 #pragma pack(push, 1)
 struct SatelliteRecord {
-  char name[17];             // at most 16 characters, trailing blanks removed
-  uint32_t catalogNumber;    // NORAD number
-  char intlDesignator[9];    // e.g. "98067A"
+  char name[17];           // at most 16 characters, trailing blanks removed
+  uint32_t catalogNumber;  // NORAD number
+  char intlDesignator[9];  // e.g. "98067A"
   TleElements elements;
-  float standardMagnitude;   // at 1000 km and half phase; 90 or more: unknown (99.9)
-  uint8_t flags;             // kSatFlag*
+  float standardMagnitude;  // at 1000 km and half phase; 90 or more: unknown (99.9)
+  uint8_t flags;            // kSatFlag*
 };
 struct SatelliteNameEntry {
   char name[17];
-  uint32_t index;            // record index in esat.bin
+  uint32_t index;  // record index in esat.bin
 };
 #pragma pack(pop)
 static_assert(sizeof(SatelliteRecord) == 115, "esat.bin record");
@@ -29,12 +29,12 @@ static_assert(offsetof(SatelliteRecord, catalogNumber) == 17 && offsetof(Satelli
 static_assert(sizeof(SatelliteNameEntry) == 21, "names.bin entry");
 
 enum : uint8_t {
-  kSatFlagEccentric = 0x01,      // e above 0.1; class "h"
-  kSatFlagGeosynchronous = 0x02, // period within 2.5 h of a day; class "g"
+  kSatFlagEccentric = 0x01,       // e above 0.1; class "h"
+  kSatFlagGeosynchronous = 0x02,  // period within 2.5 h of a day; class "g"
   kSatFlagClassF = 0x04,
   kSatFlagClassT = 0x08,
-  kSatFlagClassified = 0x10,     // classification not "U"; class "c"
-  kSatFlagDropped = 0x20,        // class "d"; only in the second file of a comparison
+  kSatFlagClassified = 0x10,  // classification not "U"; class "c"
+  kSatFlagDropped = 0x20,     // class "d"; only in the second file of a comparison
   kSatFlagClassS = 0x40,
 };
 
@@ -59,12 +59,12 @@ int32_t BuildSatelliteNameIndex();
 // Records kept by class switches, the 0x10 requirement and a magnitude limit (90 or more: no
 // limit; else the full-phase magnitude at perigee height must not exceed it); records flagged
 // 0x20 are left out. New array (free()) in file order and its count; null and 0 when nothing.
-SatelliteRecord* SelectSatellites(int32_t others, int32_t eccentric, int32_t geosynchronous,
-                                  int32_t classifiedOnly, double magnitudeLimit, int32_t* count);
+SatelliteRecord* SelectSatellites(int32_t others, int32_t eccentric, int32_t geosynchronous, int32_t classifiedOnly,
+                                  double magnitudeLimit, int32_t* count);
 // Records within eccentricity and revolutions-per-day bounds (-1: no bound) passing the
 // magnitude limit as above.
-SatelliteRecord* SelectSatellitesByOrbit(double eMin, double eMax, double revMin, double revMax,
-                                         double magnitudeLimit, int32_t* count);
+SatelliteRecord* SelectSatellitesByOrbit(double eMin, double eMax, double revMin, double revMax, double magnitudeLimit,
+                                         int32_t* count);
 
 // Builds esat.bin from alldat.tle (in any order; written sorted by catalogue number) and
 // prints "%d total\n" when it was written. 1/0.

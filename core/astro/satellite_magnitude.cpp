@@ -23,9 +23,7 @@ double SunElongation(double sat[3], const double observer[3], const double sunAu
 }
 }  // namespace
 
-double SatelliteMagnitudeAtRange(double m0, double rangeKm) {
-  return m0 - 15.0 + 5.0 * log10(rangeKm) - 0.75;
-}
+double SatelliteMagnitudeAtRange(double m0, double rangeKm) { return m0 - 15.0 + 5.0 * log10(rangeKm) - 0.75; }
 
 double SatelliteDiffuseFullPhaseMagnitude(double m0, double rangeKm) {
   return m0 - 15.0 + 5.0 * log10(rangeKm) - 1.243;
@@ -54,8 +52,8 @@ double SatellitePhaseMagnitude(double m0, double sat[3], const double observer[3
   return m;
 }
 
-double SatelliteDiffuseSphereMagnitude(double m0, const double sat[3], const double observer[3],
-                                       double rangeKm, const double sunAu[3]) {
+double SatelliteDiffuseSphereMagnitude(double m0, const double sat[3], const double observer[3], double rangeKm,
+                                       const double sunAu[3]) {
   double toSat[3] = {sat[0], sat[1], sat[2]};
   double beta = kPi - SunElongation(toSat, observer, sunAu);
   double phase = sin(beta) + (kPi - beta) * cos(beta);

@@ -16,9 +16,9 @@ int32_t TestEarthShadow(const double sat[3], const double sunAu[3], double* edge
 // observer-to-satellite vector; with the elongation psi between them and k = (1 - cos psi) / 2:
 // m0 - 15.75 + 2.5 log10(range^2 / k), plus the extinction at *altitude when given; 20 when
 // k <= 0 (the satellite in front of the Sun).
-double SatellitePhaseMagnitude(double standardMagnitude, double sat[3], const double observer[3],
-                               double rangeKm, const double sunAu[3], const double* altitude);
+double SatellitePhaseMagnitude(double standardMagnitude, double sat[3], const double observer[3], double rangeKm,
+                               const double sunAu[3], const double* altitude);
 // Diffuse sphere at phase angle beta = pi - psi (psi as above, sat and observer unchanged):
 // m0 - 15 + 5 log10 r - 2.5 log10(sin beta + (pi - beta) cos beta); no extinction.
-double SatelliteDiffuseSphereMagnitude(double standardMagnitude, const double sat[3],
-                                       const double observer[3], double rangeKm, const double sunAu[3]);
+double SatelliteDiffuseSphereMagnitude(double standardMagnitude, const double sat[3], const double observer[3],
+                                       double rangeKm, const double sunAu[3]);

@@ -33,8 +33,7 @@ int32_t LoadPassList(SatellitePass** passes, int32_t* count) {
   int ok = fread(&stored, sizeof stored, 1, in) == 1;
   // The count must be one the file can hold before anything is allocated for it.
   int64_t size = PlatformFileSize(kPassListPath);
-  if (ok && (stored < 0 || size < 0 ||
-             (uint64_t)stored > ((uint64_t)size - sizeof stored) / sizeof(SatellitePass)))
+  if (ok && (stored < 0 || size < 0 || (uint64_t)stored > ((uint64_t)size - sizeof stored) / sizeof(SatellitePass)))
     ok = 0;
   SatellitePass* list = nullptr;
   if (ok && stored > 0) {

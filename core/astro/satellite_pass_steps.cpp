@@ -11,9 +11,9 @@
 #include "astro/series_files.h"
 
 namespace {
-const double kSecond = 1.1574074074074073e-05;   // day
+const double kSecond = 1.1574074074074073e-05;  // day
 const double kHalfPi = 1.5707963267948966;
-const double kBoundaryStep = 0.003472222222222222; // 5 minutes
+const double kBoundaryStep = 0.003472222222222222;  // 5 minutes
 const double kCoarseStep = 2.0 / 1440.0;
 const int kMaxBoundaryEvaluations = 500;
 const int kMaxCoarseSteps = 50;
@@ -22,8 +22,7 @@ const int kMaxBrentIterations = 100;
 // Brent's minimisation of f over [a, b] starting at x (golden section with parabolic steps).
 // Tolerance relTol |x| + 1e-10. 1 with *xmin and *fmin, 0 after 100 iterations.
 template <class F>
-int BrentMinimum(double a, double b, double x, double relTol, F f, double* xmin, double* fmin,
-                 double absTol = 1e-10) {
+int BrentMinimum(double a, double b, double x, double relTol, F f, double* xmin, double* fmin, double absTol = 1e-10) {
   const double kGolden = 0.381966;
   double w = x, v = x, fx = f(x), fw = fx, fv = fx;
   double d = 0.0, e = 0.0;
@@ -59,14 +58,26 @@ int BrentMinimum(double a, double b, double x, double relTol, F f, double* xmin,
     double u = std::fabs(d) >= tol1 ? x + d : x + (d >= 0 ? tol1 : -tol1);
     double fu = f(u);
     if (fu <= fx) {
-      if (u >= x) a = x; else b = x;
-      v = w; w = x; x = u;
-      fv = fw; fw = fx; fx = fu;
+      if (u >= x)
+        a = x;
+      else
+        b = x;
+      v = w;
+      w = x;
+      x = u;
+      fv = fw;
+      fw = fx;
+      fx = fu;
     } else {
-      if (u < x) a = u; else b = u;
+      if (u < x)
+        a = u;
+      else
+        b = u;
       if (fu <= fw || w == x) {
-        v = w; w = u;
-        fv = fw; fw = fu;
+        v = w;
+        w = u;
+        fv = fw;
+        fw = fu;
       } else if (fu <= fv || v == x || v == w) {
         v = u;
         fv = fu;
@@ -171,8 +182,8 @@ void EvaluatePassInstant(PassSearchContext* ctx, double jd, PassInstant* out) {
   const int32_t placed = ComputePassDirection(ctx, jd, &out->ra, &out->dec, &out->range);
   double sun[3];
   ComputeSatelliteSun(&ctx->time, sun);
-  EquatorialToHorizontal(&ctx->site, HourAngle(&ctx->time, out->ra, kLocalApparentSidereal), out->dec,
-                         &out->azimuth, &out->altitude, 1);
+  EquatorialToHorizontal(&ctx->site, HourAngle(&ctx->time, out->ra, kLocalApparentSidereal), out->dec, &out->azimuth,
+                         &out->altitude, 1);
   out->illumination = TestEarthShadow(ctx->satelliteVector, sun, &out->shadowEdge);
   double m0 = ctx->satellite.standardMagnitude;
   if (m0 >= 90.0) {
@@ -209,8 +220,8 @@ void StorePassPoint(SatellitePass* pass, int i, const PassInstant* at) {
 int32_t FindClosestApproach(PassSearchContext* ctx, SatellitePass* pass) {
   const double t = ctx->time.julianDay, s = ctx->step;
   double best, range;
-  int ok = BrentMinimum(t - 1.6 * s, t + 1.6 * s, t, 1e-11, [ctx](double jd) { return RangeAt(ctx, jd); }, &best,
-                        &range);
+  int ok = BrentMinimum(
+      t - 1.6 * s, t + 1.6 * s, t, 1e-11, [ctx](double jd) { return RangeAt(ctx, jd); }, &best, &range);
   if (ok) FillClosestPoint(ctx, best, pass);
   ctx->step = s;
   SetPassTime(ctx, t);
@@ -240,8 +251,8 @@ int32_t FindClosestToTarget(PassSearchContext* ctx, SatellitePass* pass) {
   return ok;
 }
 
-int32_t FindPassBoundary(PassSearchContext* ctx, double jd, int32_t direction, int32_t verdict,
-                         int32_t illumination, SatellitePass* pass, int index, int32_t* verdictOut) {
+int32_t FindPassBoundary(PassSearchContext* ctx, double jd, int32_t direction, int32_t verdict, int32_t illumination,
+                         SatellitePass* pass, int index, int32_t* verdictOut) {
   double step = direction > 0 ? kBoundaryStep : -kBoundaryStep;
   double g = jd + step, lastGood = jd;
   bool transition = false;
@@ -454,7 +465,8 @@ void StoreRunEdge(PassSearchContext* ctx, double in, double out, int index, Sate
 template <class F>
 int MinimumWithin(double a, double b, double x, F f, double tolerance, double* jd) {
   double u, value;
-  if (!BrentMinimum(0.0, b - a, x - a, 0.0, [a, &f](double v) { return f(a + v); }, &u, &value, tolerance))
+  if (!BrentMinimum(
+          0.0, b - a, x - a, 0.0, [a, &f](double v) { return f(a + v); }, &u, &value, tolerance))
     return 0;
   *jd = a + u;
   return 1;
@@ -467,12 +479,14 @@ void StoreRunMiddle(PassSearchContext* ctx, double a, double b, double xRange, d
                     SatellitePass* pass) {
   const double start = pass->time[0], finish = pass->time[2];
   double best, jd = -1.0;
-  if (MinimumWithin(std::fmax(a, xRange - h), std::fmin(b, xRange + h), xRange,
-                    [ctx](double t) { return RangeAt(ctx, t); }, kMiddleTolerance, &best) &&
+  if (MinimumWithin(
+          std::fmax(a, xRange - h), std::fmin(b, xRange + h), xRange, [ctx](double t) { return RangeAt(ctx, t); },
+          kMiddleTolerance, &best) &&
       best - a > kSecond && b - best > kSecond)
     jd = best;
-  if (jd < 0.0 && MinimumWithin(std::fmax(a, xHigh - h), std::fmin(b, xHigh + h), xHigh,
-                                [ctx](double t) { return -ComputePassAltitude(ctx, t); }, kMiddleTolerance, &best))
+  if (jd < 0.0 && MinimumWithin(
+                      std::fmax(a, xHigh - h), std::fmin(b, xHigh + h), xHigh,
+                      [ctx](double t) { return -ComputePassAltitude(ctx, t); }, kMiddleTolerance, &best))
     jd = best;
   if (jd < 0.0 || jd - a <= kSecond || b - jd <= kSecond) {
     // On an end: that end's point, as it stands.
@@ -505,15 +519,16 @@ double ComputePassAltitude(PassSearchContext* ctx, double jd) {
 }
 
 int32_t FindPassStretch(PassSearchContext* ctx, double from, double threshold, double step, double spanStart,
-                        double spanEnd, double reach, double* begin, double* end, int32_t* cutBegin,
-                        int32_t* cutEnd) {
+                        double spanEnd, double reach, double* begin, double* end, int32_t* cutBegin, int32_t* cutEnd) {
   return StretchEnd(ctx, from, -1.0, threshold, step, spanStart, reach, begin, cutBegin) &&
          StretchEnd(ctx, from, 1.0, threshold, step, spanEnd, reach, end, cutEnd);
 }
 
 int32_t FindHighestPoint(PassSearchContext* ctx, double a, double b, double x, double* jd, double* altitude) {
   // The height is flat at its top: a second in time is far below a hundredth of a degree there.
-  if (!MinimumWithin(a, b, x, [ctx](double t) { return -ComputePassAltitude(ctx, t); }, kSecond, jd)) return 0;
+  if (!MinimumWithin(
+          a, b, x, [ctx](double t) { return -ComputePassAltitude(ctx, t); }, kSecond, jd))
+    return 0;
   *altitude = ComputePassAltitude(ctx, *jd);
   return 1;
 }

@@ -126,8 +126,8 @@ bool ScanStretches(PassSearchContext* ctx, double t0, double end, double thresho
 // The scans of FindSatellitePasses, FindSatellitePassesSplit and FindNextSatellitePasses.
 // `now` takes every kept pass (Scan::All) or those visible and sunlit at the start.
 int32_t ScanPasses(Scan scan, const ObserverSite* site, const AstroTime* start, double spanMinutes,
-                   const SatelliteRecord* sats, int32_t count, double magnitudeLimit, PassList* now,
-                   PassList* later, const int32_t* abort, PassProgressFunction progressFn) {
+                   const SatelliteRecord* sats, int32_t count, double magnitudeLimit, PassList* now, PassList* later,
+                   const int32_t* abort, PassProgressFunction progressFn) {
   const double t0 = start->julianDay, span = spanMinutes / 1440.0, end = t0 + span;
   PassSearchContext* ctx = static_cast<PassSearchContext*>(malloc(sizeof(PassSearchContext)));
   if (!ctx) return 0;
@@ -220,8 +220,8 @@ int32_t SplitScan(Scan scan, const ObserverSite* site, const AstroTime* start, d
 }  // namespace
 
 int32_t FindSatellitePasses(const ObserverSite* site, const AstroTime* start, double spanMinutes,
-                            const SatelliteRecord* sats, int32_t count, double magnitudeLimit,
-                            SatellitePass** passes, const int32_t* abort, PassProgressFunction progress) {
+                            const SatelliteRecord* sats, int32_t count, double magnitudeLimit, SatellitePass** passes,
+                            const int32_t* abort, PassProgressFunction progress) {
   PassList all;
   ScanPasses(Scan::All, site, start, spanMinutes, sats, count, magnitudeLimit, &all, nullptr, abort, progress);
   int32_t n;
@@ -233,21 +233,21 @@ int32_t FindSatellitePassesSplit(const ObserverSite* site, const AstroTime* star
                                  const SatelliteRecord* sats, int32_t count, double magnitudeLimit,
                                  SatellitePass** nowPasses, int32_t* nowCount, SatellitePass** laterPasses,
                                  int32_t* laterCount, const int32_t* abort, PassProgressFunction progress) {
-  return SplitScan(Scan::Split, site, start, spanMinutes, sats, count, magnitudeLimit, nowPasses, nowCount,
-                   laterPasses, laterCount, abort, progress);
+  return SplitScan(Scan::Split, site, start, spanMinutes, sats, count, magnitudeLimit, nowPasses, nowCount, laterPasses,
+                   laterCount, abort, progress);
 }
 
 int32_t FindNextSatellitePasses(const ObserverSite* site, const AstroTime* start, double spanMinutes,
                                 const SatelliteRecord* sats, int32_t count, double magnitudeLimit,
                                 SatellitePass** nowPasses, int32_t* nowCount, SatellitePass** laterPasses,
                                 int32_t* laterCount, const int32_t* abort, PassProgressFunction progress) {
-  return SplitScan(Scan::Next, site, start, spanMinutes, sats, count, magnitudeLimit, nowPasses, nowCount,
-                   laterPasses, laterCount, abort, progress);
+  return SplitScan(Scan::Next, site, start, spanMinutes, sats, count, magnitudeLimit, nowPasses, nowCount, laterPasses,
+                   laterCount, abort, progress);
 }
 
 int32_t FindSatelliteTransits(const ObserverSite* site, const AstroTime* start, double spanMinutes,
-                              const SatelliteRecord* sats, int32_t count, double magnitudeLimit,
-                              double targetRa, double targetDec, double targetRadius, SatellitePass** passes) {
+                              const SatelliteRecord* sats, int32_t count, double magnitudeLimit, double targetRa,
+                              double targetDec, double targetRadius, SatellitePass** passes) {
   const double t0 = start->julianDay, end = t0 + spanMinutes / 1440.0;
   PassSearchContext* ctx = static_cast<PassSearchContext*>(malloc(sizeof(PassSearchContext)));
   *passes = nullptr;
@@ -301,8 +301,8 @@ int32_t FindSatelliteTransits(const ObserverSite* site, const AstroTime* start, 
   return n;
 }
 
-int32_t FindVisibleSatellites(const ObserverSite* site, const AstroTime* t, const SatelliteRecord* sats,
-                              int32_t count, double magnitudeLimit, VisibleSatelliteEntry** entries) {
+int32_t FindVisibleSatellites(const ObserverSite* site, const AstroTime* t, const SatelliteRecord* sats, int32_t count,
+                              double magnitudeLimit, VisibleSatelliteEntry** entries) {
   *entries = nullptr;
   if (count <= 0) return 0;
   PassSearchContext* ctx = static_cast<PassSearchContext*>(malloc(sizeof(PassSearchContext)));

@@ -16,25 +16,25 @@
 // 1 middle, 2 end.
 struct SatellitePass {
   SatelliteRecord satellite;
-  double time[3];            // Julian day (UT)
-  double ra[3];              // topocentric right ascension
+  double time[3];  // Julian day (UT)
+  double ra[3];    // topocentric right ascension
   double dec[3];
   double altitude[3];
-  double azimuth[3];         // from the south towards the west
-  double magnitude[3];       // 99.9: unknown
-  double range[3];           // km
-  double separation[3];      // from the target (target searches only)
-  double positionAngle[3];   // of the satellite seen from the target (target searches only)
-  uint8_t illumination[3];   // 1 in the Earth's shadow, 0 sunlit
-  uint8_t eventKind[3];      // kPassEvent*
-  int16_t darknessCode[3];   // ComputeSkyDarkness packed value
+  double azimuth[3];        // from the south towards the west
+  double magnitude[3];      // 99.9: unknown
+  double range[3];          // km
+  double separation[3];     // from the target (target searches only)
+  double positionAngle[3];  // of the satellite seen from the target (target searches only)
+  uint8_t illumination[3];  // 1 in the Earth's shadow, 0 sunlit
+  uint8_t eventKind[3];     // kPassEvent*
+  int16_t darknessCode[3];  // ComputeSkyDarkness packed value
 };
 // One satellite visible at an instant (in memory only).
 struct VisibleSatelliteEntry {
   SatelliteRecord satellite;
   double ra, dec, altitude, azimuth, magnitude, range;
   uint8_t illumination;
-  double shadowEdge;         // km from the shadow edge (TestEarthShadow)
+  double shadowEdge;  // km from the shadow edge (TestEarthShadow)
   int16_t darknessCode;
 };
 #pragma pack(pop)
@@ -47,16 +47,16 @@ static_assert(sizeof(VisibleSatelliteEntry) == 174, "visible satellite entry");
 
 // Event kinds of the pass points.
 enum : uint8_t {
-  kPassEventCoarse = 0,       // boundary of FindPassBoundaryCoarse; also the middle point
-  kPassEventAppears = 1,      // start: rises into view
-  kPassEventEntersShadow = 2, // end: enters the Earth's shadow
-  kPassEventLeavesShadow = 3, // start: leaves the Earth's shadow
-  kPassEventDisappears = 4,   // end: drops out of view
+  kPassEventCoarse = 0,        // boundary of FindPassBoundaryCoarse; also the middle point
+  kPassEventAppears = 1,       // start: rises into view
+  kPassEventEntersShadow = 2,  // end: enters the Earth's shadow
+  kPassEventLeavesShadow = 3,  // start: leaves the Earth's shadow
+  kPassEventDisappears = 4,    // end: drops out of view
   kPassEventClosestToTarget = 5,
   kPassEventEntersTarget = 6,
   kPassEventLeavesTarget = 7,
-  kPassEventSpanStart = 8,    // start: already in view when the searched span begins (cut there)
-  kPassEventSpanEnd = 9,      // end: still in view when the searched span ends (cut there)
+  kPassEventSpanStart = 8,  // start: already in view when the searched span begins (cut there)
+  kPassEventSpanEnd = 9,    // end: still in view when the searched span ends (cut there)
 };
 
 // Progress callback: called with 0 each time another 5 % of the satellites were taken up.
@@ -73,8 +73,8 @@ typedef void (*PassProgressFunction)(int);
 // non-zero *abort (may be null) stops the search: 0 and *passes null. Returns the count
 // (*passes null for 0; the caller frees the array).
 int32_t FindSatellitePasses(const ObserverSite* site, const AstroTime* start, double spanMinutes,
-                            const SatelliteRecord* sats, int32_t count, double magnitudeLimit,
-                            SatellitePass** passes, const int32_t* abort, PassProgressFunction progress);
+                            const SatelliteRecord* sats, int32_t count, double magnitudeLimit, SatellitePass** passes,
+                            const int32_t* abort, PassProgressFunction progress);
 // As FindSatellitePasses for the passes that also end no earlier than the start, split into
 // those visible and sunlit at the start instant (*nowPasses) and the others. Returns 1 when
 // either list is non-empty.
@@ -92,11 +92,11 @@ int32_t FindNextSatellitePasses(const ObserverSite* site, const AstroTime* start
 // crossing overlaps the span; points 0 and 2 are the entry and exit, point 1 the closest
 // approach. Unsorted. Returns the count.
 int32_t FindSatelliteTransits(const ObserverSite* site, const AstroTime* start, double spanMinutes,
-                              const SatelliteRecord* sats, int32_t count, double magnitudeLimit,
-                              double targetRa, double targetDec, double targetRadius, SatellitePass** passes);
+                              const SatelliteRecord* sats, int32_t count, double magnitudeLimit, double targetRa,
+                              double targetDec, double targetRadius, SatellitePass** passes);
 // The satellites visible at one instant. Returns the count (*entries null for 0).
-int32_t FindVisibleSatellites(const ObserverSite* site, const AstroTime* t, const SatelliteRecord* sats,
-                              int32_t count, double magnitudeLimit, VisibleSatelliteEntry** entries);
+int32_t FindVisibleSatellites(const ObserverSite* site, const AstroTime* t, const SatelliteRecord* sats, int32_t count,
+                              double magnitudeLimit, VisibleSatelliteEntry** entries);
 
 // ---- Pass list file -------------------------------------------------------------------------
 extern const char kPassListPath[];  // "user/esat/pass_list.bin"
@@ -114,16 +114,16 @@ void SortPassList(SatellitePass* passes, int32_t count);
 // State of a search for one satellite at a time: the element set's propagator state is made once
 // per satellite and used for every instant.
 struct PassSearchContext {
-  double step;               // scan step, days
-  AstroTime time;            // the current instant, completed for the site
+  double step;     // scan step, days
+  AstroTime time;  // the current instant, completed for the site
   ObserverSite site;
   SatelliteRecord satellite;
-  TleElements elements;      // aligned copy of satellite.elements
+  TleElements elements;  // aligned copy of satellite.elements
   int32_t deepSpace;
   Sgp4State state;
-  double magnitudeLimit;     // 90 or more: none
-  double satelliteVector[3]; // latest geocentric satellite position (km)
-  double observerVector[3];  // latest geocentric observer position (km)
+  double magnitudeLimit;      // 90 or more: none
+  double satelliteVector[3];  // latest geocentric satellite position (km)
+  double observerVector[3];   // latest geocentric observer position (km)
   double targetRa, targetDec, targetRadius;
 };
 
@@ -164,8 +164,8 @@ int32_t FindClosestToTarget(PassSearchContext* ctx, SatellitePass* pass);
 // for the last instant at which the satellite is still visible and sunlit; fills point `index`
 // (and its event kind unless it is the middle). 1 with *verdictOut the verdict there; 0 when
 // no such instant was found.
-int32_t FindPassBoundary(PassSearchContext* ctx, double jd, int32_t direction, int32_t verdict,
-                         int32_t illumination, SatellitePass* pass, int index, int32_t* verdictOut);
+int32_t FindPassBoundary(PassSearchContext* ctx, double jd, int32_t direction, int32_t verdict, int32_t illumination,
+                         SatellitePass* pass, int index, int32_t* verdictOut);
 // Altitude at jd (-90 deg when the element set gives no position there).
 double ComputePassAltitude(PassSearchContext* ctx, double jd);
 // The stretch around `from` (an instant at which the altitude is at least `threshold`) in which
@@ -174,8 +174,7 @@ double ComputePassAltitude(PassSearchContext* ctx, double jd);
 // edge; a satellite still up there has its stretch cut at the span's edge (*cutBegin, *cutEnd).
 // 1, or 0 when a loop reached its cap.
 int32_t FindPassStretch(PassSearchContext* ctx, double from, double threshold, double step, double spanStart,
-                        double spanEnd, double reach, double* begin, double* end, int32_t* cutBegin,
-                        int32_t* cutEnd);
+                        double spanEnd, double reach, double* begin, double* end, int32_t* cutBegin, int32_t* cutEnd);
 // Highest point in [a, b] from x (Brent). 1 with *jd and *altitude, 0 when it did not converge.
 int32_t FindHighestPoint(PassSearchContext* ctx, double a, double b, double x, double* jd, double* altitude);
 // Called with each pass FindVisibleRuns makes; false stops the search.

@@ -20,8 +20,7 @@ void ComputeSatelliteSun(const AstroTime* t, double out[3]) {
   ComputeSunRectangular(t->centuriesTT, kEarthOfDate, t->obliquity, out);
 }
 
-void ComputeObserverVector(double jdUt, double eastLongitude, double rhoCosPhi, double rhoSinPhi,
-                           double out[3]) {
+void ComputeObserverVector(double jdUt, double eastLongitude, double rhoCosPhi, double rhoSinPhi, double out[3]) {
   double theta = GreenwichSiderealAngle(jdUt) + eastLongitude;
   out[0] = kObserverEarthRadiusKm * rhoCosPhi * cos(theta);
   out[1] = kObserverEarthRadiusKm * rhoCosPhi * sin(theta);
@@ -37,9 +36,9 @@ void ComputeTopocentricRaDec(const double observer[3], const double satellite[3]
   *dec = *range > 0.0 ? asin(d[2] / *range) : 0.0;
 }
 
-int32_t ComputeEarthSatellite(const ObserverSite* site, const SatelliteRecord* rec, const AstroTime* t,
-                              double* ra, double* dec, double* altitude, double* azimuth, double* range,
-                              double* magnitude, int32_t* illumination, int16_t* darknessCode) {
+int32_t ComputeEarthSatellite(const ObserverSite* site, const SatelliteRecord* rec, const AstroTime* t, double* ra,
+                              double* dec, double* altitude, double* azimuth, double* range, double* magnitude,
+                              int32_t* illumination, int16_t* darknessCode) {
   double observer[3], sun[3], pos[3];
   ComputeObserverVector(t->julianDay, -site->longitude, site->rhoCosPhi, site->rhoSinPhi, observer);
   ComputeSatelliteSun(t, sun);
@@ -76,9 +75,8 @@ int32_t ComputeEarthSatellite(const ObserverSite* site, const SatelliteRecord* r
   return SatelliteVisibilityVerdict(site, t->julianDay, *ra, *dec, *altitude, *magnitude, 0, darknessCode);
 }
 
-int32_t SatelliteVisibilityVerdict(const ObserverSite* site, double jdUt, double ra, double dec,
-                                   double altitude, double magnitude, int32_t darknessSwitch,
-                                   int16_t* darknessCode) {
+int32_t SatelliteVisibilityVerdict(const ObserverSite* site, double jdUt, double ra, double dec, double altitude,
+                                   double magnitude, int32_t darknessSwitch, int16_t* darknessCode) {
   if (!darknessSwitch) return altitude >= kSatelliteMinAltitude ? 1 : 0;
   double minAltitude, minDarkness;
   GetMagnitudeVisibilityLimits(magnitude, &minAltitude, &minDarkness);
@@ -91,8 +89,8 @@ int32_t SatelliteVisibilityVerdict(const ObserverSite* site, double jdUt, double
   ComputeSunMoonGeometry(site, jdUt, ra, dec, &sunAltitude, &sunSeparation, &moonAltitude, &moonFraction,
                          &moonSeparation, &objectAltitude, nullptr);
   double darkness, fraction;
-  int32_t code = ComputeSkyDarkness(site, sunAltitude, sunSeparation, moonAltitude, moonFraction,
-                                    moonSeparation, objectAltitude, &darkness, &fraction);
+  int32_t code = ComputeSkyDarkness(site, sunAltitude, sunSeparation, moonAltitude, moonFraction, moonSeparation,
+                                    objectAltitude, &darkness, &fraction);
   *darknessCode = (int16_t)(uint16_t)code;
   return darkness >= minDarkness ? 1 : 0;
 }

@@ -19,9 +19,9 @@ constexpr double kSatelliteMinAltitude = 0.17453292519943295;
 // the altitude is at least 10 deg, else 0; -1 when the element set gives no position at t
 // (decayed or broken orbit: the outputs then hold no place, altitude -90 deg, magnitude 99.9,
 // in shadow). All pointers must be valid.
-int32_t ComputeEarthSatellite(const ObserverSite* site, const SatelliteRecord* sat, const AstroTime* t,
-                              double* ra, double* dec, double* altitude, double* azimuth, double* range,
-                              double* magnitude, int32_t* illumination, int16_t* darknessCode);
+int32_t ComputeEarthSatellite(const ObserverSite* site, const SatelliteRecord* sat, const AstroTime* t, double* ra,
+                              double* dec, double* altitude, double* azimuth, double* range, double* magnitude,
+                              int32_t* illumination, int16_t* darknessCode);
 
 // Geocentric rectangular position (AU) of the Sun at t in the frame of the propagated satellite
 // positions: the equator and equinox of date (the element sets' frame). The shadow and phase
@@ -30,8 +30,7 @@ void ComputeSatelliteSun(const AstroTime* t, double out[3]);
 
 // Geocentric position (km) of the observer at Julian day jdUt (UT), east longitude, rho cos phi'
 // and rho sin phi' (Earth radii), turned with the Greenwich sidereal angle.
-void ComputeObserverVector(double jdUt, double eastLongitude, double rhoCosPhi, double rhoSinPhi,
-                           double out[3]);
+void ComputeObserverVector(double jdUt, double eastLongitude, double rhoCosPhi, double rhoSinPhi, double out[3]);
 
 // RA ([0, 2 pi)), Dec and range of the satellite seen from the observer.
 void ComputeTopocentricRaDec(const double observer[3], const double satellite[3], double* ra, double* dec,
@@ -40,9 +39,8 @@ void ComputeTopocentricRaDec(const double observer[3], const double satellite[3]
 // Verdict whether a satellite can be seen. Switch 0: altitude >= 10 deg. Switch 1: its altitude
 // fraction above the horizon dip must exceed the minimum altitude of its magnitude, and then the
 // sky darkness at it (its packed code written to *darknessCode) must reach the minimum darkness.
-int32_t SatelliteVisibilityVerdict(const ObserverSite* site, double jdUt, double ra, double dec,
-                                   double altitude, double magnitude, int32_t darknessSwitch,
-                                   int16_t* darknessCode);
+int32_t SatelliteVisibilityVerdict(const ObserverSite* site, double jdUt, double ra, double dec, double altitude,
+                                   double magnitude, int32_t darknessSwitch, int16_t* darknessCode);
 
 // ---- Vectors ---------------------------------------------------------------------------------
 void CrossProduct(const double a[3], const double b[3], double out[3]);

@@ -39,8 +39,8 @@ double TrueAnomaly(double lambda, double w, double e) {
 
 // Ecliptic step, Kepler step and the sky geometry of a moon with elements on the ecliptic:
 // lambda, w, i, o in degrees, a in AU.
-void Finish(const AstroTime* t, SatelliteSystem* s, int slot, const SaturnFrame& f, double lambda, double w,
-            double e, double i, double o, double a, double v0) {
+void Finish(const AstroTime* t, SatelliteSystem* s, int slot, const SaturnFrame& f, double lambda, double w, double e,
+            double i, double o, double a, double v0) {
   double ne, ie, de;
   EclipticStep(f, i, o, &ne, &ie, &de);
   const double u = (w - o) * kDeg + de + TrueAnomaly(lambda * kDeg, w * kDeg, e);
@@ -148,27 +148,27 @@ void Iapetus(const AstroTime* t, SatelliteSystem* s, const SaturnFrame& f) {
   const double l = mu - w0, ls = ws - wsPeri, lt = lT - wT, g = w0 - o0 - psi, gs = wsPeri - theta, gT = wT - bigPhi;
   const double g1 = w0 - o0 - phi;
   const double a = a0 + a0 * 1e-5 * (98.79 * CosD(l + g1 - lt - gT) + 7.87 * CosD(2 * l + 2 * g - 2 * ls - 2 * gs));
-  const double e = e0 + 1e-5 * (-140.97 * CosD(g1 - gT) + 37.33 * CosD(2 * ls + 2 * gs - 2 * g) +
-                                11.8 * CosD(2 * g + l - 2 * ls - 2 * gs) + 24.08 * CosD(l) +
-                                28.49 * CosD(2 * l + g1 - lt - gT) + 61.9 * CosD(lt + gT - g1) +
-                                0.496 * CosD(3 * ls + 2 * gs - 2 * g));
+  const double e =
+      e0 + 1e-5 * (-140.97 * CosD(g1 - gT) + 37.33 * CosD(2 * ls + 2 * gs - 2 * g) +
+                   11.8 * CosD(2 * g + l - 2 * ls - 2 * gs) + 24.08 * CosD(l) + 28.49 * CosD(2 * l + g1 - lt - gT) +
+                   61.9 * CosD(lt + gT - g1) + 0.496 * CosD(3 * ls + 2 * gs - 2 * g));
   const double i = i0 + 0.04204 * CosD(2 * ls + 2 * gs + psi) + 0.00235 * CosD(l + g1 + lt + gT + phi) +
                    0.0036 * CosD(l + g1 - lt - gT + phi) + 0.0005 * CosD(4 * ls + 2 * gs) +
                    0.0058 * CosD(3 * ls + 2 * gs) - 0.0024 * CosD(2 * gs + ls);
   const double lambda = mu - 0.04299 * SinD(l + g1 - lt - gT) - 0.00789 * SinD(2 * l + 2 * g - 2 * ls - 2 * gs) -
                         0.06312 * SinD(ls) - 0.00295 * SinD(2 * ls) - 0.02231 * SinD(2 * ls + 2 * gs) +
                         0.0065 * SinD(2 * ls + 2 * gs + psi);
-  const double w = w0 + (0.08077 * SinD(g1 - gT) + 0.02139 * SinD(2 * ls + 2 * gs - 2 * g) -
-                         0.00676 * SinD(2 * g + l - 2 * ls - 2 * gs) + 0.0138 * SinD(l) +
-                         0.01632 * SinD(2 * l + g1 - lt - gT) + 0.03547 * SinD(lt + gT - g1) +
-                         0.00028 * SinD(3 * ls + 2 * gs - 2 * g)) /
-                            e0;
+  const double w =
+      w0 + (0.08077 * SinD(g1 - gT) + 0.02139 * SinD(2 * ls + 2 * gs - 2 * g) -
+            0.00676 * SinD(2 * g + l - 2 * ls - 2 * gs) + 0.0138 * SinD(l) + 0.01632 * SinD(2 * l + g1 - lt - gT) +
+            0.03547 * SinD(lt + gT - g1) + 0.00028 * SinD(3 * ls + 2 * gs - 2 * g)) /
+               e0;
   // The third term carries minus phi where the matching inclination term has plus phi.
-  const double o = o0 + (0.04204 * SinD(2 * ls + 2 * gs + psi) + 0.00235 * SinD(l + g1 + lt + gT + phi) +
-                         0.00358 * SinD(l + g1 - lt - gT - phi) - 0.0006 * SinD(2 * ls) +
-                         0.0003 * SinD(4 * ls + 2 * gs) + 0.0028 * SinD(3 * ls + 2 * gs) -
-                         0.0012 * SinD(2 * gs + ls) - 0.0142 * SinD(ls)) /
-                            SinD(i0);
+  const double o =
+      o0 + (0.04204 * SinD(2 * ls + 2 * gs + psi) + 0.00235 * SinD(l + g1 + lt + gT + phi) +
+            0.00358 * SinD(l + g1 - lt - gT - phi) - 0.0006 * SinD(2 * ls) + 0.0003 * SinD(4 * ls + 2 * gs) +
+            0.0028 * SinD(3 * ls + 2 * gs) - 0.0012 * SinD(2 * gs + ls) - 0.0142 * SinD(ls)) /
+               SinD(i0);
   Finish(t, s, 7, f, lambda, w, e, i, o, a, 1.5);
 }
 

@@ -9,8 +9,8 @@ namespace {
 const double kPi = 3.141592653589793;
 const double kTwoPi = 6.283185307179586;
 const double kXke = 0.07436691613317341;
-const double kRptim = 4.3752691e-3;       // Earth rotation rate, rad/min
-const int32_t kLunarMagic = 0x4C554E41;   // lunarValid of a state that holds lunar terms
+const double kRptim = 4.3752691e-3;      // Earth rotation rate, rad/min
+const int32_t kLunarMagic = 0x4C554E41;  // lunarValid of a state that holds lunar terms
 
 const double kZns = 1.19459e-5, kZes = 0.01675, kZnl = 1.5835218e-4, kZel = 0.05490;
 const double kC1ss = 2.9864797e-6, kC1l = 4.7968065e-7;
@@ -48,9 +48,9 @@ struct BodyTerms {
   double z1, z2, z3, z11, z12, z13, z21, z22, z23, z31, z32, z33;
 };
 
-void FormBodyTerms(double zcosg, double zsing, double zcosi, double zsini, double zcosh,
-                   double zsinh, double cc, double xnoi, double em, double emsq, double cosim,
-                   double sinim, double cosomm, double sinomm, BodyTerms* b) {
+void FormBodyTerms(double zcosg, double zsing, double zcosi, double zsini, double zcosh, double zsinh, double cc,
+                   double xnoi, double em, double emsq, double cosim, double sinim, double cosomm, double sinomm,
+                   BodyTerms* b) {
   double betasq = 1.0 - emsq, rtemsq = sqrt(betasq);
   double a1 = zcosg * zcosh + zsing * zcosi * zsinh;
   double a3 = -zsing * zcosh + zcosg * zcosi * zsinh;
@@ -111,8 +111,7 @@ Sdp4PeriodicCoefficients FormPeriodicCoefficients(const BodyTerms& b, double ems
 
 // Adds one body's periodics at t (min) to sums (e, i, l, gh, h); zmo its mean anomaly at epoch,
 // zn its mean motion, ze its eccentricity.
-void AddPeriodics(const Sdp4PeriodicCoefficients* c, double zmo, double zn, double ze, double t,
-                  double sums[5]) {
+void AddPeriodics(const Sdp4PeriodicCoefficients* c, double zmo, double zn, double ze, double t, double sums[5]) {
   double zm = zmo + zn * t;
   double zf = zm + 2.0 * ze * sin(zm);
   double sinzf = sin(zf);
@@ -126,31 +125,29 @@ void AddPeriodics(const Sdp4PeriodicCoefficients* c, double zmo, double zn, doub
 }
 
 // Derivatives of the resonance integrator at its current values.
-void ResonanceRates(const TleElements* el, const Sgp4State* st, double* xldot, double* xndt,
-                    double* xnddt) {
+void ResonanceRates(const TleElements* el, const Sgp4State* st, double* xldot, double* xndt, double* xnddt) {
   double xli = st->xli;
   if (st->resonance == 1) {
-    *xndt = st->del1 * sin(xli - kFasx2) + st->del2 * sin(2.0 * (xli - kFasx4)) +
-            st->del3 * sin(3.0 * (xli - kFasx6));
+    *xndt = st->del1 * sin(xli - kFasx2) + st->del2 * sin(2.0 * (xli - kFasx4)) + st->del3 * sin(3.0 * (xli - kFasx6));
     *xldot = st->xni + st->xfact;
     *xnddt = (st->del1 * cos(xli - kFasx2) + 2.0 * st->del2 * cos(2.0 * (xli - kFasx4)) +
-              3.0 * st->del3 * cos(3.0 * (xli - kFasx6))) * *xldot;
+              3.0 * st->del3 * cos(3.0 * (xli - kFasx6))) *
+             *xldot;
     return;
   }
   double xomi = el->argPerigee + st->argpdot * st->atime;
   double x2omi = xomi + xomi, x2li = xli + xli;
-  *xndt = st->d2201 * sin(x2omi + xli - kG22) + st->d2211 * sin(xli - kG22) +
-          st->d3210 * sin(xomi + xli - kG32) + st->d3222 * sin(-xomi + xli - kG32) +
-          st->d4410 * sin(x2omi + x2li - kG44) + st->d4422 * sin(x2li - kG44) +
+  *xndt = st->d2201 * sin(x2omi + xli - kG22) + st->d2211 * sin(xli - kG22) + st->d3210 * sin(xomi + xli - kG32) +
+          st->d3222 * sin(-xomi + xli - kG32) + st->d4410 * sin(x2omi + x2li - kG44) + st->d4422 * sin(x2li - kG44) +
           st->d5220 * sin(xomi + xli - kG52) + st->d5232 * sin(-xomi + xli - kG52) +
           st->d5421 * sin(xomi + x2li - kG54) + st->d5433 * sin(-xomi + x2li - kG54);
   *xldot = st->xni + st->xfact;
-  *xnddt = (st->d2201 * cos(x2omi + xli - kG22) + st->d2211 * cos(xli - kG22) +
-            st->d3210 * cos(xomi + xli - kG32) + st->d3222 * cos(-xomi + xli - kG32) +
-            st->d5220 * cos(xomi + xli - kG52) + st->d5232 * cos(-xomi + xli - kG52) +
-            2.0 * (st->d4410 * cos(x2omi + x2li - kG44) + st->d4422 * cos(x2li - kG44) +
-                   st->d5421 * cos(xomi + x2li - kG54) + st->d5433 * cos(-xomi + x2li - kG54))) *
-           *xldot;
+  *xnddt =
+      (st->d2201 * cos(x2omi + xli - kG22) + st->d2211 * cos(xli - kG22) + st->d3210 * cos(xomi + xli - kG32) +
+       st->d3222 * cos(-xomi + xli - kG32) + st->d5220 * cos(xomi + xli - kG52) + st->d5232 * cos(-xomi + xli - kG52) +
+       2.0 * (st->d4410 * cos(x2omi + x2li - kG44) + st->d4422 * cos(x2li - kG44) +
+              st->d5421 * cos(xomi + x2li - kG54) + st->d5433 * cos(-xomi + x2li - kG54))) *
+      *xldot;
 }
 
 void InitResonance(Sgp4State* st, const TleElements* el, double cosim, double sinim) {
@@ -179,8 +176,10 @@ void InitResonance(Sgp4State* st, const TleElements* el, double cosim, double si
       g322 = -342.585 + 1554.908 * em - 2366.899 * emsq + 1215.972 * eoc;
       g410 = -1052.797 + 4758.686 * em - 7193.992 * emsq + 3651.957 * eoc;
       g422 = -3581.690 + 16178.110 * em - 24462.770 * emsq + 12422.520 * eoc;
-      if (em > 0.715) g520 = -5149.66 + 29936.92 * em - 54087.36 * emsq + 31324.56 * eoc;
-      else g520 = 1464.74 - 4664.75 * em + 3763.64 * emsq;
+      if (em > 0.715)
+        g520 = -5149.66 + 29936.92 * em - 54087.36 * emsq + 31324.56 * eoc;
+      else
+        g520 = 1464.74 - 4664.75 * em + 3763.64 * emsq;
     }
     if (em < 0.7) {
       g533 = -919.22770 + 4988.6100 * em - 9064.7700 * emsq + 5542.21 * eoc;
@@ -198,8 +197,8 @@ void InitResonance(Sgp4State* st, const TleElements* el, double cosim, double si
     double f322 = -1.875 * sinim * (1.0 + 2.0 * cosim - 3.0 * cosisq);
     double f441 = 35.0 * sini2 * f220;
     double f442 = 39.3750 * sini2 * sini2;
-    double f522 = 9.84375 * sinim * (sini2 * (1.0 - 2.0 * cosim - 5.0 * cosisq) +
-                                     0.33333333 * (-2.0 + 4.0 * cosim + 6.0 * cosisq));
+    double f522 = 9.84375 * sinim *
+                  (sini2 * (1.0 - 2.0 * cosim - 5.0 * cosisq) + 0.33333333 * (-2.0 + 4.0 * cosim + 6.0 * cosisq));
     double f523 = sinim * (4.92187512 * sini2 * (-2.0 - 4.0 * cosim + 10.0 * cosisq) +
                            6.56250012 * (1.0 + 2.0 * cosim - 3.0 * cosisq));
     double f542 = 29.53125 * sinim * (2.0 - 8.0 * cosim + cosisq * (-12.0 + 8.0 * cosim + 10.0 * cosisq));
@@ -262,11 +261,10 @@ void InitSdp4(Sgp4State* st, const TleElements* el) {
   double cnodm = cos(el->node), snodm = sin(el->node);
   double xnoi = 1.0 / st->n0;
   BodyTerms sun, moon;
-  FormBodyTerms(kZcosgs, kZsings, kZcosis, kZsinis, cnodm, snodm, kC1ss, xnoi, em, emsq, cosim,
-                sinim, cosomm, sinomm, &sun);
-  FormBodyTerms(st->zcosgl, st->zsingl, st->zcosil, st->zsinil,
-                st->zcoshl * cnodm + st->zsinhl * snodm, snodm * st->zcoshl - cnodm * st->zsinhl,
-                kC1l, xnoi, em, emsq, cosim, sinim, cosomm, sinomm, &moon);
+  FormBodyTerms(kZcosgs, kZsings, kZcosis, kZsinis, cnodm, snodm, kC1ss, xnoi, em, emsq, cosim, sinim, cosomm, sinomm,
+                &sun);
+  FormBodyTerms(st->zcosgl, st->zsingl, st->zcosil, st->zsinil, st->zcoshl * cnodm + st->zsinhl * snodm,
+                snodm * st->zcoshl - cnodm * st->zsinhl, kC1l, xnoi, em, emsq, cosim, sinim, cosomm, sinomm, &moon);
 
   // Periodic coefficients.
   st->solar = FormPeriodicCoefficients(sun, emsq, kZes);

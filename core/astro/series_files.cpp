@@ -26,7 +26,7 @@ int g_planetsLoaded;
 int g_nutationLoaded;
 int g_allLoaded;
 
-const char* const kBodyNames[12] = {"Sun",    "Mercury", "Venus",  "Earth", "Mars", "Jupiter",
+const char* const kBodyNames[12] = {"Sun",    "Mercury", "Venus",   "Earth", "Mars", "Jupiter",
                                     "Saturn", "Uranus",  "Neptune", "Pluto", "Moon", "Earth Shadow"};
 
 // Copies the folder, adding a separator when it lacks one; 0 when it does not fit.

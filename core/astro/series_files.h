@@ -46,17 +46,17 @@ static_assert(sizeof(SeriesTerm) == 24 && offsetof(SeriesTerm, frequency) == 16,
 static_assert(sizeof(LunarLongitudeTerm) == 24 && offsetof(LunarLongitudeTerm, distance) == 20, "moontab.bin");
 static_assert(sizeof(LunarLatitudeTerm) == 20 && offsetof(LunarLatitudeTerm, latitude) == 16, "moontab.bin");
 
-constexpr int kSeriesCount = 9;            // series 0 (Earth, J2000) and 1..8 (of date)
-constexpr int kSeriesMaxTerms = 32767;     // the index holds i16 term numbers
-constexpr int kLunarRows = 60;             // rows in each lunar table
-constexpr int kLunarFileBytes = 2640;      // 60 x 24 + 60 x 20
-constexpr int kPlutoRows = 43;             // rows of J, S, P multiples and six coefficients
+constexpr int kSeriesCount = 9;                     // series 0 (Earth, J2000) and 1..8 (of date)
+constexpr int kSeriesMaxTerms = 32767;              // the index holds i16 term numbers
+constexpr int kLunarRows = 60;                      // rows in each lunar table
+constexpr int kLunarFileBytes = 2640;               // 60 x 24 + 60 x 20
+constexpr int kPlutoRows = 43;                      // rows of J, S, P multiples and six coefficients
 constexpr int kPlutoMultiples = 3 * kPlutoRows;     // 129 i16
 constexpr int kPlutoCoefficients = 6 * kPlutoRows;  // 258 f64
 constexpr int kPlutoFileBytes = 2 * kPlutoMultiples + 8 * kPlutoCoefficients;  // 2322
 constexpr int kUranianTableValues = 253;
 constexpr int kUranianTableBytes = 8 * kUranianTableValues;  // 2024
-constexpr int kEphemerisFolderMax = 259;   // longest folder text kept (plus a separator)
+constexpr int kEphemerisFolderMax = 259;                     // longest folder text kept (plus a separator)
 
 // A heliocentric (or, where stated, geocentric) ecliptic position.
 struct EclipticPosition {

@@ -7,7 +7,7 @@
 namespace {
 
 const double kTwoPi = 6.283185307179586;
-const double kXke = 0.07436691613317341;   // the exact WGS-72 value, not the report's rounding
+const double kXke = 0.07436691613317341;  // the exact WGS-72 value, not the report's rounding
 const double kRadiusKm = 6378.135;
 const double kK2 = 5.413079e-4;
 const double kK4x125 = 7.762359375e-7;
@@ -118,8 +118,7 @@ void InitSgp4Common(Sgp4State* st, const TleElements* el) {
   double temp1 = 3.0 * kK2 * pinvsq * n0;
   double temp2 = temp1 * kK2 * pinvsq;
   double temp3 = kK4x125 * pinvsq * pinvsq * n0;
-  st->mdot = n0 + 0.5 * temp1 * betao * st->x3thm1 +
-             0.0625 * temp2 * betao * (13.0 - 78.0 * theta2 + 137.0 * theta4);
+  st->mdot = n0 + 0.5 * temp1 * betao * st->x3thm1 + 0.0625 * temp2 * betao * (13.0 - 78.0 * theta2 + 137.0 * theta4);
   double x1m5th = 1.0 - 5.0 * theta2;
   st->argpdot = -0.5 * temp1 * x1m5th + 0.0625 * temp2 * (7.0 - 114.0 * theta2 + 395.0 * theta4) +
                 temp3 * (3.0 - 36.0 * theta2 + 49.0 * theta4);
@@ -156,8 +155,8 @@ void InitSgp4(Sgp4State* st, const TleElements* el) {
   double c1sq = st->c1 * st->c1;
   st->t3cof = st->d2 + 2.0 * c1sq;
   st->t4cof = 0.25 * (3.0 * st->d3 + st->c1 * (12.0 * st->d2 + 10.0 * c1sq));
-  st->t5cof = 0.2 * (3.0 * st->d4 + 12.0 * st->c1 * st->d3 + 6.0 * st->d2 * st->d2 +
-                     15.0 * c1sq * (2.0 * st->d2 + c1sq));
+  st->t5cof =
+      0.2 * (3.0 * st->d4 + 12.0 * st->c1 * st->d3 + 6.0 * st->d2 * st->d2 + 15.0 * c1sq * (2.0 * st->d2 + c1sq));
 }
 
 int32_t PropagateSgp4(double t, const TleElements* el, Sgp4State* st, double pos[3], double vel[3]) {
@@ -197,8 +196,8 @@ int32_t NoPosition(int32_t error, double pos[3], double vel[3]) {
   return error;
 }
 
-int32_t OrbitToStateVector(const Sgp4State* st, double node, double a, double e, double incl,
-                           double argp, double xl, double pos[3], double vel[3]) {
+int32_t OrbitToStateVector(const Sgp4State* st, double node, double a, double e, double incl, double argp, double xl,
+                           double pos[3], double vel[3]) {
   // Drag has taken the mean orbit out of the ellipses (the tolerance below zero is the
   // reference implementation's, so the rounding of a near-circular orbit is not an error).
   // 1 - e^2 <= 0 is tested too, since the long-period terms divide by it.

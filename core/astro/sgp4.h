@@ -17,8 +17,8 @@ struct Sdp4PeriodicCoefficients {
 // updated by the matching propagation. Reusable for any number of propagations of that set.
 struct Sgp4State {
   // Recovered mean elements and their functions.
-  double n0;         // mean motion n'' (rad/min)
-  double a0;         // semi-major axis a'' (Earth radii)
+  double n0;  // mean motion n'' (rad/min)
+  double a0;  // semi-major axis a'' (Earth radii)
   double cosio, sinio, x3thm1, x1mth2, x7thm1;
   double eta, sinmo, delmo;
   // Secular rates.
@@ -76,14 +76,12 @@ constexpr int32_t kSgp4Decayed = 6;                   // radius below one Earth 
 // Near-Earth model. minutes: time since the epoch; position km, velocity km/min (null: not
 // computed). Returns kSgp4Ok or one of the error codes above.
 void InitSgp4(Sgp4State* st, const TleElements* el);
-int32_t PropagateSgp4(double minutes, const TleElements* el, Sgp4State* st, double pos[3],
-                      double vel[3]);
+int32_t PropagateSgp4(double minutes, const TleElements* el, Sgp4State* st, double pos[3], double vel[3]);
 
 // Deep-space model; the same contract. The lunar terms are kept when the state is
 // initialised again for an element set of the same epoch day.
 void InitSdp4(Sgp4State* st, const TleElements* el);
-int32_t PropagateSdp4(double minutes, const TleElements* el, Sgp4State* st, double pos[3],
-                      double vel[3]);
+int32_t PropagateSdp4(double minutes, const TleElements* el, Sgp4State* st, double pos[3], double vel[3]);
 
 // ---- Shared by the two models ----------------------------------------------------------------
 // The near-Earth initialisation up to C1 and C4 (what SDP4 uses of it).
@@ -91,7 +89,7 @@ void InitSgp4Common(Sgp4State* st, const TleElements* el);
 // Long- and short-period periodics and the orientation: mean node, a (Earth radii), e,
 // inclination, argument of perigee and mean longitude to position and velocity. Uses the
 // epoch coefficients of st. Returns kSgp4Ok or an error code (zero vectors).
-int32_t OrbitToStateVector(const Sgp4State* st, double node, double a, double e, double incl,
-                           double argp, double meanLongitude, double pos[3], double vel[3]);
+int32_t OrbitToStateVector(const Sgp4State* st, double node, double a, double e, double incl, double argp,
+                           double meanLongitude, double pos[3], double vel[3]);
 // Zeroes position and velocity (null: none) and returns error.
 int32_t NoPosition(int32_t error, double pos[3], double vel[3]);

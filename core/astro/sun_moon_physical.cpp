@@ -38,26 +38,25 @@ double CarringtonRotationStart(int32_t rotation) {
          0.0141 * std::cos(2 * m);
 }
 
-void ComputeLunarPhysicalLibration(double t, double omega, double d, double mPrime, double m, double f,
-                                   double e, double* rho, double* sigma, double* tau) {
+void ComputeLunarPhysicalLibration(double t, double omega, double d, double mPrime, double m, double f, double e,
+                                   double* rho, double* sigma, double* tau) {
   const double k1 = (119.75 + 131.849 * t) * kDeg, k2 = (72.56 + 20.186 * t) * kDeg;
   const double mp = mPrime;
   const double r = -0.02752 * std::cos(mp) - 0.02245 * std::sin(f) + 0.00684 * std::cos(mp - 2 * f) -
-                   0.00293 * std::cos(2 * f) - 0.00085 * std::cos(2 * f - 2 * d) -
-                   0.00054 * std::cos(mp - 2 * d) - 0.00020 * std::sin(mp + f) - 0.00020 * std::cos(mp + 2 * f) -
-                   0.00020 * std::cos(mp - f) + 0.00014 * std::cos(mp + 2 * f - 2 * d);
+                   0.00293 * std::cos(2 * f) - 0.00085 * std::cos(2 * f - 2 * d) - 0.00054 * std::cos(mp - 2 * d) -
+                   0.00020 * std::sin(mp + f) - 0.00020 * std::cos(mp + 2 * f) - 0.00020 * std::cos(mp - f) +
+                   0.00014 * std::cos(mp + 2 * f - 2 * d);
   const double s = -0.02816 * std::sin(mp) + 0.02244 * std::cos(f) - 0.00682 * std::sin(mp - 2 * f) -
-                   0.00279 * std::sin(2 * f) - 0.00083 * std::sin(2 * f - 2 * d) +
-                   0.00069 * std::sin(mp - 2 * d) + 0.00040 * std::cos(mp + f) - 0.00025 * std::sin(2 * mp) -
-                   0.00023 * std::sin(mp + 2 * f) + 0.00020 * std::cos(mp - f) + 0.00019 * std::sin(mp - f) +
-                   0.00013 * std::sin(mp + 2 * f - 2 * d) - 0.00010 * std::cos(mp - 3 * f);
+                   0.00279 * std::sin(2 * f) - 0.00083 * std::sin(2 * f - 2 * d) + 0.00069 * std::sin(mp - 2 * d) +
+                   0.00040 * std::cos(mp + f) - 0.00025 * std::sin(2 * mp) - 0.00023 * std::sin(mp + 2 * f) +
+                   0.00020 * std::cos(mp - f) + 0.00019 * std::sin(mp - f) + 0.00013 * std::sin(mp + 2 * f - 2 * d) -
+                   0.00010 * std::cos(mp - 3 * f);
   const double u = 0.02520 * e * std::sin(m) + 0.00473 * std::sin(2 * mp - 2 * f) - 0.00467 * std::sin(mp) +
                    0.00396 * std::sin(k1) + 0.00276 * std::sin(2 * mp - 2 * d) + 0.00196 * std::sin(omega) -
                    0.00183 * std::cos(mp - f) + 0.00115 * std::sin(mp - 2 * d) - 0.00096 * std::sin(mp - d) +
-                   0.00046 * std::sin(2 * f - 2 * d) - 0.00039 * std::sin(mp - f) -
-                   0.00032 * std::sin(mp - m - d) + 0.00027 * std::sin(2 * mp - m - 2 * d) +
-                   0.00023 * std::sin(k2) - 0.00014 * std::sin(2 * d) + 0.00014 * std::cos(2 * mp - 2 * f) -
-                   0.00012 * std::sin(mp - 2 * f) - 0.00012 * std::sin(2 * mp) +
+                   0.00046 * std::sin(2 * f - 2 * d) - 0.00039 * std::sin(mp - f) - 0.00032 * std::sin(mp - m - d) +
+                   0.00027 * std::sin(2 * mp - m - 2 * d) + 0.00023 * std::sin(k2) - 0.00014 * std::sin(2 * d) +
+                   0.00014 * std::cos(2 * mp - 2 * f) - 0.00012 * std::sin(mp - 2 * f) - 0.00012 * std::sin(2 * mp) +
                    0.00011 * std::sin(2 * mp - 2 * m - 2 * d);
   if (rho) *rho = r * kDeg;
   if (sigma) *sigma = s * kDeg;
@@ -107,7 +106,6 @@ void ComputeMoonPhysical(const AstroTime* t, BodyEphemeris* moon, EclipticPositi
   // Bright limb: position angle of the Sun seen from the Moon.
   double raSun, decSun;
   EclipticToEquatorial(t, &raSun, &decSun, sun.L + dpsi, sun.B, kTrueObliquity);
-  moon->brightLimbAngle =
-      ReduceAngleSigned(SignedPositionAngle(moon->apparentRa, moon->apparentDec, raSun, decSun));
+  moon->brightLimbAngle = ReduceAngleSigned(SignedPositionAngle(moon->apparentRa, moon->apparentDec, raSun, decSun));
   moon->magnitude = -12.74;
 }

@@ -10,8 +10,8 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kDegToRad = 3.141592653589793 / 180.0;
 }  // namespace
 
-int SetTimeFromDate(AstroTime* t, const ObserverSite* site, int32_t month, int32_t day, int32_t year,
-                    double hours, int32_t mode) {
+int SetTimeFromDate(AstroTime* t, const ObserverSite* site, int32_t month, int32_t day, int32_t year, double hours,
+                    int32_t mode) {
   if (!t) return 0;
   t->month = (int16_t)month;
   t->day = (int16_t)day;

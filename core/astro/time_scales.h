@@ -16,23 +16,23 @@
 #pragma pack(push, 1)
 // One instant; 118 bytes, stored inside records that other modules write to files.
 struct AstroTime {
-  int16_t month;         // 1..12
-  int16_t day;           // day of the month
-  int16_t year;          // astronomical numbering (0 = 1 BC)
-  double localHours;     // local civil time (zone and daylight saving applied)
-  double utHours;        // UT hours from 0 h of the date in the date fields; may leave 0..24
+  int16_t month;      // 1..12
+  int16_t day;        // day of the month
+  int16_t year;       // astronomical numbering (0 = 1 BC)
+  double localHours;  // local civil time (zone and daylight saving applied)
+  double utHours;     // UT hours from 0 h of the date in the date fields; may leave 0..24
   double decimalYear;
-  double julianDay;      // UT
-  double gmst;           // Greenwich mean sidereal time, radians
-  uint8_t reserved[8];   // not read or written by the time routines
-  double lmst;           // local mean sidereal time, radians
-  double last;           // local apparent sidereal time, radians
-  double centuriesUT;    // Julian centuries of 36525 days from JD 2451545.0 (UT)
-  double deltaT;         // TT - UT, days
-  double centuriesTT;    // centuriesUT + deltaT / 36525
-  double obliquity;      // mean obliquity of the ecliptic of date, radians
-  double nutLongitude;   // nutation in longitude, radians
-  double nutObliquity;   // nutation in obliquity, radians
+  double julianDay;     // UT
+  double gmst;          // Greenwich mean sidereal time, radians
+  uint8_t reserved[8];  // not read or written by the time routines
+  double lmst;          // local mean sidereal time, radians
+  double last;          // local apparent sidereal time, radians
+  double centuriesUT;   // Julian centuries of 36525 days from JD 2451545.0 (UT)
+  double deltaT;        // TT - UT, days
+  double centuriesTT;   // centuriesUT + deltaT / 36525
+  double obliquity;     // mean obliquity of the ecliptic of date, radians
+  double nutLongitude;  // nutation in longitude, radians
+  double nutObliquity;  // nutation in obliquity, radians
 };
 #pragma pack(pop)
 
@@ -56,8 +56,8 @@ constexpr int32_t kDstGivenLocal = 2;
 // ---- Instant ---------------------------------------------------------------------------------
 // Date fields stored as given (not normalised); hours local civil (mode 2) or UT (other modes).
 // Fills both clock times, the Julian day and the decimal year. 0 for a null t, else 1.
-int SetTimeFromDate(AstroTime* t, const ObserverSite* site, int32_t month, int32_t day,
-                    int32_t year, double hours, int32_t mode);
+int SetTimeFromDate(AstroTime* t, const ObserverSite* site, int32_t month, int32_t day, int32_t year, double hours,
+                    int32_t mode);
 // Julian days whose dates the records can hold (16-bit years, about -32000 to +30800).
 constexpr double kFirstCalendarJulianDay = -10000000.0;
 constexpr double kLastCalendarJulianDay = 13000000.0;

@@ -29,8 +29,10 @@ int32_t TleLineChecksum(const char* line) {
   for (int i = 0; i < 68; ++i) {
     unsigned char c = (unsigned char)line[i];
     if (c < ' ' || c > 'z') return -2;
-    if (c >= '1' && c <= '9') sum += c - '0';
-    else if (c == '-') sum += 1;
+    if (c >= '1' && c <= '9')
+      sum += c - '0';
+    else if (c == '-')
+      sum += 1;
   }
   // A line that ends before its check digit is as unusable as one with a control character
   // there; without this test column 70 would be read past the terminator.

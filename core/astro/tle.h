@@ -7,16 +7,16 @@
 #pragma pack(push, 1)
 // One parsed element set; stored as is at offset 30 of every esat.bin record.
 struct TleElements {
-  double epoch;          // Julian day (UT)
-  double ndot2;          // first derivative of mean motion / 2, rad/min^2
-  double nddot6;         // second derivative of mean motion / 6, rad/min^3
-  double bstar;          // drag term B*, 1/Earth radii
-  double inclination;    // rad
-  double node;           // right ascension of the ascending node, rad
+  double epoch;        // Julian day (UT)
+  double ndot2;        // first derivative of mean motion / 2, rad/min^2
+  double nddot6;       // second derivative of mean motion / 6, rad/min^3
+  double bstar;        // drag term B*, 1/Earth radii
+  double inclination;  // rad
+  double node;         // right ascension of the ascending node, rad
   double eccentricity;
-  double argPerigee;     // rad
-  double meanAnomaly;    // rad
-  double meanMotion;     // rad/min
+  double argPerigee;   // rad
+  double meanAnomaly;  // rad
+  double meanMotion;   // rad/min
 };
 #pragma pack(pop)
 static_assert(sizeof(TleElements) == 80, "TleElements is 80 bytes on disk");

@@ -32,8 +32,7 @@ void PeriodicVector(const double* v, int amp, int period, int phase, int n, doub
   *direction = SafeAtan2(y, x);
 }
 
-void UranusMoon(const AstroTime* t, SatelliteSystem* s, const double* v, int k, double days, double node,
-                double incl) {
+void UranusMoon(const AstroTime* t, SatelliteSystem* s, const double* v, int k, double days, double node, double incl) {
   double n = 0;
   for (int j = 0; j < 4; ++j) {
     const int i = 4 * k + j;

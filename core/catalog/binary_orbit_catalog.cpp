@@ -52,8 +52,8 @@ void CloseBinaryOrbitCatalog(OrbitCatalogFiles* files) {
   std::free(files);
 }
 
-int32_t ReadBinaryOrbits(OrbitCatalogFiles* files, int32_t i, BinaryOrbit* orbits, int32_t capacity,
-                         double* extra1, double* extra2, int32_t* grade) {
+int32_t ReadBinaryOrbits(OrbitCatalogFiles* files, int32_t i, BinaryOrbit* orbits, int32_t capacity, double* extra1,
+                         double* extra2, int32_t* grade) {
   OrbitIndexEntry entry;
   if (!orbits || capacity <= 0 || !ReadIndexEntry(files, i, &entry)) return 0;
   // The count byte comes from the file; never store more orbits than the caller has room for.
@@ -80,8 +80,7 @@ int32_t ReadBinaryOrbits(OrbitCatalogFiles* files, int32_t i, BinaryOrbit* orbit
   return k;
 }
 
-int32_t ReadOrbitSupplements(OrbitCatalogFiles* files, int32_t i, OrbitSupplementRecord* records,
-                             int32_t capacity) {
+int32_t ReadOrbitSupplements(OrbitCatalogFiles* files, int32_t i, OrbitSupplementRecord* records, int32_t capacity) {
   OrbitIndexEntry entry;
   if (!records || capacity <= 0 || !ReadIndexEntry(files, i, &entry)) return 0;
   int32_t k = entry.count < capacity ? entry.count : capacity;

@@ -8,7 +8,7 @@
 namespace {
 constexpr int kNotesCode = 2;
 constexpr size_t kIndexEntrySize = 6;
-}
+}  // namespace
 
 FILE* OpenBrightStarNotes() { return OpenCatalogFile(kNotesCode); }
 

@@ -40,8 +40,7 @@ int SetFolders(FolderSet* set, const char* a, const char* b, const char* c) {
   const char* texts[3] = {a, b, c};
   for (int i = 0; i < 3; ++i)
     if (!PrepareFolder(texts[i], &prepared[i])) return 0;
-  for (int i = 0; i < 3; ++i)
-    std::snprintf(set->folder[i], kCatalogFolderSize, "%s", prepared[i].c_str());
+  for (int i = 0; i < 3; ++i) std::snprintf(set->folder[i], kCatalogFolderSize, "%s", prepared[i].c_str());
   set->isSet = 1;
   return 1;
 }

@@ -11,7 +11,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Large enough for any double the formats below can print (%.1lf of 1e308 is 310 characters).
 constexpr size_t kSizeScratch = 768;
-}
+}  // namespace
 
 double AngularDifference(double a, double b) {
   double d = std::fabs(a - b);
@@ -51,11 +51,15 @@ char* FormatObjectSize(char* out, size_t outSize, double major, double minor) {
   } else {
     a *= 60.0;
     b *= 60.0;
-    if (major >= 1.0 / 6.0) LoadResStringTo(format, two ? 8613 : 8612);
-    else std::snprintf(format, sizeof format, "%s", two ? "%3.1lf\" x %3.1lf\"" : "%3.1lf\"");
+    if (major >= 1.0 / 6.0)
+      LoadResStringTo(format, two ? 8613 : 8612);
+    else
+      std::snprintf(format, sizeof format, "%s", two ? "%3.1lf\" x %3.1lf\"" : "%3.1lf\"");
   }
-  if (two) std::snprintf(text, sizeof text, format, a, b);
-  else std::snprintf(text, sizeof text, format, a);
+  if (two)
+    std::snprintf(text, sizeof text, format, a, b);
+  else
+    std::snprintf(text, sizeof text, format, a);
   std::snprintf(out, outSize, "%s", CollapseSpaces(text));
   return out;
 }

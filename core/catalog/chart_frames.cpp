@@ -141,14 +141,14 @@ int SetupChartView(ChartScene* scene, double ra, double dec, double pmRa, double
   const double low = std::fabs(cdec) - scene->field / 2.0;
   const double high = low + scene->field;
   ProjectionContext* p = &scene->projection;
-  if (!InitProjection(p, scene->width, scene->height, low, high, poleRa, poleDec, projectionParameter, parameter2,
-                      1, 0, 0, 0, 0, 0.0, scene->projectionKind))
+  if (!InitProjection(p, scene->width, scene->height, low, high, poleRa, poleDec, projectionParameter, parameter2, 1, 0,
+                      0, 0, 0, 0.0, scene->projectionKind))
     return 0;
   int32_t x = 0, y = 0;
   ProjectSkyToPixel(p, cra, cdec, &x, &y);
-  return InitProjection(p, scene->width, scene->height, low, high, poleRa, poleDec, projectionParameter,
-                        parameter2, 1, x - scene->centreX - scene->offsetX, y - top - scene->centreY,
-                        scene->offsetX, top, rotation, scene->projectionKind);
+  return InitProjection(p, scene->width, scene->height, low, high, poleRa, poleDec, projectionParameter, parameter2, 1,
+                        x - scene->centreX - scene->offsetX, y - top - scene->centreY, scene->offsetX, top, rotation,
+                        scene->projectionKind);
 }
 
 double ConvertPositionAngleToChart(const ChartScene* scene, double ra, double dec, double positionAngle) {

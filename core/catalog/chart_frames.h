@@ -20,8 +20,7 @@ void PrepareChartConversions(ChartScene* scene);
 // J2000 position (radians) with proper motion (radians per year) into the scene's frame, in
 // place. In the horizon frame the extinction is added to *magnitude (when given) and the
 // result is 0 for a place below the horizon dip; otherwise 1.
-int CatalogToChartFrame(const ChartScene* scene, double* ra, double* dec, double pmRa, double pmDec,
-                        double* magnitude);
+int CatalogToChartFrame(const ChartScene* scene, double* ra, double* dec, double pmRa, double pmDec, double* magnitude);
 // The inverse: J2000 right ascension in [0, 2 pi). 1.
 int ChartFrameToCatalog(const ChartScene* scene, double* ra, double* dec, double pmRa, double pmDec);
 // Azimuth (from the south towards the west) and true altitude at the scene's site and time to

@@ -397,9 +397,7 @@ int ComputeProjectionScale(ProjectionContext* p, int32_t height, double lo, doub
       const double w = std::trunc(kTwoPi * p->scale);
       return SetImageSize(p, w, p->kind == 9 ? w / std::sqrt(2.0) : std::trunc(w / 2.0));
     }
-    case 2:
-      p->scale = (height / 2) / std::sin((hi - lo) / 2.0);
-      return SetImageSize(p, 2.0 * p->scale, 2.0 * p->scale);
+    case 2: p->scale = (height / 2) / std::sin((hi - lo) / 2.0); return SetImageSize(p, 2.0 * p->scale, 2.0 * p->scale);
     case 3: {
       const double g = kHalfPi - p->limit;
       p->scale = 1.0 / std::tan(g / 2.0);
@@ -409,13 +407,16 @@ int ComputeProjectionScale(ProjectionContext* p, int32_t height, double lo, doub
     case 4: {
       const double n = p->parameters[2];
       double d;
-      if (hi > kHalfPi) d = std::fabs(std::pow(Colatitude(kPi - hi), n) + std::pow(Colatitude(lo), n));
-      else d = std::fabs(std::pow(Colatitude(hi), n) - std::pow(Colatitude(lo), n));
+      if (hi > kHalfPi)
+        d = std::fabs(std::pow(Colatitude(kPi - hi), n) + std::pow(Colatitude(lo), n));
+      else
+        d = std::fabs(std::pow(Colatitude(hi), n) - std::pow(Colatitude(lo), n));
       return SetImageSize(p, 2.0 * h / d, 2.0 * h / d);
     }
     case 5: {
       p->parameters[0] = MercatorOrdinate(p->limit);
-      const double hiImage = std::trunc(2.0 * h * p->parameters[0] / std::fabs(MercatorOrdinate(hi) - MercatorOrdinate(lo)));
+      const double hiImage =
+          std::trunc(2.0 * h * p->parameters[0] / std::fabs(MercatorOrdinate(hi) - MercatorOrdinate(lo)));
       return SetImageSize(p, hiImage * kPi / p->parameters[0], hiImage);
     }
     case 8: {
@@ -428,15 +429,13 @@ int ComputeProjectionScale(ProjectionContext* p, int32_t height, double lo, doub
       const double w = h / std::tan(band / 2.0);
       return SetImageSize(p, w, w);
     }
-    default:
-      return 1;
+    default: return 1;
   }
 }
 
 int InitProjection(ProjectionContext* p, int32_t width, int32_t height, double bandLow, double bandHigh,
-                   double poleLongitude, double poleLatitude, double limit, double secondParallel,
-                   int32_t hemisphere, int32_t offsetX, int32_t offsetY, int32_t shiftX, int32_t shiftY,
-                   double rotation, uint32_t kind) {
+                   double poleLongitude, double poleLatitude, double limit, double secondParallel, int32_t hemisphere,
+                   int32_t offsetX, int32_t offsetY, int32_t shiftX, int32_t shiftY, double rotation, uint32_t kind) {
   if (!p || kind < 1 || kind > 9) return 0;
   p->poleLongitude = poleLongitude;
   p->poleLatitude = poleLatitude;
@@ -449,8 +448,14 @@ int InitProjection(ProjectionContext* p, int32_t width, int32_t height, double b
   p->hemisphere = hemisphere;
   p->parameters[0] = p->parameters[1] = 0.0;
   switch (kind) {
-    case 1: p->forward = CylindricalForward; p->inverse = CylindricalInverse; break;
-    case 2: p->forward = OrthographicForward; p->inverse = OrthographicInverse; break;
+    case 1:
+      p->forward = CylindricalForward;
+      p->inverse = CylindricalInverse;
+      break;
+    case 2:
+      p->forward = OrthographicForward;
+      p->inverse = OrthographicInverse;
+      break;
     case 3:
       p->forward = StereographicForward;
       p->inverse = StereographicInverse;
@@ -478,9 +483,18 @@ int InitProjection(ProjectionContext* p, int32_t width, int32_t height, double b
         bandHigh = half;
       }
       break;
-    case 6: p->forward = SinusoidalForward; p->inverse = SinusoidalInverse; break;
-    case 8: p->forward = GnomonicForward; p->inverse = GnomonicInverse; break;
-    default: p->forward = AitoffForward; p->inverse = AitoffInverse; break;
+    case 6:
+      p->forward = SinusoidalForward;
+      p->inverse = SinusoidalInverse;
+      break;
+    case 8:
+      p->forward = GnomonicForward;
+      p->inverse = GnomonicInverse;
+      break;
+    default:
+      p->forward = AitoffForward;
+      p->inverse = AitoffInverse;
+      break;
   }
   if (p->poleLatitude != kHalfPi || p->poleLongitude != 0.0)
     SetSphereRotation(p->sphere, p->poleLongitude, p->poleLatitude);
@@ -563,8 +577,8 @@ int SetProjectionHeight(ProjectionContext* p) {
   return 1;
 }
 
-int FindChartExtent(const ProjectionContext* p, int32_t width, int32_t height, double* lowestLon,
-                    double* highestLon, double* highestLat, double* lowestLat) {
+int FindChartExtent(const ProjectionContext* p, int32_t width, int32_t height, double* lowestLon, double* highestLon,
+                    double* highestLat, double* lowestLat) {
   if (!p || width <= 0 || height <= 0) return 0;
   std::vector<double> lons;
   double top = -kHalfPi, bottom = kHalfPi;
@@ -609,8 +623,10 @@ int FindChartExtent(const ProjectionContext* p, int32_t width, int32_t height, d
     if (ProjectSkyToPixel(p, 0.0, pole, &x, &y) && x >= 0 && x < width && y >= 0 && y < height) {
       low = 0.0;
       high = kTwoPi;
-      if (pole > 0.0) top = kHalfPi;
-      else bottom = -kHalfPi;
+      if (pole > 0.0)
+        top = kHalfPi;
+      else
+        bottom = -kHalfPi;
     }
   }
   if (high < low) high += kTwoPi;

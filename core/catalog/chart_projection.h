@@ -13,31 +13,30 @@ typedef int (*ProjectionInverse)(const ProjectionContext* p, int32_t x, int32_t 
 
 struct ProjectionContext {
   uint32_t kind;
-  double rotation;            // field rotation, radians
+  double rotation;  // field rotation, radians
   int32_t rotationX, rotationY;
   int32_t viewWidth, viewHeight;
   double rotSin, rotCos, rotSinBack, rotCosBack;
   int32_t imageWidth, imageHeight;
   int32_t halfWidth, halfHeight;
-  int32_t hemisphere;         // 1: latitudes as given
+  int32_t hemisphere;  // 1: latitudes as given
   double limit;
-  double parameters[4];       // Lambert: phi1, phi2, n, F; Mercator: Y80
+  double parameters[4];  // Lambert: phi1, phi2, n, F; Mercator: Y80
   double poleLongitude, poleLatitude;
   int32_t offsetX, offsetY;
   double scale;
   ProjectionForward forward;
   ProjectionInverse inverse;
-  double sphere[4];           // cos, sin of (pole latitude - pi/2); cos, sin of pole longitude
-  double imageRotation[5];    // kept for image-plate outlines; not touched here
+  double sphere[4];         // cos, sin of (pole latitude - pi/2); cos, sin of pole longitude
+  double imageRotation[5];  // kept for image-plate outlines; not touched here
 };
 
 // Sets up a context; 1, or 0 for no context, a kind outside 1..9, a Lambert conic whose two
 // parallels are equal (or give no finite cone), a Mercator (5, 7) limit not above 0, or a band
 // that gives no finite image size.
 int InitProjection(ProjectionContext* p, int32_t width, int32_t height, double bandLow, double bandHigh,
-                   double poleLongitude, double poleLatitude, double limit, double secondParallel,
-                   int32_t hemisphere, int32_t offsetX, int32_t offsetY, int32_t shiftX, int32_t shiftY,
-                   double rotation, uint32_t kind);
+                   double poleLongitude, double poleLatitude, double limit, double secondParallel, int32_t hemisphere,
+                   int32_t offsetX, int32_t offsetY, int32_t shiftX, int32_t shiftY, double rotation, uint32_t kind);
 // Longitude and latitude (radians) to whole pixels: 1, or 0 when the kind cannot project the
 // point, the input is not finite or the pixel does not fit 32 bits (x and y may have been
 // written anyway).
@@ -75,8 +74,8 @@ int RotateOutOfProjection(const ProjectionContext* p, double lon, double lat, do
 // The sky a width x height viewport shows: longitudes lowest..highest (highest above 2 pi when
 // the range crosses 0; 0..2 pi when a celestial pole is inside) and the latitude range, from
 // pixels along the four edges. 0 when no edge pixel has a position.
-int FindChartExtent(const ProjectionContext* p, int32_t width, int32_t height, double* lowestLon,
-                    double* highestLon, double* highestLat, double* lowestLat);
+int FindChartExtent(const ProjectionContext* p, int32_t width, int32_t height, double* lowestLon, double* highestLon,
+                    double* highestLat, double* lowestLat);
 // W and its half from the scale when W is still 0 (kinds 2, 3: 2s; 4: from the first parallel
 // and the cone; others 2 pi s); 0 for a zero scale or a width beyond 32 bits.
 int ProjectionWidthFromScale(ProjectionContext* p);

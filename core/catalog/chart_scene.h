@@ -27,19 +27,19 @@ struct PanelDisplayOptions {
   uint8_t designationOrder[kLabelTypeCount][kLabelKindSlots];    // kinds in display order
   uint8_t designationEnabled[kLabelTypeCount][kLabelKindSlots];  // per position
   uint8_t labelSupplementary[kLabelTypeCount];
-  uint8_t labelDesignation[kLabelTypeCount];      // label with the designation
+  uint8_t labelDesignation[kLabelTypeCount];  // label with the designation
   uint8_t labelsOn[kLabelTypeCount];
-  uint8_t labelMagnitude[kLabelTypeCount];        // label with the magnitude
-  uint8_t labelMagnitudeRange[kLabelTypeCount];   // label only within the range below
-  double rangeFaint[kLabelTypeCount];             // labelled when the magnitude is not above it
-  double rangeBright[kLabelTypeCount];            // labelled when the (second) magnitude is not below it
-  uint8_t comparisonOn;                           // magnitude-label (comparison) stars
-  uint8_t comparisonMarkOnly;                     // append-blank mode
+  uint8_t labelMagnitude[kLabelTypeCount];       // label with the magnitude
+  uint8_t labelMagnitudeRange[kLabelTypeCount];  // label only within the range below
+  double rangeFaint[kLabelTypeCount];            // labelled when the magnitude is not above it
+  double rangeBright[kLabelTypeCount];           // labelled when the (second) magnitude is not below it
+  uint8_t comparisonOn;                          // magnitude-label (comparison) stars
+  uint8_t comparisonMarkOnly;                    // append-blank mode
   double comparisonMin;
   double comparisonMax;
-  uint8_t comparisonPhotometry;                   // 0 any, 1 graded above 0, 2 above 1
+  uint8_t comparisonPhotometry;  // 0 any, 1 graded above 0, 2 above 1
   uint8_t comparisonColourOn;
-  double comparisonColourMin;                     // B-V
+  double comparisonColourMin;  // B-V
   double comparisonColourMax;
 };
 static_assert(sizeof(PanelDisplayOptions) == 1307, "panel display options");
@@ -59,22 +59,22 @@ static_assert(offsetof(PanelDisplayOptions, designationEnabled) == 735 - 193 &&
 
 // ChartStar::flags.
 enum ChartStarFlags : int16_t {
-  kChartStarExtended = 1,      // has a stars.bin record
-  kChartStarExtension = 2,     // has a magnitude extension (components: bit 30 of the record)
+  kChartStarExtended = 1,   // has a stars.bin record
+  kChartStarExtension = 2,  // has a magnitude extension (components: bit 30 of the record)
   kChartStarExtensionMark = 4,
-  kChartStarMultiple = 8,      // has components or is one
-  kChartStarByOrbit = 16,      // a component placed by its orbit
+  kChartStarMultiple = 8,  // has components or is one
+  kChartStarByOrbit = 16,  // a component placed by its orbit
 };
 
 // One star handed out by the scan.
 struct ChartStar {
-  int32_t x, y;                // screen pixels after mirroring
-  uint8_t level;               // brightness 0..50
-  int32_t size;                // symbol size of the first magnitude
-  int32_t size2;               // of the second magnitude
-  uint8_t colour;              // colour code of an extended record
+  int32_t x, y;    // screen pixels after mirroring
+  uint8_t level;   // brightness 0..50
+  int32_t size;    // symbol size of the first magnitude
+  int32_t size2;   // of the second magnitude
+  uint8_t colour;  // colour code of an extended record
   uint8_t marker;
-  int16_t flags;               // ChartStarFlags
+  int16_t flags;  // ChartStarFlags
 };
 
 // A star label; text may begin with the marker bytes 1 (Greek letter) or 2 (Struve sign).
@@ -82,13 +82,13 @@ constexpr int kStarLabelSize = 32;
 struct StarLabel {
   int16_t reserved[3];
   char text[kStarLabelSize];
-  char letter;                 // component letter, ' ' none
+  char letter;  // component letter, ' ' none
 };
 
 // On-screen ellipse of an extended object's symbol.
 struct SymbolEllipse {
-  int32_t major, minor;        // pixels
-  double angle;                // in: position angle (radians); out: screen angle
+  int32_t major, minor;  // pixels
+  double angle;          // in: position angle (radians); out: screen angle
 };
 
 // Components a star carries at most, plus the star itself in entry 0.
@@ -99,12 +99,12 @@ struct ComponentEntry {
 
 struct ChartScene {
   // ---- star-scan head
-  int16_t* cellsA;             // tier-1 or tier-3 codes
+  int16_t* cellsA;  // tier-1 or tier-3 codes
   int32_t countA, capacityA;
-  int16_t* cellsB;             // tier-2 codes (the galaxy tiles use them too)
+  int16_t* cellsB;  // tier-2 codes (the galaxy tiles use them too)
   int32_t countB, capacityB;
   int16_t cursor;
-  int32_t fileBand, fileCell;          // which tier file is open
+  int32_t fileBand, fileCell;        // which tier file is open
   uint8_t seenA[4096], seenB[4096];  // one bit per cell code already listed
   FILE* file;
   uint16_t cellRecords;
@@ -118,44 +118,44 @@ struct ChartScene {
   uint8_t extension[19];
   uint8_t component[8];
   uint8_t orbit[32];
-  int32_t lastExtended;        // the last record read was extended
-  int32_t currentExtended;     // the current star came from an extended record
-  int32_t nextExtended;        // the next record is extended
+  int32_t lastExtended;     // the last record read was extended
+  int32_t currentExtended;  // the current star came from an extended record
+  int32_t nextExtended;     // the next record is extended
   // ---- current star and its identity
   double ra, dec, pmRa, pmDec;
-  uint32_t starRecord;                 // stars.bin record of an extended record
-  uint16_t gscRegion, gscNumber;       // of a short record
-  uint8_t recordFlags;                 // flags byte of the last extended record
-  uint8_t extensionMarker;             // marker bit of the last magnitude extension
-  double previousMagnitude;            // first magnitude of the star or component handed out before
-  double magnitude, magnitude2;        // after extinction (horizon frame)
-  double magnitude0, magnitude20;      // before extinction
+  uint32_t starRecord;             // stars.bin record of an extended record
+  uint16_t gscRegion, gscNumber;   // of a short record
+  uint8_t recordFlags;             // flags byte of the last extended record
+  uint8_t extensionMarker;         // marker bit of the last magnitude extension
+  double previousMagnitude;        // first magnitude of the star or component handed out before
+  double magnitude, magnitude2;    // after extinction (horizon frame)
+  double magnitude0, magnitude20;  // before extinction
   // ---- component table
   ComponentEntry components[kMaxStarComponents + 1];
   uint8_t componentsAnnounced, componentsRead;
   int32_t componentEntries;
   char componentLetter;
   // ---- view
-  double centreRa, centreDec;          // catalogue frame
+  double centreRa, centreDec;  // catalogue frame
   double centrePmRa, centrePmDec;
   double pixelsPerRadian, field;
   int32_t centreX, centreY, width, height, offsetX, offsetY;
   int32_t clipLeft, clipRight, clipTop, clipBottom;
-  int32_t mirrorX, mirrorY;            // right + left, bottom + top
+  int32_t mirrorX, mirrorY;  // right + left, bottom + top
   double limit;
-  uint8_t keepY, keepX;                // 0: every y (x) is reflected
+  uint8_t keepY, keepX;  // 0: every y (x) is reflected
   double radiansPerPixel;
   uint8_t valid;
   uint8_t tier;
-  uint8_t frame;                       // 1 J2000, 2 of date, 3 horizon, 4 ecliptic
+  uint8_t frame;  // 1 J2000, 2 of date, 3 horizon, 4 ecliptic
   uint8_t projectionKind, poleMode;
   ProjectionContext projection;
   ObserverSite site;
-  AstroTime time;                      // current time
-  AstroTime baseTime;                  // the time the scene was built for
+  AstroTime time;      // current time
+  AstroTime baseTime;  // the time the scene was built for
   PrecessionFrame toDate, toJ2000;
-  ApparentPlaceFrame toApparent;       // toDate's precession, then nutation and aberration of time
-  uint8_t toApparentReady;             // toApparent matches toDate and time
+  ApparentPlaceFrame toApparent;  // toDate's precession, then nutation and aberration of time
+  uint8_t toApparentReady;        // toApparent matches toDate and time
   // The sky the screen can show: catalogue places farther than this from the centre (the
   // cosine of the angle; below -1 when not known) cannot reach the screen.
   double viewCosLimit;
@@ -163,12 +163,12 @@ struct ChartScene {
   // ---- options and sizing
   int16_t optionsCleared;
   PanelDisplayOptions options;
-  int32_t sizeMode;                    // 1 logarithmic
+  int32_t sizeMode;  // 1 logarithmic
   double sizeScale, sizeLimit, baseSize;
   // ---- chart engine
-  uint8_t topocentric;                 // solar-system positions are topocentric (always 1 when built)
-  double nebulaLimit;                  // magnitude limit of the visible-nebula outlines
-  int32_t traceStep;                   // trace-step index; also the last visible-nebula id
+  uint8_t topocentric;  // solar-system positions are topocentric (always 1 when built)
+  double nebulaLimit;   // magnitude limit of the visible-nebula outlines
+  int32_t traceStep;    // trace-step index; also the last visible-nebula id
   // solar-system search and its cursor; the Earth's heliocentric place at the current time
   int32_t bodyCount, bodyCursor;
   double earthL, earthB, earthR;

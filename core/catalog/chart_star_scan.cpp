@@ -24,8 +24,8 @@ constexpr double kArcsecond = kPi / 648000.0;
 constexpr double kDegree = kPi / 180.0;
 constexpr double kNoMagnitude = 99.9;
 constexpr double kProperMotionMargin = 0.00004993580915428221;  // 10.3 arcseconds a year
-constexpr double kTier3Field = 0.0872664625997164739;            // 5 degrees
-constexpr double kTier2Field = 0.2617993877991494;               // 15 degrees
+constexpr double kTier3Field = 0.0872664625997164739;           // 5 degrees
+constexpr double kTier2Field = 0.2617993877991494;              // 15 degrees
 
 int32_t RoundHalfAway(double v) { return (int32_t)(v >= 0.0 ? v + 0.5 : v - 0.5); }
 
@@ -121,7 +121,9 @@ void BuildCellLists(ChartScene* s) {
   const int32_t top = s->clipTop - margin, bottom = s->clipBottom + margin;
   const int32_t W = right - left + 1, H = bottom - top + 1;
   if (W < 1 || H < 1) return;
-  const double cellAngle = s->tier == 1 ? 0.1308996938995747 : s->tier == 2 ? 0.04363323129985824 : 0.006824237375297829;
+  const double cellAngle = s->tier == 1   ? 0.1308996938995747
+                           : s->tier == 2 ? 0.04363323129985824
+                                          : 0.006824237375297829;
   const double diagonal = DiagonalAngle(s, left, top, right, bottom);
   int32_t step = (int32_t)(std::sqrt((double)W * W + (double)H * H) * cellAngle / diagonal);
   if (step < 1) step = 1;

@@ -9,10 +9,10 @@
 
 // NextChartStar results.
 enum ChartStarResult : int32_t {
-  kChartStarError = -1,        // a tier file cannot be opened or read
+  kChartStarError = -1,  // a tier file cannot be opened or read
   kChartStarDone = 0,
   kChartStarFound = 1,
-  kChartStarMerged = 2,        // a component too close to its reference to draw apart
+  kChartStarMerged = 2,  // a component too close to its reference to draw apart
 };
 
 // Clears the whole scene (no file, empty lists, not valid), projection kind 1, limit 6.5.

@@ -8,7 +8,7 @@
 
 constexpr int kClusterCatalogCount = 56;
 constexpr int kClusterCatalogNameSize = 23;
-constexpr int kClusterNameSize = 40;        // display names: a common name or a designation
+constexpr int kClusterNameSize = 40;  // display names: a common name or a designation
 constexpr int kOpenClusterRecordSize = 36;
 constexpr int kGlobularClusterRecordSize = 43;
 constexpr int kGlobularNameTextSize = 32;
@@ -21,10 +21,10 @@ extern const char ClusterCatalogNames[kClusterCatalogCount][kClusterCatalogNameS
 #pragma pack(push, 1)
 // oc.bin: open cluster id n at n x 36.
 struct OpenClusterFileRecord {
-  uint8_t codes[5];       // catalogue codes of up to five designations
-  uint16_t numbers[5];    // 0 ends the list
-  uint8_t commonName;     // 255 none
-  float ra;               // radians
+  uint8_t codes[5];     // catalogue codes of up to five designations
+  uint16_t numbers[5];  // 0 ends the list
+  uint8_t commonName;   // 255 none
+  float ra;             // radians
   float dec;
   uint16_t ocl;           // x 10
   uint8_t magnitude;      // x 10; 255 none
@@ -45,15 +45,15 @@ struct GlobularClusterFileRecord {
   uint16_t ngc;
   uint16_t ic;
   uint8_t messier;
-  uint8_t commonName;     // 255 none
+  uint8_t commonName;  // 255 none
   uint16_t palomar;
   uint16_t terzan;
-  int32_t ra;             // 2147483647 per turn
+  int32_t ra;  // 2147483647 per turn
   int32_t dec;
-  uint16_t diameter;      // tenths of an arcminute
-  uint16_t distance;      // tenths of a kiloparsec
-  int16_t radialVelocity; // km/s
-  uint8_t magnitude;      // x 10; 0 none
+  uint16_t diameter;       // tenths of an arcminute
+  uint16_t distance;       // tenths of a kiloparsec
+  int16_t radialVelocity;  // km/s
+  uint8_t magnitude;       // x 10; 0 none
   char name[18];
 };
 // GDes.bin: 20 records.
@@ -77,11 +77,11 @@ static_assert(sizeof(GlobularDesignationRecord) == 20, "GDes.bin record");
 struct OpenClusterRecord {
   uint8_t codes[5];
   int16_t numbers[5];
-  int16_t commonName;     // -1 none
+  int16_t commonName;  // -1 none
   double ra, dec;
   double ocl;
-  double magnitude;       // 99.9 none
-  int16_t radialVelocity; // 0 none
+  double magnitude;                  // 99.9 none
+  int16_t radialVelocity;            // 0 none
   double metallicity, colourExcess;  // 99.9 none
   uint16_t age;
   uint16_t distance;
@@ -93,13 +93,13 @@ struct OpenClusterRecord {
 // A decoded globular cluster; angles radians, diameter arcminutes, distance kiloparsecs.
 struct GlobularClusterRecord {
   uint16_t ngc, ic, messier;
-  int16_t commonName;     // -1 none
+  int16_t commonName;  // -1 none
   uint16_t palomar, terzan;
   double ra, dec;
   double diameter;
   double distance;
   double radialVelocity;
-  double magnitude;       // 99.9 none
+  double magnitude;  // 99.9 none
   char nameText[kGlobularNameTextSize];
   char name[kClusterNameSize];
 };

@@ -196,8 +196,8 @@ int ComputeCometPosition(const AstroTime* time, int comet, char* display, double
   return 1;
 }
 
-void ComputeCometPlace(const AstroTime* time, const OrbitalElements* orbit, double diameter, double* ra,
-                       double* dec, double* r, double* delta, double* elongation, double* magnitude, double* coma,
+void ComputeCometPlace(const AstroTime* time, const OrbitalElements* orbit, double diameter, double* ra, double* dec,
+                       double* r, double* delta, double* elongation, double* magnitude, double* coma,
                        double* tailLength, double* tailAngle) {
   double a, d, rr, dd, phase, elong, mag;
   ComputeOrbitPosition(time, orbit, &a, &d, &rr, &dd, &phase, &elong, &mag);

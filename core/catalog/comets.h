@@ -125,8 +125,8 @@ int ComputeCometPosition(const AstroTime* time, int comet, char* display, double
 // The same place from an orbit whose frame is computed, with the apparent size of a coma
 // `diameter` AU across and the tail's length and position angle; the reference and the user
 // comets share it. Null outputs are skipped.
-void ComputeCometPlace(const AstroTime* time, const OrbitalElements* orbit, double diameter, double* ra,
-                       double* dec, double* r, double* delta, double* elongation, double* magnitude, double* coma,
+void ComputeCometPlace(const AstroTime* time, const OrbitalElements* orbit, double diameter, double* ra, double* dec,
+                       double* r, double* delta, double* elongation, double* magnitude, double* coma,
                        double* tailLength, double* tailAngle);
 
 UserCometScan* CreateCometScan(const ObserverSite* site, const AstroTime* time, const char* elementFile,

@@ -8,18 +8,18 @@
 #include <cstdint>
 #include <cstdio>
 
-constexpr int kConstellationIds = 89;        // ids 0..88
+constexpr int kConstellationIds = 89;  // ids 0..88
 constexpr int kConstellationAbbreviations = 88;
 constexpr int kSerpensSecondPart = 76;
 constexpr int kMaxConstellationRects = 25;
 // The boundary files' index tables reach id 89.
 constexpr int kConstellationIndexEntries = 90;
 
-constexpr int kConNameRecordSize = 28;       // char[20] name, i32 ra, i32 dec
+constexpr int kConNameRecordSize = 28;  // char[20] name, i32 ra, i32 dec
 constexpr int kConNameSize = 20;
-constexpr int kConBoundRecordSize = 22;      // u32 offset, i32 decLow/High, raLow/High, i16 count
-constexpr int kConRectIndexEntrySize = 5;    // i32 offset, u8 count
-constexpr int kConRectSize = 16;             // i32 ra1, ra2, dec1, dec2 (B1875)
+constexpr int kConBoundRecordSize = 22;    // u32 offset, i32 decLow/High, raLow/High, i16 count
+constexpr int kConRectIndexEntrySize = 5;  // i32 offset, u8 count
+constexpr int kConRectSize = 16;           // i32 ra1, ra2, dec1, dec2 (B1875)
 
 // Boundary epoch B1875 (JD 2405889.5) in Julian centuries from J2000.
 constexpr double kConstellationBoundaryEpoch = -1.2499794661190966;

@@ -77,19 +77,24 @@ bool ReadGlobuleName(FILE* f, int32_t i, char* out, int32_t* id) {
 }
 
 KV_DESIGNATION_MATCHER(FindNextQuasarName) {
-  return NextDesignationRecord(ctx, OpenQuasarDesignations, ReadQuasarName, -1, kNameListLimit, text, total, select, id, listText);
+  return NextDesignationRecord(ctx, OpenQuasarDesignations, ReadQuasarName, -1, kNameListLimit, text, total, select, id,
+                               listText);
 }
 KV_DESIGNATION_MATCHER(FindNextPNDiscovery) {
-  return NextDesignationRecord(ctx, OpenPNDesignations, ReadPNName, -1, kNameListLimit, text, total, select, id, listText);
+  return NextDesignationRecord(ctx, OpenPNDesignations, ReadPNName, -1, kNameListLimit, text, total, select, id,
+                               listText);
 }
 KV_DESIGNATION_MATCHER(FindNextOtherNebula) {
-  return NextDesignationRecord(ctx, OpenOtherNebulaDesignations, ReadOtherNebulaName, -1, kNameListLimit, text, total, select, id, listText);
+  return NextDesignationRecord(ctx, OpenOtherNebulaDesignations, ReadOtherNebulaName, -1, kNameListLimit, text, total,
+                               select, id, listText);
 }
 KV_DESIGNATION_MATCHER(FindNextGlobularDiscovery) {
-  return NextDesignationRecord(ctx, OpenGlobularDesignations, ReadGlobularName, -1, kNameListLimit, text, total, select, id, listText);
+  return NextDesignationRecord(ctx, OpenGlobularDesignations, ReadGlobularName, -1, kNameListLimit, text, total, select,
+                               id, listText);
 }
 KV_DESIGNATION_MATCHER(FindNextGlobule) {
-  return NextDesignationRecord(ctx, OpenGlobuleDesignations, ReadGlobuleName, -1, kNameListLimit, text, total, select, id, listText);
+  return NextDesignationRecord(ctx, OpenGlobuleDesignations, ReadGlobuleName, -1, kNameListLimit, text, total, select,
+                               id, listText);
 }
 
 // Common names: only the names whose class belongs to the source are counted and matched.
@@ -123,15 +128,15 @@ enum NumberedId { kIdNumber, kIdListPosition, kIdNothing };
 
 struct NumberedDeepSky {
   uint8_t source, kind;
-  FILE* (*open)();                 // null: every number exists
-  int (*lookup)(FILE*, int);       // an id >= 0 when the number exists
-  int32_t last;                    // 0: until the lookup reports the end (cluster catalogues)
-  const char* format;              // null: the kind's own list text and the number
-  int32_t total;                   // -1: counted
-  int32_t select;                  // at the start
+  FILE* (*open)();            // null: every number exists
+  int (*lookup)(FILE*, int);  // an id >= 0 when the number exists
+  int32_t last;               // 0: until the lookup reports the end (cluster catalogues)
+  const char* format;         // null: the kind's own list text and the number
+  int32_t total;              // -1: counted
+  int32_t select;             // at the start
   NumberedId idKind;
-  int32_t unreadable;              // result for text that cannot be read
-  int32_t missing;                 // result for a missing file
+  int32_t unreadable;  // result for text that cannot be read
+  int32_t missing;     // result for a missing file
 };
 
 int LookupBarnardPlain(FILE* f, int n) { return LookupBarnard(f, n, ' '); }
@@ -435,9 +440,7 @@ int32_t StartGalaxyNumber(DesignationSearch* ctx, uint8_t kind, char* text, int3
   ctx->current = 1;
   ctx->step = 0;
   switch (kind) {
-    case kGalaxyKindArp:
-      *total = ctx->limit = kArpLast;
-      break;
+    case kGalaxyKindArp: *total = ctx->limit = kArpLast; break;
     case kGalaxyKindMarkarian:
       *total = ctx->limit = kMarkarianLast;
       ctx->primary = OpenMarkarianIndex();
@@ -795,15 +798,15 @@ KV_DESIGNATION_MATCHER(FindNextOCL) {
 DesignationMatcher FindDeepSkyMatcher(uint8_t source, uint8_t kind) {
   const bool classic = source == kSourceGalaxy || source == kSourcePlanetaryNebula || source == kSourceBrightNebula ||
                        source == kSourceOpenCluster || source == kSourceGlobularCluster;
-  const bool deepSky = classic || source == kSourceQuasar || source == kSourceGalaxyGroup || source == kSourceDarkNebula;
+  const bool deepSky =
+      classic || source == kSourceQuasar || source == kSourceGalaxyGroup || source == kSourceDarkNebula;
   if (!deepSky) return nullptr;
   if (kind == kDeepSkyKindName) return FindNextCommonName;
   if (classic && kind >= kDeepSkyKindMessier && kind <= kDeepSkyKindIC) return FindNextMessierNgcIc;
   switch (source) {
-    case kSourceGalaxy:
-      return kind >= kGalaxyKindArp && kind <= kGalaxyKindESO ? FindNextGalaxyNumber : nullptr;
+    case kSourceGalaxy: return kind >= kGalaxyKindArp && kind <= kGalaxyKindESO ? FindNextGalaxyNumber : nullptr;
     case kSourceQuasar:
-      return kind == kQuasarKindDiscoverer ? FindNextQuasarName
+      return kind == kQuasarKindDiscoverer       ? FindNextQuasarName
              : kind == kQuasarKindHewittBurbidge ? FindNextHewittBurbidge
                                                  : nullptr;
     case kSourcePlanetaryNebula:
@@ -823,7 +826,7 @@ DesignationMatcher FindDeepSkyMatcher(uint8_t source, uint8_t kind) {
     case kSourceBrightNebula:
       if (kind == kBrightNebulaKindOther) return FindNextOtherNebula;
       return kind >= kBrightNebulaKindSharpless && kind <= kBrightNebulaKindLBN ? FindNextNumberedDeepSky
-                                                                                 : FindNextMessierNgcIc;
+                                                                                : FindNextMessierNgcIc;
     case kSourceOpenCluster:
       if (kind == kOpenClusterKindOCL) return FindNextOCL;
       return kind >= kOpenClusterKindFirstCatalog && kind <= kOpenClusterKindLastCatalog ? FindNextNumberedDeepSky

@@ -179,13 +179,9 @@ int LookupIC(FILE* f, int n, int suffix, int32_t* deepSkyClass, int32_t* record)
 NGCScan* CreateNGCScan(int first, int wantedClass) { return CreateScan<NGCScan>(kNGCCode, first, wantedClass); }
 ICScan* CreateICScan(int first, int wantedClass) { return CreateScan<ICScan>(kICCode, first, wantedClass); }
 
-int NextNGCMatch(NGCScan* scan, int32_t* number, int32_t* suffix) {
-  return NextMatch(scan, kNGCSlots, number, suffix);
-}
+int NextNGCMatch(NGCScan* scan, int32_t* number, int32_t* suffix) { return NextMatch(scan, kNGCSlots, number, suffix); }
 
-int NextICMatch(ICScan* scan, int32_t* number, int32_t* suffix) {
-  return NextMatch(scan, kICSlots, number, suffix);
-}
+int NextICMatch(ICScan* scan, int32_t* number, int32_t* suffix) { return NextMatch(scan, kICSlots, number, suffix); }
 
 void FreeNGCScan(NGCScan* scan) { FreeScan(scan); }
 void FreeICScan(ICScan* scan) { FreeScan(scan); }

@@ -42,7 +42,7 @@ struct NGCIndexRecord {
 };
 // ic.bin: record n - 1 belongs to IC n; slot s is suffix s.
 struct ICIndexRecord {
-  uint16_t classes;            // slot s in bits 3s..3s+2
+  uint16_t classes;  // slot s in bits 3s..3s+2
   int32_t records[kICSlots];
 };
 #pragma pack(pop)

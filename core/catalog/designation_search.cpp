@@ -62,9 +62,9 @@ int32_t EndDesignationSearch(DesignationSearch* ctx, int32_t result) {
   return result;
 }
 
-int32_t NextDesignationRecord(DesignationSearch* ctx, FILE* (*open)(), DesignationRecordReader read,
-                              int32_t fixedTotal, int32_t limit, const char* text, int32_t* total, int32_t* select,
-                              int32_t* id, char* listText) {
+int32_t NextDesignationRecord(DesignationSearch* ctx, FILE* (*open)(), DesignationRecordReader read, int32_t fixedTotal,
+                              int32_t limit, const char* text, int32_t* total, int32_t* select, int32_t* id,
+                              char* listText) {
   if (!ctx->started) {
     ctx->primary = open();
     if (!ctx->primary) return -1;

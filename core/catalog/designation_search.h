@@ -57,14 +57,14 @@ struct DesignationSearch {
   DCScan* dcScan;
   TychoRegionIterator* tycho;
 
-  int32_t started;       // 0 until a matcher's first call has run
-  int32_t listed;        // entries returned so far
-  int32_t limit;         // most entries one search (or page) returns
-  int32_t lastPage;      // highest page index, 0 when not paged
-  int32_t position;      // record to read next, -1 the one after the last read
-  int32_t typedNumber;   // the number read from the text, for preselection
-  int32_t current;       // number (or slot) the walk is at
-  int32_t last;          // last number of the walk
+  int32_t started;      // 0 until a matcher's first call has run
+  int32_t listed;       // entries returned so far
+  int32_t limit;        // most entries one search (or page) returns
+  int32_t lastPage;     // highest page index, 0 when not paged
+  int32_t position;     // record to read next, -1 the one after the last read
+  int32_t typedNumber;  // the number read from the text, for preselection
+  int32_t current;      // number (or slot) the walk is at
+  int32_t last;         // last number of the walk
 
   // Work fields of particular matchers.
   int32_t letter;        // Bayer Greek letter 1..24
@@ -122,9 +122,9 @@ int32_t DesignationConstellationIndex(int32_t constellation);
 // ---- The matchers ---------------------------------------------------------------------------
 // Each takes the arguments of FindNextByDesignation (text being the search's own copy) and
 // returns as it does.
-#define KV_DESIGNATION_MATCHER(name)                                                                       \
-  int32_t name(DesignationSearch* ctx, uint8_t source, uint8_t kind, int32_t constellation, char* text, \
-               int32_t* page, int32_t* total, int32_t* select, int32_t* id, char* listText)
+#define KV_DESIGNATION_MATCHER(name)                                                                                   \
+  int32_t name(DesignationSearch* ctx, uint8_t source, uint8_t kind, int32_t constellation, char* text, int32_t* page, \
+               int32_t* total, int32_t* select, int32_t* id, char* listText)
 
 // Stars.
 KV_DESIGNATION_MATCHER(FindNextStarName);
@@ -164,8 +164,8 @@ int32_t ReadDesignationNumber(const char* text, int32_t* number);
 typedef bool (*DesignationRecordReader)(FILE* f, int32_t i, char* out, int32_t* id);
 // Lists the records whose designation the typed text prefixes, selection 0. fixedTotal is the
 // total figure, or -1 to count every record read; a missing file gives -1.
-int32_t NextDesignationRecord(DesignationSearch* ctx, FILE* (*open)(), DesignationRecordReader read,
-                              int32_t fixedTotal, int32_t limit, const char* text, int32_t* total, int32_t* select,
-                              int32_t* id, char* listText);
+int32_t NextDesignationRecord(DesignationSearch* ctx, FILE* (*open)(), DesignationRecordReader read, int32_t fixedTotal,
+                              int32_t limit, const char* text, int32_t* total, int32_t* select, int32_t* id,
+                              char* listText);
 // 1 when the text is "*" (the caller passes "*" for an empty field).
 int32_t IsWildcardText(const char* text);

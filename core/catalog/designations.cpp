@@ -7,9 +7,8 @@
 #include "catalog/constellations.h"
 
 const char GreekLetterNames[kGreekLetterCount][8] = {
-    "Alpha", "Beta", "Gamma",   "Delta", "Epsilon", "Zeta",  "Eta",     "Theta",
-    "Iota",  "Kappa", "Lambda", "Mu",    "Nu",      "Xi",    "Omicron", "Pi",
-    "Rho",   "Sigma", "Tau",    "Upsilon", "Phi",   "Chi",   "Psi",     "Omega"};
+    "Alpha", "Beta", "Gamma",   "Delta", "Epsilon", "Zeta",  "Eta", "Theta",   "Iota", "Kappa", "Lambda", "Mu",
+    "Nu",    "Xi",   "Omicron", "Pi",    "Rho",     "Sigma", "Tau", "Upsilon", "Phi",  "Chi",   "Psi",    "Omega"};
 
 namespace {
 
@@ -53,8 +52,8 @@ int FormatICDesignation(char* out, int32_t number, int32_t suffix) {
 }
 
 int FormatPKDesignation(char* out, const PkDesignation* pk, char sign) {
-  return Finish(out, std::snprintf(out, kDesignationTextSize, "PK %03d%c%04.1f", (int)pk->longitude, sign,
-                                   pk->latitude * 0.1));
+  return Finish(
+      out, std::snprintf(out, kDesignationTextSize, "PK %03d%c%04.1f", (int)pk->longitude, sign, pk->latitude * 0.1));
 }
 
 int FormatPNGDesignation(char* out, double longitude, double latitude) {
@@ -76,8 +75,8 @@ int FormatUGCDesignation(char* out, int32_t number, int32_t suffix) {
 int FormatESODesignation(char* out, const EsoDesignation* eso) {
   char letter[2];
   SuffixText(eso->suffix, letter);
-  return Finish(out, std::snprintf(out, kDesignationTextSize, "ESO %d %d%s", (int)eso->field, (int)eso->number,
-                                   letter));
+  return Finish(out,
+                std::snprintf(out, kDesignationTextSize, "ESO %d %d%s", (int)eso->field, (int)eso->number, letter));
 }
 
 int FormatMCGDesignation(char* out, const McgDesignation* mcg) {
@@ -123,8 +122,7 @@ int FormatCCDMDesignation(char* out, const CcdmDesignation* ccdm) {
 }
 
 int FormatTychoDesignation(char* out, int32_t region, int32_t number, int32_t component) {
-  Finish(out, std::snprintf(out, kDesignationTextSize, "TYC %05d-%04d %1d", (int)region, (int)number,
-                            (int)component));
+  Finish(out, std::snprintf(out, kDesignationTextSize, "TYC %05d-%04d %1d", (int)region, (int)number, (int)component));
   return 1;
 }
 

@@ -48,19 +48,19 @@ struct CcdmDesignation {
 // Suffix rule of NGC, IC, Markarian, UGC, ESO and MCG: a suffix v above 0 prints as the
 // character (v + 64) on its low 8 bits (1 'A'); 0 or less prints nothing.
 // The counting formatters return the length of the text written.
-int FormatMessierDesignation(char* out, int32_t number);                 // "M %d"
-int FormatNGCDesignation(char* out, int32_t number, int32_t suffix);     // "NGC %d%c"
-int FormatICDesignation(char* out, int32_t number, int32_t suffix);      // "IC %d%c"
+int FormatMessierDesignation(char* out, int32_t number);              // "M %d"
+int FormatNGCDesignation(char* out, int32_t number, int32_t suffix);  // "NGC %d%c"
+int FormatICDesignation(char* out, int32_t number, int32_t suffix);   // "IC %d%c"
 // "PK %03d%c%04.1lf": longitude, sign ('+' or '-'), latitude in tenths x 0.1.
 int FormatPKDesignation(char* out, const PkDesignation* pk, char sign);
 // "PN G%05.1lf%+04.1lf" from galactic longitude and latitude in degrees.
 int FormatPNGDesignation(char* out, double longitude, double latitude);
 int FormatMarkarianDesignation(char* out, int32_t number, int32_t suffix);  // "Markarian %d%c"
-int FormatArpDesignation(char* out, int32_t number);                     // "Arp %d"
-int FormatUGCDesignation(char* out, int32_t number, int32_t suffix);     // "UGC %d%c"
-int FormatESODesignation(char* out, const EsoDesignation* eso);          // "ESO %d %d%c"
-int FormatMCGDesignation(char* out, const McgDesignation* mcg);          // "MCG %d-%d-%d%c"
-int FormatPGCDesignation(char* out, int32_t number);                     // "PGC %d"
+int FormatArpDesignation(char* out, int32_t number);                        // "Arp %d"
+int FormatUGCDesignation(char* out, int32_t number, int32_t suffix);        // "UGC %d%c"
+int FormatESODesignation(char* out, const EsoDesignation* eso);             // "ESO %d %d%c"
+int FormatMCGDesignation(char* out, const McgDesignation* mcg);             // "MCG %d-%d-%d%c"
+int FormatPGCDesignation(char* out, int32_t number);                        // "PGC %d"
 
 // "%d %s" (Flamsteed number, abbreviation): 1; 0 and "" when the number is 0 or the
 // constellation index is above 87.

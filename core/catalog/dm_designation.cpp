@@ -8,7 +8,7 @@ namespace {
 // Room FormatDMDesignation may fill: "BD +89 32767a" and a terminator, with slack for a
 // number that the packed field cannot hold but a decoded record might still carry.
 constexpr int kDMTextSize = 16;
-}
+}  // namespace
 
 int DMZoneCode(char sign, int zone) {
   if (sign == '+') return 89 - zone;
@@ -49,8 +49,8 @@ int FormatDMDesignation(char* out, int kind, DMDesignation dm) {
   out[0] = 0;
   if (kind < 1 || kind > 3) return 0;
   const char letter[2] = {(dm.suffix == ' ' || dm.suffix == 'A') ? (char)0 : dm.suffix, 0};
-  if (std::snprintf(out, kDMTextSize, "%s %c%2.2d %5.5d%s", kPrefix[kind - 1], dm.sign, (int)dm.zone,
-                    (int)dm.number, letter) < 0)
+  if (std::snprintf(out, kDMTextSize, "%s %c%2.2d %5.5d%s", kPrefix[kind - 1], dm.sign, (int)dm.zone, (int)dm.number,
+                    letter) < 0)
     out[0] = 0;
   return 1;
 }

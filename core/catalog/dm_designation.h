@@ -9,10 +9,10 @@ constexpr int kDMNoZoneCode = 180;
 
 // The decoded form kept in a star record.
 struct DMDesignation {
-  uint32_t zone;     // degrees
-  char sign;         // '+', '-' or ' '
+  uint32_t zone;  // degrees
+  char sign;      // '+', '-' or ' '
   int32_t number;
-  char suffix;       // ' ' none, else 'a' + index - 1
+  char suffix;  // ' ' none, else 'a' + index - 1
 };
 
 // Zone code of sign and zone: '+' 89 - zone, '-' zone + 90, anything else 180.

@@ -60,9 +60,9 @@ int32_t RoundStep(double x) { return (int32_t)(x > 0 ? x + 0.5 : x - 0.5); }
 CatalogFilePair* OpenDoubleStarCatalog() { return OpenCatalogFilePair(kCcdmCode, kCcdmIndexCode); }
 void CloseDoubleStarCatalog(CatalogFilePair* pair) { CloseCatalogFilePair(pair); }
 
-int32_t ReadDoubleStar(CatalogFilePair* pair, int32_t n, double* ra, double* dec, double* pmRa,
-                       double* pmDec, double* magnitude, CcdmDesignation* ccdm, int32_t* star,
-                       int16_t* value7, int16_t* value9, DoubleStarComponent* components, int32_t flags) {
+int32_t ReadDoubleStar(CatalogFilePair* pair, int32_t n, double* ra, double* dec, double* pmRa, double* pmDec,
+                       double* magnitude, CcdmDesignation* ccdm, int32_t* star, int16_t* value7, int16_t* value9,
+                       DoubleStarComponent* components, int32_t flags) {
   if (!pair || !pair->first || !pair->second || n > kDoubleStarSystemCount) return -1;
   DoubleStarSystemRecord s;
   if (!ReadCatalogRecord(pair->second, n, &s, sizeof s)) return -1;
@@ -118,10 +118,9 @@ int CompareCcdmDesignations(const CcdmDesignation* a, const CcdmDesignation* b) 
   return 0;
 }
 
-int32_t FindDoubleStarByCcdm(const CcdmDesignation* target, int32_t* index, double* ra, double* dec,
-                             double* pmRa, double* pmDec, double* magnitude, CcdmDesignation* ccdm,
-                             int32_t* star, int16_t* value7, int16_t* value9,
-                             DoubleStarComponent* components, int32_t flags) {
+int32_t FindDoubleStarByCcdm(const CcdmDesignation* target, int32_t* index, double* ra, double* dec, double* pmRa,
+                             double* pmDec, double* magnitude, CcdmDesignation* ccdm, int32_t* star, int16_t* value7,
+                             int16_t* value9, DoubleStarComponent* components, int32_t flags) {
   if (!target) return 0;
   CatalogFilePair* pair = OpenDoubleStarCatalog();
   if (!pair) return 0;
@@ -131,8 +130,8 @@ int32_t FindDoubleStarByCcdm(const CcdmDesignation* target, int32_t* index, doub
   int32_t p = RoundStep(step);
   int32_t result = 0;
   for (int probes = 1;; ++probes) {
-    int32_t count = ReadDoubleStar(pair, p, ra, dec, pmRa, pmDec, magnitude, found, star, value7, value9,
-                                   components, flags | kDoubleStarIdentity);
+    int32_t count = ReadDoubleStar(pair, p, ra, dec, pmRa, pmDec, magnitude, found, star, value7, value9, components,
+                                   flags | kDoubleStarIdentity);
     if (count < 0) break;  // unreadable record: not found
     int order = CompareCcdmDesignations(target, found);
     if (order == 0) {

@@ -24,23 +24,23 @@ constexpr int kGalaxyNameSize = 34;
 // gal.bin, record n (1-based) at (n - 1) x 53.
 struct GalaxyFileRecord {
   uint32_t pgc;
-  uint32_t mcgArp;        // 0-2 MCG suffix, 3-10 third, 11-16 second, 17-21 zone + 7, 22-31 Arp
-  uint16_t esoField;      // 0-3 ESO suffix, 4-15 field
+  uint32_t mcgArp;    // 0-2 MCG suffix, 3-10 third, 11-16 second, 17-21 zone + 7, 22-31 Arp
+  uint16_t esoField;  // 0-3 ESO suffix, 4-15 field
   uint8_t esoNumber;
-  uint16_t ngc;           // 0-12 number, 13-15 suffix
-  uint16_t ic;            // 0-12 number, 13-15 suffix
-  uint16_t markarian;     // 0-1 suffix, 2-15 number
+  uint16_t ngc;        // 0-12 number, 13-15 suffix
+  uint16_t ic;         // 0-12 number, 13-15 suffix
+  uint16_t markarian;  // 0-1 suffix, 2-15 number
   uint8_t messier;
   uint16_t ugc;
   int8_t ugcSuffix;
-  uint8_t commonName;     // 255 none
-  int32_t ra;             // 2147483647 per turn
+  uint8_t commonName;  // 255 none
+  int32_t ra;          // 2147483647 per turn
   int32_t dec;
-  uint16_t morphology;    // 0-4 code (1-based), 5-15 sub-class
-  uint16_t interaction;   // 0-3 kind, 4-5 evidence, 6-9 count code, 10-12 supernovae,
-                          // 13-14 code A, 15 flag A
-  uint8_t orientation;    // 0-2 code, 3 flag B, 4 flag C
-  uint8_t magnitude;      // x 10; 255 none
+  uint16_t morphology;        // 0-4 code (1-based), 5-15 sub-class
+  uint16_t interaction;       // 0-3 kind, 4-5 evidence, 6-9 count code, 10-12 supernovae,
+                              // 13-14 code A, 15 flag A
+  uint8_t orientation;        // 0-2 code, 3 flag B, 4 flag C
+  uint8_t magnitude;          // x 10; 255 none
   uint8_t surfaceBrightness;  // (byte + 170) x 0.1; 255 compute it
   int32_t radialVelocity;     // km/s; -1 none
   uint16_t rotationVelocity;  // 0xFFFF none
@@ -83,8 +83,7 @@ struct GalaxyRecord {
   double valueD;
   double majorAxis, minorAxis;
   double surfaceBrightness;
-  uint8_t orientation, flagA, codeA, supernovae, interactingCount, interactionEvidence,
-      interactionKind, flagB, flagC;
+  uint8_t orientation, flagA, codeA, supernovae, interactingCount, interactionEvidence, interactionKind, flagB, flagC;
   char name[kGalaxyNameSize];
 };
 

@@ -13,7 +13,7 @@ constexpr int kHicksonGroupCount = 100;   // ids 4077..4176 are HCG 1..100
 #pragma pack(push, 1)
 // gg.bin after its 4-byte header: group n (1-based) at 4 + (n - 1) x 22.
 struct GalaxyGroupFileRecord {
-  int32_t ra;              // 2147483647 per turn
+  int32_t ra;  // 2147483647 per turn
   int32_t dec;
   uint16_t agc;            // 0 none
   uint8_t hickson;         // 0 none
@@ -22,10 +22,10 @@ struct GalaxyGroupFileRecord {
   uint8_t magnitude;       // brightest member x 10; 255 none
   uint8_t thirdMagnitude;  // third-brightest member x 10; 255 none
   uint8_t members;
-  uint16_t redshift;       // x 10000
-  uint16_t size;           // tenths of an arcminute
-  uint8_t distanceIndex;   // 0..7, 0 closest
-  uint8_t richness;        // 1..5
+  uint16_t redshift;      // x 10000
+  uint16_t size;          // tenths of an arcminute
+  uint8_t distanceIndex;  // 0..7, 0 closest
+  uint8_t richness;       // 1..5
 };
 #pragma pack(pop)
 static_assert(sizeof(GalaxyGroupFileRecord) == kGalaxyGroupRecordSize, "gg.bin record");
@@ -40,7 +40,7 @@ struct GalaxyGroupRecord {
   int32_t hickson;
   int32_t commonName;  // -1 none
   double tenthMagnitude;
-  double magnitude;    // the brightest member's, the group's magnitude
+  double magnitude;  // the brightest member's, the group's magnitude
   double thirdMagnitude;
   double redshift;
   double size;

@@ -21,12 +21,11 @@ struct GscZone {
   int32_t last;
 };
 constexpr GscZone kZones[kGscZoneCount] = {
-    {"N0000", 1, 593},       {"N0730", 594, 1177},    {"N1500", 1178, 1728},   {"N2230", 1729, 2258},
-    {"N3000", 2259, 2780},   {"N3730", 2781, 3245},   {"N4500", 3246, 3651},   {"N5230", 3652, 4013},
-    {"N6000", 4014, 4293},   {"N6730", 4294, 4491},   {"N7500", 4492, 4614},   {"N8230", 4615, 4662},
-    {"S0000", 4663, 5259},   {"S0730", 5260, 5837},   {"S1500", 5838, 6411},   {"S2230", 6412, 6988},
-    {"S3000", 6989, 7522},   {"S3730", 7523, 8021},   {"S4500", 8022, 8463},   {"S5230", 8464, 8839},
-    {"S6000", 8840, 9133},   {"S6730", 9134, 9345},   {"S7500", 9346, 9489},   {"S8230", 9490, 9537},
+    {"N0000", 1, 593},     {"N0730", 594, 1177},  {"N1500", 1178, 1728}, {"N2230", 1729, 2258}, {"N3000", 2259, 2780},
+    {"N3730", 2781, 3245}, {"N4500", 3246, 3651}, {"N5230", 3652, 4013}, {"N6000", 4014, 4293}, {"N6730", 4294, 4491},
+    {"N7500", 4492, 4614}, {"N8230", 4615, 4662}, {"S0000", 4663, 5259}, {"S0730", 5260, 5837}, {"S1500", 5838, 6411},
+    {"S2230", 6412, 6988}, {"S3000", 6989, 7522}, {"S3730", 7523, 8021}, {"S4500", 8022, 8463}, {"S5230", 8464, 8839},
+    {"S6000", 8840, 9133}, {"S6730", 9134, 9345}, {"S7500", 9346, 9489}, {"S8230", 9490, 9537},
 };
 
 // Reads the headers of `zone` into the reader; on failure no zone is buffered.
@@ -117,8 +116,7 @@ void CloseGscReader(GscReader* reader) {
 
 double GscMagnitude(uint32_t code) { return code * 0.08941176470588236 - 1.6; }
 
-void DecodeGscPosition(const GscRegionHeader* header, uint32_t raOffset, uint32_t decOffset, double* ra,
-                       double* dec) {
+void DecodeGscPosition(const GscRegionHeader* header, uint32_t raOffset, uint32_t decOffset, double* ra, double* dec) {
   const double a0 = header->raMin;
   // A region across 0h stores a maximum below its minimum; count it past 24h so the centre
   // and span stay those of the region.
@@ -129,7 +127,9 @@ void DecodeGscPosition(const GscRegionHeader* header, uint32_t raOffset, uint32_
   const double d0 = std::fmin(header->decFirst, header->decSecond);
   const double d1 = std::fmax(header->decFirst, header->decSecond);
   const double decSpan = d1 - d0;
-  const double decScale = decSpan < 1.9 ? 0.01658062789394613 : decSpan < 2.6 ? 0.022689280275926284 : 0.032812189937493394;
+  const double decScale = decSpan < 1.9   ? 0.01658062789394613
+                          : decSpan < 2.6 ? 0.022689280275926284
+                                          : 0.032812189937493394;
   const double decCentre = (decSpan / 2.0 + d0) * kPi / 180.0;
   double r = ((double)raOffset - 262143.0) / 262143.0 * raScale + raCentre;
   r = std::fmod(r, kTwoPi);
@@ -139,8 +139,8 @@ void DecodeGscPosition(const GscRegionHeader* header, uint32_t raOffset, uint32_
   *dec = ((double)decOffset - 65535.0) / 65535.0 * decScale + decCentre;
 }
 
-int32_t ReadGscStar(GscReader* reader, int32_t region, int32_t number, int32_t* reference, double* ra,
-                    double* dec, double* magnitude, int32_t* objectClass) {
+int32_t ReadGscStar(GscReader* reader, int32_t region, int32_t number, int32_t* reference, double* ra, double* dec,
+                    double* magnitude, int32_t* objectClass) {
   const int32_t zone = GscZoneOfRegion(region);
   if (!reader || zone < 0 || number < 1) return kGscFailed;
   if (zone != reader->zone) {
@@ -218,8 +218,8 @@ int32_t NextGscRegionListStar(GscRegionList* list, int32_t* reference, double* r
       // Records follow one another, so no seek between them.
       if (std::fread(raw, sizeof raw, 1, reader->starFile) == 1) {
         ++list->number;
-        const int32_t kind = DecodeGscRecord(&reader->headers[list->regionIndex], raw, reference, ra, dec,
-                                             magnitude, objectClass);
+        const int32_t kind =
+            DecodeGscRecord(&reader->headers[list->regionIndex], raw, reference, ra, dec, magnitude, objectClass);
         if (kind == kGscEmptySlot) return kGscListEmptySlot;
         if (kind == kGscReference) return kGscListReference;
         if (region) *region = kZones[list->zone].first + list->regionIndex;

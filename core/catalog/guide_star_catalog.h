@@ -7,15 +7,15 @@
 
 constexpr int32_t kGscRegionCount = 9537;
 constexpr int32_t kGscZoneCount = 24;
-constexpr int32_t kGscHeaderCapacity = 1500;   // more than any zone holds
+constexpr int32_t kGscHeaderCapacity = 1500;  // more than any zone holds
 constexpr int32_t kGscStarRecordSize = 6;
 
 #pragma pack(push, 1)
 // One region's bounds in its zone header file.
 struct GscRegionHeader {
-  float raMax;        // hours
+  float raMax;  // hours
   float raMin;
-  float decFirst;     // degrees; the larger limit once the region has been read
+  float decFirst;  // degrees; the larger limit once the region has been read
   float decSecond;
 };
 static_assert(sizeof(GscRegionHeader) == 16, "GSC region header");
@@ -24,10 +24,10 @@ static_assert(sizeof(GscRegionHeader) == 16, "GSC region header");
 // The open reader: the zone headers and the region star file stay between calls, so reads
 // within one region cost one seek and one read each.
 struct GscReader {
-  FILE* starFile;                 // null when none
-  GscRegionHeader* headers;       // kGscHeaderCapacity entries, one zone's
-  int32_t zone;                   // zone whose headers are buffered, -1 none
-  int32_t region;                 // open region counted from the zone's first, -1 none
+  FILE* starFile;            // null when none
+  GscRegionHeader* headers;  // kGscHeaderCapacity entries, one zone's
+  int32_t zone;              // zone whose headers are buffered, -1 none
+  int32_t region;            // open region counted from the zone's first, -1 none
 };
 
 // ReadGscStar results.
@@ -35,7 +35,7 @@ enum GscStarResult : int32_t {
   kGscEmptySlot = -1,
   kGscFailed = 0,
   kGscStar = 1,
-  kGscReference = 2,   // the star is stars.bin record *reference
+  kGscReference = 2,  // the star is stars.bin record *reference
 };
 
 // Zone 0..23 name ("N0000" .. "S8230") and region range; false for another zone.
@@ -52,11 +52,10 @@ void CloseGscReader(GscReader* reader);
 // when their pointers are given, and 0 into *reference. A reference record: kGscReference with
 // the stars.bin record in *reference. An empty slot: kGscEmptySlot. kGscFailed for a refused
 // region or number, or a header or star file that cannot be opened or read.
-int32_t ReadGscStar(GscReader* reader, int32_t region, int32_t number, int32_t* reference, double* ra,
-                    double* dec, double* magnitude, int32_t* objectClass);
+int32_t ReadGscStar(GscReader* reader, int32_t region, int32_t number, int32_t* reference, double* ra, double* dec,
+                    double* magnitude, int32_t* objectClass);
 // Position of offsets (RA 19 bits, Dec 17 bits) inside a region's bounds.
-void DecodeGscPosition(const GscRegionHeader* header, uint32_t raOffset, uint32_t decOffset, double* ra,
-                       double* dec);
+void DecodeGscPosition(const GscRegionHeader* header, uint32_t raOffset, uint32_t decOffset, double* ra, double* dec);
 // Magnitude of a code 0..255: -1.6 to 21.2.
 double GscMagnitude(uint32_t code);
 
@@ -69,16 +68,16 @@ constexpr int32_t kGscRegionListCapacity = 1000;
 struct GscRegionList {
   uint16_t codes[kGscRegionListCapacity];
   int32_t count;
-  int32_t next;           // list entry the iteration opens next
-  int32_t zone;           // zone and region index of the region being read, -1 none
+  int32_t next;  // list entry the iteration opens next
+  int32_t zone;  // zone and region index of the region being read, -1 none
   int32_t regionIndex;
-  int32_t number;         // star number last read in that region
-  GscReader* reader;      // headers and the open star file
+  int32_t number;     // star number last read in that region
+  GscReader* reader;  // headers and the open star file
 };
 
 // Results of NextGscRegionListStar.
 enum GscListResult : int32_t {
-  kGscListFailed = -1,    // a listed region's headers or star file cannot be read
+  kGscListFailed = -1,  // a listed region's headers or star file cannot be read
   kGscListEnd = 0,
   kGscListStar = 1,
   kGscListEmptySlot = 2,

@@ -42,9 +42,8 @@ int ReadLimits(int32_t limits[2]) {
 // The orbit of one element record with H and G from the planet's data record.
 int BuildMinorPlanetOrbit(const MinorPlanetElementRecord& el, const MinorPlanetDataRecord& data,
                           OrbitalElements* orbit) {
-  if (!InitOrbitalElements(orbit, el.perihelionTime, 0, 0, el.semiMajorAxis, 0, el.eccentricity,
-                           el.perihelionArgument, el.node, el.inclination, 0, data.absoluteMagnitude, data.slope,
-                           kMagnitudeLawMinorPlanet))
+  if (!InitOrbitalElements(orbit, el.perihelionTime, 0, 0, el.semiMajorAxis, 0, el.eccentricity, el.perihelionArgument,
+                           el.node, el.inclination, 0, data.absoluteMagnitude, data.slope, kMagnitudeLawMinorPlanet))
     return 0;
   ComputeOrbitFrame(orbit);
   return 1;
@@ -160,8 +159,7 @@ FILE* OpenEpochFile(int32_t limits[2], double t, int32_t* clamped) {
 
 int ReadEpochElements(FILE* f, int n, void* record) {
   if (n < 1) return 0;
-  return ReadAt(f, (long)(n - 1) * (long)sizeof(MinorPlanetElementRecord), record,
-                sizeof(MinorPlanetElementRecord));
+  return ReadAt(f, (long)(n - 1) * (long)sizeof(MinorPlanetElementRecord), record, sizeof(MinorPlanetElementRecord));
 }
 
 MinorPlanetEphemeris* CreateMinorPlanetEphemeris() {
@@ -212,9 +210,8 @@ int ComputeMinorPlanetPosition(MinorPlanetEphemeris* e, const AstroTime* time, i
 UserMinorPlanetScan* CreateMinorPlanetScan(const ObserverSite* site, const AstroTime* time, const char* elementFile,
                                            double centreRa, double centreDec, double radius, double magnitudeLow,
                                            double magnitudeLimit, double minElongation, double maxDistance,
-                                           double value1Low, double value1High, double value2Low,
-                                           double value2High, int constellation, uint16_t flags,
-                                           const int32_t* abort) {
+                                           double value1Low, double value1High, double value2Low, double value2High,
+                                           int constellation, uint16_t flags, const int32_t* abort) {
   if (!time) return nullptr;
   UserMinorPlanetScan* s = (UserMinorPlanetScan*)std::calloc(1, sizeof(UserMinorPlanetScan));
   if (!s) return nullptr;

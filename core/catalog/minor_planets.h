@@ -144,16 +144,15 @@ MinorPlanetEphemeris* CreateMinorPlanetEphemeris();
 void FreeMinorPlanetEphemeris(MinorPlanetEphemeris* ephemeris);
 // J2000 astrometric place, r, Delta, elongation and magnitude of planet n at the time's T(TT).
 // 1; -1 when the elements come from a clamped (extrapolated) epoch file; 0 on failure.
-int ComputeMinorPlanetPosition(MinorPlanetEphemeris* ephemeris, const AstroTime* time, int n, double* ra,
-                               double* dec, double* r, double* delta, double* elongation, double* magnitude);
+int ComputeMinorPlanetPosition(MinorPlanetEphemeris* ephemeris, const AstroTime* time, int n, double* ra, double* dec,
+                               double* r, double* delta, double* elongation, double* magnitude);
 
 // flags = flags 1 + 256 x flags 2; null on failure.
 UserMinorPlanetScan* CreateMinorPlanetScan(const ObserverSite* site, const AstroTime* time, const char* elementFile,
                                            double centreRa, double centreDec, double radius, double magnitudeLow,
                                            double magnitudeLimit, double minElongation, double maxDistance,
-                                           double value1Low, double value1High, double value2Low,
-                                           double value2High, int constellation, uint16_t flags,
-                                           const int32_t* abort);
+                                           double value1Low, double value1High, double value2Low, double value2High,
+                                           int constellation, uint16_t flags, const int32_t* abort);
 // Number of the next passing planet; kScanProgress at a progress point (call again); 0 at the
 // end, on abort or on failure. work (may be null) receives the planet's orbit.
 int NextMinorPlanetMatch(UserMinorPlanetScan* scan, double* ra, double* dec, double* delta, double* magnitude,

@@ -16,35 +16,35 @@ constexpr int kOtherNebulaRecords = 205;
 constexpr int kOtherNebulaDesignationSize = 16;  // buffer: 15 characters + NUL
 constexpr int kDCRecords = 1101;
 constexpr int kGlobuleRecords = 193;
-constexpr int kGlobuleDesignationSize = 15;      // buffer: 14 characters + NUL
-constexpr int kGlobuleKind = 10;                 // the kind of every globule
+constexpr int kGlobuleDesignationSize = 15;  // buffer: 14 characters + NUL
+constexpr int kGlobuleKind = 10;             // the kind of every globule
 
 #pragma pack(push, 1)
 // neb.bin: bright nebula id n at n x 44.
 struct BrightNebulaFileRecord {
-  int32_t ra;            // 2147483647 per turn
+  int32_t ra;  // 2147483647 per turn
   int32_t dec;
-  uint8_t kind;          // 0-6 kind, 7 flag N
-  uint8_t commonName;    // 255 none
+  uint8_t kind;        // 0-6 kind, 7 flag N
+  uint8_t commonName;  // 255 none
   uint8_t messier;
   uint16_t ngc[2];
   uint16_t ic[2];
   uint8_t vdb;
   uint8_t gum;
   uint8_t rcw;
-  uint16_t sharpless;    // Sh 2
+  uint16_t sharpless;  // Sh 2
   uint16_t lbn;
-  uint8_t magnitude;     // x 10; 255 none
-  uint16_t size;         // tenths of an arcminute
+  uint8_t magnitude;  // x 10; 255 none
+  uint16_t size;      // tenths of an arcminute
   char name[15];
 };
 // dn.bin: dark nebula id n at n x 25; the byte at 8 chooses the layout (<= 9 a cloud).
 struct DarkCloudFileRecord {
   int32_t ra;
   int32_t dec;
-  uint8_t opacity;       // 1..6, 0 none
-  uint16_t size;         // x 100 arcminutes
-  uint8_t commonName;    // 255 none
+  uint8_t opacity;     // 1..6, 0 none
+  uint16_t size;       // x 100 arcminutes
+  uint8_t commonName;  // 255 none
   uint16_t ldn;
   uint16_t barnard;
   uint16_t dcLongitude;  // 0-12 tenths of a degree, 13-15 letter index (0 none, k 'A' + k - 1)
@@ -54,8 +54,8 @@ struct DarkCloudFileRecord {
 struct GlobuleFileRecord {
   int32_t ra;
   int32_t dec;
-  uint8_t kind;          // above 9
-  uint8_t major;         // tenths of an arcminute
+  uint8_t kind;   // above 9
+  uint8_t major;  // tenths of an arcminute
   uint8_t minor;
   char designation[14];
 };
@@ -66,8 +66,8 @@ struct OtherNebulaRecord {
 };
 // dc.bin: 1101 records sorted by longitude, latitude, letter.
 struct DCIndexRecord {
-  uint16_t longitude;    // 0-12 tenths, 13-15 letter index
-  int16_t latitude;      // tenths
+  uint16_t longitude;  // 0-12 tenths, 13-15 letter index
+  int16_t latitude;    // tenths
   uint16_t id;
 };
 // gbc.bin: 193 records sorted by CompareGlobuleDesignations.
@@ -92,16 +92,16 @@ static_assert(sizeof(OtherNebulaRecord) == 17 && sizeof(DCIndexRecord) == 6 && s
 // A decoded bright nebula; angles radians, size arcminutes.
 struct BrightNebulaRecord {
   double ra, dec;
-  int32_t commonName;   // -1 none
+  int32_t commonName;  // -1 none
   int32_t messier;
   int32_t ngc[2];
   int32_t ic[2];
   int32_t vdb, gum, rcw, lbn, sharpless;
   char nameText[kBrightNebulaNameTextSize];
-  uint8_t kind;         // 0 bright nebula, 1 supernova remnant, 2..4 diffuse nebula in LMC, SMC, Galaxy
+  uint8_t kind;  // 0 bright nebula, 1 supernova remnant, 2..4 diffuse nebula in LMC, SMC, Galaxy
   uint8_t flagN;
   double size;
-  double magnitude;     // 99.9 none
+  double magnitude;  // 99.9 none
   char name[kNebulaNameSize];
 };
 
@@ -109,13 +109,13 @@ struct BrightNebulaRecord {
 struct DarkNebulaRecord {
   double ra, dec;
   double major, minor;
-  int32_t kind;         // opacity class of a cloud, 10 for a globule
-  int32_t commonName;   // -1 none
+  int32_t kind;        // opacity class of a cloud, 10 for a globule
+  int32_t commonName;  // -1 none
   int32_t ldn;
   int32_t barnard;
-  char barnardLetter;   // the files carry none: always 0
+  char barnardLetter;  // the files carry none: always 0
   double dcLongitude, dcLatitude;
-  char dcLetter;        // 0 none
+  char dcLetter;               // 0 none
   char name[kNebulaNameSize];  // display name, or the globule's designation
 };
 

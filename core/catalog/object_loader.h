@@ -35,13 +35,13 @@ int LoadObjectById(ObjectRecord* rec, double h0, const ObserverSite* site, const
 // ---- Loaders of the sources whose place does not move -----------------------------------------
 int LoadConstellationObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
                             ObjectRecord* records, int byId);
-int LoadStarObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
-                   ObjectRecord* records, int byId);
-int LoadGalaxyObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
-                     ObjectRecord* records, int byId);
+int LoadStarObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time, ObjectRecord* records,
+                   int byId);
+int LoadGalaxyObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time, ObjectRecord* records,
+                     int byId);
 // The deep-sky catalogues read by one record id (the quasar's id is its record index + 1).
-int LoadQuasarObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
-                     ObjectRecord* records, int byId);
+int LoadQuasarObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time, ObjectRecord* records,
+                     int byId);
 int LoadPlanetaryNebulaObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
                               ObjectRecord* records, int byId);
 int LoadBrightNebulaObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
@@ -65,8 +65,8 @@ int LoadSkyPositionObject(const ObserverSite* site, const AstroTime* time, Objec
 int LoadSolarSystemObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
                           ObjectRecord* records, int byId);
 // Source 3: the 0-based comet record; coma diameter into majorSize/displaySize.
-int LoadCometObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
-                    ObjectRecord* records, int byId);
+int LoadCometObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time, ObjectRecord* records,
+                    int byId);
 // Source 4: the minor-planet number.
 int LoadMinorPlanetObject(int32_t number, char* text, const ObserverSite* site, const AstroTime* time,
                           ObjectRecord* records, int byId);
@@ -109,12 +109,12 @@ void FillGlobularClusterObject(const ObserverSite* site, const AstroTime* time, 
                                const GlobularClusterRecord* cluster);
 void FillGalaxyGroupObject(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec, int32_t id,
                            const GalaxyGroupRecord* group);
-void FillConstellationObject(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec, int32_t id,
-                             double ra1, double ra2, double dec1, double dec2);
+void FillConstellationObject(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec, int32_t id, double ra1,
+                             double ra2, double dec1, double dec2);
 // A body with a known distance (AU; 0 none): J2000 place and magnitude, no size, no proper
 // motion; with site and time the apparent place with parallax and the astrometric place.
-void FillMovingObject(const ObserverSite* site, const AstroTime* time, double distance, ObjectRecord* rec,
-                      double ra, double dec, double magnitude);
+void FillMovingObject(const ObserverSite* site, const AstroTime* time, double distance, ObjectRecord* rec, double ra,
+                      double dec, double magnitude);
 // The Sun, Moon, a planet or the Earth's shadow from its computed ephemeris: the mean place of
 // date into ra2000/dec2000, the parallax-corrected place referred to J2000 into astrometric*.
 void FillSolarSystemObject(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec,

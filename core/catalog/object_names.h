@@ -75,8 +75,7 @@ typedef int (*DesignationFormatter)(const void* record, int32_t id, int kind, ch
 // missing kinds and kinds that repeat name while the source's bit 0 asks for it, until the kind
 // list ends. xid describes the alternate written.
 void ChooseAlternateDesignation(const AltDesignationPrefs* prefs, int source, const char* name, char* alternate,
-                                CrossIdentification* xid, DesignationFormatter format, const void* record,
-                                int32_t id);
+                                CrossIdentification* xid, DesignationFormatter format, const void* record, int32_t id);
 
 void IdentifyGalaxyGroupByName(int32_t id, const char* name, CrossIdentification* xid);
 void IdentifyPlanetaryNebulaByName(const PlanetaryNebulaRecord* nebula, const char* name, CrossIdentification* xid);

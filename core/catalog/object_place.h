@@ -23,8 +23,8 @@ int ComputeHorizontalPlace(const ObserverSite* site, const AstroTime* time, Obje
 int ComputeAstrometricPlace(const ObserverSite* site, const AstroTime* time, double distance, ObjectRecord* rec);
 // Apparent (topocentric where the distance is known) place of a moving object at an instant:
 // sources 2 (id 0..11), 3, 4, 12, 13, 14, 18. 1 found, 0 not.
-int ComputeMovingObjectPosition(const ObserverSite* site, const AstroTime* time, int source, int32_t id,
-                                double* ra, double* dec);
+int ComputeMovingObjectPosition(const ObserverSite* site, const AstroTime* time, int source, int32_t id, double* ra,
+                                double* dec);
 // riseTime, transitTime, setTime for the night of the time; h0 radians, 0 for the standard
 // altitude. Moving sources are refined twice at their own event times. 0 without site or time.
 int ComputeRiseTransitSet(const ObserverSite* site, const AstroTime* time, double h0, ObjectRecord* rec);
@@ -33,8 +33,7 @@ int ComputeRiseTransitSet(const ObserverSite* site, const AstroTime* time, doubl
 int ComputeHorizonRiseSet(const ObserverSite* site, const AstroTime* time, ObjectRecord* rec);
 // Events and constellation for each of count records, atlas chart numbers for the first.
 // Returns count.
-int FinishLoadedObjects(const ObserverSite* site, const AstroTime* time, ObjectRecord* records, double h0,
-                        int count);
+int FinishLoadedObjects(const ObserverSite* site, const AstroTime* time, ObjectRecord* records, double h0, int count);
 // The four packed chart fields from ra2000, dec2000.
 void SetAtlasChartNumbers(ObjectRecord* rec);
 // Night-centred hour axes: x when x >= 12, else x + 24 (12..36); x - 24 when x >= 12, else x.

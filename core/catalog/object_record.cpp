@@ -110,10 +110,8 @@ int IsFixedPositionSource(int source) {
     case kSourceComet:
     case kSourceMinorPlanet:
     case kSourceUserComet:
-    case kSourceUserMinorPlanet:
-      return 0;
-    default:
-      return 1;
+    case kSourceUserMinorPlanet: return 0;
+    default: return 1;
   }
 }
 
@@ -124,9 +122,7 @@ ObjectRecord* SetComponentIndex(ObjectRecord* r, int index) {
   return r;
 }
 
-unsigned ObjectSourceFromPickIndex(unsigned i) {
-  return i < sizeof kPickSources ? kPickSources[i] : 0;
-}
+unsigned ObjectSourceFromPickIndex(unsigned i) { return i < sizeof kPickSources ? kPickSources[i] : 0; }
 
 int PickIndexFromObjectSource(unsigned source) {
   // Position 0 (constellations) is never answered: source 1 maps to 0 like an unknown code.
@@ -148,8 +144,6 @@ void SplitWordPair(uint32_t value, int* low, int* high) {
 
 int ObservingListHeaderSize() { return 49; }
 
-int32_t PackSkyAngle(double radians) {
-  return (int32_t)std::llround(radians / kTwoPi * kPackedTurn);
-}
+int32_t PackSkyAngle(double radians) { return (int32_t)std::llround(radians / kTwoPi * kPackedTurn); }
 
 double UnpackSkyAngle(int32_t packed) { return packed * kTwoPi / kPackedTurn; }

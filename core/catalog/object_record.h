@@ -7,26 +7,26 @@
 // Where an object comes from; the record's id means something different for each source.
 enum ObjectSource : uint8_t {
   kSourceNone = 0,
-  kSourceConstellation = 1,      // id: constellation id 0..88 (76 = second part of Serpens)
-  kSourceSolarSystem = 2,        // id: 0 Sun .. 9 Pluto, 10 Moon, 11 Earth's shadow; subKind: moon
-  kSourceComet = 3,              // id: 0-based record of the comet catalogue
-  kSourceMinorPlanet = 4,        // id: minor-planet number
-  kSourceStar = 5,               // id: master-catalogue record; bit 31 set: GSC region/number
+  kSourceConstellation = 1,  // id: constellation id 0..88 (76 = second part of Serpens)
+  kSourceSolarSystem = 2,    // id: 0 Sun .. 9 Pluto, 10 Moon, 11 Earth's shadow; subKind: moon
+  kSourceComet = 3,          // id: 0-based record of the comet catalogue
+  kSourceMinorPlanet = 4,    // id: minor-planet number
+  kSourceStar = 5,           // id: master-catalogue record; bit 31 set: GSC region/number
   kSourceGalaxy = 6,
-  kSourceQuasar = 7,             // id: record index + 1
+  kSourceQuasar = 7,  // id: record index + 1
   kSourcePlanetaryNebula = 8,
   kSourceBrightNebula = 9,
   kSourceOpenCluster = 10,
   kSourceGlobularCluster = 11,
-  kSourceUserStar = 12,          // user sources: id is the supplementary database's pid
+  kSourceUserStar = 12,  // user sources: id is the supplementary database's pid
   kSourceUserComet = 13,
   kSourceUserMinorPlanet = 14,
-  kSourceSkyPosition = 15,       // id 0; position in packedRa/packedDec
-  kSourceGalaxyGroup = 16,       // id: Abell number 1..4076, Hickson number + 4076 above
+  kSourceSkyPosition = 15,  // id 0; position in packedRa/packedDec
+  kSourceGalaxyGroup = 16,  // id: Abell number 1..4076, Hickson number + 4076 above
   kSourceDarkNebula = 17,
   kSourceUserDeepSky = 18,
-  kSourceEarthSatellite = 19,    // id: satellite catalogue number
-  kSourcePlottedImage = 20,      // id: 0-based index in user/images/implot.bin
+  kSourceEarthSatellite = 19,  // id: satellite catalogue number
+  kSourcePlottedImage = 20,    // id: 0-based index in user/images/implot.bin
 };
 
 // Class bits of ObjectRecord::typeMask.
@@ -36,9 +36,9 @@ enum ObjectTypeMask : uint32_t {
   kTypeComet = 0x4,
   kTypeMinorPlanet = 0x8,
   kTypeSingleStar = 0x10,
-  kTypeMultipleStar = 0x20,       // has a double-star catalogue entry
-  kTypeBinaryWithOrbit = 0x40,    // replaces 0x20
-  kTypeVariableStar = 0x80,       // added to 0x20/0x40; alone for a single variable
+  kTypeMultipleStar = 0x20,     // has a double-star catalogue entry
+  kTypeBinaryWithOrbit = 0x40,  // replaces 0x20
+  kTypeVariableStar = 0x80,     // added to 0x20/0x40; alone for a single variable
   kTypeGalaxy = 0x100,
   kTypeQuasar = 0x200,
   kTypePlanetaryNebula = 0x400,
@@ -50,46 +50,46 @@ enum ObjectTypeMask : uint32_t {
   kTypeGalaxyGroup = 0x10000,
   kTypeDarkNebula = 0x20000,
   kTypeEarthSatellite = 0x40000,
-  kTypeDeepSkyAll = 0x33F00,        // union of the deep-sky bits
+  kTypeDeepSkyAll = 0x33F00,  // union of the deep-sky bits
 };
 
 // One object. Written whole into observing-list files and carried in other user files, so
 // the layout is a file format. Angles radians, times of day local hours.
 #pragma pack(push, 1)
 struct ObjectRecord {
-  double apparentRa;          // apparent place of date
+  double apparentRa;  // apparent place of date
   double apparentDec;
-  double ra2000;              // J2000 catalogue place (bodies: geocentric mean of date)
+  double ra2000;  // J2000 catalogue place (bodies: geocentric mean of date)
   double dec2000;
-  double astrometricRa;       // J2000 equator at the record's instant
+  double astrometricRa;  // J2000 equator at the record's instant
   double astrometricDec;
   double eclipticLon;
   double eclipticLat;
   double galacticLon;
   double galacticLat;
   double altitude;
-  double azimuth;             // from the south towards the west, [0, 2 pi)
+  double azimuth;  // from the south towards the west, [0, 2 pi)
   double hourAngle;
-  double airmass;             // 0 below the horizon
+  double airmass;  // 0 below the horizon
   uint8_t reserved112[8];
-  float pmRa;                 // radians per Julian year
+  float pmRa;  // radians per Julian year
   float pmDec;
-  uint8_t flags;              // bit 0 selected in a list; bit 1 set on creation
+  uint8_t flags;  // bit 0 selected in a list; bit 1 set on creation
   float majorSize;
   float minorSize;
-  float displaySize;          // set by each loader
-  float magnitude;            // 99.9 unknown
-  float magnitude2;           // surface brightness, or satellite range in km; 99.9 none
+  float displaySize;  // set by each loader
+  float magnitude;    // 99.9 unknown
+  float magnitude2;   // surface brightness, or satellite range in km; 99.9 none
   int32_t id;
-  uint8_t source;             // ObjectSource
-  uint8_t subKind;            // designation kind found by; moon number for source 2
+  uint8_t source;                    // ObjectSource
+  uint8_t subKind;                   // designation kind found by; moon number for source 2
   int32_t designationConstellation;  // index + 1 of a Bayer/Flamsteed/variable designation
-  float riseTime;             // 0 never sets, -1 never rises
+  float riseTime;                    // 0 never sets, -1 never rises
   float transitTime;
   float setTime;
   float horizonRiseTime;
   float horizonSetTime;
-  int32_t packedRa;           // sky positions: fraction of a turn x 2147483647
+  int32_t packedRa;  // sky positions: fraction of a turn x 2147483647
   int32_t packedDec;
   float rise30Time;
   float set30Time;
@@ -97,11 +97,11 @@ struct ObjectRecord {
   float bestTime;
   float windowEnd;
   uint16_t plannerValue;
-  uint32_t typeMask;          // ObjectTypeMask
-  uint8_t constellation;      // boundary id 0..88, 255 unknown
+  uint32_t typeMask;      // ObjectTypeMask
+  uint8_t constellation;  // boundary id 0..88, 255 unknown
   uint8_t visible;
-  uint8_t component;          // bits 0-6 component index + 1; bit 7 kept
-  int16_t listValue;          // -1 unset
+  uint8_t component;  // bits 0-6 component index + 1; bit 7 kept
+  int16_t listValue;  // -1 unset
   uint16_t chartSkyAtlas2000;
   uint32_t chartMillennium;   // volume bits 0-15, chart bits 16-31
   uint32_t chartUranometria;  // chart 0-15, volume 16-23, second-edition chart 24-31

@@ -67,8 +67,10 @@ int WriteElementSets(FILE* f, int32_t pid, FILE* (*open)(int32_t*), int (*begin)
   int ok = begin(s, &set);
   // Pid 0 would walk the first set of every object: a reference without an object has no sets.
   while (ok && pid > 0 && next(s, &set, pid, count)) {
-    if (PlatformFileWrite(&set, sizeof set, 1, f) != 1) ok = 0;
-    else ++written;
+    if (PlatformFileWrite(&set, sizeof set, 1, f) != 1)
+      ok = 0;
+    else
+      ++written;
   }
   fclose(s);
   long end = ftell(f);
@@ -128,7 +130,8 @@ int ImportMinorPlanets(std::vector<UserMinorPlanetRecord>* sets, int32_t* pid) {
     stored = true;
     // The first stored set names the object: by its local pid, or, when it came in as a new
     // object (pid 0), by its number and name once the pids are given.
-    if (set.pid != 0) *pid = set.pid;
+    if (set.pid != 0)
+      *pid = set.pid;
     else {
       newObject = set;
       remembered = true;
@@ -147,8 +150,10 @@ int ImportMinorPlanets(std::vector<UserMinorPlanetRecord>* sets, int32_t* pid) {
     UserMinorPlanetRecord found;
     const int32_t number = newObject.number;  // the packed field is not aligned for a pointer
     int32_t local = FindUserMinorPlanetPid(s, newObject.name, &number, &found);
-    if (local > 0) *pid = local;
-    else ok = kUserRecordsFailed;
+    if (local > 0)
+      *pid = local;
+    else
+      ok = kUserRecordsFailed;
   }
   fclose(s);
   return ok;
@@ -192,10 +197,8 @@ int UserCometSetValid(const UserCometRecord* set) {
 int WriteUserObjectRecords(FILE* f, int source, int32_t pid) {
   if (!f) return 0;
   switch (source) {
-    case kSourceUserStar:
-      return WriteStoredRecord(f, UserStarLayout(), pid);
-    case kSourceUserDeepSky:
-      return WriteStoredRecord(f, UserDeepSkyLayout(), pid);
+    case kSourceUserStar: return WriteStoredRecord(f, UserStarLayout(), pid);
+    case kSourceUserDeepSky: return WriteStoredRecord(f, UserDeepSkyLayout(), pid);
     case kSourceUserComet:
       return WriteElementSets<uint16_t>(f, pid, OpenUserComets, BeginUserCometScan,
                                         [](FILE* s, UserCometRecord* set, int32_t wanted, int32_t count) {
@@ -208,8 +211,7 @@ int WriteUserObjectRecords(FILE* f, int source, int32_t pid) {
                                          int32_t index = 0;
                                          return NextUserMinorPlanetRecord(s, set, &index, wanted, count);
                                        });
-    default:
-      return 1;
+    default: return 1;
   }
 }
 
@@ -261,8 +263,7 @@ int ReadUserObjectRecords(FILE* f, int source, int32_t* pid, uint32_t* typeMask,
       if (result != kUserRecordsRead || !import) return result;
       return comet ? ImportComets(&comets, overwrite, pid) : ImportMinorPlanets(&minorPlanets, pid);
     }
-    default:
-      return kUserRecordsRead;
+    default: return kUserRecordsRead;
   }
 }
 

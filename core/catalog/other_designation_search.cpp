@@ -26,7 +26,6 @@ constexpr int32_t kBodiesListed = 11;
 constexpr int32_t kPeriodicCometTotal = 152;
 constexpr int32_t kUserStorePage = 1000;
 
-
 // "(1) Ceres" is cut to "Ceres": a text of more than one character that begins with '(' and
 // has more than two characters from its ')' on continues two characters after the ')'.
 void CutNumberInParentheses(char* text) {
@@ -261,9 +260,8 @@ KV_DESIGNATION_MATCHER(FindNextUserComet) {
   if (kind < kCometKindName || kind > kCometKindPeriodic) return EndDesignationSearch(ctx, -1);
   char letter = 0, name[30] = {}, designation[18] = {}, display[kCometDisplaySize];
   int32_t number = 0, pid = 0;
-  while (ctx->listed < ctx->limit &&
-         NextUserCometName(ctx->primary, &ctx->userComet, -1, &letter, name, designation, &number, display,
-                           ctx->storeCount, &ctx->storeRead, &pid)) {
+  while (ctx->listed < ctx->limit && NextUserCometName(ctx->primary, &ctx->userComet, -1, &letter, name, designation,
+                                                       &number, display, ctx->storeCount, &ctx->storeRead, &pid)) {
     name[sizeof name - 1] = 0;
     designation[sizeof designation - 1] = 0;
     char entry[kDesignationListTextSize];
@@ -331,8 +329,8 @@ KV_DESIGNATION_MATCHER(FindNextUserMinorPlanet) {
         *select = -1;
       }
       ctx->typedNumber = wanted;
-      ctx->current = 0;                        // next slot
-      ctx->second = *page * kUserStorePage;    // existing entries still to skip
+      ctx->current = 0;                      // next slot
+      ctx->second = *page * kUserStorePage;  // existing entries still to skip
     }
     ctx->started = 1;
   }

@@ -94,8 +94,14 @@ void DecodeUvbyRecord(const UvbyRecord* raw, PhotometryRecord* out) {
   out->flag = raw->flag != 0;
 }
 
-int ReadLandoltStar(FILE* file, int32_t n, PhotometryRecord* out) { return ReadAndDecode(file, n, out, DecodeLandoltRecord); }
-int ReadUbvriStar(FILE* file, int32_t n, PhotometryRecord* out) { return ReadAndDecode(file, n, out, DecodeUbvriRecord); }
+int ReadLandoltStar(FILE* file, int32_t n, PhotometryRecord* out) {
+  return ReadAndDecode(file, n, out, DecodeLandoltRecord);
+}
+int ReadUbvriStar(FILE* file, int32_t n, PhotometryRecord* out) {
+  return ReadAndDecode(file, n, out, DecodeUbvriRecord);
+}
 int ReadDdoStar(FILE* file, int32_t n, PhotometryRecord* out) { return ReadAndDecode(file, n, out, DecodeDdoRecord); }
-int ReadGenevaStar(FILE* file, int32_t n, PhotometryRecord* out) { return ReadAndDecode(file, n, out, DecodeGenevaRecord); }
+int ReadGenevaStar(FILE* file, int32_t n, PhotometryRecord* out) {
+  return ReadAndDecode(file, n, out, DecodeGenevaRecord);
+}
 int ReadUvbyStar(FILE* file, int32_t n, PhotometryRecord* out) { return ReadAndDecode(file, n, out, DecodeUvbyRecord); }

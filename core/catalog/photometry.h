@@ -14,10 +14,10 @@ constexpr int32_t kPhotometryTextSize = 12;
 constexpr double kNoPhotometryValue = 99.9;
 
 struct PhotometryRecord {
-  double ra;                 // J2000, radians
+  double ra;  // J2000, radians
   double dec;
-  uint32_t star;             // stars.bin record
-  int32_t count;             // values[0..count) are written; slots beyond are left alone
+  uint32_t star;  // stars.bin record
+  int32_t count;  // values[0..count) are written; slots beyond are left alone
   double values[kPhotometryMaxValues];
   double errors[kPhotometryMaxValues];
   int32_t codes[kPhotometryMaxValues];
@@ -27,48 +27,48 @@ struct PhotometryRecord {
 };
 
 #pragma pack(push, 1)
-struct LandoltRecord {       // landolt.bin
-  int32_t ra, dec;           // x 2 pi / 2147483647 radians
+struct LandoltRecord {  // landolt.bin
+  int32_t ra, dec;      // x 2 pi / 2147483647 radians
   int16_t values[6];
-  uint32_t errors[6];        // x 0.0001
+  uint32_t errors[6];  // x 0.0001
   uint8_t extraCode;
   uint8_t code;
-  char name[12];             // NUL-terminated within the field
+  char name[12];  // NUL-terminated within the field
   uint32_t star;
 };
 static_assert(sizeof(LandoltRecord) == 62 && offsetof(LandoltRecord, extraCode) == 44 &&
                   offsetof(LandoltRecord, star) == 58,
               "landolt record");
 
-struct UbvriRecord {         // ubvri.bin
+struct UbvriRecord {  // ubvri.bin
   int32_t ra, dec;
   int16_t values[5];
-  uint8_t flags;             // bit 0 flag, bit 1 code 20
+  uint8_t flags;  // bit 0 flag, bit 1 code 20
   uint32_t star;
 };
 static_assert(sizeof(UbvriRecord) == 23 && offsetof(UbvriRecord, flags) == 18, "ubvri record");
 
-struct DdoRecord {           // ddo.bin
+struct DdoRecord {  // ddo.bin
   int32_t ra, dec;
   int16_t values[7];
-  uint8_t flags;             // bit 7 code 3, bit 6 flag, bits 0-5 extra code
+  uint8_t flags;  // bit 7 code 3, bit 6 flag, bits 0-5 extra code
   uint32_t star;
 };
 static_assert(sizeof(DdoRecord) == 27 && offsetof(DdoRecord, flags) == 22, "ddo record");
 
-struct GenevaRecord {        // geneva.bin
+struct GenevaRecord {  // geneva.bin
   int32_t ra, dec;
   int16_t values[13];
-  uint16_t error;            // bits 0-14 error x 0.001 of every value, bit 15 flag
+  uint16_t error;  // bits 0-14 error x 0.001 of every value, bit 15 flag
   uint32_t star;
 };
 static_assert(sizeof(GenevaRecord) == 40 && offsetof(GenevaRecord, error) == 34, "geneva record");
 
-struct UvbyRecord {          // uvby.bin
+struct UvbyRecord {  // uvby.bin
   int32_t ra, dec;
   int16_t values[4];
-  uint8_t code13;            // code of values 1-3
-  uint8_t code4;             // code of value 4
+  uint8_t code13;  // code of values 1-3
+  uint8_t code4;   // code of value 4
   uint8_t flag;
   uint32_t star;
 };

@@ -8,8 +8,8 @@
 // the formatters all use this numbering.
 //
 // Enumerators without a cursor argument keep one cursor per thread (so a worker filling a
-// list does not move the user-interface thread's place): each call copies the next text and returns 1; after the last entry a call copies
-// nothing, returns 0 and rewinds. A loop that stops early leaves the cursor where it stopped.
+// list does not move the user-interface thread's place): each call copies the next text and returns 1; after the last
+// entry a call copies nothing, returns 0 and rewinds. A loop that stops early leaves the cursor where it stopped.
 #pragma once
 #include <cstdint>
 

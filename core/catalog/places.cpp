@@ -74,8 +74,10 @@ int DecodePlace(PlaceRecord* place, const char* region, double* longitude, doubl
     place->name[cut - stored] = 0;
   }
   if (name && nameSize > 0) {
-    if (cut) snprintf(name, nameSize, "%s", stored);
-    else snprintf(name, nameSize, "%s %s", stored, region ? region : "");
+    if (cut)
+      snprintf(name, nameSize, "%s", stored);
+    else
+      snprintf(name, nameSize, "%s %s", stored, region ? region : "");
   }
   return 1;
 }

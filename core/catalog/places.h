@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <cstdio>
 
-constexpr int kPlaceGroupLevels = 3;    // places00..places02
-constexpr int kPlaceFileCount = 4;      // and places03, the places
-constexpr int kPlaceNameSize = 33;      // char[33] names in both records
+constexpr int kPlaceGroupLevels = 3;  // places00..places02
+constexpr int kPlaceFileCount = 4;    // and places03, the places
+constexpr int kPlaceNameSize = 33;    // char[33] names in both records
 // Display names: a place name (32 characters), a blank and a region name (32 characters).
 constexpr int kPlaceDisplayNameSize = 2 * kPlaceNameSize;
 

@@ -17,7 +17,7 @@ void FreePlanetMoonData();
 
 // planetIndex 0..5 (Mars..Pluto), moon 0..7. kMoonTableMissing when the table is not loaded
 // or the indexes lie outside the table.
-double GetMoonUnitRadius(int planetIndex, int moon);          // arcsec at 1 AU
-double GetMoonOppositionMagnitude(int planetIndex, int moon); // V at mean opposition
-double GetMoonOrbitalPeriod(int planetIndex, int moon);       // days
-double GetMoonOrbitRadius(int planetIndex, int moon);         // AU
+double GetMoonUnitRadius(int planetIndex, int moon);           // arcsec at 1 AU
+double GetMoonOppositionMagnitude(int planetIndex, int moon);  // V at mean opposition
+double GetMoonOrbitalPeriod(int planetIndex, int moon);        // days
+double GetMoonOrbitRadius(int planetIndex, int moon);          // AU

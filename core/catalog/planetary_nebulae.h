@@ -8,32 +8,32 @@
 #include <cstdio>
 
 constexpr int kPlanetaryNebulaRecordSize = 70;
-constexpr int kPNNameSize = 18;               // the 17-byte name field and a terminator
+constexpr int kPNNameSize = 18;  // the 17-byte name field and a terminator
 constexpr int kPNDesignationRecords = 715;
-constexpr int kPNDesignationSize = 18;        // buffer of ReadPNDesignation: 17 characters + NUL
-constexpr int kPKLatitudeOffset = 741;        // PK slot = latitude tenths + 741, 0..1482
+constexpr int kPNDesignationSize = 18;  // buffer of ReadPNDesignation: 17 characters + NUL
+constexpr int kPKLatitudeOffset = 741;  // PK slot = latitude tenths + 741, 0..1482
 constexpr int kPKLastSlot = 2 * kPKLatitudeOffset;
 
 #pragma pack(push, 1)
 // pln.bin: nebula id n at n x 70.
 struct PlanetaryNebulaFileRecord {
-  int16_t pngLongitude;   // tenths of a degree
-  int16_t pngLatitude;    // tenths of a degree, signed
-  int32_t ra;             // 2147483647 per turn
+  int16_t pngLongitude;  // tenths of a degree
+  int16_t pngLatitude;   // tenths of a degree, signed
+  int32_t ra;            // 2147483647 per turn
   int32_t dec;
   char prefix;
-  char name[17];          // NUL-terminated; Abell n is written "A n"
-  uint32_t pk;            // 0-8 longitude, 9 latitude sign (set '+'), 10-19 latitude tenths
+  char name[17];  // NUL-terminated; Abell n is written "A n"
+  uint32_t pk;    // 0-8 longitude, 9 latitude sign (set '+'), 10-19 latitude tenths
   int16_t ngc;
   int16_t ic;
   uint8_t messier;
-  uint8_t commonName;     // index + 1; 0 none
-  uint16_t haro;          // low byte first number, high byte second
-  uint16_t minkowski;     // low byte first number, high byte second
-  uint32_t henize;        // 22-31 He 1-n, 11-21 He 2-n, 0-10 He 3-n
-  uint16_t kohoutek;      // low byte first number, high byte second
+  uint8_t commonName;  // index + 1; 0 none
+  uint16_t haro;       // low byte first number, high byte second
+  uint16_t minkowski;  // low byte first number, high byte second
+  uint32_t henize;     // 22-31 He 1-n, 11-21 He 2-n, 0-10 He 3-n
+  uint16_t kohoutek;   // low byte first number, high byte second
   uint8_t abell;
-  uint32_t eso;           // low 16 bits field, high 16 bits number
+  uint32_t eso;  // low 16 bits field, high 16 bits number
   uint16_t aro;
   int16_t radialVelocity;     // km/s; 0x7FFF none
   uint8_t magnitude;          // x 10; 255 none
@@ -41,9 +41,9 @@ struct PlanetaryNebulaFileRecord {
   uint8_t expansionVelocity;  // km/s; 255 none
   uint16_t diameter;          // tenths of an arcsecond; 0xFFFF unknown
   uint16_t distance;          // parsecs; 0xFFFF none
-  uint16_t notes;  // 0-1 appearance, 2 magnitude limit, 3 star limit, 4 star variable, 5-6 code P,
-                   // 7-8 code Q, 9 distance uncertain, 10 distance limit, 11-12 status, 13 R, 14 S
-  uint8_t morphology[2];  // 0-2 form, 3-7 detail
+  uint16_t notes;             // 0-1 appearance, 2 magnitude limit, 3 star limit, 4 star variable, 5-6 code P,
+                              // 7-8 code Q, 9 distance uncertain, 10 distance limit, 11-12 status, 13 R, 14 S
+  uint8_t morphology[2];      // 0-2 form, 3-7 detail
 };
 // pk.bin: longitude entry at longitude x 6; u16 slots at offset + slot x 2 (0xFFFF none).
 struct PKLongitudeEntry {
@@ -56,8 +56,8 @@ struct PNGLongitudeEntry {
   uint16_t count;
 };
 struct PNGEntry {
-  uint8_t tenths;         // of the longitude
-  int16_t latitude;       // x 10
+  uint8_t tenths;    // of the longitude
+  int16_t latitude;  // x 10
   uint16_t id;
 };
 // pn_des.bin: 715 records in byte-wise order of the designation.
@@ -68,10 +68,13 @@ struct PNDesignationRecord {
 #pragma pack(pop)
 static_assert(sizeof(PlanetaryNebulaFileRecord) == kPlanetaryNebulaRecordSize, "pln.bin record");
 static_assert(offsetof(PlanetaryNebulaFileRecord, pk) == 30 && offsetof(PlanetaryNebulaFileRecord, henize) == 44 &&
-                  offsetof(PlanetaryNebulaFileRecord, eso) == 51 && offsetof(PlanetaryNebulaFileRecord, radialVelocity) == 57 &&
-                  offsetof(PlanetaryNebulaFileRecord, diameter) == 62 && offsetof(PlanetaryNebulaFileRecord, morphology) == 68,
+                  offsetof(PlanetaryNebulaFileRecord, eso) == 51 &&
+                  offsetof(PlanetaryNebulaFileRecord, radialVelocity) == 57 &&
+                  offsetof(PlanetaryNebulaFileRecord, diameter) == 62 &&
+                  offsetof(PlanetaryNebulaFileRecord, morphology) == 68,
               "pln.bin field offsets");
-static_assert(sizeof(PKLongitudeEntry) == 6 && sizeof(PNGLongitudeEntry) == 6 && sizeof(PNGEntry) == 5, "pk/PNG entries");
+static_assert(sizeof(PKLongitudeEntry) == 6 && sizeof(PNGLongitudeEntry) == 6 && sizeof(PNGEntry) == 5,
+              "pk/PNG entries");
 static_assert(sizeof(PNDesignationRecord) == 19, "pn_des.bin record");
 
 // A decoded planetary nebula; angles radians, galactic coordinates degrees.
@@ -81,7 +84,7 @@ struct PlanetaryNebulaRecord {
   char pkSign;                      // '+' or '-'
   int16_t ngc, ic;
   uint8_t messier;
-  int16_t commonName;               // -1 none
+  int16_t commonName;  // -1 none
   int16_t haroFirst, haroSecond;
   int16_t minkowskiFirst, minkowskiSecond;
   int16_t henize1, henize2, henize3;
@@ -90,12 +93,12 @@ struct PlanetaryNebulaRecord {
   int16_t esoField, esoNumber;
   uint16_t aro;
   double ra, dec;
-  double magnitude, starMagnitude;  // 99.9 none
-  double diameter;                  // arcseconds, -1 unknown
+  double magnitude, starMagnitude;                     // 99.9 none
+  double diameter;                                     // arcseconds, -1 unknown
   double radialVelocity, expansionVelocity, distance;  // 0 none
-  double surfaceBrightness;         // 99.9 none
-  uint8_t appearance, magnitudeLimit, starMagnitudeLimit, starVariable, codeP, codeQ, distanceUncertain,
-      distanceLimit, status, flagR, flagS;
+  double surfaceBrightness;                            // 99.9 none
+  uint8_t appearance, magnitudeLimit, starMagnitudeLimit, starVariable, codeP, codeQ, distanceUncertain, distanceLimit,
+      status, flagR, flagS;
   uint8_t form[2], detail[2];
   char prefix;
   char name[kPNNameSize];
@@ -161,9 +164,9 @@ void FreePKScan(PKScan* scan);
 // A walk over PNG.bin in designation order from a designation, wrapping after 359.
 struct PNGScan {
   FILE* file;
-  int32_t longitude;       // current integer longitude
-  int32_t latitude;        // starting latitude x 10
-  int32_t count;           // entries of the current longitude
+  int32_t longitude;  // current integer longitude
+  int32_t latitude;   // starting latitude x 10
+  int32_t count;      // entries of the current longitude
   uint16_t position;
 };
 // Starts at the entry of (longitude, latitude), or at the first entry of that integer

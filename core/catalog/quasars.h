@@ -10,24 +10,24 @@ constexpr int kQuasarRecordSize = 40;
 constexpr int kQuasarDesignationRecords = 4334;
 constexpr int kQuasarDesignationSize = 18;  // every designation buffer: 17 characters + NUL
 constexpr int kQuasarDetectionTextSize = 56;
-constexpr int kHBMinuteCount = 1440;        // q.bin minute entries, hh x 60 + mm
+constexpr int kHBMinuteCount = 1440;  // q.bin minute entries, hh x 60 + mm
 
 #pragma pack(push, 1)
 // qso.bin: quasar index i (0-based) at i x 40; its object id is i + 1.
 struct QuasarFileRecord {
-  int32_t ra;                  // 2147483647 per turn
+  int32_t ra;  // 2147483647 per turn
   int32_t dec;
-  uint16_t hbFirst;            // hhmm of right ascension
-  int16_t hbSecond;            // signed
+  uint16_t hbFirst;  // hhmm of right ascension
+  int16_t hbSecond;  // signed
   char hbLetter;
-  char designation[17];        // discoverer designation, blank-padded
-  uint8_t commonName;          // 255 none
-  uint8_t methods;             // bit i: detection method string 8295 + i, i = 0..4
-  uint8_t magnitude;           // x 10; 255 none
-  int16_t colourBV;            // x 100; 0x7FFF none
-  int16_t colourUB;            // x 100; 0x7FFF none
-  uint16_t redshift;           // x 1000; 0xFFFF none
-  uint8_t flags;               // bit 0 flag A, 1 BL Lac, 2 variable, 3 flag B
+  char designation[17];  // discoverer designation, blank-padded
+  uint8_t commonName;    // 255 none
+  uint8_t methods;       // bit i: detection method string 8295 + i, i = 0..4
+  uint8_t magnitude;     // x 10; 255 none
+  int16_t colourBV;      // x 100; 0x7FFF none
+  int16_t colourUB;      // x 100; 0x7FFF none
+  uint16_t redshift;     // x 1000; 0xFFFF none
+  uint8_t flags;         // bit 0 flag A, 1 BL Lac, 2 variable, 3 flag B
 };
 // qso_des.bin: 4334 records sorted by CompareQuasarDesignations.
 struct QuasarDesignationRecord {
@@ -41,8 +41,8 @@ struct HBMinuteEntry {
 };
 struct HBEntry {
   int16_t second;
-  char letter;                 // blank none
-  uint16_t quasar;             // 0-based index
+  char letter;      // blank none
+  uint16_t quasar;  // 0-based index
 };
 #pragma pack(pop)
 static_assert(sizeof(QuasarFileRecord) == kQuasarRecordSize, "qso.bin record");
@@ -57,7 +57,7 @@ struct QuasarRecord {
   double ra, dec;
   int32_t hbFirst, hbSecond;
   char hbLetter;
-  int32_t commonName;  // -1 none
+  int32_t commonName;                          // -1 none
   char hbDesignation[kQuasarDesignationSize];  // "Q%04d%+05d%c", empty without numbers
   char designation[kQuasarDesignationSize];    // discoverer designation, empty when shorter than 3
   char detection[kQuasarDetectionTextSize];    // method names joined by ", "

@@ -11,8 +11,8 @@ int TestSkyBoxOverlap(double raMin1, double raMax1, double decMin1, double decMa
 
 struct GreatCirclePath {
   double ra1, dec1;
-  double course;     // at the start, from north
-  double step;       // arc between points
+  double course;  // at the start, from north
+  double step;    // arc between points
   int32_t eastward;
   int32_t count;
 };

@@ -57,8 +57,8 @@ void DoubleStarName(int32_t n, char* out) {
   if (!pair) return;
   DoubleStarComponent components[kMaxDoubleStarComponents];
   CcdmDesignation ccdm = {};
-  const int32_t count = ReadDoubleStar(pair, n, nullptr, nullptr, nullptr, nullptr, nullptr, &ccdm, nullptr,
-                                       nullptr, nullptr, components, kDoubleStarIdentity | kDoubleStarComponents);
+  const int32_t count = ReadDoubleStar(pair, n, nullptr, nullptr, nullptr, nullptr, nullptr, &ccdm, nullptr, nullptr,
+                                       nullptr, components, kDoubleStarIdentity | kDoubleStarComponents);
   CloseDoubleStarCatalog(pair);
   if (count < 0) return;
   if (count > 0 && std::strstr(components[0].discoverer, "STF")) {

@@ -30,11 +30,11 @@ constexpr int32_t kBDSuffixCount = 7;
 // The numbered catalogues walked number by number.
 struct NumberedStarCatalog {
   int32_t kind;
-  FILE* (*open)();       // the cross index; null: the double-star pair alone
-  int32_t last;          // highest number
+  FILE* (*open)();  // the cross index; null: the double-star pair alone
+  int32_t last;     // highest number
   int32_t total;
   int32_t lastPage;
-  const char* prefix;    // list text "<prefix> <number>"; null: the CCDM designation
+  const char* prefix;  // list text "<prefix> <number>"; null: the CCDM designation
 };
 
 // The PPM supplement (700001 on) gets pages of its own after the main catalogue's, so that
@@ -66,7 +66,8 @@ const NumberedStarCatalog* FindNumberedCatalog(int32_t kind) {
 int32_t PageOfNumber(const NumberedStarCatalog* c, int32_t n) {
   if (c->kind == kStarKindPPM) {
     if (n >= 1 && n <= kPpmMainLast) return (n - 1) / kDesignationPageSize;
-    if (n >= kPpmSupplementFirst && n <= kPpmLast) return kPpmMainPages + (n - kPpmSupplementFirst) / kDesignationPageSize;
+    if (n >= kPpmSupplementFirst && n <= kPpmLast)
+      return kPpmMainPages + (n - kPpmSupplementFirst) / kDesignationPageSize;
     return -1;
   }
   return n >= 1 && n <= c->last ? (n - 1) / kDesignationPageSize : -1;
@@ -122,8 +123,8 @@ bool NumberExists(DesignationSearch* ctx, int32_t kind, int32_t n, CcdmDesignati
     }
     case kStarKindStruve: {
       int32_t system = FindStruveSystem(ctx->primary, n);
-      return system >= 0 && ReadDoubleStar(ctx->doubleStars, system + 1, nullptr, nullptr, nullptr, nullptr,
-                                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0) >= 0;
+      return system >= 0 && ReadDoubleStar(ctx->doubleStars, system + 1, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                           nullptr, nullptr, nullptr, nullptr, nullptr, 0) >= 0;
     }
     case kStarKindADS: {
       int32_t systems[2] = {0, 0};
@@ -152,8 +153,8 @@ int32_t ReadTypedNumber(int32_t kind, const char* text, int32_t* number, int32_t
   if (!ReadCcdmText(text, &target)) return 0;
   CcdmDesignation found = {-1, -1, 0};
   int32_t index = -1;
-  FindDoubleStarByCcdm(&target, &index, nullptr, nullptr, nullptr, nullptr, nullptr, &found, nullptr, nullptr,
-                       nullptr, nullptr, 0);
+  FindDoubleStarByCcdm(&target, &index, nullptr, nullptr, nullptr, nullptr, nullptr, &found, nullptr, nullptr, nullptr,
+                       nullptr, 0);
   if (index < 1 || index > kDoubleStarSystemCount) return 0;
   if (CompareCcdmDesignations(&target, &found) == 0) {
     *number = index;
@@ -164,8 +165,8 @@ int32_t ReadTypedNumber(int32_t kind, const char* text, int32_t* number, int32_t
   return 1;
 }
 
-int32_t StartNumbered(DesignationSearch* ctx, const NumberedStarCatalog* c, char* text, int32_t* page,
-                      int32_t* total, int32_t* select) {
+int32_t StartNumbered(DesignationSearch* ctx, const NumberedStarCatalog* c, char* text, int32_t* page, int32_t* total,
+                      int32_t* select) {
   int32_t number = 0;
   if (!IsWildcardText(text)) {
     int32_t pageOnly = -1;
@@ -318,8 +319,7 @@ bool ReadTypedTriple(const char* text, CatalogTriple* triple, bool* typed) {
   return true;
 }
 
-int32_t StartRegion(DesignationSearch* ctx, int32_t kind, char* text, int32_t* page, int32_t* total,
-                    int32_t* select) {
+int32_t StartRegion(DesignationSearch* ctx, int32_t kind, char* text, int32_t* page, int32_t* total, int32_t* select) {
   bool typed = false;
   if (!ReadTypedTriple(text, &ctx->triple, &typed)) return 0;
   if (kind == kStarKindGSC) {

@@ -42,8 +42,8 @@ int32_t ReadDMSlots(FILE* file, long entry, int32_t slotCount, uint32_t slots[4]
 }
 
 // CD and CP: every filled slot of the entry.
-int32_t FindDMStarsInZones(FILE* file, int32_t zone, char sign, int32_t number, int32_t firstCode,
-                           int32_t lastCode, int32_t perZone, int32_t slotCount, int32_t* stars) {
+int32_t FindDMStarsInZones(FILE* file, int32_t zone, char sign, int32_t number, int32_t firstCode, int32_t lastCode,
+                           int32_t perZone, int32_t slotCount, int32_t* stars) {
   int32_t code = DMZoneCode(sign, zone);
   if (code < firstCode || code > lastCode || number < 1 || number > perZone) return 0;
   uint32_t slots[4];

@@ -15,32 +15,32 @@ constexpr int32_t kSaoLast = 258997;
 constexpr int32_t kPpmMainLast = 378910;
 constexpr int32_t kPpmSupplementFirst = 700001;
 constexpr int32_t kFlamsteedNumbers = 139;
-constexpr int32_t kBayerSuperscripts = 9;     // 0 none, 1..8
+constexpr int32_t kBayerSuperscripts = 9;  // 0 none, 1..8
 constexpr int32_t kBDStarsPerZone = 6877;
 constexpr int32_t kCDStarsPerZone = 19834;
 constexpr int32_t kCPStarsPerZone = 29075;
 constexpr int32_t kTychoRegions = 9537;
-constexpr int32_t kTychoIndexEntrySize = 8;   // i32 offset of the star list, i32 entry count
-constexpr int32_t kTychoStarEntrySize = 5;    // 3-byte star, u16 number - 1 | (component - 1) << 14
+constexpr int32_t kTychoIndexEntrySize = 8;  // i32 offset of the star list, i32 entry count
+constexpr int32_t kTychoStarEntrySize = 5;   // 3-byte star, u16 number - 1 | (component - 1) << 14
 constexpr int32_t kStarNameRecordSize = 453;
 constexpr int32_t kStarNameIndexRecordSize = 36;  // i32 star, char[32] name
 constexpr int32_t kStarNameIndexNameSize = 32;
 constexpr int32_t kHipparcosRecordSize = 21;
 
-FILE* OpenHipIndex();        // hc
-FILE* OpenHRIndex();         // hrbs
-FILE* OpenGCIndex();         // gc
-FILE* OpenSAOIndex();        // sao
-FILE* OpenPPMIndex();        // ppm
-FILE* OpenHDIndex();         // hd
-FILE* OpenFlamsteedIndex();  // flamstd
-FILE* OpenBayerIndex();      // bayer
-FILE* OpenBDIndex();         // bd
-FILE* OpenCDIndex();         // cd
-FILE* OpenCPIndex();         // cp
-FILE* OpenTychoIndex();      // tycho
-FILE* OpenStarNames();       // csn
-FILE* OpenStarNameIndex();   // csn_alp (chart-data folder)
+FILE* OpenHipIndex();          // hc
+FILE* OpenHRIndex();           // hrbs
+FILE* OpenGCIndex();           // gc
+FILE* OpenSAOIndex();          // sao
+FILE* OpenPPMIndex();          // ppm
+FILE* OpenHDIndex();           // hd
+FILE* OpenFlamsteedIndex();    // flamstd
+FILE* OpenBayerIndex();        // bayer
+FILE* OpenBDIndex();           // bd
+FILE* OpenCDIndex();           // cd
+FILE* OpenCPIndex();           // cp
+FILE* OpenTychoIndex();        // tycho
+FILE* OpenStarNames();         // csn
+FILE* OpenStarNameIndex();     // csn_alp (chart-data folder)
 FILE* OpenHipparcosCatalog();  // hip
 
 // ---- Direct indexes: entry number = catalogue number ----------------------------------------
@@ -49,14 +49,14 @@ FILE* OpenHipparcosCatalog();  // hip
 int32_t FindHipStar(FILE* file, int32_t n);
 int32_t FindHRStar(FILE* file, int32_t n);
 int32_t FindGCStar(FILE* file, int32_t n);
-int32_t FindSAOStar(FILE* file, int32_t n);   // 1..258997
+int32_t FindSAOStar(FILE* file, int32_t n);  // 1..258997
 // 1..378910, and the supplement from 700001 stored right after the main catalogue;
 // 378911..700000 are refused.
 int32_t FindPPMStar(FILE* file, int32_t n);
 
 // Two-star entries: both records go to stars[2]; 2 when both are non-zero, 1 when only the
 // first is, 0 otherwise (also when only the second is, and on a failed read).
-int32_t FindHDStars(FILE* file, int32_t n, int32_t stars[2]);   // n from 1, -1 next
+int32_t FindHDStars(FILE* file, int32_t n, int32_t stars[2]);                                     // n from 1, -1 next
 int32_t FindFlamsteedStars(FILE* file, int32_t number, int32_t constellation, int32_t stars[2]);  // 1..139, 0..87
 // Greek letter 0..23 (0 alpha), superscript 0..8 (0 none), constellation 0..87; letter -1
 // reads the entry after the last read.
@@ -115,7 +115,7 @@ int32_t FindStarByName(const char* text, int32_t* star);
 // for a stored type of 7 or more.
 struct HipparcosRecord {
   uint8_t code;
-  double period;          // days
+  double period;  // days
   double magnitudeMax;
   double magnitudeMin;
   char variabilityType;

@@ -32,10 +32,9 @@ bool ReadCatalogStar(uint32_t record, StarCatalogRecord* out, int32_t flags) {
 int32_t ReadSystem(uint32_t n, CcdmDesignation* ccdm, DoubleStarComponent* components) {
   CatalogFilePair* pair = OpenDoubleStarCatalog();
   if (!pair) return -1;
-  const int32_t count = ReadDoubleStar(pair, (int32_t)n, nullptr, nullptr, nullptr, nullptr, nullptr, ccdm, nullptr,
-                                       nullptr, nullptr, components,
-                                       kDoubleStarIdentity | kDoubleStarMagnitude | kDoubleStarMeasure |
-                                           kDoubleStarComponents);
+  const int32_t count = ReadDoubleStar(
+      pair, (int32_t)n, nullptr, nullptr, nullptr, nullptr, nullptr, ccdm, nullptr, nullptr, nullptr, components,
+      kDoubleStarIdentity | kDoubleStarMagnitude | kDoubleStarMeasure | kDoubleStarComponents);
   CloseDoubleStarCatalog(pair);
   return count;
 }
@@ -76,11 +75,21 @@ bool KindText(int kind, const StarCatalogRecord* s, SystemCache* system, char* t
       ReadStarVariableName(s->variableIndex, name);
       CopyStringBounded(text, name, kStarLabelSize);
       break;
-    case kLabelHR: if (s->hr) std::snprintf(text, kStarLabelSize, "HR %d", (int)s->hr); break;
-    case kLabelHD: if (s->hd) std::snprintf(text, kStarLabelSize, "HD %ld", (long)s->hd); break;
-    case kLabelSAO: if (s->sao) std::snprintf(text, kStarLabelSize, "SAO %ld", (long)s->sao); break;
-    case kLabelPPM: if (s->ppm) std::snprintf(text, kStarLabelSize, "PPM %ld", (long)s->ppm); break;
-    case kLabelHIP: if (s->hip) std::snprintf(text, kStarLabelSize, "HIP %ld", (long)s->hip); break;
+    case kLabelHR:
+      if (s->hr) std::snprintf(text, kStarLabelSize, "HR %d", (int)s->hr);
+      break;
+    case kLabelHD:
+      if (s->hd) std::snprintf(text, kStarLabelSize, "HD %ld", (long)s->hd);
+      break;
+    case kLabelSAO:
+      if (s->sao) std::snprintf(text, kStarLabelSize, "SAO %ld", (long)s->sao);
+      break;
+    case kLabelPPM:
+      if (s->ppm) std::snprintf(text, kStarLabelSize, "PPM %ld", (long)s->ppm);
+      break;
+    case kLabelHIP:
+      if (s->hip) std::snprintf(text, kStarLabelSize, "HIP %ld", (long)s->hip);
+      break;
     case kLabelBD:
     case kLabelCD:
     case kLabelCP: {
@@ -90,7 +99,9 @@ bool KindText(int kind, const StarCatalogRecord* s, SystemCache* system, char* t
       CopyStringBounded(text, name, kStarLabelSize);
       break;
     }
-    case kLabelGC: if (s->gc) std::snprintf(text, kStarLabelSize, "GC %d", (int)s->gc); break;
+    case kLabelGC:
+      if (s->gc) std::snprintf(text, kStarLabelSize, "GC %d", (int)s->gc);
+      break;
     case kLabelStruve:
     case kLabelADS:
     case kLabelCCDM: {
@@ -116,7 +127,9 @@ bool KindText(int kind, const StarCatalogRecord* s, SystemCache* system, char* t
       }
       break;
     }
-    case kLabelNSV: if (s->nsv) std::snprintf(text, kStarLabelSize, "NSV %d", (int)s->nsv); break;
+    case kLabelNSV:
+      if (s->nsv) std::snprintf(text, kStarLabelSize, "NSV %d", (int)s->nsv);
+      break;
     case kLabelTycho:
       if (s->tychoComponent == 0) return false;
       FormatTychoDesignation(name, (int32_t)s->gscRegion, (int32_t)s->gscNumber, s->tychoComponent);
@@ -127,8 +140,7 @@ bool KindText(int kind, const StarCatalogRecord* s, SystemCache* system, char* t
       FormatGSCDesignation(name, (int32_t)s->gscRegion, (int32_t)s->gscNumber);
       CopyStringBounded(text, name, kStarLabelSize);
       break;
-    default:
-      return false;
+    default: return false;
   }
   return text[0] != 0;
 }
@@ -142,8 +154,10 @@ bool KindEnabled(const PanelDisplayOptions* o, int kind) {
 // The magnitude in tenths, after the text when there is one.
 void MagnitudeText(char* text, double m) {
   char composed[2 * kStarLabelSize];
-  if (text[0]) std::snprintf(composed, sizeof composed, "%s (%d)", text, (int)RoundHalfAway(m * 10.0));
-  else std::snprintf(composed, sizeof composed, "%d", (int)RoundHalfAway(m * 10.0));
+  if (text[0])
+    std::snprintf(composed, sizeof composed, "%s (%d)", text, (int)RoundHalfAway(m * 10.0));
+  else
+    std::snprintf(composed, sizeof composed, "%d", (int)RoundHalfAway(m * 10.0));
   CopyStringBounded(text, composed, kStarLabelSize);
 }
 
@@ -170,8 +184,10 @@ int32_t IsMagnitudeLabelStar(const ChartScene* scene, const ChartStar* star, con
   StarCatalogRecord s;
   if (!ReadCatalogStar(scene->starRecord, &s, kStarIdentifiers | kStarPhysical | kStarMagnitude)) return 0;
   if (o->comparisonColourOn) {
-    const double blo = o->comparisonColourMin < o->comparisonColourMax ? o->comparisonColourMin : o->comparisonColourMax;
-    const double bhi = o->comparisonColourMin < o->comparisonColourMax ? o->comparisonColourMax : o->comparisonColourMin;
+    const double blo =
+        o->comparisonColourMin < o->comparisonColourMax ? o->comparisonColourMin : o->comparisonColourMax;
+    const double bhi =
+        o->comparisonColourMin < o->comparisonColourMax ? o->comparisonColourMax : o->comparisonColourMin;
     if (s.colourBV == kNoMagnitude || s.colourBV < blo || s.colourBV > bhi) return 0;
   }
   if (s.doubleStar != 0) {
@@ -224,7 +240,9 @@ int32_t FormatStarChartLabel(const ChartScene* scene, const PanelDisplayOptions*
     if (scene->magnitude0 == scene->magnitude20 && o->labelMagnitude[0]) MagnitudeText(text, m1);
     return text[0] ? kStarLabelDesignation : kStarLabelNone;
   }
-  if (o->comparisonMarkOnly) Append(text, " ");
-  else MagnitudeText(text, scene->magnitude0);
+  if (o->comparisonMarkOnly)
+    Append(text, " ");
+  else
+    MagnitudeText(text, scene->magnitude0);
   return kStarLabelMagnitude;
 }

@@ -8,9 +8,25 @@
 
 // Designation kinds of the star label order.
 enum StarLabelKind : uint8_t {
-  kLabelProperName = 0, kLabelBayer, kLabelFlamsteed, kLabelVariable, kLabelHR, kLabelHD, kLabelSAO,
-  kLabelPPM, kLabelHIP, kLabelBD, kLabelCD, kLabelCP, kLabelGC, kLabelStruve, kLabelADS, kLabelCCDM,
-  kLabelNSV, kLabelTycho, kLabelGSC,
+  kLabelProperName = 0,
+  kLabelBayer,
+  kLabelFlamsteed,
+  kLabelVariable,
+  kLabelHR,
+  kLabelHD,
+  kLabelSAO,
+  kLabelPPM,
+  kLabelHIP,
+  kLabelBD,
+  kLabelCD,
+  kLabelCP,
+  kLabelGC,
+  kLabelStruve,
+  kLabelADS,
+  kLabelCCDM,
+  kLabelNSV,
+  kLabelTycho,
+  kLabelGSC,
 };
 // Marker bytes at the start of a label text: a Greek letter (then its number and superscript +
 // 1) and the Struve sign.

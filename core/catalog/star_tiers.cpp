@@ -15,7 +15,7 @@ constexpr double kDegree = kPi / 180.0;
 
 const double kTier1Limits[] = {-90, -60, -30, 0, 30, 60};
 const double kTier2Limits[] = {-90, -85, -75, -60, -45, -30, -15, 0, 15, 30, 45, 60, 75, 85};
-const double kTier3Limits[] = {-90, -88.5, -76.5, -67.5, -60, -52.5, -45, -37.5, -30, -22.5, -15, -7.5,
+const double kTier3Limits[] = {-90, -88.5, -76.5, -67.5, -60, -52.5, -45, -37.5, -30, -22.5, -15,  -7.5,
                                0,   7.5,   15,    22.5,  30,  37.5,  45,  52.5,  60,  67.5,  76.5, 88.5};
 const int kTier2Cells[] = {1, 3, 9, 15, 20, 24, 24, 24, 24, 20, 15, 9, 3, 1};
 
@@ -138,8 +138,11 @@ int TierCellFileName(int tier, int band, int cell, char* path) {
 
 int TierFileNameIn(const char* folder, int tier, int band, int cell, char* path) {
   if (!folder || !path || band < 0 || band >= TierBandCount(tier)) return 0;
-  if (tier == 1) std::snprintf(path, kTierPathSize, "%smag7/stars%.2d.bin", folder, band);
-  else if (tier == 2) std::snprintf(path, kTierPathSize, "%smag10/db%02d/stars.bin", folder, band);
-  else std::snprintf(path, kTierPathSize, "%smag15/db%02d/stars%.2d.bin", folder, band, cell);
+  if (tier == 1)
+    std::snprintf(path, kTierPathSize, "%smag7/stars%.2d.bin", folder, band);
+  else if (tier == 2)
+    std::snprintf(path, kTierPathSize, "%smag10/db%02d/stars.bin", folder, band);
+  else
+    std::snprintf(path, kTierPathSize, "%smag15/db%02d/stars%.2d.bin", folder, band, cell);
   return 1;
 }

@@ -19,19 +19,19 @@ constexpr int kTierPathSize = 160;
 
 // Cell index entry k of a tier file, at k x 6.
 struct TierCellIndexEntry {
-  uint32_t offset;        // byte offset of the cell's flag byte
-  uint16_t count;         // star records in the cell
+  uint32_t offset;  // byte offset of the cell's flag byte
+  uint16_t count;   // star records in the cell
 };
 static_assert(sizeof(TierCellIndexEntry) == 6, "tier cell index entry");
 static_assert(offsetof(TierCellIndexEntry, count) == 4, "tier cell index entry offsets");
 
 // Short record of an ordinary cell.
 struct TierShortStar {
-  uint32_t raDecLow;      // bits 0-19 RA offset / 1,048,575; 20-31 Dec offset low 12 bits
-  uint8_t decHigh;        // Dec offset high 8 bits (offset / 1,048,575 of the cell height)
-  uint16_t gscRegion;     // bits 0-14 GSC region; bit 15 the next record is extended
-  uint16_t gscNumber;     // bits 0-14 GSC star number
-  uint8_t magnitude;      // code x 22.8 / 255 - 1.6
+  uint32_t raDecLow;   // bits 0-19 RA offset / 1,048,575; 20-31 Dec offset low 12 bits
+  uint8_t decHigh;     // Dec offset high 8 bits (offset / 1,048,575 of the cell height)
+  uint16_t gscRegion;  // bits 0-14 GSC region; bit 15 the next record is extended
+  uint16_t gscNumber;  // bits 0-14 GSC star number
+  uint8_t magnitude;   // code x 22.8 / 255 - 1.6
 };
 static_assert(sizeof(TierShortStar) == 10, "tier short star");
 static_assert(offsetof(TierShortStar, decHigh) == 4 && offsetof(TierShortStar, gscRegion) == 5 &&
@@ -40,9 +40,9 @@ static_assert(offsetof(TierShortStar, decHigh) == 4 && offsetof(TierShortStar, g
 
 // Short record of a polar cell.
 struct TierShortPolarStar {
-  int32_t ra;             // absolute, x 2 pi / 2147483647 radians
-  uint8_t dec[3];         // u24 Dec offset / 16,777,215 of the cell height
-  uint16_t gscRegion;     // as in TierShortStar
+  int32_t ra;          // absolute, x 2 pi / 2147483647 radians
+  uint8_t dec[3];      // u24 Dec offset / 16,777,215 of the cell height
+  uint16_t gscRegion;  // as in TierShortStar
   uint16_t gscNumber;
   uint8_t magnitude;
 };
@@ -53,9 +53,9 @@ static_assert(offsetof(TierShortPolarStar, dec) == 4 && offsetof(TierShortPolarS
 
 // Extended record of an ordinary cell (a star with a stars.bin record).
 struct TierExtendedStar {
-  uint32_t raDecLow;      // as in TierShortStar
+  uint32_t raDecLow;  // as in TierShortStar
   uint8_t decHigh;
-  uint8_t pmRa[3];        // u24, bits 0-20: (r x 0.00001 - 7.5) arcseconds per year
+  uint8_t pmRa[3];  // u24, bits 0-20: (r x 0.00001 - 7.5) arcseconds per year
   uint8_t pmDec[3];
   uint8_t starRecord[3];  // u24 stars.bin record number
   uint16_t magnitude;     // bits 0-10 m (m x 0.01 - 1.6); 11-15 colour code
@@ -69,7 +69,7 @@ static_assert(offsetof(TierExtendedStar, pmRa) == 5 && offsetof(TierExtendedStar
 
 // Extended record of a polar cell.
 struct TierExtendedPolarStar {
-  int32_t ra;             // absolute, as in TierShortPolarStar
+  int32_t ra;  // absolute, as in TierShortPolarStar
   uint8_t dec[3];
   uint8_t pmRa[3];
   uint8_t pmDec[3];
@@ -85,18 +85,18 @@ static_assert(offsetof(TierExtendedPolarStar, pmRa) == 7 && offsetof(TierExtende
 
 // Flags byte of an extended record.
 enum TierStarFlags : uint8_t {
-  kTierGradeMask = 0x0C,        // bits 2-3 photometry grade 0..3
-  kTierMarker = 0x10,           // passed to the chart unchanged
-  kTierHasExtension = 0x20,     // a TierMagnitudeExtension follows
-  kTierHasComponents = 0x40,    // a u8 count and that many TierComponent records follow
-  kTierNextExtended = 0x80,     // the next star record is extended
+  kTierGradeMask = 0x0C,      // bits 2-3 photometry grade 0..3
+  kTierMarker = 0x10,         // passed to the chart unchanged
+  kTierHasExtension = 0x20,   // a TierMagnitudeExtension follows
+  kTierHasComponents = 0x40,  // a u8 count and that many TierComponent records follow
+  kTierNextExtended = 0x80,   // the next star record is extended
 };
-constexpr uint16_t kTierShortNextExtended = 0x8000;   // in TierShortStar::gscRegion
+constexpr uint16_t kTierShortNextExtended = 0x8000;  // in TierShortStar::gscRegion
 
 // Magnitude extension after a star or a component.
 struct TierMagnitudeExtension {
-  uint32_t first;         // bits 20-31 first magnitude code (x 0.01 - 6.0; 4,095 none)
-  uint16_t second;        // bits 0-14 second magnitude code (x 0.01 - 1.0; 4,095 none); bit 15 marker
+  uint32_t first;   // bits 20-31 first magnitude code (x 0.01 - 6.0; 4,095 none)
+  uint16_t second;  // bits 0-14 second magnitude code (x 0.01 - 1.0; 4,095 none); bit 15 marker
   uint8_t unused[13];
 };
 static_assert(sizeof(TierMagnitudeExtension) == 19, "tier magnitude extension");
@@ -106,10 +106,10 @@ constexpr uint16_t kTierExtensionMarker = 0x8000;
 
 // One component of a double or multiple star.
 struct TierComponent {
-  uint16_t separation;    // x 0.01 arcseconds
-  uint32_t angleMagnitude;// bits 0-8 position angle in degrees; 9-31 magnitude code (x 21.2 / 8,388,607 - 1.6)
+  uint16_t separation;      // x 0.01 arcseconds
+  uint32_t angleMagnitude;  // bits 0-8 position angle in degrees; 9-31 magnitude code (x 21.2 / 8,388,607 - 1.6)
   char letter;
-  uint8_t reference;      // bits 0-5 table entry it is measured from (0 the star); TierComponentFlags
+  uint8_t reference;  // bits 0-5 table entry it is measured from (0 the star); TierComponentFlags
 };
 static_assert(sizeof(TierComponent) == 8, "tier component");
 static_assert(offsetof(TierComponent, angleMagnitude) == 2 && offsetof(TierComponent, letter) == 6 &&
@@ -117,21 +117,21 @@ static_assert(offsetof(TierComponent, angleMagnitude) == 2 && offsetof(TierCompo
               "tier component offsets");
 enum TierComponentFlags : uint8_t {
   kTierComponentReferenceMask = 0x3F,
-  kTierComponentHasExtension = 0x40,   // a TierMagnitudeExtension follows the component
-  kTierComponentHasOrbit = 0x80,       // then a TierOrbit
+  kTierComponentHasExtension = 0x40,  // a TierMagnitudeExtension follows the component
+  kTierComponentHasOrbit = 0x80,      // then a TierOrbit
 };
 constexpr uint32_t kTierComponentBit30 = 0x40000000u;  // in angleMagnitude: passed to the chart
 
 // Orbit of a component about its reference.
 struct TierOrbit {
-  float period;           // years
-  float inclination;      // radians
-  float semiMajorAxis;    // arcseconds
+  float period;         // years
+  float inclination;    // radians
+  float semiMajorAxis;  // arcseconds
   float eccentricity;
-  float periastronArgument; // radians
-  float node;             // radians
-  float periastronTime;   // year
-  uint16_t equinox;       // year
+  float periastronArgument;  // radians
+  float node;                // radians
+  float periastronTime;      // year
+  uint16_t equinox;          // year
   int16_t orbitNumber;
 };
 static_assert(sizeof(TierOrbit) == 32, "tier orbit");
@@ -148,13 +148,13 @@ constexpr double kTierAbsoluteRaScale = 2147483647.0;
 // of the tier-3 sub-cell; 0 in tiers 1 and 2).
 struct TierCell {
   int32_t band;
-  int32_t cell;           // right-ascension cell of the band (file of a tier-3 band)
-  double raOrigin;        // radians
+  int32_t cell;     // right-ascension cell of the band (file of a tier-3 band)
+  double raOrigin;  // radians
   double decOrigin;
-  double width;           // right-ascension extent that scales stored offsets (2 pi when polar)
-  double height;          // declination extent that scales stored offsets
-  int32_t polar;          // 1: records hold absolute right ascensions
-  int32_t index;          // entry in the file's cell index
+  double width;   // right-ascension extent that scales stored offsets (2 pi when polar)
+  double height;  // declination extent that scales stored offsets
+  int32_t polar;  // 1: records hold absolute right ascensions
+  int32_t index;  // entry in the file's cell index
 };
 
 // Bands of tier 1..3 (6, 14, 24); 0 for another tier.

@@ -14,10 +14,10 @@
 
 constexpr int32_t kVariableStarRecordSize = 59;
 constexpr int32_t kVariableStarCount = 28485;
-constexpr int32_t kVariableIndexEntrySize = 8;        // i32 offset, u16 named position, u16 named count
-constexpr int32_t kVariableNameHeadSize = 6;          // i32 offset, u16 count
-constexpr int32_t kVariableNameEntrySize = 5;         // u16 code, u8 superscript, u16 vref record
-constexpr int32_t kVariableExplanationHeadSize = 6;   // i32 offset, i16 length
+constexpr int32_t kVariableIndexEntrySize = 8;       // i32 offset, u16 named position, u16 named count
+constexpr int32_t kVariableNameHeadSize = 6;         // i32 offset, u16 count
+constexpr int32_t kVariableNameEntrySize = 5;        // u16 code, u8 superscript, u16 vref record
+constexpr int32_t kVariableExplanationHeadSize = 6;  // i32 offset, i16 length
 constexpr int32_t kSuspectedVariableRecordSize = 26;
 constexpr int32_t kSuspectedVariableCount = 14812;
 // A name ("Omicron255 Vul" at the longest) and its terminator.
@@ -29,10 +29,10 @@ constexpr int32_t kUnknownVariableConstellation = 89;
 
 // DecodeVariableStarRecord and ReadSuspectedVariable field groups.
 enum VariableStarFields : int32_t {
-  kVariablePosition = 1,       // position and proper motion
-  kVariableMagnitudes = 2,     // magnitudes and their flag characters
-  kVariableDesignation = 8,    // designations, superscript, name, star records
-  kVariableDetails = 16,       // epoch, period, rise time, year, flags, type parts
+  kVariablePosition = 1,     // position and proper motion
+  kVariableMagnitudes = 2,   // magnitudes and their flag characters
+  kVariableDesignation = 8,  // designations, superscript, name, star records
+  kVariableDetails = 16,     // epoch, period, rise time, year, flags, type parts
   kVariableAllFields = -1,
 };
 
@@ -40,7 +40,7 @@ enum VariableStarFields : int32_t {
 struct VariableTypePart {
   int32_t typeClass;
   int32_t type;
-  int32_t uncertain;   // 0 or 128
+  int32_t uncertain;  // 0 or 128
   int32_t subtypes[4];
   int32_t subtypeCount;
 };
@@ -51,20 +51,20 @@ struct VariableStarRecord {
   uint16_t code;
   uint16_t secondConstellation;
   uint16_t secondCode;
-  double ra;                   // J2000, radians
+  double ra;  // J2000, radians
   double dec;
-  double pmRa;                 // arcsec per year
+  double pmRa;  // arcsec per year
   double pmDec;
-  double epoch;                // Julian day
-  double period;               // days
+  double epoch;   // Julian day
+  double period;  // days
   double magnitudeMin;
   double magnitudeMax;
   int16_t year;
-  int16_t risePercent;         // rise time or eclipse duration, percent of the period
+  int16_t risePercent;  // rise time or eclipse duration, percent of the period
   uint8_t byte34Code;
   uint8_t superscript;
-  char minFlag;                // printed before the minimum
-  char maxFlag;                // printed before the maximum
+  char minFlag;  // printed before the minimum
+  char maxFlag;  // printed before the maximum
   // Flags carried unchanged (0 or 1 unless said): bits 1, 2, 11, 12 of the word at 35, its
   // 2-bit code (0..3), year approximate, period code (0..7, 4 unknown), bits 4 and 5, and
   // deleted from the GCVS.
@@ -80,9 +80,9 @@ struct VariableStarRecord {
   uint8_t deletedFromGcvs;
   uint8_t typePartCount;
   VariableTypePart typeParts[4];
-  int32_t star1;               // master-catalogue records, 0 none
+  int32_t star1;  // master-catalogue records, 0 none
   int32_t star2;
-  uint16_t vrefRecord;         // 1-based, set by FindVariableStarsByName
+  uint16_t vrefRecord;  // 1-based, set by FindVariableStarsByName
   char name[kVariableNameSize];
 };
 
@@ -100,20 +100,20 @@ struct SuspectedVariableRecord {
   uint8_t flagBit2;
   uint8_t flagBit3;
   uint8_t code2Bit;
-  char magnitudeFlag;          // printed before both magnitudes
+  char magnitudeFlag;  // printed before both magnitudes
   uint8_t flagBit6;
   VariableTypePart typeParts[2];
   int32_t typePartCount;
-  char name[16];               // "NSV %d"
+  char name[16];  // "NSV %d"
 };
 
 // The open vnames.bin with the selected constellation's list.
 struct VariableNameIndex {
   FILE* file;
-  int32_t constellation;       // 0 none selected
+  int32_t constellation;  // 0 none selected
   int32_t offset;
   int32_t count;
-  int32_t next;                // entry the next -1 read takes
+  int32_t next;  // entry the next -1 read takes
 };
 
 // ---- The catalogue ---------------------------------------------------------------------------
@@ -166,8 +166,7 @@ void FormatVariableTypeText(const VariableTypePart* parts, int32_t count, char* 
 // buffers (each at most its size, terminated). 1; 0 when the folders are not set, the file is
 // missing or an entry cannot be read (the text read so far is kept).
 int32_t ExplainVariableType(int32_t typeClass, int32_t type, int32_t uncertain, const int32_t subtypes[4],
-                            int32_t subtypeCount, char* classText, int32_t classSize, char* typeText,
-                            int32_t typeSize);
+                            int32_t subtypeCount, char* classText, int32_t classSize, char* typeText, int32_t typeSize);
 // Explanation `typeClass` in place of text. 1/0.
 int32_t ReadVariableClassExplanation(FILE* file, int32_t typeClass, char* text, int32_t size);
 // Explanation `entry` appended to text, cut to what fits in `size` bytes with its terminator.

@@ -24,7 +24,8 @@ int32_t SubtypeEntry(int32_t typeClass, int32_t type, int32_t s) {
   switch (typeClass) {
     case 1:
       switch (type) {
-        case 1: case 2: return s + 63;
+        case 1:
+        case 2: return s + 63;
         case 3: return s + 62;
         case 4: return s == 0 ? 67 : s == 1 ? 66 : -1;
         case 5: return 68;

@@ -9,10 +9,10 @@
 // The companion of one loaded bitmap. A loader fills it; FreeDIB, the only release path, empties
 // it together with the bitmap handle it travels with.
 struct DibInfo {
-    HGLOBAL header;     // movable block: BITMAPINFOHEADER and colour table (0 = none)
-    void* bits;         // the pixel rows (a DIB section's own, or a loader's buffer)
-    HPALETTE palette;   // made from the colour table; 0 when the image has none
-    uint32_t ownsBits;  // non-zero: bits is a fixed global block that FreeDIB frees
+  HGLOBAL header;     // movable block: BITMAPINFOHEADER and colour table (0 = none)
+  void* bits;         // the pixel rows (a DIB section's own, or a loader's buffer)
+  HPALETTE palette;   // made from the colour table; 0 when the image has none
+  uint32_t ownsBits;  // non-zero: bits is a fixed global block that FreeDIB frees
 };
 
 // n rounded up to the next multiple of 4 (DIB rows are padded to 4 bytes).
@@ -52,16 +52,15 @@ int32_t GetBitmapHeight(HBITMAP bitmap);
 // Copies `source` of the bitmap to `target` of the DC, stretched when the sizes differ, mirrored
 // with the flip switches; the DibInfo's palette (if any) is selected and realised first. Result
 // of the blit; 0 for a null bitmap or when no memory DC can be made.
-int32_t StretchBitmapRect(HDC dc, const RECT* target, HBITMAP bitmap, const RECT* source,
-                          const DibInfo* info, int32_t flipVertical, int32_t flipHorizontal);
+int32_t StretchBitmapRect(HDC dc, const RECT* target, HBITMAP bitmap, const RECT* source, const DibInfo* info,
+                          int32_t flipVertical, int32_t flipHorizontal);
 // The same with a bare palette (may be none) and no mirroring.
-int32_t StretchBitmapRectWithPalette(HDC dc, const RECT* target, HBITMAP bitmap, const RECT* source,
-                                     HPALETTE palette);
+int32_t StretchBitmapRectWithPalette(HDC dc, const RECT* target, HBITMAP bitmap, const RECT* source, HPALETTE palette);
 // Copies width x height of the bitmap from (sourceX, sourceY) to (x, y), leaving the target
 // showing wherever the source has the key colour. On a palette display a given palette is
 // selected into the target (and stays selected).
-void DrawTransparentBitmap(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height, HBITMAP bitmap,
-                           int32_t sourceX, int32_t sourceY, COLORREF key, HPALETTE palette);
+void DrawTransparentBitmap(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height, HBITMAP bitmap, int32_t sourceX,
+                           int32_t sourceY, COLORREF key, HPALETTE palette);
 // The whole bitmap at (x, y) with a raster operation. Result of the blit; 0 for a null bitmap or
 // when the bitmap cannot be deselected afterwards.
 int32_t DrawBitmapAt(HDC dc, HBITMAP bitmap, HPALETTE palette, int32_t x, int32_t y, DWORD rop);

@@ -20,5 +20,5 @@ constexpr char kStruveLabelMarker = 2;  // marker, a space and the Struve number
 // symbol radius `radius` and draws it with its leader lines in the current pen; `font` is the
 // label font, used for turned text. Returns the placement's answer: 0 nothing drawn, 1
 // horizontal, -1 turned.
-int32_t DrawPlacedLabel(HDC dc, HFONT font, LabelSpace* space, double scale, int32_t x, int32_t y,
-                        int32_t radius, const char* text, int32_t flags, int32_t preferred);
+int32_t DrawPlacedLabel(HDC dc, HFONT font, LabelSpace* space, double scale, int32_t x, int32_t y, int32_t radius,
+                        const char* text, int32_t flags, int32_t preferred);

@@ -16,17 +16,17 @@ constexpr int32_t kGdiExtentLimit = 0x7FFF;
 constexpr COLORREF kPaletteRelative = 0x02000000;
 
 struct PenBrushSelection {
-    HPEN pen;
-    HGDIOBJ previousPen;
-    HBRUSH brush;
-    HGDIOBJ previousBrush;
+  HPEN pen;
+  HGDIOBJ previousPen;
+  HBRUSH brush;
+  HGDIOBJ previousBrush;
 };
 
 // A growable list of points drawn as one polygon or polyline; the array holds capacity + 1 points.
 struct PointList {
-    POINT* points;
-    int32_t capacity;
-    int32_t count;
+  POINT* points;
+  int32_t capacity;
+  int32_t count;
 };
 
 // Creates a solid 1-pixel pen and a solid brush, selects both and keeps the four handles.
@@ -56,8 +56,8 @@ void DrawClippedEllipse(HDC dc, int32_t x, int32_t y, int32_t a, int32_t b);
 
 // Fills n + 2 points of an ellipse of half-axes a, b about (x, y) turned by `angle` (radians);
 // y grows upwards with `yUp`. Returns n + 1: points 0..n, the last equal to the first.
-int32_t BuildRotatedEllipse(POINT* points, int32_t x, int32_t y, int32_t a, int32_t b, double angle,
-                            int32_t yUp, int32_t n);
+int32_t BuildRotatedEllipse(POINT* points, int32_t x, int32_t y, int32_t a, int32_t b, double angle, int32_t yUp,
+                            int32_t n);
 // Polyline (Draw, n 0 = a) or Polygon (Fill, n 0 = 2a) of the built points; for half-axes both
 // at most 1 a one-pixel line from (x, y) to (x + 1, y + 1), nothing when both are 0 or less.
 void DrawRotatedEllipse(HDC dc, int32_t x, int32_t y, int32_t a, int32_t b, double angle, int32_t yUp, int32_t n);
@@ -79,6 +79,6 @@ int32_t DrawRotatedText(HDC dc, HFONT font, int32_t x, int32_t y, const char* te
 // diameter along its bright-limb angle (radians), `scale` pixels per radian. The mirror switches
 // and the field rotation turn the tail as the chart is turned; `crossColour` (the chart
 // background) draws the cross of a small filled coma.
-void DrawComet(HDC dc, const BodyEphemeris* comet, int32_t x, int32_t y, double scale, int32_t mirrorA,
-               int32_t mirrorB, double fieldRotation, COLORREF crossColour, COLORREF penColour,
-               int32_t penStyle, int32_t penWidth, uint8_t fill, COLORREF fillColour);
+void DrawComet(HDC dc, const BodyEphemeris* comet, int32_t x, int32_t y, double scale, int32_t mirrorA, int32_t mirrorB,
+               double fieldRotation, COLORREF crossColour, COLORREF penColour, int32_t penStyle, int32_t penWidth,
+               uint8_t fill, COLORREF fillColour);

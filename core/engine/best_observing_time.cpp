@@ -37,8 +37,8 @@ void DarknessAndAltitude(const ObjectTracker* k, const ScoreContext& c, double a
   const ObserverSite* site = k->site;
   if (!c.strip) {
     double sunAlt, sunSep, moonAlt, moonFraction, moonSep, objectAlt;
-    ComputeSunMoonGeometry(site, k->time.julianDay, apparentRa, apparentDec, &sunAlt, &sunSep, &moonAlt,
-                           &moonFraction, &moonSep, &objectAlt, nullptr);
+    ComputeSunMoonGeometry(site, k->time.julianDay, apparentRa, apparentDec, &sunAlt, &sunSep, &moonAlt, &moonFraction,
+                           &moonSep, &objectAlt, nullptr);
     ComputeSkyDarkness(site, sunAlt, sunSep, moonAlt, moonFraction, moonSep, objectAlt, darkness, altitudeFraction);
     return;
   }

@@ -6,8 +6,8 @@
 #include "catalog/object_record.h"
 #include "engine/object_tracker.h"
 
-int InitBinaryCompanionTracker(const ObserverSite* site, ObjectTracker* tracker, const AstroTime* start,
-                               double step, double span, int32_t index) {
+int InitBinaryCompanionTracker(const ObserverSite* site, ObjectTracker* tracker, const AstroTime* start, double step,
+                               double span, int32_t index) {
   std::memset(tracker, 0, sizeof *tracker);
   tracker->site = site;
   tracker->time = *start;

@@ -137,8 +137,7 @@ int DeleteEventRecord(FILE* file, EventSetHeader* header, int32_t i) {
 
 int32_t ClassifyEventForDeletion(const EventRecord* record) {
   switch (record->kind) {
-    case kEventPhenomenon:
-      return record->slots[0].code < 6 ? 6 : record->slots[0].code >= 100 ? 8 : 7;
+    case kEventPhenomenon: return record->slots[0].code < 6 ? 6 : record->slots[0].code >= 100 ? 8 : 7;
     case kEventSolarEclipse: return 4;
     case kEventLunarEclipse: return 5;
     case kEventOccultation: return 1;

@@ -15,11 +15,12 @@ enum SlotOrder { kByInstant, kByValueA, kByValueB, kByValueC, kByScore, kUnsorte
 SlotOrder OrderOfColumn(uint8_t kind, int32_t column) {
   if (column == 0 || column == 1) {
     switch (kind) {
-      case kEventSolarEclipse: case kEventLunarEclipse: case kEventOccultation: case kEventTransit:
-      case kEventGalilean:
-        return kByInstant;
-      default:
-        return kUnsorted;
+      case kEventSolarEclipse:
+      case kEventLunarEclipse:
+      case kEventOccultation:
+      case kEventTransit:
+      case kEventGalilean: return kByInstant;
+      default: return kUnsorted;
     }
   }
   if (kind == kEventSolarEclipse || kind == kEventLunarEclipse) {
@@ -33,7 +34,8 @@ SlotOrder OrderOfColumn(uint8_t kind, int32_t column) {
   }
   if (kind == kEventOccultation || kind == kEventTransit) {
     switch (column) {
-      case 2: case 3: return kUnsorted;
+      case 2:
+      case 3: return kUnsorted;
       case 4: return kByValueA;
       case 5: return kByValueC;
       case 6: return kByValueB;
@@ -64,8 +66,8 @@ int WriteEventRecord(const EventSetHeader* header, EventRecord* record, int32_t 
   const int32_t n = used < kEventSlotCount ? used : kEventSlotCount;
   const SlotOrder order = OrderOfColumn(record->kind, record->sortColumn);
   const bool eclipse = record->kind == kEventSolarEclipse || record->kind == kEventLunarEclipse;
-  const int32_t visibilityClass = eclipse ? GetVisibilityClass((uint32_t)record->source1, -20.0)
-                                          : GetVisibilityClass(2, 5.0);
+  const int32_t visibilityClass =
+      eclipse ? GetVisibilityClass((uint32_t)record->source1, -20.0) : GetVisibilityClass(2, 5.0);
   EventSlot* slots = record->slots;
   switch (order) {
     case kByInstant:
@@ -85,8 +87,7 @@ int WriteEventRecord(const EventSetHeader* header, EventRecord* record, int32_t 
         return SlotScore(a, visibilityClass) > SlotScore(b, visibilityClass);
       });
       break;
-    case kUnsorted:
-      break;
+    case kUnsorted: break;
   }
   FILE* file = OpenEventSetRecords(header);
   if (!file) return 0;

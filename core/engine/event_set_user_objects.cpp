@@ -77,8 +77,7 @@ int ReadEventDescription(FILE* file, char* buffer) {
   } else {
     // A longer line: the rest of it is passed over, so the next read starts on the next line.
     int c;
-    while ((c = std::fgetc(file)) != EOF && c != '\n') {
-    }
+    while ((c = std::fgetc(file)) != EOF && c != '\n') {}
   }
   return 1;
 }

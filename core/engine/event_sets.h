@@ -47,9 +47,9 @@ struct VisibilityCriteria {
   uint8_t darknessMode;  // 0 none, 1 darkness >= 0.1, 2 >= 0.98
   float earliestHour;    // local hours on the 12..36 night axis
   float latestHour;
-  int8_t filter;         // -1 any
-  uint32_t classMask;    // 0 any
-  uint16_t flags;        // bit 2 earliest hour on, bit 1 latest hour on
+  int8_t filter;       // -1 any
+  uint32_t classMask;  // 0 any
+  uint16_t flags;      // bit 2 earliest hour on, bit 1 latest hour on
 };
 struct EventObjectRef {
   int32_t source;  // ObjectSource
@@ -57,12 +57,12 @@ struct EventObjectRef {
 };
 struct EventSetHeader {
   uint16_t reserved0;
-  uint8_t versionMajor;  // 2
-  uint8_t versionMinor;  // 2
-  uint8_t versionLetter; // 'h'
-  int32_t count;         // event records that follow
+  uint8_t versionMajor;   // 2
+  uint8_t versionMinor;   // 2
+  uint8_t versionLetter;  // 'h'
+  int32_t count;          // event records that follow
   uint8_t setType;
-  uint8_t twoBodyKind;   // 2 solar eclipse, 3 lunar eclipse, 4 occultations and transits, 5 close approaches
+  uint8_t twoBodyKind;  // 2 solar eclipse, 3 lunar eclipse, 4 occultations and transits, 5 close approaches
   int32_t body1Id, body2Id;
   int32_t body1Source, body2Source;
   EventObjectRef list[kEventListSize];  // Current Events objects
@@ -73,33 +73,33 @@ struct EventSetHeader {
   uint8_t spanUnit;                     // 0 years, 1 months, 2 weeks, 3 days
   VisibilityCriteria criteria[4];       // general, two bodies, satellite elongations, Galilean events
   double separationLimit;
-  int32_t separationUnit;               // 0 degrees, 1 arcminutes, 2 arcseconds
-  double minorPlanetLimit;              // faintest magnitude
+  int32_t separationUnit;   // 0 degrees, 1 arcminutes, 2 arcseconds
+  double minorPlanetLimit;  // faintest magnitude
   uint8_t autoUpdate;
-  int32_t monthsAhead;                  // 1..120
-  uint8_t purgeOption;                  // 0 before now .. 4 never
+  int32_t monthsAhead;  // 1..120
+  uint8_t purgeOption;  // 0 before now .. 4 never
   int32_t restart;
-  int32_t lastPurgeMonth;               // 1..12, -1 none; its four bytes run up to the class flags
+  int32_t lastPurgeMonth;  // 1..12, -1 none; its four bytes run up to the class flags
   uint32_t classFlags;
   uint32_t moonSelection;
   uint32_t galileanTypes;
 };
 struct EventSlot {
-  int32_t code;      // phenomenon code, -1 in empty slots
-  double instant;    // Julian day, UT
-  double valueA;     // separation, or apparent diameter
-  double valueB;     // sky darkness 0..1
-  double valueC;     // altitude, or magnitude
-  uint16_t packed;   // darkness level << 8 | altitude level
-  uint8_t visible;   // meets the viewing conditions
+  int32_t code;     // phenomenon code, -1 in empty slots
+  double instant;   // Julian day, UT
+  double valueA;    // separation, or apparent diameter
+  double valueB;    // sky darkness 0..1
+  double valueC;    // altitude, or magnitude
+  uint16_t packed;  // darkness level << 8 | altitude level
+  uint8_t visible;  // meets the viewing conditions
 };
 struct EventRecord {
   uint8_t kind;
   int32_t id1, id2;
   int32_t source1, source2;
-  int32_t front;     // kinds 4 and 8: index of the body in front; eclipses 1; else 0
-  double instant;    // the sort key
-  int32_t slotCount; // 1..9
+  int32_t front;      // kinds 4 and 8: index of the body in front; eclipses 1; else 0
+  double instant;     // the sort key
+  int32_t slotCount;  // 1..9
   int32_t sortColumn;
   EventSlot slots[kEventSlotCount];
 };
@@ -110,7 +110,8 @@ static_assert(sizeof(EventRecord) == 388 && offsetof(EventRecord, instant) == 21
 static_assert(offsetof(EventRecord, slots) == 37, "event record layout");
 static_assert(sizeof(EventSetHeader) == 1094, "event-set header is 1,094 bytes");
 static_assert(offsetof(EventSetHeader, count) == 5 && offsetof(EventSetHeader, list) == 27, "event-set header layout");
-static_assert(offsetof(EventSetHeader, site) == 831 && offsetof(EventSetHeader, start) == 963, "event-set header layout");
+static_assert(offsetof(EventSetHeader, site) == 831 && offsetof(EventSetHeader, start) == 963,
+              "event-set header layout");
 static_assert(offsetof(EventSetHeader, criteria) == 980 && offsetof(EventSetHeader, separationLimit) == 1048,
               "event-set header layout");
 static_assert(offsetof(EventSetHeader, purgeOption) == 1073 && offsetof(EventSetHeader, lastPurgeMonth) == 1078 &&

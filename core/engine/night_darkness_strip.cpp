@@ -19,17 +19,14 @@ bool IsEventMarker(double h) { return h == 0.0 || h == -1.0; }
 // Darkness level (0..255) of the zenith sky at the Julian day; *darkness the unrounded value.
 int ZenithDarknessLevel(const ObserverSite* site, double jdUt, double* darkness) {
   double sunAlt, sunSep, moonAlt, moonFraction, moonSep, unused = 0.0, fraction;
-  ComputeSunMoonGeometry(site, jdUt, 0.0, kNoObject, &sunAlt, &sunSep, &moonAlt, &moonFraction, &moonSep,
-                         &unused, nullptr);
-  return ComputeSkyDarkness(site, sunAlt, sunSep, moonAlt, moonFraction, moonSep, -kPi / 2, darkness,
-                            &fraction) >> 8;
+  ComputeSunMoonGeometry(site, jdUt, 0.0, kNoObject, &sunAlt, &sunSep, &moonAlt, &moonFraction, &moonSep, &unused,
+                         nullptr);
+  return ComputeSkyDarkness(site, sunAlt, sunSep, moonAlt, moonFraction, moonSep, -kPi / 2, darkness, &fraction) >> 8;
 }
 
 }  // namespace
 
-int32_t GetNightSlotOfHour(double hour, int32_t n) {
-  return (int32_t)std::round((hour - 12.0) / (24.0 / (n - 1)));
-}
+int32_t GetNightSlotOfHour(double hour, int32_t n) { return (int32_t)std::round((hour - 12.0) / (24.0 / (n - 1))); }
 
 void GetNightSlotRange(int32_t n, double a, double b, int32_t* first, int32_t* last) {
   if (a == 0.0 && b == 0.0) {
@@ -69,8 +66,8 @@ int32_t FillNightDarknessStrip(const ObserverSite* site, const AstroTime* night,
   const double jd0 = start.julianDay;
 
   const bool sunRisesAndSets = !IsEventMarker(times.sunRise) && !IsEventMarker(times.sunSet);
-  const bool darkBounded = (times.darkEnd != 0.0 && times.darkStart != 0.0) ||
-                           (times.moonRise != -1.0 && times.moonSet != -1.0);
+  const bool darkBounded =
+      (times.darkEnd != 0.0 && times.darkStart != 0.0) || (times.moonRise != -1.0 && times.moonSet != -1.0);
   // Slot of an event hour as a skip target: not past the end, and an event already behind the
   // walk sends the skip to the end.
   auto targetSlot = [n](double hour, int32_t current) {

@@ -91,12 +91,12 @@ void SmallBodyPosition(ObjectTracker* k, TrackedBodyValues* v, double* ra, doubl
       ComputeMinorPlanetPosition(k->minorPlanet, t, k->index, &a, &d, &r, &delta, &elongation, &magnitude);
       break;
     case kSourceUserComet:
-      UserCometPosition(k->userFile, t, k->index, nullptr, &a, &d, &r, &delta, &elongation, &magnitude, &coma,
-                        &tail, &tailAngle, &epoch, &k->elements, &k->recordHint);
+      UserCometPosition(k->userFile, t, k->index, nullptr, &a, &d, &r, &delta, &elongation, &magnitude, &coma, &tail,
+                        &tailAngle, &epoch, &k->elements, &k->recordHint);
       break;
     default:
-      UserMinorPlanetPosition(k->userFile, t, k->index, nullptr, &a, &d, &r, &delta, &elongation, &magnitude,
-                              &epoch, &k->elements, &k->recordHint);
+      UserMinorPlanetPosition(k->userFile, t, k->index, nullptr, &a, &d, &r, &delta, &elongation, &magnitude, &epoch,
+                              &k->elements, &k->recordHint);
       break;
   }
   if (phase < 0.0) {
@@ -232,8 +232,7 @@ int InitObjectTracker(const ObserverSite* site, ObjectTracker* tracker, const As
   InitPrecessionFrame(&tracker->toJ2000, tracker->time.centuriesUT, 0.0, kFrameFK5, kFrameFK5);
 
   switch (source) {
-    case kSourceNone:
-      return 1;
+    case kSourceNone: return 1;
     case kSourceSolarSystem:
       if (index < kBodySun || index > kBodyEarthShadow) return 0;
       CopyName(name, GetBodyName(index));
@@ -265,12 +264,12 @@ int InitObjectTracker(const ObserverSite* site, ObjectTracker* tracker, const As
       tracker->recordHint = 0;
       char text[kCometDisplaySize] = "";
       double a, d, r, delta, elongation, magnitude, coma, tail, tailAngle, epoch;
-      const int ok = comet ? UserCometPosition(tracker->userFile, &tracker->time, index, text, &a, &d, &r, &delta,
-                                               &elongation, &magnitude, &coma, &tail, &tailAngle, &epoch,
-                                               &tracker->elements, &tracker->recordHint)
-                           : UserMinorPlanetPosition(tracker->userFile, &tracker->time, index, text, &a, &d, &r,
-                                                     &delta, &elongation, &magnitude, &epoch, &tracker->elements,
-                                                     &tracker->recordHint);
+      const int ok =
+          comet ? UserCometPosition(tracker->userFile, &tracker->time, index, text, &a, &d, &r, &delta, &elongation,
+                                    &magnitude, &coma, &tail, &tailAngle, &epoch, &tracker->elements,
+                                    &tracker->recordHint)
+                : UserMinorPlanetPosition(tracker->userFile, &tracker->time, index, text, &a, &d, &r, &delta,
+                                          &elongation, &magnitude, &epoch, &tracker->elements, &tracker->recordHint);
       if (!ok) {
         std::fclose(tracker->userFile);
         tracker->userFile = nullptr;
@@ -305,18 +304,12 @@ int InitObjectTracker(const ObserverSite* site, ObjectTracker* tracker, const As
 void ComputeTrackerPosition(ObjectTracker* tracker, BodyEphemeris* body, TrackedBodyValues* values, double* ra,
                             double* dec, double* apparentRa, double* apparentDec) {
   switch (tracker->source) {
-    case kSourceSolarSystem:
-      SolarSystemPosition(tracker, body, values, ra, dec, apparentRa, apparentDec);
-      break;
+    case kSourceSolarSystem: SolarSystemPosition(tracker, body, values, ra, dec, apparentRa, apparentDec); break;
     case kSourceComet:
     case kSourceMinorPlanet:
     case kSourceUserComet:
-    case kSourceUserMinorPlanet:
-      SmallBodyPosition(tracker, values, ra, dec, apparentRa, apparentDec);
-      break;
-    default:
-      FixedPosition(tracker, values, ra, dec, apparentRa, apparentDec);
-      break;
+    case kSourceUserMinorPlanet: SmallBodyPosition(tracker, values, ra, dec, apparentRa, apparentDec); break;
+    default: FixedPosition(tracker, values, ra, dec, apparentRa, apparentDec); break;
   }
 }
 

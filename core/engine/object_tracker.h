@@ -21,20 +21,20 @@ constexpr int32_t kTrackTopocentricJ2000 = 3;  // topocentric place referred to 
 
 // The time-stepping state of one object; owned by the caller.
 struct ObjectTracker {
-  const ObserverSite* site;  // not owned
-  AstroTime time;            // the current instant
-  OrbitalElements elements;  // of a tracked comet, user comet or user minor planet
-  double step;               // days (years for the companion tracker)
-  double end;                // T(TT) of the span's end (companion: decimal year)
-  double companionYear;      // the companion tracker's current decimal year
-  int32_t source;            // ObjectSource
-  int32_t recordHint;        // the user store's record hint, 0 at start
-  int32_t index;             // body number, record number or double-star system
-  int32_t frame;             // kTrackMeanJ2000 .. kTrackTopocentricJ2000
-  int32_t topocentric;       // 0 for frame 1, 1 for frame 3
-  PrecessionFrame toDate;    // J2000 -> the start's T(UT)
-  PrecessionFrame toJ2000;   // the start's T(UT) -> J2000
-  FILE* userFile;            // the user comet or minor-planet store (sources 13, 14)
+  const ObserverSite* site;           // not owned
+  AstroTime time;                     // the current instant
+  OrbitalElements elements;           // of a tracked comet, user comet or user minor planet
+  double step;                        // days (years for the companion tracker)
+  double end;                         // T(TT) of the span's end (companion: decimal year)
+  double companionYear;               // the companion tracker's current decimal year
+  int32_t source;                     // ObjectSource
+  int32_t recordHint;                 // the user store's record hint, 0 at start
+  int32_t index;                      // body number, record number or double-star system
+  int32_t frame;                      // kTrackMeanJ2000 .. kTrackTopocentricJ2000
+  int32_t topocentric;                // 0 for frame 1, 1 for frame 3
+  PrecessionFrame toDate;             // J2000 -> the start's T(UT)
+  PrecessionFrame toJ2000;            // the start's T(UT) -> J2000
+  FILE* userFile;                     // the user comet or minor-planet store (sources 13, 14)
   MinorPlanetEphemeris* minorPlanet;  // source 4
   BinaryOrbit companionOrbit;
   double positionAngleCorrection;  // degrees
@@ -91,8 +91,8 @@ int FindBestObservingTime(ObjectTracker* tracker, BodyEphemeris* body, TrackedBo
 
 // The companion of double-star system `index` from the start's year in steps of `step` years
 // over `span` years. 1 when the system has an orbit, else 0.
-int InitBinaryCompanionTracker(const ObserverSite* site, ObjectTracker* tracker, const AstroTime* start,
-                               double step, double span, int32_t index);
+int InitBinaryCompanionTracker(const ObserverSite* site, ObjectTracker* tracker, const AstroTime* start, double step,
+                               double span, int32_t index);
 // The decimal year, position angle (degrees) and separation (arcseconds) at the current year,
 // then one step on: 1 while the new year is within the span, 0 once past it (that last position
 // is still written) or when the orbit cannot be solved.

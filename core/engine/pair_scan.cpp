@@ -118,8 +118,8 @@ int NextPairApproach(PairScan* scan, double* jd, double* separation, int32_t* ne
         PairScanObject keepA = a, keepB = b;
         PairRef ref = {&a, &b};
         double best = 0.0;
-        const double bestJd = RefineApproachMinimum(now - scan->step, scan->step, scan->tolerance, 0.0,
-                                                    PairSeparation, &ref, &best);
+        const double bestJd =
+            RefineApproachMinimum(now - scan->step, scan->step, scan->tolerance, 0.0, PairSeparation, &ref, &best);
         PairSeparation(&ref, bestJd);
         const bool overlap = (a.size + b.size) * 0.5 >= best;
         const double distanceA = a.distance, distanceB = b.distance;

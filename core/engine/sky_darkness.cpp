@@ -41,10 +41,9 @@ double ComputeRefractedAltitude(const ObserverSite* site, const AstroTime* t, do
   return h;
 }
 
-void ComputeSunMoonGeometry(const ObserverSite* site, double jdUt, double ra, double dec,
-                            double* sunAltitude, double* sunSeparation, double* moonAltitude,
-                            double* moonFraction, double* moonSeparation, double* objectAltitude,
-                            double* culmination) {
+void ComputeSunMoonGeometry(const ObserverSite* site, double jdUt, double ra, double dec, double* sunAltitude,
+                            double* sunSeparation, double* moonAltitude, double* moonFraction, double* moonSeparation,
+                            double* objectAltitude, double* culmination) {
   AstroTime t = {};
   t.julianDay = jdUt;
   JulianDayToTime(site, &t);
@@ -64,8 +63,7 @@ void ComputeSunMoonGeometry(const ObserverSite* site, double jdUt, double ra, do
     *culmination = c * 2.0 / kPi;
   }
   *sunAltitude = ComputeRefractedAltitude(site, &t, sun.apparentRa, sun.apparentDec);
-  *sunSeparation = object ? AngularSeparation(sun.apparentRa, sun.apparentDec, ra, dec)
-                          : kPi / 2 - *sunAltitude;
+  *sunSeparation = object ? AngularSeparation(sun.apparentRa, sun.apparentDec, ra, dec) : kPi / 2 - *sunAltitude;
 
   BodyEphemeris moon = {};
   moon.type = kBodyMoon;
@@ -74,8 +72,7 @@ void ComputeSunMoonGeometry(const ObserverSite* site, double jdUt, double ra, do
     *moonAltitude = ComputeRefractedAltitude(site, &t, moon.apparentRa, moon.apparentDec);
     ComputePhysicalEphemeris(&t, &moon, earth);
     *moonFraction = moon.illuminatedFraction;
-    *moonSeparation = object ? AngularSeparation(moon.apparentRa, moon.apparentDec, ra, dec)
-                             : kPi / 2 - *moonAltitude;
+    *moonSeparation = object ? AngularSeparation(moon.apparentRa, moon.apparentDec, ra, dec) : kPi / 2 - *moonAltitude;
   } else {
     // No lunar tables: a Moon that adds no light.
     *moonAltitude = -kPi / 2;
@@ -85,9 +82,9 @@ void ComputeSunMoonGeometry(const ObserverSite* site, double jdUt, double ra, do
   if (object) *objectAltitude = ComputeRefractedAltitude(site, &t, ra, dec);
 }
 
-int32_t ComputeSkyDarkness(const ObserverSite* site, double sunAltitude, double sunSeparation,
-                           double moonAltitude, double moonFraction, double moonSeparation,
-                           double objectAltitude, double* darkness, double* altitudeFraction) {
+int32_t ComputeSkyDarkness(const ObserverSite* site, double sunAltitude, double sunSeparation, double moonAltitude,
+                           double moonFraction, double moonSeparation, double objectAltitude, double* darkness,
+                           double* altitudeFraction) {
   double f = ComputeAltitudeFraction(site, objectAltitude);
   int32_t altitudeLevel = 0;
   if (f > -1.0) {

@@ -29,18 +29,17 @@ double ComputeRefractedAltitude(const ObserverSite* site, const AstroTime* t, do
 // illuminated fraction and the object's refracted altitude (not written with no object).
 // culmination (may be null): the object's meridian altitude as a fraction of 90 deg.
 // Without the lunar tables the Moon is taken as below the horizon and new.
-void ComputeSunMoonGeometry(const ObserverSite* site, double jdUt, double ra, double dec,
-                            double* sunAltitude, double* sunSeparation, double* moonAltitude,
-                            double* moonFraction, double* moonSeparation, double* objectAltitude,
-                            double* culmination);
+void ComputeSunMoonGeometry(const ObserverSite* site, double jdUt, double ra, double dec, double* sunAltitude,
+                            double* sunSeparation, double* moonAltitude, double* moonFraction, double* moonSeparation,
+                            double* objectAltitude, double* culmination);
 
 // Darkness of the sky at the object (0 daylight .. 1 dark) and the object's altitude fraction
 // (ComputeAltitudeFraction). Returns the packed value: darkness level (round(darkness x 255))
 // in the high byte, altitude level (fraction x 256, at most 255; 0 at or below the dip) in the
 // low byte (0..65535).
-int32_t ComputeSkyDarkness(const ObserverSite* site, double sunAltitude, double sunSeparation,
-                           double moonAltitude, double moonFraction, double moonSeparation,
-                           double objectAltitude, double* darkness, double* altitudeFraction);
+int32_t ComputeSkyDarkness(const ObserverSite* site, double sunAltitude, double sunSeparation, double moonAltitude,
+                           double moonFraction, double moonSeparation, double objectAltitude, double* darkness,
+                           double* altitudeFraction);
 
 // ---- Visibility score ------------------------------------------------------------------------
 // Weighting class of an object of this source and magnitude: 2 (scored mostly by darkness) ..
@@ -49,8 +48,8 @@ int32_t GetVisibilityClass(uint32_t source, double magnitude);
 // 0 unless the altitude fraction is strictly above minAltitude and the darkness at least
 // minDarkness; otherwise the class's blend of altitude fraction and darkness (0 for classes
 // outside 0..8).
-double ComputeObservabilityScore(double darkness, double altitudeFraction, double minAltitude,
-                                 double minDarkness, int32_t visibilityClass);
+double ComputeObservabilityScore(double darkness, double altitudeFraction, double minAltitude, double minDarkness,
+                                 int32_t visibilityClass);
 
 // ---- Night darkness strip --------------------------------------------------------------------
 // Slot i of an n-slot strip holds the darkness level (0..255) of the zenith sky at local

@@ -22,8 +22,7 @@ double MetricOf(const TwoBodyTracker* k) {
     case kMetricExternalContact: return std::fabs(s - (k->size[0][0] + k->size[1][0]) * 0.5);
     case kMetricInternalContact: return std::fabs(s - std::fabs(k->size[0][0] - k->size[1][0]) * 0.5);
     case kMetricPenumbralContact: return std::fabs(s - (k->size[0][1] + k->size[1][1]) * 0.5);
-    case kMetricPenumbraVisible:
-      return std::fabs(s - std::fabs(k->size[0][1] + k->size[1][1]) * kShadowVisible * 0.5);
+    case kMetricPenumbraVisible: return std::fabs(s - std::fabs(k->size[0][1] + k->size[1][1]) * kShadowVisible * 0.5);
     case kMetricRaDifference: return std::fabs(AngleDifference(k->ra[0], k->ra[1]));
     case kMetricInverse: return s > 0.0 ? 1.0 / s : 1e300;
     default: return s;

@@ -11,43 +11,43 @@
 
 // Metrics the two-body tracker minimises (any other value: the plain separation s).
 constexpr int32_t kMetricSeparation = 0;
-constexpr int32_t kMetricExternalContact = 2;  // |s - (a0 + a1)/2|, a: equatorial diameters
-constexpr int32_t kMetricInternalContact = 3;  // |s - |a0 - a1|/2|
-constexpr int32_t kMetricPenumbralContact = 4; // |s - (b0 + b1)/2|, b: polar (shadow: penumbra) diameters
-constexpr int32_t kMetricPenumbraVisible = 5;  // |s - (b0 + b1) x 0.825/2|
-constexpr int32_t kMetricRaDifference = 6;     // |RA0 - RA1| the short way round
-constexpr int32_t kMetricInverse = 7;          // 1/s: the greatest separation
+constexpr int32_t kMetricExternalContact = 2;   // |s - (a0 + a1)/2|, a: equatorial diameters
+constexpr int32_t kMetricInternalContact = 3;   // |s - |a0 - a1|/2|
+constexpr int32_t kMetricPenumbralContact = 4;  // |s - (b0 + b1)/2|, b: polar (shadow: penumbra) diameters
+constexpr int32_t kMetricPenumbraVisible = 5;   // |s - (b0 + b1) x 0.825/2|
+constexpr int32_t kMetricRaDifference = 6;      // |RA0 - RA1| the short way round
+constexpr int32_t kMetricInverse = 7;           // 1/s: the greatest separation
 
 // Result codes of NextTwoBodyApproach and NextPairApproach.
 constexpr int kApproachEnd = 0;
 constexpr int kApproachProgress = -10;
 constexpr int kApproachMinimum = 1;
-constexpr int kApproachBody2Front = 2;    // mode 7: body 1 west of body 2
-constexpr int kApproachOccultation = 3;   // the discs overlap and the front body is the larger
-constexpr int kApproachTransit = 4;       // ... the smaller; +10 when body 2 is in front
+constexpr int kApproachBody2Front = 2;   // mode 7: body 1 west of body 2
+constexpr int kApproachOccultation = 3;  // the discs overlap and the front body is the larger
+constexpr int kApproachTransit = 4;      // ... the smaller; +10 when body 2 is in front
 constexpr int kApproachBody2Offset = 10;
-constexpr int kPairOverlap = 2;           // NextPairApproach: the discs may overlap
+constexpr int kPairOverlap = 2;  // NextPairApproach: the discs may overlap
 
 struct TwoBodyTracker {
   int32_t source[2], id[2];
-  ObjectTracker body[2];       // each body's place, refreshed at every evaluation
-  const ObserverSite* site;    // not owned
-  AstroTime time;              // the current instant
-  double end;                  // T(TT) of the span's end
-  double step;                 // coarse step, days
-  double tickInterval;         // centuries between progress steps
-  double nextTick;             // T(TT)
-  double tolerance;            // days
-  double floor;                // refinement also stops at or below this metric value
-  int32_t frame;               // kTrackMeanJ2000 .. kTrackTopocentricJ2000
-  int32_t mode;                // metric
+  ObjectTracker body[2];     // each body's place, refreshed at every evaluation
+  const ObserverSite* site;  // not owned
+  AstroTime time;            // the current instant
+  double end;                // T(TT) of the span's end
+  double step;               // coarse step, days
+  double tickInterval;       // centuries between progress steps
+  double nextTick;           // T(TT)
+  double tolerance;          // days
+  double floor;              // refinement also stops at or below this metric value
+  int32_t frame;             // kTrackMeanJ2000 .. kTrackTopocentricJ2000
+  int32_t mode;              // metric
   double previousMetric;
-  int32_t previousRising;      // 1 at the start, so a minimum in the first step is not reported
-  const int32_t* abort;        // may be null
+  int32_t previousRising;  // 1 at the start, so a minimum in the first step is not reported
+  const int32_t* abort;    // may be null
   // The last evaluation.
   double ra[2], dec[2];
-  double distance[2];          // AU; fixed objects 1e100
-  double size[2][2];           // radians: (equatorial or umbra, polar or penumbra) diameters
+  double distance[2];  // AU; fixed objects 1e100
+  double size[2][2];   // radians: (equatorial or umbra, polar or penumbra) diameters
   double magnitude[2];
 };
 
@@ -66,29 +66,29 @@ void CloseTwoBodyTracker(TwoBodyTracker* tracker);
 struct PairScanObject {
   int32_t source, id;
   ObjectTracker tracker;
-  double ra, dec;     // apparent topocentric place at the current instant
-  double size;        // apparent diameter, radians (0 for points)
-  double distance;    // AU; fixed objects 1e100
+  double ra, dec;   // apparent topocentric place at the current instant
+  double size;      // apparent diameter, radians (0 for points)
+  double distance;  // AU; fixed objects 1e100
   double magnitude;
-  double move;        // angle moved over the last coarse step
+  double move;  // angle moved over the last coarse step
 };
 
 struct PairScan {
   const ObserverSite* site;
   AstroTime time;
-  double start;                 // Julian day
-  double span;                  // days
-  double end;                   // T(TT)
+  double start;  // Julian day
+  double span;   // days
+  double end;    // T(TT)
   double step;
   double tickInterval, nextTick;
   double tolerance;
-  double limit;                 // radians
+  double limit;  // radians
   const int32_t* abort;
   std::vector<PairScanObject> objects;
-  std::vector<double> previous;     // per pair (i < j, row by row)
+  std::vector<double> previous;  // per pair (i < j, row by row)
   std::vector<uint8_t> rising;
   int32_t cursorI, cursorJ, pair;
-  int32_t first;                // 1 until the first NextPairApproach
+  int32_t first;  // 1 until the first NextPairApproach
 };
 
 int InitPairScan(PairScan* scan, const ObserverSite* site, const AstroTime* start, double spanDays, double tolerance,

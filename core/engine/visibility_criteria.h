@@ -18,16 +18,16 @@
 
 // Horizon modes.
 constexpr uint8_t kHorizonNone = 0;
-constexpr uint8_t kHorizonDip = 1;         // above the site's horizon dip
-constexpr uint8_t kHorizonProfile = 2;     // above the site's profile (as 1 without one)
-constexpr uint8_t kHorizon30 = 3;          // higher than 30 degrees
-constexpr uint8_t kHorizonTwoThirds = 4;   // at least two thirds of the culmination altitude
+constexpr uint8_t kHorizonDip = 1;        // above the site's horizon dip
+constexpr uint8_t kHorizonProfile = 2;    // above the site's profile (as 1 without one)
+constexpr uint8_t kHorizon30 = 3;         // higher than 30 degrees
+constexpr uint8_t kHorizonTwoThirds = 4;  // at least two thirds of the culmination altitude
 constexpr uint8_t kHorizon30AndTwoThirds = 5;
 constexpr uint8_t kHorizon30OrTwoThirds = 6;
 // Darkness modes.
 constexpr uint8_t kDarknessNone = 0;
-constexpr uint8_t kDarknessSunDown = 1;    // sky darkness at least 0.1
-constexpr uint8_t kDarknessFull = 2;       // sky darkness at least 0.98
+constexpr uint8_t kDarknessSunDown = 1;  // sky darkness at least 0.1
+constexpr uint8_t kDarknessFull = 2;     // sky darkness at least 0.98
 // Flag bits.
 constexpr uint16_t kCriteriaLatestApplies = 0x2;
 constexpr uint16_t kCriteriaEarliestApplies = 0x4;
@@ -37,13 +37,13 @@ constexpr double kHorizonRefraction = 0.009890204912398708;
 
 #pragma pack(push, 1)
 struct VisibilityCriteria {
-    uint8_t horizonMode;
-    uint8_t darknessMode;
-    float earliest;       // local hours
-    float latest;
-    int8_t constellation; // ObjectRecord::constellation; -1 any
-    uint32_t classes;     // ObjectTypeMask bits; 0 any
-    uint16_t flags;
+  uint8_t horizonMode;
+  uint8_t darknessMode;
+  float earliest;  // local hours
+  float latest;
+  int8_t constellation;  // ObjectRecord::constellation; -1 any
+  uint32_t classes;      // ObjectTypeMask bits; 0 any
+  uint16_t flags;
 };
 #pragma pack(pop)
 static_assert(sizeof(VisibilityCriteria) == 17, "visibility criteria are 17 bytes");
@@ -66,8 +66,8 @@ double RequiredDarkness(const ObjectRecord* entry);
 // ---- Tests ------------------------------------------------------------------------------------
 // profile: null or a first azimuth of kNoHorizonProfile for none. Fractions of 90 degrees.
 int PassesHorizonAndDarkness(const ObserverSite* site, const VisibilityCriteria* criteria,
-                             const HorizonProfile* profile, double declination, double hourAngle,
-                             double culmination, double darkness, double altitudeFraction);
+                             const HorizonProfile* profile, double declination, double hourAngle, double culmination,
+                             double darkness, double altitudeFraction);
 // 1 when the local hour of the instant (Julian day, UT) lies in the criteria's window.
 int PassesTimeWindow(const ObserverSite* site, double jdUt, const VisibilityCriteria* criteria);
 // The entry (its apparent place) at the hour of the night axis; darkness from the strip when
@@ -78,8 +78,8 @@ int EvaluateAtInstant(const ObserverSite* site, const AstroTime* night, ObjectRe
 // Over the night (null: a declination test only). times: the night's Sun and Moon times or null.
 // 1 visible, 0 not, -1 without a site; the answer goes into entry->visible.
 int TestObjectVisibility(const ObserverSite* site, const AstroTime* night, ObjectRecord* entry,
-                         const VisibilityCriteria* criteria, const HorizonProfile* profile,
-                         const uint8_t* strip, int32_t length, const SunMoonTimes* times);
+                         const VisibilityCriteria* criteria, const HorizonProfile* profile, const uint8_t* strip,
+                         int32_t length, const SunMoonTimes* times);
 // The same at one instant (null: the declination test); with the darkness check the sky must be
 // as dark as the entry needs.
 int TestObjectVisibilityNow(const ObserverSite* site, const AstroTime* instant, ObjectRecord* entry,

@@ -17,15 +17,13 @@ int32_t GetVisibilityClass(uint32_t source, double m) {
       if (m < 6.0) return 5;
       if (m < 10.0) return 4;
       return 3;
-    case kSourceConstellation:
-      return 4;
+    case kSourceConstellation: return 4;
     case kSourceOpenCluster:
     case kSourceGlobularCluster:
       if (m < 10.0) return 4;
       if (m < 13.0) return 3;
       return 2;
-    case kSourceSkyPosition:
-      return 8;
+    case kSourceSkyPosition: return 8;
     case kSourceComet:
     case kSourceGalaxy:
     case kSourcePlanetaryNebula:
@@ -33,15 +31,12 @@ int32_t GetVisibilityClass(uint32_t source, double m) {
     case kSourceUserComet:
     case kSourceGalaxyGroup:
     case kSourceDarkNebula:
-    case kSourceUserDeepSky:
-      return m < 10.0 ? 3 : 2;
-    default:
-      return -1;
+    case kSourceUserDeepSky: return m < 10.0 ? 3 : 2;
+    default: return -1;
   }
 }
 
-double ComputeObservabilityScore(double d, double a, double minAltitude, double minDarkness,
-                                 int32_t visibilityClass) {
+double ComputeObservabilityScore(double d, double a, double minAltitude, double minDarkness, int32_t visibilityClass) {
   if (!(a > minAltitude) || !(d >= minDarkness)) return 0.0;
   // Weights of the altitude fraction and of the darkness per class.
   static const double kAltitudeWeight[9] = {0.0, 0.05, 0.1, 0.25, 0.5, 0.75, 0.85, 0.9, 1.0};

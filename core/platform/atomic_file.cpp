@@ -42,9 +42,7 @@ int FinishAtomicFile(AtomicFile* out, FILE* stream) {
 }
 }  // namespace
 
-int CommitAtomicFile(AtomicFile* out) {
-  return FinishAtomicFile(out, nullptr);
-}
+int CommitAtomicFile(AtomicFile* out) { return FinishAtomicFile(out, nullptr); }
 
 int CommitAtomicFileUnderStream(AtomicFile* out, FILE* stream) {
   return stream ? FinishAtomicFile(out, stream) : (AbandonAtomicFile(out), 0);
@@ -79,8 +77,8 @@ int AtomicFileCopyRange(AtomicFile* out, FILE* in, long from, long to) {
   return 1;
 }
 
-int RemoveRecordsUnderStream(FILE* stream, const char* path, const void* header, size_t headerSize,
-                             size_t recordSize, int32_t first, int32_t run, int32_t count) {
+int RemoveRecordsUnderStream(FILE* stream, const char* path, const void* header, size_t headerSize, size_t recordSize,
+                             int32_t first, int32_t run, int32_t count) {
   if (!stream || !header || first < 0 || run < 1 || first + run > count) return 0;
   auto offset = [&](int32_t i) { return (long)(headerSize + recordSize * (size_t)i); };
   AtomicFile out;
@@ -92,8 +90,8 @@ int RemoveRecordsUnderStream(FILE* stream, const char* path, const void* header,
   return CommitAtomicFileUnderStream(&out, stream);
 }
 
-int InsertRecordUnderStream(FILE* stream, const char* path, const void* header, size_t headerSize,
-                            size_t recordSize, const void* record, int32_t at, int32_t count) {
+int InsertRecordUnderStream(FILE* stream, const char* path, const void* header, size_t headerSize, size_t recordSize,
+                            const void* record, int32_t at, int32_t count) {
   if (!stream || !header || !record || at < 0 || at > count) return 0;
   auto offset = [&](int32_t i) { return (long)(headerSize + recordSize * (size_t)i); };
   AtomicFile out;

@@ -24,10 +24,10 @@
 #include <cstdio>
 
 struct AtomicFile {
-  FILE* file;           // the temporary twin, open "w+b" (it may be read back before commit)
-  int failed;           // set by a failing AtomicFileWrite; commit then refuses
-  char path[260];       // the destination
-  char tempPath[264];   // the destination + ".tmp"
+  FILE* file;          // the temporary twin, open "w+b" (it may be read back before commit)
+  int failed;          // set by a failing AtomicFileWrite; commit then refuses
+  char path[260];      // the destination
+  char tempPath[264];  // the destination + ".tmp"
 };
 
 // Creates the twin of `path` (truncating one left by a crash). 1, or 0 when the path is too
@@ -56,10 +56,10 @@ int AtomicFileCopyRange(AtomicFile* out, FILE* in, long from, long to);
 // bytes from the old last `run` records on, so that the file keeps its length exactly as if the
 // records had been moved down in place. The stream is on the new file afterwards (at its
 // start), or on the old one when anything failed. 1/0.
-int RemoveRecordsUnderStream(FILE* stream, const char* path, const void* header, size_t headerSize,
-                             size_t recordSize, int32_t first, int32_t run, int32_t count);
+int RemoveRecordsUnderStream(FILE* stream, const char* path, const void* header, size_t headerSize, size_t recordSize,
+                             int32_t first, int32_t run, int32_t count);
 // Inserts `record` at index `at` (0 <= at <= count) of the same kind of file, in one replacement:
 // `header`, the records before `at`, the new one, the later ones moved up, then whatever the old
 // file held past the new last record. Stream and result as RemoveRecordsUnderStream.
-int InsertRecordUnderStream(FILE* stream, const char* path, const void* header, size_t headerSize,
-                            size_t recordSize, const void* record, int32_t at, int32_t count);
+int InsertRecordUnderStream(FILE* stream, const char* path, const void* header, size_t headerSize, size_t recordSize,
+                            const void* record, int32_t at, int32_t count);

@@ -43,9 +43,7 @@ int StoreFolder(const char* text, char* out, size_t size) {
 }
 }  // namespace
 
-int PathExists(const char* path) {
-  return path && (PlatformFileExists(path) || PlatformIsDirectory(path)) ? 1 : 0;
-}
+int PathExists(const char* path) { return path && (PlatformFileExists(path) || PlatformIsDirectory(path)) ? 1 : 0; }
 
 int EnsureFolder(const char* path) {
   if (!path || !*path) return 0;
@@ -136,6 +134,4 @@ void SetSolarSystemFolders(const char* minorPlanetFolder, const char* elementFol
   memset(&f, 0, sizeof f);
 }
 
-const SolarSystemFolders* GetSolarSystemFolders() {
-  return &g_solarSystemFolders;
-}
+const SolarSystemFolders* GetSolarSystemFolders() { return &g_solarSystemFolders; }

@@ -34,7 +34,7 @@ int ForwardSlashes(char* path);
 struct SolarSystemFolders {
   char minorPlanet[260];  // '/' separators and a trailing '/'
   char elements[260];
-  int set;                // 1 once both are stored; no epoch file is opened while 0
+  int set;  // 1 once both are stored; no epoch file is opened while 0
 };
 // Stores both folders with '/' separators and a trailing '/', and marks them set. A folder too
 // long for its buffer is refused: both are then cleared and the flag stays 0, so no file is

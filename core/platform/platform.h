@@ -15,9 +15,9 @@ int PlatformLoadString(int id, char* buf, int size);
 
 // ---- Clock and time zone ---------------------------------------------------------------------
 struct PlatformClock {
-  int year, month, day;        // civil date, month 1-12
+  int year, month, day;  // civil date, month 1-12
   int hour, minute, second, millisecond;
-  int weekday;                 // 0 Sunday .. 6 Saturday
+  int weekday;  // 0 Sunday .. 6 Saturday
 };
 // The PC clock's local civil time.
 void PlatformGetLocalTime(PlatformClock* out);
@@ -25,10 +25,10 @@ void PlatformGetLocalTime(PlatformClock* out);
 void PlatformGetUniversalTime(PlatformClock* out);
 
 struct PlatformTimeZone {
-  int standardOffsetMinutes;   // local standard time minus UT, positive east
-  int daylightOffsetMinutes;   // extra shift while daylight time is in force (0: none)
-  int daylightNow;             // 1 when daylight time is in force now
-  int daylightRule;            // 1 when the zone has daylight-time transitions at all
+  int standardOffsetMinutes;  // local standard time minus UT, positive east
+  int daylightOffsetMinutes;  // extra shift while daylight time is in force (0: none)
+  int daylightNow;            // 1 when daylight time is in force now
+  int daylightRule;           // 1 when the zone has daylight-time transitions at all
   char standardName[32];
   char daylightName[32];
 };
@@ -44,9 +44,9 @@ uint64_t PlatformJulianDayToFileTime(double jd);
 
 // ---- Files and folders -----------------------------------------------------------------------
 // All return 1 on success and 0 on failure. Paths use '/' or '\\'; both builds accept either.
-int PlatformCopyFile(const char* from, const char* to);           // overwrites `to`
+int PlatformCopyFile(const char* from, const char* to);  // overwrites `to`
 int PlatformDeleteFile(const char* path);
-int PlatformRenameFile(const char* from, const char* to);         // fails if `to` exists
+int PlatformRenameFile(const char* from, const char* to);  // fails if `to` exists
 // Replaces `to` by `from` in one step (the old `to` stays whole if this fails). Counts as a
 // write of the failure seam below.
 int PlatformReplaceFile(const char* from, const char* to);
@@ -60,8 +60,8 @@ int PlatformFileExists(const char* path);
 // 1 when the open `stream` is the file at `path` (the same file on disk, not a copy).
 int PlatformStreamIsFile(FILE* stream, const char* path);
 int PlatformIsDirectory(const char* path);
-int PlatformMakeDirectory(const char* path);                       // 1 also when it exists
-int PlatformRemoveDirectory(const char* path);                     // empty folders only
+int PlatformMakeDirectory(const char* path);    // 1 also when it exists
+int PlatformRemoveDirectory(const char* path);  // empty folders only
 // Size in bytes, -1 when the file cannot be read.
 int64_t PlatformFileSize(const char* path);
 

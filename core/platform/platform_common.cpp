@@ -29,9 +29,7 @@ void PlatformFailOneWrite(int n) {
   g_writesCounted = 0;
 }
 
-int PlatformWritesCounted() {
-  return g_writesCounted;
-}
+int PlatformWritesCounted() { return g_writesCounted; }
 
 int PlatformWriteAllowed() {
   int number = ++g_writesCounted;
@@ -45,13 +43,9 @@ size_t PlatformFileWrite(const void* data, size_t size, size_t count, FILE* file
   return fwrite(data, size, count, file);
 }
 
-int PlatformFileClose(FILE* file) {
-  return file ? fclose(file) : EOF;
-}
+int PlatformFileClose(FILE* file) { return file ? fclose(file) : EOF; }
 
-double PlatformFileTimeToJulianDay(uint64_t filetime) {
-  return kFileTimeEpochJd + (double)filetime / kTicksPerDay;
-}
+double PlatformFileTimeToJulianDay(uint64_t filetime) { return kFileTimeEpochJd + (double)filetime / kTicksPerDay; }
 
 uint64_t PlatformJulianDayToFileTime(double jd) {
   double ticks = (jd - kFileTimeEpochJd) * kTicksPerDay;
@@ -67,8 +61,7 @@ int PlatformMatchWildcard(const char* pattern, const char* name) {
     if (*pattern == '*') {
       star = pattern++;
       resume = name;
-    } else if (*pattern == '?' ||
-               std::tolower((unsigned char)*pattern) == std::tolower((unsigned char)*name)) {
+    } else if (*pattern == '?' || std::tolower((unsigned char)*pattern) == std::tolower((unsigned char)*name)) {
       ++pattern;
       ++name;
     } else if (star) {

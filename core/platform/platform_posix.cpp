@@ -42,8 +42,8 @@ int PlatformLoadString(int id, char* buf, int size) {
   if (!buf || size <= 0) return 0;
   buf[0] = 0;
   const StringTableEntry* end = kStringTable + kStringTableSize;
-  const StringTableEntry* e = std::lower_bound(kStringTable, end, id,
-      [](const StringTableEntry& s, int v) { return s.id < v; });
+  const StringTableEntry* e =
+      std::lower_bound(kStringTable, end, id, [](const StringTableEntry& s, int v) { return s.id < v; });
   if (e == end || e->id != id) return 0;
   int n = (int)strnlen(e->text, (size_t)size - 1);
   memcpy(buf, e->text, (size_t)n);
@@ -86,7 +86,10 @@ int PlatformGetTimeZone(PlatformTimeZone* out) {
       time_t t = mktime(&probe);
       struct tm back;
       localtime_r(&t, &back);
-      if (back.tm_isdst == 0) { standard = back.tm_gmtoff; break; }
+      if (back.tm_isdst == 0) {
+        standard = back.tm_gmtoff;
+        break;
+      }
     }
   }
   out->standardOffsetMinutes = (int)(standard / 60);
@@ -111,21 +114,25 @@ int PlatformCopyFile(const char* from, const char* to) {
   FILE* in = fopen(src.c_str(), "rb");
   if (!in) return 0;
   FILE* out = fopen(dst.c_str(), "wb");
-  if (!out) { fclose(in); return 0; }
+  if (!out) {
+    fclose(in);
+    return 0;
+  }
   char buf[65536];
   size_t n;
   bool ok = true;
   while ((n = fread(buf, 1, sizeof buf, in)) > 0)
-    if (fwrite(buf, 1, n, out) != n) { ok = false; break; }
+    if (fwrite(buf, 1, n, out) != n) {
+      ok = false;
+      break;
+    }
   if (ferror(in)) ok = false;
   fclose(in);
   if (fclose(out) != 0) ok = false;
   return ok ? 1 : 0;
 }
 
-int PlatformDeleteFile(const char* path) {
-  return unlink(NativePath(path).c_str()) == 0 ? 1 : 0;
-}
+int PlatformDeleteFile(const char* path) { return unlink(NativePath(path).c_str()) == 0 ? 1 : 0; }
 
 int PlatformRenameFile(const char* from, const char* to) {
   std::string dst = NativePath(to);
@@ -138,13 +145,19 @@ int PlatformReplaceFile(const char* from, const char* to) {
   if (!PlatformWriteAllowed()) return 0;
   std::string src = NativePath(from), dst = NativePath(to);
   int fd = open(src.c_str(), O_RDONLY);
-  if (fd >= 0) { fsync(fd); close(fd); }
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
   if (rename(src.c_str(), dst.c_str()) != 0) return 0;
   // The rename itself lives in the folder: make it durable too.
   size_t slash = dst.find_last_of('/');
   std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : dst.substr(0, slash);
   fd = open(folder.c_str(), O_RDONLY);
-  if (fd >= 0) { fsync(fd); close(fd); }
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
   return 1;
 }
 
@@ -201,9 +214,7 @@ int PlatformMakeDirectory(const char* path) {
   return errno == EEXIST && PlatformIsDirectory(path) ? 1 : 0;
 }
 
-int PlatformRemoveDirectory(const char* path) {
-  return rmdir(NativePath(path).c_str()) == 0 ? 1 : 0;
-}
+int PlatformRemoveDirectory(const char* path) { return rmdir(NativePath(path).c_str()) == 0 ? 1 : 0; }
 
 int64_t PlatformFileSize(const char* path) {
   struct stat st;

@@ -33,9 +33,7 @@ void NarrowName(const WCHAR* w, char* out, int size) {
 }
 }  // namespace
 
-void PlatformSetResourceModule(void* module) {
-  g_module = (HINSTANCE)module;
-}
+void PlatformSetResourceModule(void* module) { g_module = (HINSTANCE)module; }
 
 int PlatformLoadString(int id, char* buf, int size) {
   if (!buf || size <= 0) return 0;
@@ -111,17 +109,11 @@ uint64_t PlatformFileTimeNow() {
   return ((uint64_t)ft.dwHighDateTime << 32) | ft.dwLowDateTime;
 }
 
-int PlatformCopyFile(const char* from, const char* to) {
-  return CopyFileA(from, to, FALSE) ? 1 : 0;
-}
+int PlatformCopyFile(const char* from, const char* to) { return CopyFileA(from, to, FALSE) ? 1 : 0; }
 
-int PlatformDeleteFile(const char* path) {
-  return DeleteFileA(path) ? 1 : 0;
-}
+int PlatformDeleteFile(const char* path) { return DeleteFileA(path) ? 1 : 0; }
 
-int PlatformRenameFile(const char* from, const char* to) {
-  return MoveFileA(from, to) ? 1 : 0;
-}
+int PlatformRenameFile(const char* from, const char* to) { return MoveFileA(from, to) ? 1 : 0; }
 
 int PlatformReplaceFile(const char* from, const char* to) {
   if (!PlatformWriteAllowed()) return 0;
@@ -187,9 +179,7 @@ int PlatformMakeDirectory(const char* path) {
   return GetLastError() == ERROR_ALREADY_EXISTS && PlatformIsDirectory(path) ? 1 : 0;
 }
 
-int PlatformRemoveDirectory(const char* path) {
-  return RemoveDirectoryA(path) ? 1 : 0;
-}
+int PlatformRemoveDirectory(const char* path) { return RemoveDirectoryA(path) ? 1 : 0; }
 
 int64_t PlatformFileSize(const char* path) {
   WIN32_FILE_ATTRIBUTE_DATA d;
@@ -204,8 +194,7 @@ int PlatformListDirectory(const char* folder, const char* pattern, PlatformDirCa
   query += "*";
   WIN32_FIND_DATAA fd;
   HANDLE h = FindFirstFileA(query.c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE)
-    return GetLastError() == ERROR_FILE_NOT_FOUND ? 0 : -1;
+  if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND ? 0 : -1;
   int count = 0;
   do {
     if (!strcmp(fd.cFileName, ".") || !strcmp(fd.cFileName, "..")) continue;

@@ -28,8 +28,8 @@ const AttachmentStoreLayout kNoteStoreLayout = {"user/notes", 13, 2, 1};
 
 namespace {
 constexpr const char* kCategoryFolders[kAttachmentCategoryCount] = {
-    "constellations", "major solar system", "comets",          "minor planets",  "stars",
-    "galaxies",       "galaxy groups",      "quasars",         "planetary nebulae", "bright nebulae",
+    "constellations", "major solar system", "comets",           "minor planets",     "stars",
+    "galaxies",       "galaxy groups",      "quasars",          "planetary nebulae", "bright nebulae",
     "dark nebulae",   "open clusters",      "globular clusters"};
 
 #pragma pack(push, 1)
@@ -179,9 +179,7 @@ int AttachmentCategoryOf(uint32_t typeMask) {
   return category < kAttachmentCategoryCount ? category : -1;
 }
 
-int32_t AttachmentObjectKey(uint8_t source, int32_t id) {
-  return IsUserSource(source) ? (id | kObjectKeyUserBit) : id;
-}
+int32_t AttachmentObjectKey(uint8_t source, int32_t id) { return IsUserSource(source) ? (id | kObjectKeyUserBit) : id; }
 
 int CreateAttachmentIndexFile(const AttachmentStoreLayout* layout, int category) {
   const char* folder = AttachmentCategoryFolder(category);
@@ -212,8 +210,8 @@ int AttachmentIndexPath(const AttachmentStoreLayout* layout, uint32_t typeMask, 
   return IndexPathOfCategory(layout, category, out, size);
 }
 
-int AttachmentFilePath(const AttachmentStoreLayout* layout, uint8_t source, uint32_t typeMask, int32_t id,
-                       char* out, size_t size) {
+int AttachmentFilePath(const AttachmentStoreLayout* layout, uint8_t source, uint32_t typeMask, int32_t id, char* out,
+                       size_t size) {
   const char* folder = AttachmentCategoryFolder(AttachmentCategoryOf(typeMask));
   if (!folder) return 0;
   EnsureAttachmentIndexFiles(layout);

@@ -19,16 +19,16 @@
 
 struct ObjectRecord;
 
-constexpr int kAttachmentCategoryCount = 13;   // categories 0..12 have folders
+constexpr int kAttachmentCategoryCount = 13;  // categories 0..12 have folders
 constexpr int32_t kObjectKeyUserBit = 0x40000000;
 constexpr int32_t kObjectKeyStaleBit = 0x10000000;  // met in old files; cleared, never set
 constexpr int kRegistryTitleSize = 38;
 
 struct AttachmentStoreLayout {
-  const char* root;          // "user/links", "user/images", "user/notes"
-  int32_t headerSize;        // bytes before the first entry: 9, notes 13
-  int32_t entryInts;         // i32 per entry: 1 (key), notes 2 (number, key)
-  int caseSensitiveTitles;   // registry titles compared exactly (notes) or ignoring case
+  const char* root;         // "user/links", "user/images", "user/notes"
+  int32_t headerSize;       // bytes before the first entry: 9, notes 13
+  int32_t entryInts;        // i32 per entry: 1 (key), notes 2 (number, key)
+  int caseSensitiveTitles;  // registry titles compared exactly (notes) or ignoring case
 };
 extern const AttachmentStoreLayout kLinkStoreLayout;
 extern const AttachmentStoreLayout kImageStoreLayout;
@@ -65,8 +65,8 @@ int EnsureAttachmentIndexFiles(const AttachmentStoreLayout* layout);
 // a mask without a category or a path that does not fit.
 int AttachmentIndexPath(const AttachmentStoreLayout* layout, uint32_t typeMask, char* out, size_t size);
 // "<root>/<folder>/<id>.dat", or "<id>s.dat" for a user source (links and images). 1/0.
-int AttachmentFilePath(const AttachmentStoreLayout* layout, uint8_t source, uint32_t typeMask, int32_t id,
-                       char* out, size_t size);
+int AttachmentFilePath(const AttachmentStoreLayout* layout, uint8_t source, uint32_t typeMask, int32_t id, char* out,
+                       size_t size);
 
 // Loads all thirteen indexes (creating missing ones). 1; 0 on a bad signature, a count the file
 // cannot hold, a short read or a failed allocation, with nothing left allocated.
@@ -105,8 +105,7 @@ int32_t FindImportedSet(const AttachmentStoreLayout* layout, const char* title, 
 int RecordImportedSet(const AttachmentStoreLayout* layout, const char* title, const uint64_t* stamp);
 // Sets flags[pid] = 2 for every user object of `source` whose key is in its category's index,
 // for pid < length. 1 when the index was read whole, 0 otherwise and for a non-user source.
-int MarkUserObjectsWithAttachments(const AttachmentStoreLayout* layout, uint8_t source, uint8_t* flags,
-                                   int32_t length);
+int MarkUserObjectsWithAttachments(const AttachmentStoreLayout* layout, uint8_t source, uint8_t* flags, int32_t length);
 // The record an attached object's listing item stands for: id without the user bit, the
 // category's class bit and the category's source (its user source for a user key).
 void ObjectFromListItem(const AttachmentListItem* item, ObjectRecord* object);

@@ -17,8 +17,7 @@ constexpr uint32_t kStarMasks = 0xF0;
 int WriteListHeader(FILE* f, const ObjectRecord* object) {
   char text[96];
   int n = snprintf(text, sizeof text, "%d\nVER %d.%d%c\n%d %d %d\n", kFileSignature, kDataVersionMajor,
-                   kDataVersionMinor, kDataVersionLetter, (int)object->id, (int)object->source,
-                   (int)object->typeMask);
+                   kDataVersionMinor, kDataVersionLetter, (int)object->id, (int)object->source, (int)object->typeMask);
   return n > 0 && PlatformFileWrite(text, 1, (size_t)n, f) == (size_t)n ? 1 : 0;
 }
 }  // namespace
@@ -36,8 +35,7 @@ int ReadAttachmentLine(FILE* f, char* line) {
   } else {
     // Longer than the limit: the rest of the line is not part of any entry.
     int c;
-    while ((c = fgetc(f)) != EOF && c != '\n') {
-    }
+    while ((c = fgetc(f)) != EOF && c != '\n') {}
   }
   if (n > 0 && line[n - 1] == '\r') line[--n] = 0;
   return 1;
@@ -48,8 +46,7 @@ int ReadAttachmentListHeader(FILE* f, int32_t* id, int32_t* source, uint32_t* ty
   int signature = 0, major = 0, minor = 0;
   char letter = 0;
   if (!ReadAttachmentLine(f, line) || sscanf(line, "%d", &signature) != 1 || signature != kFileSignature) return 0;
-  if (!ReadAttachmentLine(f, line) || sscanf(line, "VER %d.%d%c", &major, &minor, &letter) != 3 || major <= 1)
-    return 0;
+  if (!ReadAttachmentLine(f, line) || sscanf(line, "VER %d.%d%c", &major, &minor, &letter) != 3 || major <= 1) return 0;
   long a = 0, b = 0, c = 0;
   if (!ReadAttachmentLine(f, line) || sscanf(line, "%ld %ld %ld", &a, &b, &c) != 3) return 0;
   *id = (int32_t)a;
@@ -60,7 +57,8 @@ int ReadAttachmentListHeader(FILE* f, int32_t* id, int32_t* source, uint32_t* ty
 
 FILE* OpenAttachmentList(const AttachmentStoreLayout* layout, const ObjectRecord* object, int match) {
   char path[260];
-  if (!layout || !object || !AttachmentFilePath(layout, object->source, object->typeMask, object->id, path, sizeof path))
+  if (!layout || !object ||
+      !AttachmentFilePath(layout, object->source, object->typeMask, object->id, path, sizeof path))
     return nullptr;
   FILE* f = PlatformFileOpen(path, "r+b");
   if (!f) {
@@ -166,8 +164,8 @@ int ResolveListOwner(const AttachmentStoreLayout* layout, ObjectRecord* object) 
   return present;
 }
 
-int PrepareListEntry(const AttachmentStoreLayout* layout, ObjectRecord* object, const char* first,
-                     const char* second, size_t maxLine) {
+int PrepareListEntry(const AttachmentStoreLayout* layout, ObjectRecord* object, const char* first, const char* second,
+                     size_t maxLine) {
   if (!object || !first || !*first) return -1;
   // A '#' in the first part or a line break in either would change what the line means.
   if (strchr(first, '#') || strpbrk(first, "\r\n") || strpbrk(second, "\r\n")) return 0;
@@ -191,8 +189,8 @@ int DeleteAttachmentList(const AttachmentStoreLayout* layout, ObjectRecord* obje
                                   AttachmentObjectKey(object->source, object->id));
 }
 
-int ReadBackedUpList(const char* path, int (*add)(ObjectRecord* object, const char* first, const char* second, void* ctx),
-                     void* ctx) {
+int ReadBackedUpList(const char* path,
+                     int (*add)(ObjectRecord* object, const char* first, const char* second, void* ctx), void* ctx) {
   FILE* f = PlatformFileOpen(path, "rb");
   if (!f) return 0;
   ObjectRecord object;

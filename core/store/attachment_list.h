@@ -56,12 +56,12 @@ int ResolveListOwner(const AttachmentStoreLayout* layout, ObjectRecord* object);
 // Checks an entry (no '#' in the first part, no line break, at most maxLine characters as a line)
 // and enters the object in its category index when it has no list yet. 1 ready to append, -1 no
 // first part or no category index, 0 refused or failed.
-int PrepareListEntry(const AttachmentStoreLayout* layout, ObjectRecord* object, const char* first,
-                     const char* second, size_t maxLine);
+int PrepareListEntry(const AttachmentStoreLayout* layout, ObjectRecord* object, const char* first, const char* second,
+                     size_t maxLine);
 // Deletes the object's list file and its key; with sameNameCheck nothing when the resolution
 // switched to another source. 1 done, 0 none or failure.
 int DeleteAttachmentList(const AttachmentStoreLayout* layout, ObjectRecord* object, int sameNameCheck);
 // Re-adds every entry of a backed-up list through `add` (which returns 0 to stop). 1, or 0
 // when the file does not read or an add stops it.
-int ReadBackedUpList(const char* path, int (*add)(ObjectRecord* object, const char* first, const char* second, void* ctx),
-                     void* ctx);
+int ReadBackedUpList(const char* path,
+                     int (*add)(ObjectRecord* object, const char* first, const char* second, void* ctx), void* ctx);

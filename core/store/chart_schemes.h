@@ -27,13 +27,13 @@ constexpr size_t kSchemePreferencesSize = 1849;  // ChartPreferences and the byt
 
 #pragma pack(push, 1)
 struct ChartScheme {
-    char name[kSchemeNameSize];                  // at most 45 characters, the rest zero
-    uint8_t preferences[kSchemePreferencesSize];
+  char name[kSchemeNameSize];  // at most 45 characters, the rest zero
+  uint8_t preferences[kSchemePreferencesSize];
 };
 struct SchemeRegistryEntry {
-    char title[kSchemeNameSize];  // a scheme name
-    uint8_t store;                // 0 user/ms.bin, 1 user/msp.bin
-    uint64_t stamp;               // FILETIME of the exchange file's header
+  char title[kSchemeNameSize];  // a scheme name
+  uint8_t store;                // 0 user/ms.bin, 1 user/msp.bin
+  uint64_t stamp;               // FILETIME of the exchange file's header
 };
 #pragma pack(pop)
 static_assert(sizeof(ChartScheme) == 1895, "chart scheme is 1895 bytes");

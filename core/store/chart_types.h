@@ -13,8 +13,8 @@
 #include <cstdio>
 
 constexpr const char* kChartTypeStorePath = "user/charts.bin";
-constexpr const char* kChartTypeSeedPath = "charts.bin";          // in the program folder
-constexpr const char* kBinocularChartTemplatePath = "binocc.bin"; // one record each
+constexpr const char* kChartTypeSeedPath = "charts.bin";           // in the program folder
+constexpr const char* kBinocularChartTemplatePath = "binocc.bin";  // one record each
 constexpr const char* kTelescopeChartTemplatePath = "scopec.bin";
 constexpr size_t kChartTypeRecordSize = 13569;
 // Byte of a record naming the instrument it was made for (low byte of its id; 0 none).

@@ -7,9 +7,7 @@
 #include <cstdlib>
 
 namespace {
-long RecordOffset(int32_t index, size_t recordSize) {
-  return (long)(kRecordCountSize + (size_t)index * recordSize);
-}
+long RecordOffset(int32_t index, size_t recordSize) { return (long)(kRecordCountSize + (size_t)index * recordSize); }
 
 int WriteRecordCount(FILE* file, int32_t count) {
   uint16_t stored = (uint16_t)count;

@@ -11,15 +11,15 @@
 #include <cstdio>
 
 struct ElementImport {
-    FILE* text;              // the text file, opened "r"
-    FILE* store;             // the user store's stream
-    int32_t countAtOpen;     // the store's record count when it was opened
-    int32_t count;           // the working count kept by the store operations
-    int32_t linesLeft;       // starts at 0, one less for every line read
-    int32_t linesPerStep;    // the line estimate over the steps asked for
-    int32_t linesInStep;
-    int32_t numberedOnly;    // minor planets: unnumbered objects are passed over
-    int32_t appended;        // records appended (minor planets: the pid pass is needed)
+  FILE* text;            // the text file, opened "r"
+  FILE* store;           // the user store's stream
+  int32_t countAtOpen;   // the store's record count when it was opened
+  int32_t count;         // the working count kept by the store operations
+  int32_t linesLeft;     // starts at 0, one less for every line read
+  int32_t linesPerStep;  // the line estimate over the steps asked for
+  int32_t linesInStep;
+  int32_t numberedOnly;  // minor planets: unnumbered objects are passed over
+  int32_t appended;      // records appended (minor planets: the pid pass is needed)
 };
 
 // Open the text file and the store; 1, or 0 when either does not open (nothing stays open).

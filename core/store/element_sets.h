@@ -13,8 +13,7 @@
 // first set of the next object (the record's pid is the object before; 0 at the start). *index
 // (may be null) gets the set's index. 0 at the end or on a failed read.
 template <class Record, class Reader, class Offset>
-int NextElementSet(FILE* f, Record* record, int32_t* index, int32_t pid, int32_t count, Reader read,
-                   Offset offset) {
+int NextElementSet(FILE* f, Record* record, int32_t* index, int32_t pid, int32_t count, Reader read, Offset offset) {
   if (f == nullptr || record == nullptr) return 0;
   long at = ftell(f);
   if (at < offset(0)) return 0;

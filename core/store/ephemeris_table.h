@@ -23,46 +23,46 @@ constexpr uint8_t kEphemerisNightly = 1;
 constexpr uint8_t kEphemerisBinaryOrbit = 2;
 // Step and span units.
 enum EphemerisUnit : uint8_t {
-    kUnitYears = 0,
-    kUnitMonths = 1,
-    kUnitWeeks = 2,
-    kUnitDays = 3,
-    kUnitHours = 4,
-    kUnitMinutes = 5,
+  kUnitYears = 0,
+  kUnitMonths = 1,
+  kUnitWeeks = 2,
+  kUnitDays = 3,
+  kUnitHours = 4,
+  kUnitMinutes = 5,
 };
 
 #pragma pack(push, 1)
 struct EphemerisRequest {
-    uint8_t kind;
-    int32_t id;             // default 10
-    int32_t source;         // ObjectSource; default 2 (with id 10 the Moon)
-    uint8_t component;      // kind 2: the double star's component; 255 none
-    ObserverSite site;
-    double start;           // Julian day (UT)
-    double step;            // in the step unit
-    uint8_t stepUnit;
-    double span;            // in the span unit
-    uint8_t spanUnit;
-    uint8_t frameKind;      // the tracker's frame; default 2
-    uint8_t evaluateVisibility;  // kind 0 keeps only rows passing the criteria; default 1
-    VisibilityCriteria criteria;
-    int32_t rowCount;
-    int32_t sortColumn;     // negative: none
+  uint8_t kind;
+  int32_t id;         // default 10
+  int32_t source;     // ObjectSource; default 2 (with id 10 the Moon)
+  uint8_t component;  // kind 2: the double star's component; 255 none
+  ObserverSite site;
+  double start;  // Julian day (UT)
+  double step;   // in the step unit
+  uint8_t stepUnit;
+  double span;  // in the span unit
+  uint8_t spanUnit;
+  uint8_t frameKind;           // the tracker's frame; default 2
+  uint8_t evaluateVisibility;  // kind 0 keeps only rows passing the criteria; default 1
+  VisibilityCriteria criteria;
+  int32_t rowCount;
+  int32_t sortColumn;  // negative: none
 };
 struct EphemerisRow {
-    double instant;         // kinds 0, 1: Julian day (UT)
-    double ra;              // radians in the request's frame
-    double dec;
-    double magnitude;
-    double earthDistance;   // kind 0: AU (the Moon: km)
-    double sunDistance;     // kind 0: AU (the Moon: 1.0)
-    double elongation;      // kind 0: radians
-    double darkness;        // kind 1: at the best instant, 0..1
-    double altitudeFraction;  // kind 1: at the best instant, fraction of 90 degrees
-    uint16_t packed;        // darkness (high byte) and altitude (low byte)
-    double year;            // kind 2: decimal year
-    double positionAngle;   // kind 2: degrees
-    double separation;      // kind 2: seconds of arc
+  double instant;  // kinds 0, 1: Julian day (UT)
+  double ra;       // radians in the request's frame
+  double dec;
+  double magnitude;
+  double earthDistance;     // kind 0: AU (the Moon: km)
+  double sunDistance;       // kind 0: AU (the Moon: 1.0)
+  double elongation;        // kind 0: radians
+  double darkness;          // kind 1: at the best instant, 0..1
+  double altitudeFraction;  // kind 1: at the best instant, fraction of 90 degrees
+  uint16_t packed;          // darkness (high byte) and altitude (low byte)
+  double year;              // kind 2: decimal year
+  double positionAngle;     // kind 2: degrees
+  double separation;        // kind 2: seconds of arc
 };
 #pragma pack(pop)
 static_assert(sizeof(EphemerisRequest) == 195, "ephemeris request is 195 bytes");

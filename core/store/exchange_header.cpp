@@ -67,8 +67,8 @@ int ReadExchangeHeader(FILE* file, ExchangeHeader* header, char** description) {
   return 1;
 }
 
-int UpdateExchangeCounts(FILE* file, ExchangeHeader* header, uint32_t objects, uint32_t logEntries,
-                         uint32_t notes, uint32_t links, uint32_t images) {
+int UpdateExchangeCounts(FILE* file, ExchangeHeader* header, uint32_t objects, uint32_t logEntries, uint32_t notes,
+                         uint32_t links, uint32_t images) {
   if (!file || !header) return 0;
   if (fseek(file, 0, SEEK_SET) != 0 || fread(header, sizeof *header, 1, file) != 1) return 0;
   header->objects = objects;

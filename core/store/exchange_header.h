@@ -29,17 +29,17 @@ constexpr int kExchangeTitleMax = 64;  // characters kept of a title
 
 #pragma pack(push, 1)
 struct ExchangeHeader {
-  FileSignature version;     // 55555, 2, 2, 'h'
-  uint8_t kind;              // ExchangeKind
-  char title[65];            // at most 64 characters, the rest zero
-  uint32_t objects;          // objects (observing lists: entries written)
-  uint32_t logEntries;       // log entries; kinds 6, 7 and 8 count their records here
+  FileSignature version;  // 55555, 2, 2, 'h'
+  uint8_t kind;           // ExchangeKind
+  char title[65];         // at most 64 characters, the rest zero
+  uint32_t objects;       // objects (observing lists: entries written)
+  uint32_t logEntries;    // log entries; kinds 6, 7 and 8 count their records here
   uint32_t notes;
   uint32_t links;
   uint32_t images;
-  uint32_t stampLow;         // FILETIME of the export (see StampExchangeHeader); 0 for kind 9
+  uint32_t stampLow;  // FILETIME of the export (see StampExchangeHeader); 0 for kind 9
   uint32_t stampHigh;
-  int32_t descriptionLength; // bytes of description text after the header, without its NUL
+  int32_t descriptionLength;  // bytes of description text after the header, without its NUL
 };
 #pragma pack(pop)
 static_assert(sizeof(ExchangeHeader) == 103, "exchange header is 103 bytes on disk");
@@ -68,7 +68,7 @@ int WriteExchangeHeader(FILE* file, const ExchangeHeader* header, const char* de
 int ReadExchangeHeader(FILE* file, ExchangeHeader* header, char** description);
 // Re-reads the header at the start of the file into `header`, sets the five counts and writes
 // it back. 1/0.
-int UpdateExchangeCounts(FILE* file, ExchangeHeader* header, uint32_t objects, uint32_t logEntries,
-                         uint32_t notes, uint32_t links, uint32_t images);
+int UpdateExchangeCounts(FILE* file, ExchangeHeader* header, uint32_t objects, uint32_t logEntries, uint32_t notes,
+                         uint32_t links, uint32_t images);
 // 1 when the header's signature and major version are accepted and its kind is `kind`.
 int ExchangeHeaderAccepted(const ExchangeHeader* header, uint8_t kind);

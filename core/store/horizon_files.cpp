@@ -16,21 +16,17 @@ constexpr double kPi = 3.14159265358979323846;
 // 10 degrees: the default horizon all round.
 constexpr double kDefaultHorizonAltitude = 0.17453292519943295;
 
-long BlockOffset(int32_t block) {
-  return (long)block * (long)sizeof(HorizonProfile);
-}
+long BlockOffset(int32_t block) { return (long)block * (long)sizeof(HorizonProfile); }
 
-int EnsureHorizonFolder() {
-  return EnsureFolder("user") && EnsureFolder(kHorizonFolder);
-}
+int EnsureHorizonFolder() { return EnsureFolder("user") && EnsureFolder(kHorizonFolder); }
 
 // Sets each point's declination from its azimuth and its altitude raised by the horizon dip,
 // at the site's latitude (its stored sine and cosine).
 void SetHorizonDeclinations(const ObserverSite* site, HorizonProfile* profile) {
   for (HorizonPoint& p : profile->points) {
     double h = p.altitude + site->horizonDip;
-    p.declination = SafeAsin(site->sinLatitude * std::sin(h) -
-                             site->cosLatitude * std::cos(h) * std::cos(p.azimuth + kPi));
+    p.declination =
+        SafeAsin(site->sinLatitude * std::sin(h) - site->cosLatitude * std::cos(h) * std::cos(p.azimuth + kPi));
   }
 }
 }  // namespace
@@ -66,9 +62,7 @@ int RenameHorizonFile(const char* oldName, const char* newName) {
 
 int DeleteHorizonFile(const char* siteName) {
   char path[96];
-  return HorizonFilePath(siteName, path, sizeof path) && PlatformFileExists(path) && PlatformDeleteFile(path)
-             ? 1
-             : 0;
+  return HorizonFilePath(siteName, path, sizeof path) && PlatformFileExists(path) && PlatformDeleteFile(path) ? 1 : 0;
 }
 
 int CreateDefaultHorizon(const ObserverSite* site) {

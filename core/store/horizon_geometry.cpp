@@ -20,10 +20,10 @@ constexpr int kSegments = kHorizonPoints - 1;
 
 // Where the diurnal circle of one declination meets the profile.
 struct ProfileCrossings {
-  int count;           // crossed segments
-  double riseHours;    // hour angle of the first crossed segment's crossing
-  double setHours;     // hour angle of the last crossed segment's crossing
-  double highest;      // highest and lowest declination of points 0..59
+  int count;         // crossed segments
+  double riseHours;  // hour angle of the first crossed segment's crossing
+  double setHours;   // hour angle of the last crossed segment's crossing
+  double highest;    // highest and lowest declination of points 0..59
   double lowest;
 };
 
@@ -98,9 +98,8 @@ int OneCrossingTime(const ObserverSite* site, double d, const HorizonProfile* pr
 double HourAngleFromAzAlt(const ObserverSite* site, double azimuthFromSouth, double altitude) {
   double c = std::cos(altitude);
   if (!site || c == 0.0) return 0.0;
-  double h = ReduceAngle(SafeAtan2(std::sin(azimuthFromSouth),
-                                   std::cos(azimuthFromSouth) * site->sinLatitude +
-                                       std::tan(altitude) * site->cosLatitude),
+  double h = ReduceAngle(SafeAtan2(std::sin(azimuthFromSouth), std::cos(azimuthFromSouth) * site->sinLatitude +
+                                                                   std::tan(altitude) * site->cosLatitude),
                          kTwoPi);
   if (h > kPi) h -= kTwoPi;
   return h * kHoursPerRadian;
@@ -129,8 +128,8 @@ int IsAboveHorizonAtHourAngle(const ObserverSite* site, double declination, cons
   return hourAngle <= c.setHours ? 1 : 0;
 }
 
-int HorizonCrossings(const ObserverSite* site, double declination, const HorizonProfile* profile,
-                     double hourAngle, double referenceHours, double* rise, double* set) {
+int HorizonCrossings(const ObserverSite* site, double declination, const HorizonProfile* profile, double hourAngle,
+                     double referenceHours, double* rise, double* set) {
   double r = -2.0, s = -2.0;
   ProfileCrossings c;
   int result = site && profile ? SolveCrossings(site, declination, profile, &c) : -1;
@@ -145,13 +144,13 @@ int HorizonCrossings(const ObserverSite* site, double declination, const Horizon
   return result;
 }
 
-int HorizonRiseTime(const ObserverSite* site, double declination, const HorizonProfile* profile,
-                    double hourAngle, double referenceHours, double* time) {
+int HorizonRiseTime(const ObserverSite* site, double declination, const HorizonProfile* profile, double hourAngle,
+                    double referenceHours, double* time) {
   return OneCrossingTime(site, declination, profile, hourAngle, referenceHours, 0, time);
 }
 
-int HorizonSetTime(const ObserverSite* site, double declination, const HorizonProfile* profile,
-                   double hourAngle, double referenceHours, double* time) {
+int HorizonSetTime(const ObserverSite* site, double declination, const HorizonProfile* profile, double hourAngle,
+                   double referenceHours, double* time) {
   return OneCrossingTime(site, declination, profile, hourAngle, referenceHours, 1, time);
 }
 

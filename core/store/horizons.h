@@ -82,14 +82,14 @@ int IsAboveHorizonAtHourAngle(const ObserverSite* site, double declination, cons
 // to solar hours), each brought within [-12, 12] by WrapHoursToHalfDay.
 // Returns 1 with both times; 0 with both 0 when the direction never sinks below the profile;
 // -1 with both -2 when it never clears it.
-int HorizonCrossings(const ObserverSite* site, double declination, const HorizonProfile* profile,
-                     double hourAngle, double referenceHours, double* rise, double* set);
+int HorizonCrossings(const ObserverSite* site, double declination, const HorizonProfile* profile, double hourAngle,
+                     double referenceHours, double* rise, double* set);
 // The rise alone: 1 with the time; 0 with 0 (always above); -1 with -1 (never above).
-int HorizonRiseTime(const ObserverSite* site, double declination, const HorizonProfile* profile,
-                    double hourAngle, double referenceHours, double* time);
+int HorizonRiseTime(const ObserverSite* site, double declination, const HorizonProfile* profile, double hourAngle,
+                    double referenceHours, double* time);
 // The set alone, with the same results.
-int HorizonSetTime(const ObserverSite* site, double declination, const HorizonProfile* profile,
-                   double hourAngle, double referenceHours, double* time);
+int HorizonSetTime(const ObserverSite* site, double declination, const HorizonProfile* profile, double hourAngle,
+                   double referenceHours, double* time);
 // Hour angle in hours, in (-12, 12], of the direction at azimuth A (radians from south,
 // westward) and altitude h: atan2(sin A, cos A sin lat + tan h cos lat). 0 when cos h is 0.
 double HourAngleFromAzAlt(const ObserverSite* site, double azimuthFromSouth, double altitude);

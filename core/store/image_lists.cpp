@@ -44,9 +44,7 @@ int RecordImportedImageSet(const char* title, const uint64_t* stamp) {
   return RecordImportedSet(kLayout, title, stamp);
 }
 
-FILE* OpenObjectImageFile(const ObjectRecord* object) {
-  return OpenAttachmentList(kLayout, object, kMaskSameCategory);
-}
+FILE* OpenObjectImageFile(const ObjectRecord* object) { return OpenAttachmentList(kLayout, object, kMaskSameCategory); }
 
 int AppendObjectImage(const ObjectRecord* object, const char* path, const char* description) {
   FILE* f = OpenObjectImageFile(object);
@@ -186,9 +184,9 @@ int ExportObjectImages(FILE* file, ObjectRecord* object) {
     strcat(line, "\n");
     int32_t n = (int32_t)strlen(line) + 1;
     ok = PlatformFileWrite(&marker, 1, 1, file) == 1 &&
-         (!found || PlatformFileWrite(&plate, sizeof plate, 1, file) == 1) &&
-         PlatformFileWrite(&n, 4, 1, file) == 1 && PlatformFileWrite(line, 1, (size_t)n, file) == (size_t)n &&
-         PlatformFileWrite(&size, 4, 1, file) == 1 && CopyFileBytes(image, file, size);
+         (!found || PlatformFileWrite(&plate, sizeof plate, 1, file) == 1) && PlatformFileWrite(&n, 4, 1, file) == 1 &&
+         PlatformFileWrite(line, 1, (size_t)n, file) == (size_t)n && PlatformFileWrite(&size, 4, 1, file) == 1 &&
+         CopyFileBytes(image, file, size);
     fclose(image);
     if (ok) ++written;
   }
@@ -216,8 +214,8 @@ int FreshImagePath(const std::string& folder, const std::string& name, std::stri
   std::string stem = name.substr(0, dot), extension = name.substr(dot);
   for (int i = 0; i < 1000; ++i) {
     std::string candidate = i == 0 ? name : stem + "-" + std::to_string(i) + extension;
-    if (candidate.size() > kNameMax) candidate = stem.substr(0, kNameMax - extension.size() - 6) + "-" +
-                                                 std::to_string(i) + extension;
+    if (candidate.size() > kNameMax)
+      candidate = stem.substr(0, kNameMax - extension.size() - 6) + "-" + std::to_string(i) + extension;
     std::string full = folder + "/" + candidate;
     if (!PathExists(full.c_str())) {
       *path = full;
@@ -339,8 +337,7 @@ int BackupImages(const char* folder, const char* date, int withFiles) {
       char line[kAttachmentLineSize], path[kAttachmentLineSize], description[kAttachmentLineSize];
       if (ReadAttachmentListHeader(list, &id, &source, &mask))
         while (ReadAttachmentLine(list, line))
-          if (SplitAttachmentLine(line, path, description))
-            CopyFileChunked(path, (to + "/" + NameOf(path)).c_str());
+          if (SplitAttachmentLine(line, path, description)) CopyFileChunked(path, (to + "/" + NameOf(path)).c_str());
       fclose(list);
     }
   }

@@ -20,9 +20,7 @@ constexpr double kPi = 3.14159265358979323846264338327950;
 constexpr int32_t kMaxNameLength = kImagePlateNameSize - 1;
 constexpr const char* kImageExtensions[] = {"gif", "bmp", "jpg", "jpeg", "fits", "fit"};
 
-long PlateOffset(int32_t index) {
-  return kImagePlateFirstOffset + (long)sizeof(ImagePlate) * index;
-}
+long PlateOffset(int32_t index) { return kImagePlateFirstOffset + (long)sizeof(ImagePlate) * index; }
 
 void LowerCase(char* s) {
   for (; *s; ++s) *s = (char)tolower((unsigned char)*s);
@@ -187,9 +185,7 @@ FILE* OpenImagePlates(int32_t* count) {
   return f;
 }
 
-int RewindImagePlates(FILE* f) {
-  return f != nullptr && fseek(f, kImagePlateFirstOffset, SEEK_SET) == 0 ? 1 : 0;
-}
+int RewindImagePlates(FILE* f) { return f != nullptr && fseek(f, kImagePlateFirstOffset, SEEK_SET) == 0 ? 1 : 0; }
 
 int ReadNextImagePlate(FILE* f, ImagePlate* plate) {
   if (f == nullptr || plate == nullptr) return 0;

@@ -29,20 +29,20 @@ constexpr uint32_t kPlateDrawImage = 0x1;  // clear: outline only
 
 #pragma pack(push, 1)
 struct ImagePlate {
-  double ra;                          // image centre, radians
+  double ra;  // image centre, radians
   double dec;
-  double height;                      // angular height, radians
+  double height;  // angular height, radians
   int32_t widthPixels;
   int32_t heightPixels;
-  double rotation;                    // radians
-  uint8_t projection;                 // 0 none given, 1 cylindrical, 2 orthographic
-  uint8_t imageType;                  // ImagePlateType
-  uint32_t flags;                     // kPlateDrawImage; other bits 0
-  int32_t contrast;                   // written as 0 by every maker
-  int32_t brightness;                 // 0
-  int32_t invert;                     // 0
-  char fileName[kImagePlateNameSize]; // lower case, the name in user/images/
-  char comment[kImagePlateNameSize];  // at most 64 characters
+  double rotation;                     // radians
+  uint8_t projection;                  // 0 none given, 1 cylindrical, 2 orthographic
+  uint8_t imageType;                   // ImagePlateType
+  uint32_t flags;                      // kPlateDrawImage; other bits 0
+  int32_t contrast;                    // written as 0 by every maker
+  int32_t brightness;                  // 0
+  int32_t invert;                      // 0
+  char fileName[kImagePlateNameSize];  // lower case, the name in user/images/
+  char comment[kImagePlateNameSize];   // at most 64 characters
 };
 #pragma pack(pop)
 static_assert(sizeof(ImagePlate) == 188, "image plate is 188 bytes");

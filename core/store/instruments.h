@@ -19,58 +19,58 @@ constexpr int kInstrumentNameSize = 30;
 constexpr int32_t kMaxInstruments = 65535;
 
 enum InstrumentKind : uint8_t {
-    kInstrumentTelescope = 0,
-    kInstrumentBinoculars = 1,
-    kInstrumentNakedEye = 2,
+  kInstrumentTelescope = 0,
+  kInstrumentBinoculars = 1,
+  kInstrumentNakedEye = 2,
 };
 
 #pragma pack(push, 1)
 // One eyepiece slot of TelescopeOptics as stored (60 bytes; one byte unused after the id).
 struct StoredEyepiece {
-    double focalLength;
-    double apparentField;
-    double multiplier;
-    uint8_t id;
-    uint8_t unused;
-    int16_t kind;
-    char name[kEyepieceNameSize];
+  double focalLength;
+  double apparentField;
+  double multiplier;
+  uint8_t id;
+  uint8_t unused;
+  int16_t kind;
+  char name[kEyepieceNameSize];
 };
 
 // TelescopeOptics as stored in instrument records and log entries (4,342 bytes).
 struct StoredTelescopeOptics {
-    uint8_t type;
-    double aperture;
-    double focalLength;
-    double focalRatio;
-    uint8_t mirrored;              // +25: 1 normal, 0 mirrored
-    uint8_t inverted;              // +26: 1 normal, 0 flipped
-    double cleanliness;
-    char name[kTelescopeNameSize]; // +35
-    StoredEyepiece eyepieces[kEyepieceSlots];
-    double limitingMagnitude;
-    double maxMagnification;
-    double resolution;
-    uint8_t currentEyepiece;
-    double magnification;          // +4326
-    double trueField;              // +4334 radians
+  uint8_t type;
+  double aperture;
+  double focalLength;
+  double focalRatio;
+  uint8_t mirrored;  // +25: 1 normal, 0 mirrored
+  uint8_t inverted;  // +26: 1 normal, 0 flipped
+  double cleanliness;
+  char name[kTelescopeNameSize];  // +35
+  StoredEyepiece eyepieces[kEyepieceSlots];
+  double limitingMagnitude;
+  double maxMagnification;
+  double resolution;
+  uint8_t currentEyepiece;
+  double magnification;  // +4326
+  double trueField;      // +4334 radians
 };
 
 struct InstrumentRecord {
-    uint16_t id;                   // unique in the file, given by AppendInstrument
-    uint8_t finder;                // 2 or more: a magnifying finder (finderOptics)
-    uint8_t dialogByte3;           // the instrument dialogs'; 0 for the naked eye
-    uint8_t kind;                  // InstrumentKind
-    uint8_t reflexSight;           // bit 0 present; bits 4-7 style (0 bullseye, 1 cross hairs)
-    float ringRadius[3];           // bullseye rings, radians
-    uint8_t dialogBytes18[12];     // the instrument dialogs'
-    uint8_t preferredEyepiece;     // 0 or 255: none
-    StoredTelescopeOptics main;
-    uint8_t dialogByte4373;
-    StoredTelescopeOptics finderOptics;
-    uint8_t dialogByte8716;
-    uint8_t mount;                 // 0 alt-azimuth, 1 equatorial
-    char name[kInstrumentNameSize];  // unique by exact comparison
-    uint16_t dialogWord8748;
+  uint16_t id;                // unique in the file, given by AppendInstrument
+  uint8_t finder;             // 2 or more: a magnifying finder (finderOptics)
+  uint8_t dialogByte3;        // the instrument dialogs'; 0 for the naked eye
+  uint8_t kind;               // InstrumentKind
+  uint8_t reflexSight;        // bit 0 present; bits 4-7 style (0 bullseye, 1 cross hairs)
+  float ringRadius[3];        // bullseye rings, radians
+  uint8_t dialogBytes18[12];  // the instrument dialogs'
+  uint8_t preferredEyepiece;  // 0 or 255: none
+  StoredTelescopeOptics main;
+  uint8_t dialogByte4373;
+  StoredTelescopeOptics finderOptics;
+  uint8_t dialogByte8716;
+  uint8_t mount;                   // 0 alt-azimuth, 1 equatorial
+  char name[kInstrumentNameSize];  // unique by exact comparison
+  uint16_t dialogWord8748;
 };
 #pragma pack(pop)
 static_assert(sizeof(StoredEyepiece) == 60, "eyepiece slot");
@@ -82,11 +82,12 @@ static_assert(offsetof(StoredTelescopeOptics, mirrored) == 25 && offsetof(Stored
               "optics layout");
 static_assert(sizeof(InstrumentRecord) == 8750, "instrument record");
 static_assert(offsetof(InstrumentRecord, kind) == 4 && offsetof(InstrumentRecord, ringRadius) == 6 &&
-                  offsetof(InstrumentRecord, dialogBytes18) == 18 && offsetof(InstrumentRecord, preferredEyepiece) == 30 &&
-                  offsetof(InstrumentRecord, main) == 31 && offsetof(InstrumentRecord, dialogByte4373) == 4373 &&
-                  offsetof(InstrumentRecord, finderOptics) == 4374 && offsetof(InstrumentRecord, dialogByte8716) == 8716 &&
-                  offsetof(InstrumentRecord, mount) == 8717 && offsetof(InstrumentRecord, name) == 8718 &&
-                  offsetof(InstrumentRecord, dialogWord8748) == 8748,
+                  offsetof(InstrumentRecord, dialogBytes18) == 18 &&
+                  offsetof(InstrumentRecord, preferredEyepiece) == 30 && offsetof(InstrumentRecord, main) == 31 &&
+                  offsetof(InstrumentRecord, dialogByte4373) == 4373 &&
+                  offsetof(InstrumentRecord, finderOptics) == 4374 &&
+                  offsetof(InstrumentRecord, dialogByte8716) == 8716 && offsetof(InstrumentRecord, mount) == 8717 &&
+                  offsetof(InstrumentRecord, name) == 8718 && offsetof(InstrumentRecord, dialogWord8748) == 8748,
               "instrument layout");
 
 // The stored optics into the working record and back, field by field.

@@ -28,25 +28,25 @@
 typedef int (*ListEntryLoader)(ObjectRecord* rec, double h0, const ObserverSite* site, const AstroTime* time);
 
 struct ListEvaluation {
-    ObserverSite site;
-    AstroTime night;            // the night's local midnight, or the instant in real-time mode
-    VisibilityCriteria criteria;
-    double magnitudeLimit;      // an entry not below it is not visible
-    int16_t count;
-    uint8_t hideSelected;
-    uint8_t reevaluateAll;
-    const volatile int32_t* abort;
-    uint8_t realTime;
-    uint8_t distanceOption;
-    double referenceRa, referenceDec;
-    uint8_t darknessCheck;
-    HorizonProfile profile;     // first azimuth kNoHorizonProfile while none is loaded
-    LoggedObjectLists logged;
-    int loggedLoaded;
-    int32_t next;               // index of the next entry to read
-    SunMoonTimes times;         // the night's, computed once when the caller gives none
-    int haveTimes;
-    ListEntryLoader load;
+  ObserverSite site;
+  AstroTime night;  // the night's local midnight, or the instant in real-time mode
+  VisibilityCriteria criteria;
+  double magnitudeLimit;  // an entry not below it is not visible
+  int16_t count;
+  uint8_t hideSelected;
+  uint8_t reevaluateAll;
+  const volatile int32_t* abort;
+  uint8_t realTime;
+  uint8_t distanceOption;
+  double referenceRa, referenceDec;
+  uint8_t darknessCheck;
+  HorizonProfile profile;  // first azimuth kNoHorizonProfile while none is loaded
+  LoggedObjectLists logged;
+  int loggedLoaded;
+  int32_t next;        // index of the next entry to read
+  SunMoonTimes times;  // the night's, computed once when the caller gives none
+  int haveTimes;
+  ListEntryLoader load;
 };
 
 // Fills the context and stands the file at entry 0. The header is rewritten with the current

@@ -26,9 +26,9 @@ constexpr int16_t kListExchangeImages = 8;
 
 #pragma pack(push, 1)
 struct ListExchangeTitle {
-    char title[kListTitleSize];
-    int16_t entryCount;  // entry records that follow
-    int16_t options;
+  char title[kListTitleSize];
+  int16_t entryCount;  // entry records that follow
+  int16_t options;
 };
 #pragma pack(pop)
 static_assert(sizeof(ListExchangeTitle) == 52 && offsetof(ListExchangeTitle, options) == 50, "title block layout");
@@ -45,24 +45,23 @@ int ExportObservingList(FILE* f, int32_t list, int16_t options, ListExchangeProg
 
 // One running import.
 struct ListImport {
-    FILE* file;
-    FILE* listFile;
-    int32_t list;          // the list being filled
-    int32_t replaces;      // the list of the same title that it replaces on success, or -1
-    int32_t toRead;
-    int32_t read;
-    int32_t count;         // the filled list's entry count
-    int32_t chunk;         // entries per step (0: one per step)
-    int32_t inChunk;
-    int16_t options;
-    uint64_t stamp;
-    char* description;     // written into the list on success
+  FILE* file;
+  FILE* listFile;
+  int32_t list;      // the list being filled
+  int32_t replaces;  // the list of the same title that it replaces on success, or -1
+  int32_t toRead;
+  int32_t read;
+  int32_t count;  // the filled list's entry count
+  int32_t chunk;  // entries per step (0: one per step)
+  int32_t inChunk;
+  int16_t options;
+  uint64_t stamp;
+  char* description;  // written into the list on success
 };
 // Opens and checks the file, makes the list to fill and reads the title block. `percent` of the
 // entries are read per step. The header and a malloc'd copy of the description (the caller
 // frees it) are handed out when asked for. 1/0 (nothing is left open or changed on 0).
-int ImportObservingList(ListImport* import, const char* path, int percent, ExchangeHeader* header,
-                        char** description);
+int ImportObservingList(ListImport* import, const char* path, int percent, ExchangeHeader* header, char** description);
 // Imports one step of entries: 1 more to come, 0 all done, -1 failed. `imagesFolder` is for
 // image blocks, which this build does not read.
 int ImportListEntries(ListImport* import, const char* imagesFolder);

@@ -29,23 +29,23 @@ constexpr int kLogRegistryTitleMax = 37;
 
 // Folder bits of a kind-7 comment record.
 enum LogCommentFolderBit : int16_t {
-    kLogCommentClass = 1,
-    kLogCommentNight = 2,
-    kLogCommentObserver = 4,
-    kLogCommentLocation = 8,
-    kLogCommentInstrument = 16,
-    kLogCommentConstellation = 32,
+  kLogCommentClass = 1,
+  kLogCommentNight = 2,
+  kLogCommentObserver = 4,
+  kLogCommentLocation = 8,
+  kLogCommentInstrument = 16,
+  kLogCommentConstellation = 32,
 };
 
 #pragma pack(push, 1)
 struct LogRegistryEntry {
-    char title[38];  // at most 37 characters and a NUL
-    uint64_t stamp;  // FILETIME of the exchange file
+  char title[38];  // at most 37 characters and a NUL
+  uint64_t stamp;  // FILETIME of the exchange file
 };
 struct LogCommentRecord {
-    int16_t folderBit;
-    int32_t length;  // text length + 1
-    char key[128];
+  int16_t folderBit;
+  int32_t length;  // text length + 1
+  char key[128];
 };
 #pragma pack(pop)
 static_assert(sizeof(LogRegistryEntry) == 46 && offsetof(LogRegistryEntry, stamp) == 38, "registry entry layout");
@@ -82,8 +82,8 @@ int FinishLogExport(FILE* f, int32_t count);
 // are not added twice); -1 for a file of another kind or a failed read or add; 0 when the file
 // cannot be opened. The header and description (malloc'd, the caller frees it) are handed out
 // when asked for.
-int32_t ImportLogEntryFile(const char* path, ExchangeHeader* header, char** description,
-                           LogExchangeProgress progress, void* context);
+int32_t ImportLogEntryFile(const char* path, ExchangeHeader* header, char** description, LogExchangeProgress progress,
+                           void* context);
 // Reads entry records from the stream's position up to the i32 0 end marker, each added to the
 // log; user objects are found in or added to the local database. The number read, -1 on failure.
 int32_t ImportLogEntryRecords(FILE* f, int32_t expected, LogExchangeProgress progress, void* context);
@@ -94,8 +94,8 @@ int32_t ImportLogEntryRecords(FILE* f, int32_t expected, LogExchangeProgress pro
 int32_t ExportLogComments(int folderBits, const char* path, const char* title, const char* description);
 // Merges the comments of a kind-7 file into the local ones: the number merged; -1 for a bad
 // file or a failed read.
-int32_t ImportLogComments(const char* path, ExchangeHeader* header, char** description,
-                          LogExchangeProgress progress, void* context);
+int32_t ImportLogComments(const char* path, ExchangeHeader* header, char** description, LogExchangeProgress progress,
+                          void* context);
 // Merges one comment: 1 merged, 2 already contained, 0 for a folder bit not listed, a key that
 // does not parse, or a failure. Named keys reach the file system only escaped.
 int ImportLogComment(const LogCommentRecord* record, const char* text);
@@ -115,21 +115,21 @@ int32_t ImportLogNotes(const char* path, ExchangeHeader* header, char** descript
 // ---- Backup and restore ----------------------------------------------------------------------
 // Results of RestoreObservingLog.
 enum LogRestoreResult : int {
-    kLogRestored = 1,
-    kLogRestoreRollBackFailed = -1,
-    kLogRestoreNoBackup = -100,
-    kLogRestoreSaveClasses = -101,
-    kLogRestoreSaveMisc = -102,
-    kLogRestoreSaveIndexes = -103,
-    kLogRestoreClearClasses = -104,
-    kLogRestoreClearIndexes = -105,
-    kLogRestoreOpenEntry = -500,
-    kLogRestoreReadEntry = -501,
-    kLogRestoreAddEntry = -502,
-    kLogRestoreOpenNote = -600,
-    kLogRestoreReadNote = -601,
-    kLogRestoreAddNote = -602,
-    kLogRestoreCopyComments = -700,
+  kLogRestored = 1,
+  kLogRestoreRollBackFailed = -1,
+  kLogRestoreNoBackup = -100,
+  kLogRestoreSaveClasses = -101,
+  kLogRestoreSaveMisc = -102,
+  kLogRestoreSaveIndexes = -103,
+  kLogRestoreClearClasses = -104,
+  kLogRestoreClearIndexes = -105,
+  kLogRestoreOpenEntry = -500,
+  kLogRestoreReadEntry = -501,
+  kLogRestoreAddEntry = -502,
+  kLogRestoreOpenNote = -600,
+  kLogRestoreReadNote = -601,
+  kLogRestoreAddNote = -602,
+  kLogRestoreCopyComments = -700,
 };
 // 1; 2 when this backup's "/logs" folder exists already (nothing copied); 0 on failure.
 int BackupObservingLog(const char* folder, const char* date);

@@ -20,7 +20,7 @@
 struct ObjectRecord;
 struct ExchangeHeader;
 
-constexpr int kNoteTitleSize = 65;         // at most 64 characters
+constexpr int kNoteTitleSize = 65;  // at most 64 characters
 constexpr int kNoteExchangeTitleSize = 60;
 constexpr int32_t kNoteTextMax = 1 << 20;  // longest note text taken from a file, NUL included
 

@@ -62,10 +62,6 @@ int FindObserverByName(FILE* store, ObserverProfile* profile, int32_t* index) {
   return 0;
 }
 
-int BackupObservers() {
-  return CopyCountedRecords(kObserverStorePath, kObserverBackupPath, sizeof(ObserverProfile));
-}
+int BackupObservers() { return CopyCountedRecords(kObserverStorePath, kObserverBackupPath, sizeof(ObserverProfile)); }
 
-int RestoreObservers() {
-  return CopyCountedRecords(kObserverBackupPath, kObserverStorePath, sizeof(ObserverProfile));
-}
+int RestoreObservers() { return CopyCountedRecords(kObserverBackupPath, kObserverStorePath, sizeof(ObserverProfile)); }

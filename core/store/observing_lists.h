@@ -37,20 +37,20 @@ constexpr uint8_t kListEntryLogged = 0x80;    // ObjectRecord::component
 
 #pragma pack(push, 1)
 struct ListSlot {
-    char title[kListTitleSize];  // NUL-terminated
-    int16_t entryCount;          // -1: a free slot
-    uint64_t stamp;              // FILETIME of the exchange set the list came from; 0: the user's own
+  char title[kListTitleSize];  // NUL-terminated
+  int16_t entryCount;          // -1: a free slot
+  uint64_t stamp;              // FILETIME of the exchange set the list came from; 0: the user's own
 };
 struct ListFileHeader {
-    FileSignature signature;     // 55555, 2, 2, 'h'
-    uint8_t reserved[2];
-    double evaluatedAt;          // T of dynamical time of the last visibility evaluation
-    double longitude;            // radians, west positive
-    double latitude;
-    double elevation;            // metres
-    double zoneOffset;           // hours
-    uint8_t dstMode;
-    uint8_t reevaluate;          // 1: the entries' visibility values are stale
+  FileSignature signature;  // 55555, 2, 2, 'h'
+  uint8_t reserved[2];
+  double evaluatedAt;  // T of dynamical time of the last visibility evaluation
+  double longitude;    // radians, west positive
+  double latitude;
+  double elevation;   // metres
+  double zoneOffset;  // hours
+  uint8_t dstMode;
+  uint8_t reevaluate;  // 1: the entries' visibility values are stale
 };
 #pragma pack(pop)
 static_assert(sizeof(ListSlot) == 58, "list slot is 58 bytes");

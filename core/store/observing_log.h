@@ -31,19 +31,19 @@
 #include "store/sites_store.h"
 
 // ---- Classes ---------------------------------------------------------------------------------
-constexpr int kLogClassCount = 13;          // classes 0..12
+constexpr int kLogClassCount = 13;           // classes 0..12
 constexpr int kLogClassFolderNameSize = 19;  // at most 18 characters and the NUL
 constexpr int32_t kLogUserKeyBit = 0x40000000;
 constexpr const char* kLogFolder = "user/log";
 
 // The six index folders, in their fixed order.
 enum LogIndexKind : int {
-    kLogIndexClass = 0,
-    kLogIndexNight = 1,
-    kLogIndexLocation = 2,
-    kLogIndexObserver = 3,
-    kLogIndexInstrument = 4,
-    kLogIndexConstellation = 5,
+  kLogIndexClass = 0,
+  kLogIndexNight = 1,
+  kLogIndexLocation = 2,
+  kLogIndexObserver = 3,
+  kLogIndexInstrument = 4,
+  kLogIndexConstellation = 5,
 };
 constexpr int kLogIndexKinds = 6;
 
@@ -58,48 +58,48 @@ constexpr size_t kLogFilterNameSize = 65;
 
 #pragma pack(push, 1)
 struct LogIndexRecord {
-    int32_t key;       // object id, bit 30 for a user object
-    int32_t logClass;  // 0..12
-    int32_t entry;     // entry number in the class folder
+  int32_t key;       // object id, bit 30 for a user object
+  int32_t logClass;  // 0..12
+  int32_t entry;     // entry number in the class folder
 };
 
 struct LogEntry {
-    uint16_t reserved;
-    uint8_t version[3];  // 2, 2, 'h'
-    double julianDay;    // instant of the observation, UT
-    ObserverSite site;
-    SiteExtras extras;
-    uint8_t source;      // ObjectSource
-    int32_t id;          // without bit 30
-    uint32_t typeMask;   // ObjectTypeMask
-    ObserverProfile observer;
-    uint8_t instrument[kLogInstrumentSize];
-    char conditions[kLogConditionsSize];
-    int32_t commentLength;  // including the NUL; 1 without a comment
+  uint16_t reserved;
+  uint8_t version[3];  // 2, 2, 'h'
+  double julianDay;    // instant of the observation, UT
+  ObserverSite site;
+  SiteExtras extras;
+  uint8_t source;     // ObjectSource
+  int32_t id;         // without bit 30
+  uint32_t typeMask;  // ObjectTypeMask
+  ObserverProfile observer;
+  uint8_t instrument[kLogInstrumentSize];
+  char conditions[kLogConditionsSize];
+  int32_t commentLength;  // including the NUL; 1 without a comment
 };
 
 struct LogSummaryRecord {
-    int32_t entry;
-    uint8_t source;
-    int32_t id;
-    uint32_t typeMask;
-    AstroTime time;  // the entry's instant at its site
-    ObserverSite site;
-    ObserverProfile observer;
-    uint8_t instrument[kLogInstrumentSize];
-    uint8_t constellation;  // of the object at the entry's instant, 255 unknown
+  int32_t entry;
+  uint8_t source;
+  int32_t id;
+  uint32_t typeMask;
+  AstroTime time;  // the entry's instant at its site
+  ObserverSite site;
+  ObserverProfile observer;
+  uint8_t instrument[kLogInstrumentSize];
+  uint8_t constellation;  // of the object at the entry's instant, 255 unknown
 };
 
 struct LogNoteHeader {
-    uint16_t signature;  // 55555
-    uint8_t version[3];  // 2, 2, 'h'
-    char name[49];
-    int32_t length;  // text length without the NUL
+  uint16_t signature;  // 55555
+  uint8_t version[3];  // 2, 2, 'h'
+  char name[49];
+  int32_t length;  // text length without the NUL
 };
 
 struct LogNoteIndexEntry {
-    char name[49];
-    int32_t number;
+  char name[49];
+  int32_t number;
 };
 #pragma pack(pop)
 
@@ -164,9 +164,9 @@ int WriteLogFileWhole(const char* path, const void* head, size_t headSize, const
 // ---- Index files -----------------------------------------------------------------------------
 // An open index file with the path it was opened from (rewrites replace it whole).
 struct LogIndexFile {
-    FILE* file;
-    int32_t count;  // as read at the open
-    char path[260];
+  FILE* file;
+  int32_t count;  // as read at the open
+  char path[260];
 };
 
 // The night of an observation: the local calendar date of the local time minus 12 hours at the
@@ -217,10 +217,10 @@ int RemoveLogIndexRecord(LogIndexFile* index, const ObjectRecord* object);
 // ---- Scans of the index folders --------------------------------------------------------------
 // The *.idx files of one index folder, in the order the file system lists them.
 struct LogIndexScan {
-    int kind;
-    int32_t count;
-    int32_t next;
-    char (*names)[260];
+  int kind;
+  int32_t count;
+  int32_t next;
+  char (*names)[260];
 };
 // 1 when the folder holds a first index file; EndLogIndexScan releases the state either way.
 int BeginLogIndexScan(int kind, LogIndexScan* scan);
@@ -306,8 +306,8 @@ void LogSummaryIndexKey(const LogSummaryRecord* s, int kind, int32_t logClass, i
                         size_t* nameSize);
 // What IndexLogSummary changed, so that a failed add can take it back.
 struct LogIndexUndo {
-    int put[kLogIndexKinds];            // 1 where a record was put
-    int32_t previousEntry[kLogIndexKinds];  // the entry it named before, -1 when it was new
+  int put[kLogIndexKinds];                // 1 where a record was put
+  int32_t previousEntry[kLogIndexKinds];  // the entry it named before, -1 when it was new
 };
 // Puts the summary's object into its six indexes (class, night, observer, instrument, site,
 // constellation; keys without an index file are passed over). 1, 0 at the first failure.
@@ -328,8 +328,8 @@ int ReadLogSummaries(uint32_t typeMask, int32_t id, int isUser, LogSummaryRecord
 // ---- Logged objects --------------------------------------------------------------------------
 // The key lists of the thirteen pid.bin files.
 struct LoggedObjectLists {
-    int32_t* keys[kLogClassCount];
-    int32_t counts[kLogClassCount];
+  int32_t* keys[kLogClassCount];
+  int32_t counts[kLogClassCount];
 };
 // 1; 0 with everything released when a pid.bin cannot be read or memory runs out.
 int LoadLoggedObjectLists(LoggedObjectLists* lists);
@@ -347,30 +347,30 @@ int MarkLoggedUserObjects(int source, uint8_t* flags, int32_t length);
 // total flag bytes; a byte is a class or constellation number (or scan position flag), 0xFF
 // when not selected; `selected` counts the others.
 struct LogSelection {
-    int32_t total;
-    int32_t selected;
-    uint8_t* flags;
+  int32_t total;
+  int32_t selected;
+  uint8_t* flags;
 };
 int InitLogSelection(LogSelection* selection, int32_t total, int32_t selected);
 void FreeLogSelection(LogSelection* selection);
 
 struct LogSearchFilter {
-    LogSelection classes;
-    LogSelection constellations;
-    char (*observers)[kLogFilterNameSize];
-    char (*sites)[kLogFilterNameSize];
-    char (*instruments)[kLogFilterNameSize];
-    int32_t observerCount;
-    int32_t siteCount;
-    int32_t instrumentCount;
-    int32_t fromYear, fromMonth, fromDay, toYear, toMonth, toDay;
+  LogSelection classes;
+  LogSelection constellations;
+  char (*observers)[kLogFilterNameSize];
+  char (*sites)[kLogFilterNameSize];
+  char (*instruments)[kLogFilterNameSize];
+  int32_t observerCount;
+  int32_t siteCount;
+  int32_t instrumentCount;
+  int32_t fromYear, fromMonth, fromDay, toYear, toMonth, toDay;
 };
 
 #pragma pack(push, 1)
 struct LogSearchHit {
-    uint8_t source;
-    int32_t id;  // bit 30 for a user object
-    uint32_t typeMask;
+  uint8_t source;
+  int32_t id;  // bit 30 for a user object
+  uint32_t typeMask;
 };
 #pragma pack(pop)
 static_assert(sizeof(LogSearchHit) == 9, "search hit is 9 bytes");
@@ -378,9 +378,9 @@ static_assert(sizeof(LogSearchHit) == 9, "search hit is 9 bytes");
 // Copies the selections and dates; the observer, site and instrument selections are by scan
 // position of their index folders and their names are copied. The selections stay the
 // caller's (the filter holds copies of the class and constellation bytes). 1/0.
-int BuildLogSearchFilter(LogSearchFilter* filter, int32_t fromYear, int32_t fromMonth, int32_t fromDay,
-                         int32_t toYear, int32_t toMonth, int32_t toDay, const LogSelection* classes,
-                         const LogSelection* observers, const LogSelection* sites, const LogSelection* instruments,
+int BuildLogSearchFilter(LogSearchFilter* filter, int32_t fromYear, int32_t fromMonth, int32_t fromDay, int32_t toYear,
+                         int32_t toMonth, int32_t toDay, const LogSelection* classes, const LogSelection* observers,
+                         const LogSelection* sites, const LogSelection* instruments,
                          const LogSelection* constellations);
 void FreeLogSearchFilter(LogSearchFilter* filter);
 // The objects with an entry that passes the filter, in class order: 1 when there is at least

@@ -9,9 +9,7 @@
 
 namespace {
 // Key 0 ends the chain and can never name a blob; keys compare as 16-bit values.
-uint16_t BlobKey(int key) {
-  return (uint16_t)key;
-}
+uint16_t BlobKey(int key) { return (uint16_t)key; }
 
 // Copies `length` bytes from `in` to the twin in chunks, so that a damaged length field never
 // leads to one huge allocation. 1/0.
@@ -40,7 +38,7 @@ int RewriteSettingsStore(uint16_t key, const void* blob, int32_t length) {
   int found = 0, ok = 0;
   for (;;) {
     SettingsBlobHeader h;
-    if (fread(&h, sizeof h, 1, in) != 1) break;             // no end marker: refuse
+    if (fread(&h, sizeof h, 1, in) != 1) break;  // no end marker: refuse
     if (h.key == 0) {
       ok = 1;
       break;
@@ -69,9 +67,7 @@ int RewriteSettingsStore(uint16_t key, const void* blob, int32_t length) {
 }
 }  // namespace
 
-FILE* OpenSettingsStore() {
-  return PlatformFileOpen(kSettingsStorePath, "r+b");
-}
+FILE* OpenSettingsStore() { return PlatformFileOpen(kSettingsStorePath, "r+b"); }
 
 int FindSettingsBlob(FILE* store, int key, SettingsBlobHeader* header) {
   if (!store || !header) return 0;

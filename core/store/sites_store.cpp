@@ -52,8 +52,8 @@ int ReplaceLocation(FILE* store, int32_t index, const ObserverSite* site, const 
   memset(&record, 0, sizeof record);
   InitObserverSite(&record.site, site->longitude, site->latitude, site->elevation, site->limitingMagnitude,
                    site->zoneOffset, newName);
-  if (!SetDstRule(&record.site, rule->startWeek, rule->startWeekday, rule->startMonth, rule->startHour,
-                  rule->endWeek, rule->endWeekday, rule->endMonth, rule->endHour, rule->shift, rule->mode)) {
+  if (!SetDstRule(&record.site, rule->startWeek, rule->startWeekday, rule->startMonth, rule->startHour, rule->endWeek,
+                  rule->endWeekday, rule->endMonth, rule->endHour, rule->shift, rule->mode)) {
     return 0;
   }
   record.extras = *extras;
@@ -94,10 +94,6 @@ int FindLocationByName(FILE* store, ObserverSite* site, SiteExtras* extras, int3
   return 0;
 }
 
-int BackupLocations() {
-  return CopyCountedRecords(kLocationStorePath, kLocationBackupPath, sizeof(LocationRecord));
-}
+int BackupLocations() { return CopyCountedRecords(kLocationStorePath, kLocationBackupPath, sizeof(LocationRecord)); }
 
-int RestoreLocations() {
-  return CopyCountedRecords(kLocationBackupPath, kLocationStorePath, sizeof(LocationRecord));
-}
+int RestoreLocations() { return CopyCountedRecords(kLocationBackupPath, kLocationStorePath, sizeof(LocationRecord)); }

@@ -265,8 +265,8 @@ int CullStarFieldDuplicates(int32_t id, const int32_t* abort) {
   ComputeSiderealTime(&site, &time);
   SetChartSceneTime(scene.get(), &site, &time);
   SetStarSizing(scene.get(), 25.0, 0, 0, 100, 0, 1, 1, 1.0);
-  if (!BeginChartStarScan(scene.get(), header.ra, header.dec, 0.0, 0.0, header.radius, 999, 999, 0, 0, 0.0, 0.0, 0.0,
-                          1, 0, 0, 1)) {
+  if (!BeginChartStarScan(scene.get(), header.ra, header.dec, 0.0, 0.0, header.radius, 999, 999, 0, 0, 0.0, 0.0, 0.0, 1,
+                          0, 0, 1)) {
     EndChartStarScan(scene.get());
     return 0;
   }

@@ -13,10 +13,10 @@
 #include <cstdio>
 
 constexpr const char* kStarFieldFolder = "user/starfield";
-constexpr int kStarFieldNameSize = 46;   // at most 45 characters
+constexpr int kStarFieldNameSize = 46;  // at most 45 characters
 constexpr double kStarFieldFaintest = 23.0;
 constexpr double kStarFieldBrightest = 13.5;
-constexpr uint8_t kStarFieldRemoved = 255;  // magnitude code of a culled star (and of m ~ 23)
+constexpr uint8_t kStarFieldRemoved = 255;                         // magnitude code of a culled star (and of m ~ 23)
 constexpr double kStarFieldDuplicateRadius = 4.84813681109536e-5;  // 10 arcseconds, radians
 
 #pragma pack(push, 1)
@@ -26,12 +26,12 @@ struct StarFieldHeader {
   double brightest;  // magnitude of the brightest star; 0 until finished
   double ra;         // centre, radians
   double dec;
-  double radius;     // radians
+  double radius;  // radians
   char name[kStarFieldNameSize];
 };
 struct StarFieldStar {
-  uint32_t ra;   // RA / (2 pi) x 2147483647, rounded half away from zero
-  int32_t dec;   // Dec / (2 pi) x 2147483647, rounded the same way
+  uint32_t ra;        // RA / (2 pi) x 2147483647, rounded half away from zero
+  int32_t dec;        // Dec / (2 pi) x 2147483647, rounded the same way
   uint8_t magnitude;  // (m - 13.5) / 9.5 x 255, rounded
 };
 #pragma pack(pop)

@@ -14,8 +14,7 @@ int StoreBackupPath(const char* folder, const char* date, const char* subFolder,
 
 int BeginStoreBackup(const char* folder, const char* date, const char* subFolder, char* out, size_t size) {
   char root[260];
-  if (!StoreBackupPath(folder, date, "", root, sizeof root) ||
-      !StoreBackupPath(folder, date, subFolder, out, size))
+  if (!StoreBackupPath(folder, date, "", root, sizeof root) || !StoreBackupPath(folder, date, subFolder, out, size))
     return 0;
   if (!EnsureFolder(folder) || !EnsureFolder(root)) return 0;
   if (PathExists(out)) return 2;

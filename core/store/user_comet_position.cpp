@@ -46,12 +46,14 @@ int32_t FindUserCometPid(FILE* f, const char* name, const char* designation, con
   UserCometRecord found;
   int32_t at;
   if (name != nullptr) {
-    at = FirstComet(f, [&](const UserCometRecord& c) { return MatchPrefixNoCase(name, c.name) != 0; }, &found);
+    at = FirstComet(
+        f, [&](const UserCometRecord& c) { return MatchPrefixNoCase(name, c.name) != 0; }, &found);
   } else if (designation != nullptr) {
-    at = FirstComet(f, [&](const UserCometRecord& c) { return MatchPrefixNoCase(designation, c.designation) != 0; },
-                    &found);
+    at = FirstComet(
+        f, [&](const UserCometRecord& c) { return MatchPrefixNoCase(designation, c.designation) != 0; }, &found);
   } else if (number != nullptr) {
-    at = FirstComet(f, [&](const UserCometRecord& c) { return c.number == *number; }, &found);
+    at = FirstComet(
+        f, [&](const UserCometRecord& c) { return c.number == *number; }, &found);
   } else {
     return 0;
   }
@@ -101,9 +103,7 @@ int NextUserCometName(FILE* f, UserCometRecord* record, int32_t pid, char* lette
   return 1;
 }
 
-int BeginUserCometScan(FILE* f, UserCometRecord* record) {
-  return BeginElementSetWalk(f, record, UserCometOffset);
-}
+int BeginUserCometScan(FILE* f, UserCometRecord* record) { return BeginElementSetWalk(f, record, UserCometOffset); }
 
 int NextUserCometRecord(FILE* f, UserCometRecord* record, uint16_t* index, int32_t pid, int32_t count) {
   int32_t at = 0;
@@ -112,9 +112,9 @@ int NextUserCometRecord(FILE* f, UserCometRecord* record, uint16_t* index, int32
   return result;
 }
 
-int UserCometPosition(FILE* f, const AstroTime* time, int32_t pid, char* display, double* ra, double* dec,
-                      double* r, double* delta, double* elongation, double* magnitude, double* coma,
-                      double* tailLength, double* tailAngle, double* epoch, OrbitalElements* work, int32_t* hint) {
+int UserCometPosition(FILE* f, const AstroTime* time, int32_t pid, char* display, double* ra, double* dec, double* r,
+                      double* delta, double* elongation, double* magnitude, double* coma, double* tailLength,
+                      double* tailAngle, double* epoch, OrbitalElements* work, int32_t* hint) {
   int32_t count = 0;
   if (f == nullptr || time == nullptr || !ReadUserCometHeader(f, &count, nullptr)) return 0;
   UserCometRecord best;
@@ -146,8 +146,8 @@ int UserCometPosition(FILE* f, const AstroTime* time, int32_t pid, char* display
   return 1;
 }
 
-int32_t NextUserCometMatch(UserCometScan* s, char* display, double* ra, double* dec, double* delta,
-                           double* magnitude, OrbitalElements* work) {
+int32_t NextUserCometMatch(UserCometScan* s, char* display, double* ra, double* dec, double* delta, double* magnitude,
+                           OrbitalElements* work) {
   if (s == nullptr || s->file == nullptr) return 0;
   UserCometRecord current, chosen;
   memcpy(&current, s->readAhead, sizeof current);

@@ -60,9 +60,7 @@ int InsertSet(FILE* f, const UserCometRecord* record, int32_t index, int32_t cou
 }
 }  // namespace
 
-long UserCometOffset(int32_t index) {
-  return 4L + (long)sizeof(UserCometRecord) * index;
-}
+long UserCometOffset(int32_t index) { return 4L + (long)sizeof(UserCometRecord) * index; }
 
 int ReadUserCometHeader(FILE* f, int32_t* count, int32_t* highest) {
   uint16_t header[2];
@@ -155,9 +153,8 @@ int StoreUserComet(FILE* f, UserCometRecord* record, int replace) {
     int32_t at = count;
     for (int32_t i = 0; i < count; ++i) {
       if (!ReadUserComet(f, &r, i)) return 0;
-      bool here = record->number != 0
-                      ? (r.number == 0 || r.number >= record->number)
-                      : (r.number == 0 && CompareUpperCase(r.designation, record->designation) >= 0);
+      bool here = record->number != 0 ? (r.number == 0 || r.number >= record->number)
+                                      : (r.number == 0 && CompareUpperCase(r.designation, record->designation) >= 0);
       if (here) {
         at = i;
         break;
@@ -245,16 +242,16 @@ int RemoveFlaggedUserComets(const uint8_t* flags, int32_t flagCount) {
 
 int PackUserComet(UserCometRecord* record, int32_t number, char letter, const char* name, const char* designation,
                   double perihelionTime, double epoch, double meanAnomaly, double meanMotion, double a, double q,
-                  double e, double perihelionArgument, double node, double inclination, double h, double g,
-                  double coma, const char* reference) {
+                  double e, double perihelionArgument, double node, double inclination, double h, double g, double coma,
+                  const char* reference) {
   if (record == nullptr) return 0;
   if (name == nullptr) name = "";
   if (designation == nullptr) designation = "";
   if (number < 0 || number > 65535) return 0;
   if (number == 0 && name[0] == 0 && (designation[0] == 0 || letter == ' ')) return 0;
   OrbitalElements orbit;
-  if (!InitOrbitalElements(&orbit, perihelionTime, epoch, meanAnomaly, a, q, e, perihelionArgument, node,
-                           inclination, meanMotion, h, g, kMagnitudeLawComet)) {
+  if (!InitOrbitalElements(&orbit, perihelionTime, epoch, meanAnomaly, a, q, e, perihelionArgument, node, inclination,
+                           meanMotion, h, g, kMagnitudeLawComet)) {
     return 0;
   }
   memset(record, 0, sizeof *record);
@@ -273,8 +270,8 @@ int PackUserComet(UserCometRecord* record, int32_t number, char letter, const ch
   return 1;
 }
 
-int32_t UnpackUserComet(const UserCometRecord* record, int32_t* number, char* letter, char* name,
-                        char* designation, double* perihelionTime, double* epoch, double* a, double* q, double* e,
+int32_t UnpackUserComet(const UserCometRecord* record, int32_t* number, char* letter, char* name, char* designation,
+                        double* perihelionTime, double* epoch, double* a, double* q, double* e,
                         double* perihelionArgument, double* node, double* inclination, double* h, double* g,
                         double* coma, char* reference) {
   if (number) *number = record->number;

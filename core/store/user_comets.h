@@ -34,14 +34,14 @@ constexpr int kUserCometUnchanged = -1;  // nothing to change: the stored set st
 
 #pragma pack(push, 1)
 struct UserCometRecord {
-  uint16_t number;           // periodic number, 0 = none
-  char orbitLetter;          // 'P' periodic, 'C' long-period, 'D' defunct
-  char name[29];             // at most 28 characters
-  char designation[17];      // at most 16 characters
+  uint16_t number;       // periodic number, 0 = none
+  char orbitLetter;      // 'P' periodic, 'C' long-period, 'D' defunct
+  char name[29];         // at most 28 characters
+  char designation[17];  // at most 16 characters
   uint16_t pid;
-  double perihelionTime;     // centuries TT from J2000.0
-  double epoch;              // of osculation, centuries TT from J2000.0
-  float q;                   // perihelion distance, AU
+  double perihelionTime;  // centuries TT from J2000.0
+  double epoch;           // of osculation, centuries TT from J2000.0
+  float q;                // perihelion distance, AU
   float e;
   float perihelionArgument;  // radians
   float node;                // radians
@@ -90,12 +90,12 @@ int RemoveFlaggedUserComets(const uint8_t* flags, int32_t flagCount);
 // designation (a designation counts with a letter other than blank), or no orbit.
 int PackUserComet(UserCometRecord* record, int32_t number, char letter, const char* name, const char* designation,
                   double perihelionTime, double epoch, double meanAnomaly, double meanMotion, double a, double q,
-                  double e, double perihelionArgument, double node, double inclination, double h, double g,
-                  double coma, const char* reference);
+                  double e, double perihelionArgument, double node, double inclination, double h, double g, double coma,
+                  const char* reference);
 // The fields back (a = q / (1 - e), angles in degrees, coma in AU; name 29, designation 17 and
 // reference 33 bytes, each may be null). Returns the pid.
-int32_t UnpackUserComet(const UserCometRecord* record, int32_t* number, char* letter, char* name,
-                        char* designation, double* perihelionTime, double* epoch, double* a, double* q, double* e,
+int32_t UnpackUserComet(const UserCometRecord* record, int32_t* number, char* letter, char* name, char* designation,
+                        double* perihelionTime, double* epoch, double* a, double* q, double* e,
                         double* perihelionArgument, double* node, double* inclination, double* h, double* g,
                         double* coma, char* reference);
 
@@ -123,9 +123,9 @@ int NextUserCometRecord(FILE* f, UserCometRecord* record, uint16_t* index, int32
 // angle, the set's epoch. hint (may be null): non-zero = the record index of the comet's first
 // set, read directly (a stale hint fails); zero = looked up and stored. Display name
 // (kCometDisplaySize) or null. 1/0.
-int UserCometPosition(FILE* f, const AstroTime* time, int32_t pid, char* display, double* ra, double* dec,
-                      double* r, double* delta, double* elongation, double* magnitude, double* coma,
-                      double* tailLength, double* tailAngle, double* epoch, OrbitalElements* work, int32_t* hint);
+int UserCometPosition(FILE* f, const AstroTime* time, int32_t pid, char* display, double* ra, double* dec, double* r,
+                      double* delta, double* elongation, double* magnitude, double* coma, double* tailLength,
+                      double* tailAngle, double* epoch, OrbitalElements* work, int32_t* hint);
 // The scan made by CreateCometScan with kUserCometPath: pid of the next comet whose nearest
 // set passes the filters (magnitude 99.9 when h and g are both 0); kScanProgress after each
 // twentieth of the sets; 0 at the end, on abort or on a failed read.

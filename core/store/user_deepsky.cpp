@@ -14,14 +14,20 @@ uint32_t DeepSkyRecordTypeMask(const void* record) {
 }
 
 static_assert(sizeof(UserDeepSkyRecord) <= kUserObjectMaxRecordSize, "record fits the shared buffers");
-const UserObjectLayout kLayout = {kUserDeepSkyPath, kUserDeepSkyNameIndexPath, kUserDeepSkyPidIndexPath, 4, 8,
-                                  (int32_t)sizeof(UserDeepSkyRecord), (int32_t)offsetof(UserDeepSkyRecord, name),
-                                  2147483647, kUserDeepSkySource, DeepSkyRecordTypeMask, 0};
+const UserObjectLayout kLayout = {kUserDeepSkyPath,
+                                  kUserDeepSkyNameIndexPath,
+                                  kUserDeepSkyPidIndexPath,
+                                  4,
+                                  8,
+                                  (int32_t)sizeof(UserDeepSkyRecord),
+                                  (int32_t)offsetof(UserDeepSkyRecord, name),
+                                  2147483647,
+                                  kUserDeepSkySource,
+                                  DeepSkyRecordTypeMask,
+                                  0};
 }  // namespace
 
-const UserObjectLayout* UserDeepSkyLayout() {
-  return &kLayout;
-}
+const UserObjectLayout* UserDeepSkyLayout() { return &kLayout; }
 
 uint32_t UserDeepSkyTypeMask(uint8_t objectClass) {
   switch (objectClass) {
@@ -37,13 +43,9 @@ uint32_t UserDeepSkyTypeMask(uint8_t objectClass) {
   }
 }
 
-FILE* OpenUserDeepSky(int32_t* count) {
-  return OpenUserObjectFile(&kLayout, count);
-}
+FILE* OpenUserDeepSky(int32_t* count) { return OpenUserObjectFile(&kLayout, count); }
 
-int CreateEmptyUserDeepSky() {
-  return CreateEmptyUserObjectFile(&kLayout);
-}
+int CreateEmptyUserDeepSky() { return CreateEmptyUserObjectFile(&kLayout); }
 
 int ReadUserDeepSky(FILE* f, UserDeepSkyRecord* record, int32_t index) {
   return ReadUserObjectAt(&kLayout, f, record, index);
@@ -53,13 +55,9 @@ int WriteUserDeepSky(FILE* f, const UserDeepSkyRecord* record, int32_t index) {
   return WriteUserObjectAt(&kLayout, f, record, index);
 }
 
-int AppendUserDeepSky(FILE* f, UserDeepSkyRecord* record) {
-  return AppendUserObject(&kLayout, f, record);
-}
+int AppendUserDeepSky(FILE* f, UserDeepSkyRecord* record) { return AppendUserObject(&kLayout, f, record); }
 
-void DeleteUserDeepSkyIndexes() {
-  DeleteUserObjectIndexes(&kLayout);
-}
+void DeleteUserDeepSkyIndexes() { DeleteUserObjectIndexes(&kLayout); }
 
 void PackUserDeepSky(UserDeepSkyRecord* record, uint8_t objectClass, const char* name, double ra, double dec,
                      double magnitude, double majorAxis, double minorAxis, double positionAngle) {
@@ -112,17 +110,11 @@ int SetUserDeepSkyPidIndexEntry(FILE* f, int32_t pid, int32_t index) {
   return SetUserObjectPidIndexEntry(&kLayout, f, pid, index);
 }
 
-int StoreUserDeepSky(FILE* f, UserDeepSkyRecord* record) {
-  return StoreUserObject(&kLayout, f, record, 1);
-}
+int StoreUserDeepSky(FILE* f, UserDeepSkyRecord* record) { return StoreUserObject(&kLayout, f, record, 1); }
 
-int DeleteUserDeepSkyAt(FILE* f, int32_t index) {
-  return DeleteUserObjectAt(&kLayout, f, index);
-}
+int DeleteUserDeepSkyAt(FILE* f, int32_t index) { return DeleteUserObjectAt(&kLayout, f, index); }
 
-int DeleteUserDeepSkyByPid(FILE* f, int32_t pid) {
-  return DeleteUserObjectByPid(&kLayout, f, pid);
-}
+int DeleteUserDeepSkyByPid(FILE* f, int32_t pid) { return DeleteUserObjectByPid(&kLayout, f, pid); }
 
 int RemoveFlaggedUserDeepSky(const uint8_t* flags, int32_t flagCount) {
   return RemoveFlaggedUserObjects(&kLayout, flags, flagCount);

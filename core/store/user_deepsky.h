@@ -46,11 +46,11 @@ struct UserDeepSkySearch {
 struct UserDeepSkyValues {
   uint8_t objectClass;
   char name[kUserObjectNameSize];
-  double ra, dec;          // radians
+  double ra, dec;  // radians
   double magnitude;
-  double majorAxis;        // arc minutes
+  double majorAxis;  // arc minutes
   double minorAxis;
-  double positionAngle;    // radians
+  double positionAngle;  // radians
 };
 
 const UserObjectLayout* UserDeepSkyLayout();

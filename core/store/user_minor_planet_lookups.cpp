@@ -176,8 +176,7 @@ void NoteAppendedUserMinorPlanet(const UserMinorPlanetRecord* record, int32_t in
   if (!ok) PlatformDeleteFile(kUserMinorPlanetNumberIndexPath);
 }
 
-int32_t FindUserMinorPlanetByNumber(FILE* f, int32_t count, int32_t number, double epoch,
-                                    UserMinorPlanetRecord* out) {
+int32_t FindUserMinorPlanetByNumber(FILE* f, int32_t count, int32_t number, double epoch, UserMinorPlanetRecord* out) {
   if (f == nullptr) return -1;
   if (number <= 0) return 0;
   int32_t highest = 0;
@@ -192,8 +191,7 @@ int32_t FindUserMinorPlanetByNumber(FILE* f, int32_t count, int32_t number, doub
   return FindEpochFrom(f, count, slot, epoch, out);
 }
 
-int32_t FindUserMinorPlanetByName(FILE* f, int32_t count, const char* name, double epoch,
-                                  UserMinorPlanetRecord* out) {
+int32_t FindUserMinorPlanetByName(FILE* f, int32_t count, const char* name, double epoch, UserMinorPlanetRecord* out) {
   if (f == nullptr || name == nullptr || name[0] == 0) return -1;
   int32_t entries = 0;
   FILE* index = OpenUserMinorPlanetNameIndex(f, &entries);
@@ -225,8 +223,8 @@ int32_t FindUserMinorPlanetPid(FILE* f, const char* name, const int32_t* number,
   return k > 0 ? out->pid : 0;
 }
 
-int32_t FindUserMinorPlanetRecord(FILE* f, const int32_t* pid, const char* name, const int32_t* number,
-                                  double epoch, UserMinorPlanetRecord* out) {
+int32_t FindUserMinorPlanetRecord(FILE* f, const int32_t* pid, const char* name, const int32_t* number, double epoch,
+                                  UserMinorPlanetRecord* out) {
   int32_t count = 0, highest = 0;
   UserMinorPlanetRecord found;
   if (!ReadUserObjectHeader(UserMinorPlanetLayout(), f, &count, &highest) || count == 0) return -1;
@@ -235,8 +233,8 @@ int32_t FindUserMinorPlanetRecord(FILE* f, const int32_t* pid, const char* name,
     wanted = *pid;
   } else {
     int32_t k = number != nullptr && *number > 0 ? FindUserMinorPlanetByNumber(f, count, *number, epoch, &found)
-                : name != nullptr               ? FindUserMinorPlanetByName(f, count, name, epoch, &found)
-                                                : 0;
+                : name != nullptr                ? FindUserMinorPlanetByName(f, count, name, epoch, &found)
+                                                 : 0;
     if (k <= 0) return -1;
     wanted = found.pid;
   }

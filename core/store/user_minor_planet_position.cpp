@@ -14,8 +14,8 @@ constexpr double kRadToDeg = 57.295779513082320876798154814105;
 int BuildOrbit(const UserMinorPlanetRecord& s, OrbitalElements* orbit) {
   const bool open = s.e >= 1.0;
   if (!InitOrbitalElements(orbit, s.perihelionTime, 0, 0, open ? 0.0 : s.a, open ? s.q : 0.0, s.e,
-                           s.perihelionArgument * kRadToDeg, s.node * kRadToDeg, s.inclination * kRadToDeg, 0, s.h,
-                           s.g, kMagnitudeLawMinorPlanet)) {
+                           s.perihelionArgument * kRadToDeg, s.node * kRadToDeg, s.inclination * kRadToDeg, 0, s.h, s.g,
+                           kMagnitudeLawMinorPlanet)) {
     return 0;
   }
   ComputeOrbitFrame(orbit);
@@ -23,9 +23,9 @@ int BuildOrbit(const UserMinorPlanetRecord& s, OrbitalElements* orbit) {
 }
 }  // namespace
 
-int UserMinorPlanetPosition(FILE* f, const AstroTime* time, int32_t pid, char* name, double* ra, double* dec,
-                            double* r, double* delta, double* elongation, double* magnitude, double* epoch,
-                            OrbitalElements* work, int32_t* hint) {
+int UserMinorPlanetPosition(FILE* f, const AstroTime* time, int32_t pid, char* name, double* ra, double* dec, double* r,
+                            double* delta, double* elongation, double* magnitude, double* epoch, OrbitalElements* work,
+                            int32_t* hint) {
   int32_t count = 0, highest = 0;
   if (f == nullptr || time == nullptr || work == nullptr ||
       !ReadUserObjectHeader(UserMinorPlanetLayout(), f, &count, &highest)) {

@@ -15,17 +15,14 @@
 #include <vector>
 
 namespace {
-int NumberInRange(int32_t number) {
-  return number >= 0 && number <= kUserMinorPlanetNumberSlots;
-}
+int NumberInRange(int32_t number) { return number >= 0 && number <= kUserMinorPlanetNumberSlots; }
 
 void FinishRecord(UserMinorPlanetRecord* record) {
   record->brightest = (float)UserMinorPlanetBrightest(record->q, record->h, record->g);
 }
 
 int WriteRecordAt(FILE* f, const UserMinorPlanetRecord* record, int32_t index) {
-  return fseek(f, MinorPlanetRecordOffset(index), SEEK_SET) == 0 &&
-                 PlatformFileWrite(record, sizeof *record, 1, f) == 1
+  return fseek(f, MinorPlanetRecordOffset(index), SEEK_SET) == 0 && PlatformFileWrite(record, sizeof *record, 1, f) == 1
              ? 1
              : 0;
 }
@@ -65,17 +62,21 @@ int RewriteSet(FILE* f, const UserMinorPlanetRecord* record, int32_t index) {
 }  // namespace
 
 const UserObjectLayout* UserMinorPlanetLayout() {
-  static const UserObjectLayout layout = {kUserMinorPlanetPath, kUserMinorPlanetNameIndexPath,
-                                          kUserMinorPlanetPidIndexPath, 4, 8, (int32_t)sizeof(UserMinorPlanetRecord),
-                                          (int32_t)offsetof(UserMinorPlanetRecord, name), 2147483647,
-                                          kUserMinorPlanetSource, [](const void*) { return kUserMinorPlanetTypeMask; },
+  static const UserObjectLayout layout = {kUserMinorPlanetPath,
+                                          kUserMinorPlanetNameIndexPath,
+                                          kUserMinorPlanetPidIndexPath,
+                                          4,
+                                          8,
+                                          (int32_t)sizeof(UserMinorPlanetRecord),
+                                          (int32_t)offsetof(UserMinorPlanetRecord, name),
+                                          2147483647,
+                                          kUserMinorPlanetSource,
+                                          [](const void*) { return kUserMinorPlanetTypeMask; },
                                           (int32_t)offsetof(UserMinorPlanetRecord, pid)};
   return &layout;
 }
 
-long MinorPlanetRecordOffset(int32_t index) {
-  return 8L + (long)sizeof(UserMinorPlanetRecord) * index;
-}
+long MinorPlanetRecordOffset(int32_t index) { return 8L + (long)sizeof(UserMinorPlanetRecord) * index; }
 
 int ReadAllUserMinorPlanets(FILE* f, std::vector<UserMinorPlanetRecord>* records, int32_t* highest) {
   int32_t count = 0, top = 0;
@@ -162,8 +163,8 @@ int StoreUserMinorPlanet(FILE* f, UserMinorPlanetRecord* record, int32_t* count)
   record->pid = stored.pid;
   if (std::fabs(record->perihelionTime - stored.perihelionTime) < kSameEpochCenturies && record->q == stored.q &&
       record->a == stored.a && record->e == stored.e && record->inclination == stored.inclination &&
-      record->perihelionArgument == stored.perihelionArgument && record->node == stored.node &&
-      record->h == stored.h && record->g == stored.g) {
+      record->perihelionArgument == stored.perihelionArgument && record->node == stored.node && record->h == stored.h &&
+      record->g == stored.g) {
     return kUserMinorPlanetUnchanged;
   }
   // Whatever the caller's record carries, the stored brightest magnitude follows its q, H and G.
@@ -180,8 +181,8 @@ int AssignUserMinorPlanetPids(FILE* f, int32_t count, int32_t* highest) {
   int32_t previousNumber = -1, previousPid = 0;
   const char* previousName = nullptr;
   for (UserMinorPlanetRecord& r : records) {
-    bool fresh = previousName == nullptr || r.number != previousNumber ||
-                 (r.number == 0 && strcmp(r.name, previousName) != 0);
+    bool fresh =
+        previousName == nullptr || r.number != previousNumber || (r.number == 0 && strcmp(r.name, previousName) != 0);
     if (fresh) {
       if (r.pid == 0) {
         if (top >= 0x1FFFFFFE) return 0;  // the pid index could not address another one
@@ -234,8 +235,8 @@ int MoveUserMinorPlanetsDown(FILE* f, int32_t first, int32_t run, int32_t count,
   // that none can point at the wrong sets.
   DeleteUserMinorPlanetIndexes();
   int32_t header[2] = {count - run, highest};
-  return RemoveRecordsUnderStream(f, kUserMinorPlanetPath, header, sizeof header, sizeof(UserMinorPlanetRecord),
-                                  first, run, count);
+  return RemoveRecordsUnderStream(f, kUserMinorPlanetPath, header, sizeof header, sizeof(UserMinorPlanetRecord), first,
+                                  run, count);
 }
 
 int RemoveFlaggedUserMinorPlanets(const uint8_t* flags, int32_t flagCount) {
@@ -271,8 +272,8 @@ int PackUserMinorPlanet(UserMinorPlanetRecord* record, int32_t number, const cha
   if (name == nullptr) name = "";
   if (number == 0 && name[0] == 0) return 0;
   OrbitalElements orbit;
-  if (!InitOrbitalElements(&orbit, perihelionTime, epoch, meanAnomaly, a, q, e, perihelionArgument, node,
-                           inclination, meanMotion, h, g, kMagnitudeLawMinorPlanet)) {
+  if (!InitOrbitalElements(&orbit, perihelionTime, epoch, meanAnomaly, a, q, e, perihelionArgument, node, inclination,
+                           meanMotion, h, g, kMagnitudeLawMinorPlanet)) {
     return 0;
   }
   int32_t pid = record->pid;

@@ -51,12 +51,12 @@ constexpr int kUserMinorPlanetNumberOutOfRange = -2;
 
 #pragma pack(push, 1)
 struct UserMinorPlanetRecord {
-  char name[33];             // at most 32 characters
-  int32_t number;            // 0 = unnumbered
-  double perihelionTime;     // centuries TT from J2000.0
-  double epoch;              // of osculation, centuries TT from J2000.0
-  double q;                  // perihelion distance, AU
-  double a;                  // semi-major axis, AU
+  char name[33];          // at most 32 characters
+  int32_t number;         // 0 = unnumbered
+  double perihelionTime;  // centuries TT from J2000.0
+  double epoch;           // of osculation, centuries TT from J2000.0
+  double q;               // perihelion distance, AU
+  double a;               // semi-major axis, AU
   double e;
   float inclination;         // radians, J2000 ecliptic
   float perihelionArgument;  // radians
@@ -98,11 +98,9 @@ double UserMinorPlanetBrightest(double q, double h, double g);
 // ---- Lookups ---------------------------------------------------------------------------------
 // By number, then within the object the set of `epoch` (0: its first set). Record index + 1 with
 // the record, 0 when absent (number 0 included), -1 on error.
-int32_t FindUserMinorPlanetByNumber(FILE* f, int32_t count, int32_t number, double epoch,
-                                    UserMinorPlanetRecord* out);
+int32_t FindUserMinorPlanetByNumber(FILE* f, int32_t count, int32_t number, double epoch, UserMinorPlanetRecord* out);
 // The same by name, matched exactly ignoring case. -1 also for an empty name or an empty index.
-int32_t FindUserMinorPlanetByName(FILE* f, int32_t count, const char* name, double epoch,
-                                  UserMinorPlanetRecord* out);
+int32_t FindUserMinorPlanetByName(FILE* f, int32_t count, const char* name, double epoch, UserMinorPlanetRecord* out);
 // The first set of pid through the pid index; *index (may be null) gets its record index + 1.
 // 1/0 (0 also when the pid is absent or beyond the index).
 int ReadUserMinorPlanetByPid(FILE* f, int32_t pid, UserMinorPlanetRecord* out, int32_t* index);
@@ -111,8 +109,8 @@ int ReadUserMinorPlanetByPid(FILE* f, int32_t pid, UserMinorPlanetRecord* out, i
 int32_t FindUserMinorPlanetPid(FILE* f, const char* name, const int32_t* number, UserMinorPlanetRecord* out);
 // Without a pid, by number when *number > 0, else by name, with the epoch; then the object's
 // first set through the pid index. Its record index, -1 when absent, on error or empty.
-int32_t FindUserMinorPlanetRecord(FILE* f, const int32_t* pid, const char* name, const int32_t* number,
-                                  double epoch, UserMinorPlanetRecord* out);
+int32_t FindUserMinorPlanetRecord(FILE* f, const int32_t* pid, const char* name, const int32_t* number, double epoch,
+                                  UserMinorPlanetRecord* out);
 // Picking lists. pid > 0: that object's first set. -1: the set at the stream position (0 at
 // the end), then the stream moves past the object's other sets. Name (33 bytes), number, pid.
 int NextUserMinorPlanetName(FILE* f, int32_t pid, char* name, int32_t* number, int32_t count, int32_t* pidOut);
@@ -176,11 +174,11 @@ void UnpackUserMinorPlanet(const UserMinorPlanetRecord* record, int32_t* number,
 // epoch) gives the astrometric J2000 place, r, Delta (AU), elongation and magnitude; *epoch the
 // set's epoch. hint (may be null): non-zero = record index + 1 of the object's first set, read
 // directly (a stale hint fails); zero = looked up and stored. Name 33 bytes or null. 1/0.
-int UserMinorPlanetPosition(FILE* f, const AstroTime* time, int32_t pid, char* name, double* ra, double* dec,
-                            double* r, double* delta, double* elongation, double* magnitude, double* epoch,
-                            OrbitalElements* work, int32_t* hint);
+int UserMinorPlanetPosition(FILE* f, const AstroTime* time, int32_t pid, char* name, double* ra, double* dec, double* r,
+                            double* delta, double* elongation, double* magnitude, double* epoch, OrbitalElements* work,
+                            int32_t* hint);
 // The scan made by CreateMinorPlanetScan with kUserMinorPlanetPath: pid of the next object
 // whose nearest set passes the filters; kScanProgress after each twentieth of the sets; 0 at the
 // end, on abort or on a failed read.
-int32_t NextUserMinorPlanetMatch(UserMinorPlanetScan* scan, double* ra, double* dec, double* delta,
-                                 double* magnitude, OrbitalElements* work);
+int32_t NextUserMinorPlanetMatch(UserMinorPlanetScan* scan, double* ra, double* dec, double* delta, double* magnitude,
+                                 OrbitalElements* work);

@@ -35,9 +35,7 @@ void SetRecordPid(const UserObjectLayout* layout, void* record, int32_t pid) {
   memcpy((char*)record + layout->pidOffset, &pid, 4);
 }
 
-char* RecordName(const UserObjectLayout* layout, void* record) {
-  return (char*)record + layout->nameOffset;
-}
+char* RecordName(const UserObjectLayout* layout, void* record) { return (char*)record + layout->nameOffset; }
 
 int WriteAt(FILE* f, long offset, const void* data, size_t size) {
   return fseek(f, offset, SEEK_SET) == 0 && PlatformFileWrite(data, size, 1, f) == 1 ? 1 : 0;
@@ -67,9 +65,7 @@ int ReadAllRecords(const UserObjectLayout* layout, FILE* f, std::vector<unsigned
   return ReadAt(f, RecordOffset(layout, 0), records->data(), records->size());
 }
 
-FILE* OpenIndex(const char* path) {
-  return PlatformFileOpen(path, "rb");
-}
+FILE* OpenIndex(const char* path) { return PlatformFileOpen(path, "rb"); }
 
 struct NameKey {
   char folded[kUserObjectNameSize];
@@ -165,9 +161,7 @@ int16_t PackScaled16(double value, double scale) {
   return (int16_t)v;
 }
 
-double UnpackTurnFraction(double packed) {
-  return packed * kTwoPi / kTurnUnits;
-}
+double UnpackTurnFraction(double packed) { return packed * kTwoPi / kTurnUnits; }
 
 int ReadUserObjectHeader(const UserObjectLayout* layout, FILE* f, int32_t* count, int32_t* highest) {
   unsigned char header[8] = {0};

@@ -28,18 +28,18 @@ struct UserNameIndexEntry {
 static_assert(sizeof(UserNameIndexEntry) == kUserNameIndexEntrySize, "name index entry is 37 bytes");
 
 struct UserObjectLayout {
-  const char* path;       // the data file
-  const char* namePath;   // its name index
-  const char* pidPath;    // its pid index
-  int32_t countBytes;     // width of the record count: 2 or 4
-  int32_t headerSize;     // count and highest pid
+  const char* path;      // the data file
+  const char* namePath;  // its name index
+  const char* pidPath;   // its pid index
+  int32_t countBytes;    // width of the record count: 2 or 4
+  int32_t headerSize;    // count and highest pid
   int32_t recordSize;
-  int32_t nameOffset;     // of the char[33] name in a record
-  int32_t maxCount;       // the most records the count can hold
-  uint8_t source;         // ObjectSource of the store's objects
+  int32_t nameOffset;  // of the char[33] name in a record
+  int32_t maxCount;    // the most records the count can hold
+  uint8_t source;      // ObjectSource of the store's objects
   // ObjectTypeMask of a record, for the deletion of its attachments.
   uint32_t (*typeMask)(const void* record);
-  int32_t pidOffset;      // of the i32 pid in a record (0: the record begins with it)
+  int32_t pidOffset;  // of the i32 pid in a record (0: the record begins with it)
 };
 
 // Largest record any layout uses; callers' record buffers are of their own struct.

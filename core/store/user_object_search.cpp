@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-int BeginUserObjectScan(UserObjectScan* scan, const UserObjectLayout* layout, const AstroTime* time,
-                        double centerRa, double centerDec, double radius, double brightLimit, double faintLimit,
-                        ConstellationOutline* outlines, const int32_t* outlineIds, int32_t outlineCount,
-                        uint16_t flags, const volatile int32_t* abort) {
+int BeginUserObjectScan(UserObjectScan* scan, const UserObjectLayout* layout, const AstroTime* time, double centerRa,
+                        double centerDec, double radius, double brightLimit, double faintLimit,
+                        ConstellationOutline* outlines, const int32_t* outlineIds, int32_t outlineCount, uint16_t flags,
+                        const volatile int32_t* abort) {
   if (scan == nullptr) return 0;
   memset(scan, 0, sizeof *scan);
   scan->layout = layout;
@@ -49,10 +49,12 @@ int32_t NextUserObjectScanRecord(UserObjectScan* scan, void* record) {
 }
 
 int UserScanMagnitudePasses(const UserObjectScan* scan, double magnitude) {
-  if (scan->brightLimit < kUserSearchNoMagnitude && (magnitude > kUserSearchNoMagnitude || magnitude < scan->brightLimit)) {
+  if (scan->brightLimit < kUserSearchNoMagnitude &&
+      (magnitude > kUserSearchNoMagnitude || magnitude < scan->brightLimit)) {
     return 0;
   }
-  if (scan->faintLimit < kUserSearchNoMagnitude && (magnitude > kUserSearchNoMagnitude || magnitude > scan->faintLimit)) {
+  if (scan->faintLimit < kUserSearchNoMagnitude &&
+      (magnitude > kUserSearchNoMagnitude || magnitude > scan->faintLimit)) {
     return 0;
   }
   return 1;

@@ -6,27 +6,27 @@
 #include <cstring>
 
 namespace {
-uint32_t StarTypeMask(const void*) {
-  return kUserStarTypeMask;
-}
+uint32_t StarTypeMask(const void*) { return kUserStarTypeMask; }
 
 static_assert(sizeof(UserStarRecord) <= kUserObjectMaxRecordSize, "record fits the shared buffers");
-const UserObjectLayout kLayout = {kUserStarPath, kUserStarNameIndexPath, kUserStarPidIndexPath, 2, 6,
-                                  (int32_t)sizeof(UserStarRecord), (int32_t)offsetof(UserStarRecord, name), 65535,
-                                  kUserStarSource, StarTypeMask, 0};
+const UserObjectLayout kLayout = {kUserStarPath,
+                                  kUserStarNameIndexPath,
+                                  kUserStarPidIndexPath,
+                                  2,
+                                  6,
+                                  (int32_t)sizeof(UserStarRecord),
+                                  (int32_t)offsetof(UserStarRecord, name),
+                                  65535,
+                                  kUserStarSource,
+                                  StarTypeMask,
+                                  0};
 }  // namespace
 
-const UserObjectLayout* UserStarLayout() {
-  return &kLayout;
-}
+const UserObjectLayout* UserStarLayout() { return &kLayout; }
 
-FILE* OpenUserStars(int32_t* count) {
-  return OpenUserObjectFile(&kLayout, count);
-}
+FILE* OpenUserStars(int32_t* count) { return OpenUserObjectFile(&kLayout, count); }
 
-int CreateEmptyUserStars() {
-  return CreateEmptyUserObjectFile(&kLayout);
-}
+int CreateEmptyUserStars() { return CreateEmptyUserObjectFile(&kLayout); }
 
 int ReadUserStar(FILE* f, UserStarRecord* record, int32_t index) {
   return ReadUserObjectAt(&kLayout, f, record, index);
@@ -36,13 +36,9 @@ int WriteUserStar(FILE* f, const UserStarRecord* record, int32_t index) {
   return WriteUserObjectAt(&kLayout, f, record, index);
 }
 
-int AppendUserStar(FILE* f, UserStarRecord* record) {
-  return AppendUserObject(&kLayout, f, record);
-}
+int AppendUserStar(FILE* f, UserStarRecord* record) { return AppendUserObject(&kLayout, f, record); }
 
-void DeleteUserStarIndexes() {
-  DeleteUserObjectIndexes(&kLayout);
-}
+void DeleteUserStarIndexes() { DeleteUserObjectIndexes(&kLayout); }
 
 void PackUserStar(UserStarRecord* record, const char* name, double ra, double dec, double magnitude) {
   memset(record->name, 0, sizeof record->name);
@@ -90,20 +86,16 @@ int StoreUserStar(FILE* f, UserStarRecord* record, int replace) {
   return StoreUserObject(&kLayout, f, record, replace);
 }
 
-int DeleteUserStarAt(FILE* f, int32_t index) {
-  return DeleteUserObjectAt(&kLayout, f, index);
-}
+int DeleteUserStarAt(FILE* f, int32_t index) { return DeleteUserObjectAt(&kLayout, f, index); }
 
-int DeleteUserStarByPid(FILE* f, int32_t pid) {
-  return DeleteUserObjectByPid(&kLayout, f, pid);
-}
+int DeleteUserStarByPid(FILE* f, int32_t pid) { return DeleteUserObjectByPid(&kLayout, f, pid); }
 
 int RemoveFlaggedUserStars(const uint8_t* flags, int32_t flagCount) {
   return RemoveFlaggedUserObjects(&kLayout, flags, flagCount);
 }
 
-int BeginUserStarSearch(UserStarSearch* search, const AstroTime* time, double centerRa, double centerDec,
-                        double radius, double brightLimit, double faintLimit, ConstellationOutline* outlines,
+int BeginUserStarSearch(UserStarSearch* search, const AstroTime* time, double centerRa, double centerDec, double radius,
+                        double brightLimit, double faintLimit, ConstellationOutline* outlines,
                         const int32_t* outlineIds, int32_t outlineCount, uint16_t flags,
                         const volatile int32_t* abort) {
   if (search == nullptr) return 0;

@@ -76,10 +76,9 @@ int DeleteUserStarByPid(FILE* f, int32_t pid);
 int RemoveFlaggedUserStars(const uint8_t* flags, int32_t flagCount);
 
 // Limits and radius as in UserObjectScan; 1/0.
-int BeginUserStarSearch(UserStarSearch* search, const AstroTime* time, double centerRa, double centerDec,
-                        double radius, double brightLimit, double faintLimit, ConstellationOutline* outlines,
-                        const int32_t* outlineIds, int32_t outlineCount, uint16_t flags,
-                        const volatile int32_t* abort);
+int BeginUserStarSearch(UserStarSearch* search, const AstroTime* time, double centerRa, double centerDec, double radius,
+                        double brightLimit, double faintLimit, ConstellationOutline* outlines,
+                        const int32_t* outlineIds, int32_t outlineCount, uint16_t flags, const volatile int32_t* abort);
 // The pid of the next match with its name (33 bytes), position and magnitude;
 // kUserSearchProgress (-10) after each twentieth of the records; 0 at the end or on abort.
 int32_t NextUserStarMatch(UserStarSearch* search, char* name, double* ra, double* dec, double* magnitude);

@@ -188,7 +188,8 @@ int RestoreLinks(const char* folder, const char* date) {
     std::string from = std::string(backup) + "/" + AttachmentCategoryFolder(c);
     std::vector<std::string> names;
     if (ok && PathExists(from.c_str())) ok = ListFolderFiles(from.c_str(), "*.dat", &names);
-    for (size_t i = 0; ok && i < names.size(); ++i) ok = ReadBackedUpList((from + "/" + names[i]).c_str(), RestoreLink, nullptr);
+    for (size_t i = 0; ok && i < names.size(); ++i)
+      ok = ReadBackedUpList((from + "/" + names[i]).c_str(), RestoreLink, nullptr);
   }
   if (ok) {
     CopyFileChunked((std::string(backup) + "/registry.bin").c_str(), "user/links/registry.bin");

@@ -16,7 +16,7 @@
 struct ObjectRecord;
 struct ExchangeHeader;
 
-constexpr int kLinkLineMax = 511;   // address, '#' and description
+constexpr int kLinkLineMax = 511;      // address, '#' and description
 constexpr int32_t kLinkTextMax = 512;  // an exchanged link: the line, its break and the NUL
 
 int LoadLinkIndexes(AttachmentIndexCache* cache);

@@ -6,12 +6,12 @@
 #include <windows.h>
 
 struct ControlClassSpec {
-    const char* name;
-    UINT style;
-    int extraBytes;
-    const char* cursor;     // cursor resource of the program, or null
-    LPCSTR systemCursor;    // system cursor when `cursor` is null or missing, or null for none
-    int backgroundColour;   // COLOR_* index; the brush is (HBRUSH)(index + 1)
+  const char* name;
+  UINT style;
+  int extraBytes;
+  const char* cursor;    // cursor resource of the program, or null
+  LPCSTR systemCursor;   // system cursor when `cursor` is null or missing, or null for none
+  int backgroundColour;  // COLOR_* index; the brush is (HBRUSH)(index + 1)
 };
 
 // Registers one class with `proc` (DefWindowProcA when null). Returns the class atom, 0 on failure.

@@ -57,7 +57,10 @@ bool WriteSolidJpeg(const std::string& path, int w, int h, const unsigned char r
 // Decodes to RGB; false with a message naming JPEG on any library error.
 bool ReadJpeg(const std::string& path, int* w, int* h, std::vector<unsigned char>* px, std::string* msg) {
   FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) { *msg = "cannot open"; return false; }
+  if (!f) {
+    *msg = "cannot open";
+    return false;
+  }
   jpeg_decompress_struct d;
   JpegError err;
   d.err = jpeg_std_error(&err.mgr);

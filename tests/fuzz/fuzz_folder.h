@@ -17,9 +17,7 @@ inline char* FolderPath() {
   return path;
 }
 
-inline void RemoveFolder() {
-  RemoveFolderTree(FolderPath());
-}
+inline void RemoveFolder() { RemoveFolderTree(FolderPath()); }
 
 inline void Enter() {
   static bool entered = false;

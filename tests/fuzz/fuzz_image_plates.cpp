@@ -11,8 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FILE* f = OpenImagePlates(&count);
   if (!f) return 0;
   ImagePlate plate;
-  while (ReadNextImagePlate(f, &plate)) {
-  }
+  while (ReadNextImagePlate(f, &plate)) {}
   FindImagePlate(f, "m31.jpg", &plate);
   memset(&plate, 0, sizeof plate);
   BuildImagePlate(&plate, "m42", kPlateJpeg, 5.5, -5, 1, 64, 48, 0, 1, "");

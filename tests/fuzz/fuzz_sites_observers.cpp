@@ -12,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t count = 0;
   if (FILE* f = OpenLocationStore(&count)) {
     char name[40];
-    for (int32_t i = 0; i < count && ReadNextLocationName(f, name, sizeof name); ++i) {
-    }
+    for (int32_t i = 0; i < count && ReadNextLocationName(f, name, sizeof name); ++i) {}
     ObserverSite site;
     memset(&site, 0, sizeof site);
     InitObserverSite(&site, 0.1, 0.7, 10, 6, 0, "Home");

@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadUserMinorPlanetByPid(f, 1, &record, nullptr);
   if (BeginUserMinorPlanetScan(f, &record)) {
     int32_t index = 0;
-    for (int n = 0; n < 64 && NextUserMinorPlanetRecord(f, &record, &index, 0, count); ++n) {
-    }
+    for (int n = 0; n < 64 && NextUserMinorPlanetRecord(f, &record, &index, 0, count); ++n) {}
   }
   DeleteUserMinorPlanetObject(f, 1);
   fclose(f);

@@ -19,7 +19,10 @@ int32_t CompareInt(const void* key, const void* table, int32_t mid, void** out) 
   g_probes.push_back(mid);
   const int32_t* t = (const int32_t*)table;
   int32_t k = *(const int32_t*)key;
-  if (k == t[mid]) { *out = (void*)&t[mid]; return 0; }
+  if (k == t[mid]) {
+    *out = (void*)&t[mid];
+    return 0;
+  }
   return k < t[mid] ? -1 : 1;
 }
 
@@ -52,9 +55,13 @@ int32_t CompareFileIndex(const void* key, FILE* f, int32_t mid) {
 }  // namespace
 
 TEST(BinarySearch, TableLookupsAndProbeOrder) {
-  struct Case { int32_t key; int32_t want; std::vector<int32_t> probes; } cases[] = {
-      {22, 3, {3}},          {3, 0, {3, 1, 0}},    {77, 6, {3, 5, 6}},  {15, 2, {3, 1, 2}},
-      {1, -1, {3, 1, 0}},    {99, -1, {3, 5, 6}},  {23, -1, {3, 5, 4}},
+  struct Case {
+    int32_t key;
+    int32_t want;
+    std::vector<int32_t> probes;
+  } cases[] = {
+      {22, 3, {3}},       {3, 0, {3, 1, 0}},   {77, 6, {3, 5, 6}},  {15, 2, {3, 1, 2}},
+      {1, -1, {3, 1, 0}}, {99, -1, {3, 5, 6}}, {23, -1, {3, 5, 4}},
   };
   for (const Case& c : cases) {
     g_probes.clear();
@@ -88,7 +95,8 @@ TEST(BinarySearch, FileRecordsHandBackACopyAndItsIndex) {
   ASSERT_NE(f, nullptr);
   for (int32_t i = 0; i < kCount; ++i) {
     int32_t index = -7;
-    unsigned char* rec = (unsigned char*)BinarySearchFileRecords(f, 0, kCount - 1, &kTable[i], &index, CompareFileRecord);
+    unsigned char* rec =
+        (unsigned char*)BinarySearchFileRecords(f, 0, kCount - 1, &kTable[i], &index, CompareFileRecord);
     ASSERT_NE(rec, nullptr) << kTable[i];
     EXPECT_EQ(index, i);
     EXPECT_EQ(rec[4], 100 + i);

@@ -89,7 +89,13 @@ TEST(FileHelpers, PathsAndFolders) {
   EXPECT_STREQ(path, "C:/data/mp/x.bin");
 
   std::string tooLong(300, 'd');
-  struct Case { const char* first; const char* second; const char* wantFirst; const char* wantSecond; int set; } cases[] = {
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* wantFirst;
+    const char* wantSecond;
+    int set;
+  } cases[] = {
       {"C:\\kv\\mp", "#\\sol\\", "C:/kv/mp/", "#/sol/", 1},
       {"mp/", "", "mp/", "", 1},
       {"mp", tooLong.c_str(), "", "", 0},

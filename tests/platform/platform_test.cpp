@@ -11,10 +11,20 @@
 using kvtest::TempDir;
 
 TEST(Platform, WildcardMatchesAsWindowsDoes) {
-  struct Case { const char* pattern; const char* name; int want; } cases[] = {
-      {"*", "anything.bin", 1},     {"*.bin", "STARS.BIN", 1}, {"obs.???", "obs.001", 1},
-      {"obs.???", "obs.0001", 0},   {"*.*", "noext", 1},       {"a*b*c", "aXXbYYc", 1},
-      {"a*b*c", "aXXbYY", 0},       {"", "", 1},               {"?", "", 0},
+  struct Case {
+    const char* pattern;
+    const char* name;
+    int want;
+  } cases[] = {
+      {"*", "anything.bin", 1},
+      {"*.bin", "STARS.BIN", 1},
+      {"obs.???", "obs.001", 1},
+      {"obs.???", "obs.0001", 0},
+      {"*.*", "noext", 1},
+      {"a*b*c", "aXXbYYc", 1},
+      {"a*b*c", "aXXbYY", 0},
+      {"", "", 1},
+      {"?", "", 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(PlatformMatchWildcard(c.pattern, c.name), c.want) << c.pattern << " ~ " << c.name;
@@ -47,8 +57,7 @@ TEST(Platform, FoldersAndListing) {
   EXPECT_EQ(PlatformMakeDirectory(sub.c_str()), 1);
   EXPECT_EQ(PlatformMakeDirectory(sub.c_str()), 1);  // already there
   EXPECT_EQ(PlatformIsDirectory(sub.c_str()), 1);
-  for (const char* n : {"obs.001", "obs.002", "obs.idx", "other.txt"})
-    ASSERT_TRUE(kvtest::WriteText(sub + "/" + n, n));
+  for (const char* n : {"obs.001", "obs.002", "obs.idx", "other.txt"}) ASSERT_TRUE(kvtest::WriteText(sub + "/" + n, n));
   PlatformMakeDirectory((sub + "/obs.dir").c_str());
 
   std::set<std::string> names;
@@ -60,11 +69,16 @@ TEST(Platform, FoldersAndListing) {
   EXPECT_EQ(names, (std::set<std::string>{"obs.001", "obs.002"}));
 
   int dirs = 0;
-  auto countDirs = [](const char*, int isDir, void* ctx) { *static_cast<int*>(ctx) += isDir; return 0; };
+  auto countDirs = [](const char*, int isDir, void* ctx) {
+    *static_cast<int*>(ctx) += isDir;
+    return 0;
+  };
   EXPECT_EQ(PlatformListDirectory(sub.c_str(), "*", countDirs, &dirs), 5);
   EXPECT_EQ(dirs, 1);
   // A callback that stops after the first entry.
-  EXPECT_EQ(PlatformListDirectory(sub.c_str(), "*", [](const char*, int, void*) { return 1; }, nullptr), 1);
+  EXPECT_EQ(PlatformListDirectory(
+                sub.c_str(), "*", [](const char*, int, void*) { return 1; }, nullptr),
+            1);
   EXPECT_EQ(PlatformListDirectory(dir.File("missing").c_str(), "*", collect, &names), -1);
 
   EXPECT_EQ(PlatformRemoveDirectory(sub.c_str()), 0);  // not empty
@@ -100,7 +114,8 @@ TEST(Platform, ClockAgreesWithFileTime) {
   EXPECT_LE(tz.standardOffsetMinutes, 14 * 60);
   // Local minus UT is the zone's offset now (to within the minute the two readings may straddle).
   int localMin = local.hour * 60 + local.minute, utMin = ut.hour * 60 + ut.minute;
-  int diff = ((localMin - utMin - tz.standardOffsetMinutes - tz.daylightOffsetMinutes) % 1440 + 1440 + 720) % 1440 - 720;
+  int diff =
+      ((localMin - utMin - tz.standardOffsetMinutes - tz.daylightOffsetMinutes) % 1440 + 1440 + 720) % 1440 - 720;
   EXPECT_LE(std::abs(diff), 1);
 }
 
@@ -110,9 +125,9 @@ TEST(Platform, WriteSeamFailsFromTheNthWrite) {
   PlatformFailWritesFrom(3);
   FILE* f = PlatformFileOpen(a.c_str(), "wb");
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(PlatformFileWrite("ab", 1, 2, f), 2u);   // write 1
-  EXPECT_EQ(PlatformFileCommit(f), 1);               // write 2
-  EXPECT_EQ(PlatformFileWrite("cd", 1, 2, f), 0u);   // write 3 fails, and every later one
+  EXPECT_EQ(PlatformFileWrite("ab", 1, 2, f), 2u);  // write 1
+  EXPECT_EQ(PlatformFileCommit(f), 1);              // write 2
+  EXPECT_EQ(PlatformFileWrite("cd", 1, 2, f), 0u);  // write 3 fails, and every later one
   EXPECT_EQ(PlatformFileCommit(f), 0);
   EXPECT_EQ(PlatformFileClose(f), 0);
   EXPECT_EQ(PlatformReplaceFile(a.c_str(), b.c_str()), 0);

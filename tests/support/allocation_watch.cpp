@@ -26,14 +26,11 @@ std::atomic<size_t> g_largest{0};
 void Note(size_t size) {
   if (!g_watching.load(std::memory_order_relaxed)) return;
   size_t seen = g_largest.load(std::memory_order_relaxed);
-  while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
-  }
+  while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {}
 }
 
 #ifdef KV_WATCH_WITH_SANITIZER
-void OnMalloc(const volatile void*, size_t size) {
-  Note(size);
-}
+void OnMalloc(const volatile void*, size_t size) { Note(size); }
 void OnFree(const volatile void*) {}
 #endif
 }  // namespace
@@ -46,21 +43,11 @@ void* operator new(size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
 #endif
 
 namespace kvtest {
@@ -74,12 +61,8 @@ AllocationWatch::AllocationWatch() {
   g_watching = 1;
 }
 
-AllocationWatch::~AllocationWatch() {
-  g_watching = 0;
-}
+AllocationWatch::~AllocationWatch() { g_watching = 0; }
 
-size_t AllocationWatch::Largest() const {
-  return g_largest.load();
-}
+size_t AllocationWatch::Largest() const { return g_largest.load(); }
 
 }  // namespace kvtest

@@ -39,7 +39,10 @@ class ScopedCwd {
 // Builds a byte image of packed little-endian records.
 class RecordWriter {
  public:
-  RecordWriter& U8(uint8_t v) { bytes_.push_back(v); return *this; }
+  RecordWriter& U8(uint8_t v) {
+    bytes_.push_back(v);
+    return *this;
+  }
   RecordWriter& I8(int8_t v) { return U8((uint8_t)v); }
   RecordWriter& U16(uint16_t v) { return Le(v, 2); }
   RecordWriter& I16(int16_t v) { return Le((uint16_t)v, 2); }
@@ -47,16 +50,30 @@ class RecordWriter {
   RecordWriter& U32(uint32_t v) { return Le(v, 4); }
   RecordWriter& I32(int32_t v) { return Le((uint32_t)v, 4); }
   RecordWriter& U64(uint64_t v) { return Le(v, 8); }
-  RecordWriter& F32(float v) { uint32_t u; std::memcpy(&u, &v, 4); return U32(u); }
-  RecordWriter& F64(double v) { uint64_t u; std::memcpy(&u, &v, 8); return U64(u); }
+  RecordWriter& F32(float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    return U32(u);
+  }
+  RecordWriter& F64(double v) {
+    uint64_t u;
+    std::memcpy(&u, &v, 8);
+    return U64(u);
+  }
   // `text` in a field of exactly `width` bytes, padded with `pad` (cut when longer).
   RecordWriter& Text(const std::string& text, size_t width, char pad = 0);
   RecordWriter& Bytes(const void* p, size_t n);
-  RecordWriter& Fill(size_t n, uint8_t v = 0) { bytes_.insert(bytes_.end(), n, v); return *this; }
+  RecordWriter& Fill(size_t n, uint8_t v = 0) {
+    bytes_.insert(bytes_.end(), n, v);
+    return *this;
+  }
   // Pads with `v` up to an absolute offset (for records placed at their real positions).
   RecordWriter& PadTo(size_t offset, uint8_t v = 0);
   // Any packed struct, byte for byte.
-  template <class T> RecordWriter& Raw(const T& rec) { return Bytes(&rec, sizeof rec); }
+  template <class T>
+  RecordWriter& Raw(const T& rec) {
+    return Bytes(&rec, sizeof rec);
+  }
 
   size_t size() const { return bytes_.size(); }
   const std::vector<uint8_t>& bytes() const { return bytes_; }

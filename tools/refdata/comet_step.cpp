@@ -83,8 +83,8 @@ int SplitCometName(const std::string& fullName, CometName* out) {
 int BuildCometCatalog(const JsonTable& t, CometCatalog* out) {
   *out = CometCatalog();
   const int fName = t.Field("full_name"), fEpoch = t.Field("epoch.mjd"), fQ = t.Field("q"), fE = t.Field("e"),
-            fI = t.Field("i"), fPeri = t.Field("w"), fNode = t.Field("om"), fTp = t.Field("tp"),
-            fM1 = t.Field("M1"), fM2 = t.Field("M2"), fH = t.Field("H");
+            fI = t.Field("i"), fPeri = t.Field("w"), fNode = t.Field("om"), fTp = t.Field("tp"), fM1 = t.Field("M1"),
+            fM2 = t.Field("M2"), fH = t.Field("H");
   if (std::min({fName, fEpoch, fQ, fE, fI, fPeri, fNode, fTp, fM1, fM2, fH}) < 0) {
     std::fprintf(stderr, "comets.dat: a needed field is missing\n");
     return 0;

@@ -37,8 +37,8 @@ int ConstellationIdOfAbbreviation(const std::string& abbreviation, double raHour
 // rectangle test, which takes a wider pair as one that spans 0h, reads them as written. Fails
 // when a constellation needs more than 25 rectangles (the readers' limit) or a cell is left
 // without a constellation.
-bool BuildConstellationRects(const std::vector<ConstellationSpan>& rows,
-                             std::vector<std::vector<SkyRectDegrees>>* byId, std::string* error);
+bool BuildConstellationRects(const std::vector<ConstellationSpan>& rows, std::vector<std::vector<SkyRectDegrees>>* byId,
+                             std::string* error);
 
 // conrect.bin: index of 90 entries {i32 offset, u8 count}, then the rectangles (B1875).
 bool WriteConstellationRectsFile(const std::string& path, const std::vector<std::vector<SkyRectDegrees>>& byId);

@@ -89,8 +89,10 @@ SkyBox BoxOf(const std::vector<SkyPointDegrees>& points, bool closedOutline) {
       winding += d;
     }
     if (std::fabs(winding) > 180.0) {
-      if (box.decMax > 0 && box.decMin > 0) box.decMax = 90;
-      else box.decMin = -90;
+      if (box.decMax > 0 && box.decMin > 0)
+        box.decMax = 90;
+      else
+        box.decMin = -90;
       return SkyBox{0, 360, box.decMin, box.decMax};
     }
   }
@@ -200,8 +202,8 @@ int ConstellationIdOfAbbreviation(const std::string& abbreviation, double raHour
   return -1;
 }
 
-bool BuildConstellationRects(const std::vector<ConstellationSpan>& rows,
-                             std::vector<std::vector<SkyRectDegrees>>* byId, std::string* error) {
+bool BuildConstellationRects(const std::vector<ConstellationSpan>& rows, std::vector<std::vector<SkyRectDegrees>>* byId,
+                             std::string* error) {
   // Rectangles stay narrower than 12h: a pair 12h apart can come back from the files' angle
   // unit a hair wider than pi and would be read as spanning 0h. Cuts every 4h let a full
   // circle split into pieces that obey that.
@@ -240,7 +242,8 @@ bool BuildConstellationRects(const std::vector<ConstellationSpan>& rows,
       if (used[j * nRa + i]) continue;
       const int id = cell[j * nRa + i];
       size_t i2 = i;
-      while (i2 + 1 < nRa && !used[j * nRa + i2 + 1] && cell[j * nRa + i2 + 1] == id && ras[i2 + 2] - ras[i] < kMaxRectHours)
+      while (i2 + 1 < nRa && !used[j * nRa + i2 + 1] && cell[j * nRa + i2 + 1] == id &&
+             ras[i2 + 2] - ras[i] < kMaxRectHours)
         ++i2;
       size_t j2 = j;
       for (;;) {
@@ -441,8 +444,9 @@ KV_REFDATA_STEP(constellations, "ref/conrect.bin, ref/connames.bin, ref/conbound
     segments += figures[id].size() / 2;
     if (bounds[id].empty()) std::fprintf(stderr, "constellations: warning: no boundary for id %d\n", id);
   }
-  std::printf("  %zu rectangles (at most %zu for one constellation), %zu boundary vertices, %zu figure segments"
-              " (%d figure stars not found)\n",
-              total, most, vertices, segments, missing);
+  std::printf(
+      "  %zu rectangles (at most %zu for one constellation), %zu boundary vertices, %zu figure segments"
+      " (%d figure stars not found)\n",
+      total, most, vertices, segments, missing);
   return 1;
 }

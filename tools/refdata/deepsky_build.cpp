@@ -68,8 +68,8 @@ std::string DesignationIn(const DsoSource& s, const std::string& catalogue) {
 void ChooseCommonNames(const std::vector<DsoProperName>& names, DeepSkyBuild* b) {
   // Placed objects by (catalogue, designation), the first in class order winning.
   std::map<std::pair<std::string, std::string>, const DsoSource*> byDesignation;
-  static const char* kCatalogues[] = {"NGC", "IC",  "M",   "C",   "B",  "SH2", "VDB", "RCW", "LDN", "LBN", "CR",
-                                      "MEL", "PGC", "UGC", "ARP", "DWB", "CED", "PK", "PNG", "SNRG", "ACO", "ESO"};
+  static const char* kCatalogues[] = {"NGC", "IC",  "M",   "C",   "B",   "SH2", "VDB", "RCW", "LDN",  "LBN", "CR",
+                                      "MEL", "PGC", "UGC", "ARP", "DWB", "CED", "PK",  "PNG", "SNRG", "ACO", "ESO"};
   for (const auto& [object, cls] : b->classOf) {
     (void)cls;
     for (const char* cat : kCatalogues) {
@@ -156,24 +156,27 @@ void BuildHicksonGroups(const std::vector<const DsoSource*>& members, DeepSkyBui
 
 int DeepSkyClassOfType(uint32_t type) {
   switch (type) {
-    case kDsoGalaxy: case kDsoActiveGalaxy: case kDsoRadioGalaxy: case kDsoInteractingGalaxy:
-      return kDeepSkyGalaxy;
-    case kDsoStarCluster: case kDsoOpenCluster: case kDsoStellarAssociation: case kDsoStarCloud:
-    case kDsoClusterWithNebulosity:
-      return kDeepSkyOpenCluster;
-    case kDsoGlobularCluster:
-      return kDeepSkyGlobularCluster;
-    case kDsoPlanetaryNebula: case kDsoPossiblePlanetaryNebula:
-      return kDeepSkyPlanetaryNebula;
-    case kDsoNebula: case kDsoReflectionNebula: case kDsoBipolarNebula: case kDsoEmissionNebula:
-    case kDsoHIIRegion: case kDsoSupernovaRemnant:
-      return kDeepSkyBrightNebula;
-    case kDsoDarkNebula:
-      return kDeepSkyDarkNebula;
-    case kDsoGalaxyCluster:
-      return kDeepSkyGalaxyGroup;
-    default:
-      return -1;
+    case kDsoGalaxy:
+    case kDsoActiveGalaxy:
+    case kDsoRadioGalaxy:
+    case kDsoInteractingGalaxy: return kDeepSkyGalaxy;
+    case kDsoStarCluster:
+    case kDsoOpenCluster:
+    case kDsoStellarAssociation:
+    case kDsoStarCloud:
+    case kDsoClusterWithNebulosity: return kDeepSkyOpenCluster;
+    case kDsoGlobularCluster: return kDeepSkyGlobularCluster;
+    case kDsoPlanetaryNebula:
+    case kDsoPossiblePlanetaryNebula: return kDeepSkyPlanetaryNebula;
+    case kDsoNebula:
+    case kDsoReflectionNebula:
+    case kDsoBipolarNebula:
+    case kDsoEmissionNebula:
+    case kDsoHIIRegion:
+    case kDsoSupernovaRemnant: return kDeepSkyBrightNebula;
+    case kDsoDarkNebula: return kDeepSkyDarkNebula;
+    case kDsoGalaxyCluster: return kDeepSkyGalaxyGroup;
+    default: return -1;
   }
 }
 
@@ -186,8 +189,10 @@ std::vector<const DsoSource*> OrderGalaxies(std::vector<const DsoSource*> galaxi
   std::vector<const DsoSource*> placed, others;
   uint32_t last = 0;
   for (const DsoSource* g : galaxies) {
-    if (g->pgc && g->pgc <= kGalaxyPGCPlacesUpTo && g->pgc != last) placed.push_back(g), last = g->pgc;
-    else others.push_back(g);
+    if (g->pgc && g->pgc <= kGalaxyPGCPlacesUpTo && g->pgc != last)
+      placed.push_back(g), last = g->pgc;
+    else
+      others.push_back(g);
   }
   // Give up the highest places while the others cannot fill every gap below them.
   while (!placed.empty()) {
@@ -212,8 +217,7 @@ std::vector<const DsoSource*> OrderGalaxies(std::vector<const DsoSource*> galaxi
   return order;
 }
 
-void BuildDeepSky(const std::vector<DsoSource>& sources, const std::vector<DsoProperName>& names,
-                  DeepSkyBuild* b) {
+void BuildDeepSky(const std::vector<DsoSource>& sources, const std::vector<DsoProperName>& names, DeepSkyBuild* b) {
   *b = DeepSkyBuild();
   std::vector<const DsoSource*> galaxies, hicksonMembers;
   b->abellClusters.assign(kAbellClusterCount, nullptr);
@@ -295,18 +299,30 @@ void GalaxyMorphology(const std::string& type, int* code, int* subClass) {
   bool dwarf = !t.empty() && t[0] == 'd';
   if (dwarf) t = t.substr(1);
   size_t rest = 0;
-  if (t.rfind("SB0", 0) == 0 || t.rfind("SAB0", 0) == 0) *code = 6, rest = std::string::npos;
-  else if (t.rfind("SA0", 0) == 0 || t.rfind("S0", 0) == 0 || t.rfind("E/S0", 0) == 0) *code = 10, rest = std::string::npos;
-  else if (t.rfind("SB", 0) == 0) *code = dwarf ? 7 : 3, rest = 2;
-  else if (t.rfind("SAB", 0) == 0) *code = dwarf ? 7 : 2, rest = 3;
-  else if (t.rfind("SA", 0) == 0) *code = dwarf ? 7 : 2, rest = 2;
-  else if (t.rfind("Sph", 0) == 0 && dwarf) *code = 12, rest = std::string::npos;
-  else if (t.rfind("S", 0) == 0) *code = dwarf ? 7 : 2, rest = 1;
-  else if (t.rfind("E", 0) == 0) *code = dwarf ? 12 : 1, rest = std::string::npos;
-  else if (t.rfind("I", 0) == 0) *code = dwarf ? 9 : 11, rest = std::string::npos;
-  else if (t.rfind("Pec", 0) == 0 || t.rfind("pec", 0) == 0) *code = dwarf ? 5 : 8, rest = std::string::npos;
-  else if (t.rfind("N", 0) == 0) *code = 13, rest = std::string::npos;
-  else if (dwarf) *code = 4, rest = std::string::npos;
+  if (t.rfind("SB0", 0) == 0 || t.rfind("SAB0", 0) == 0)
+    *code = 6, rest = std::string::npos;
+  else if (t.rfind("SA0", 0) == 0 || t.rfind("S0", 0) == 0 || t.rfind("E/S0", 0) == 0)
+    *code = 10, rest = std::string::npos;
+  else if (t.rfind("SB", 0) == 0)
+    *code = dwarf ? 7 : 3, rest = 2;
+  else if (t.rfind("SAB", 0) == 0)
+    *code = dwarf ? 7 : 2, rest = 3;
+  else if (t.rfind("SA", 0) == 0)
+    *code = dwarf ? 7 : 2, rest = 2;
+  else if (t.rfind("Sph", 0) == 0 && dwarf)
+    *code = 12, rest = std::string::npos;
+  else if (t.rfind("S", 0) == 0)
+    *code = dwarf ? 7 : 2, rest = 1;
+  else if (t.rfind("E", 0) == 0)
+    *code = dwarf ? 12 : 1, rest = std::string::npos;
+  else if (t.rfind("I", 0) == 0)
+    *code = dwarf ? 9 : 11, rest = std::string::npos;
+  else if (t.rfind("Pec", 0) == 0 || t.rfind("pec", 0) == 0)
+    *code = dwarf ? 5 : 8, rest = std::string::npos;
+  else if (t.rfind("N", 0) == 0)
+    *code = 13, rest = std::string::npos;
+  else if (dwarf)
+    *code = 4, rest = std::string::npos;
   if (rest == std::string::npos || rest >= t.size()) return;
   // The stage letters follow the family and any bracketed ring/bar notes: "(rs)bc".
   size_t p = rest;
@@ -325,8 +341,8 @@ void GalaxyMorphology(const std::string& type, int* code, int* subClass) {
 bool ParsePKDesignation(const std::string& text, int* longitude, int* latitudeTenths) {
   int l = 0, b = 0, bt = 0;
   char sign = 0;
-  if (std::sscanf(text.c_str(), "%3d%c%d.%1d", &l, &sign, &b, &bt) != 4 || (sign != '+' && sign != '-') ||
-      l < 0 || l > 359)
+  if (std::sscanf(text.c_str(), "%3d%c%d.%1d", &l, &sign, &b, &bt) != 4 || (sign != '+' && sign != '-') || l < 0 ||
+      l > 359)
     return false;
   *longitude = l;
   *latitudeTenths = (sign == '-' ? -1 : 1) * (b * 10 + bt);

@@ -26,11 +26,11 @@ constexpr int kMessierCount = 110;
 // A Hickson compact group reduced from its member galaxies.
 struct HicksonGroup {
   int number = 0;
-  double ra = 0, dec = 0;  // mean of the members' positions, radians
+  double ra = 0, dec = 0;          // mean of the members' positions, radians
   std::vector<double> magnitudes;  // the members' magnitudes, brightest first
   int members = 0;
-  double redshift = 99;    // mean of the members' redshifts
-  double sizeArcmin = 0;   // twice the largest distance of a member from the centre
+  double redshift = 99;   // mean of the members' redshifts
+  double sizeArcmin = 0;  // twice the largest distance of a member from the centre
 };
 
 // One common name and the object it belongs to.
@@ -48,15 +48,15 @@ struct DeepSkyBuild {
   std::vector<const DsoSource*> planetaries;
   std::vector<const DsoSource*> brightNebulae;
   std::vector<const DsoSource*> darkNebulae;
-  std::vector<const DsoSource*> abellClusters;  // AGC n at index n - 1; null when absent
-  std::vector<HicksonGroup> hicksonGroups;       // HCG n at index n - 1; number 0 when absent
-  std::vector<DeepSkyCommonName> commonNames;    // at most 127
-  std::map<const DsoSource*, int> commonNameOf;  // index into commonNames
+  std::vector<const DsoSource*> abellClusters;           // AGC n at index n - 1; null when absent
+  std::vector<HicksonGroup> hicksonGroups;               // HCG n at index n - 1; number 0 when absent
+  std::vector<DeepSkyCommonName> commonNames;            // at most 127
+  std::map<const DsoSource*, int> commonNameOf;          // index into commonNames
   std::map<const DsoSource*, std::string> properNameOf;  // first listed name of an object
-  std::map<const DsoSource*, int> classOf;       // deep-sky class of every placed object
-  std::map<const DsoSource*, int32_t> recordOf;  // its record number as the readers address it
-  std::deque<DsoSource> nebulaParts;             // the nebula records of clusters with nebulosity
-  std::set<const DsoSource*> secondary;          // the less-named half of each such pair
+  std::map<const DsoSource*, int> classOf;               // deep-sky class of every placed object
+  std::map<const DsoSource*, int32_t> recordOf;          // its record number as the readers address it
+  std::deque<DsoSource> nebulaParts;                     // the nebula records of clusters with nebulosity
+  std::set<const DsoSource*> secondary;                  // the less-named half of each such pair
   // The order in which objects sharing a designation answer for it: source order, the named
   // half of a cluster-and-nebula pair first.
   bool Before(const DsoSource* x, const DsoSource* y) const;
@@ -65,8 +65,7 @@ struct DeepSkyBuild {
 // Deep-sky class of a source type, -1 for objects the deep-sky files do not hold.
 int DeepSkyClassOfType(uint32_t type);
 // Sorts, numbers and names everything; the result points into `sources`.
-void BuildDeepSky(const std::vector<DsoSource>& sources, const std::vector<DsoProperName>& names,
-                  DeepSkyBuild* build);
+void BuildDeepSky(const std::vector<DsoSource>& sources, const std::vector<DsoProperName>& names, DeepSkyBuild* build);
 // The galaxy order: galaxy p of PGC p <= kGalaxyPGCPlacesUpTo at record p, as far as the other
 // galaxies (by PGC, then those without) fill the remaining places; the rest follow by PGC.
 std::vector<const DsoSource*> OrderGalaxies(std::vector<const DsoSource*> galaxies);

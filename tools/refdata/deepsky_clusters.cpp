@@ -10,8 +10,17 @@ namespace {
 
 // Cluster catalogue codes of the designations the source carries.
 enum ClusterCatalogCode : uint8_t {
-  kCodeNGC = 0, kCodeIC = 1, kCodeCollinder = 5, kCodeRuprecht = 8, kCodeStock = 10, kCodeTrumpler = 11,
-  kCodeMelotte = 24, kCodePleiades = 27, kCodeHyades = 32, kCodeVdBHagen = 33, kCodeMessier = 54,
+  kCodeNGC = 0,
+  kCodeIC = 1,
+  kCodeCollinder = 5,
+  kCodeRuprecht = 8,
+  kCodeStock = 10,
+  kCodeTrumpler = 11,
+  kCodeMelotte = 24,
+  kCodePleiades = 27,
+  kCodeHyades = 32,
+  kCodeVdBHagen = 33,
+  kCodeMessier = 54,
 };
 constexpr uint32_t kHyadesMelotte = 25;
 
@@ -100,9 +109,12 @@ int WriteClusterFiles(const DeepSkyBuild& b, const std::string& dir, std::string
     r.magnitude = mag == 255 ? 0 : std::max<uint8_t>(mag, 1);
     std::string fallback;
     if (!s->ngc && !s->ic && !s->messier) {
-      if (s->melotte) fallback = "Mel " + std::to_string(s->melotte);
-      else if (s->collinder) fallback = "Cr " + std::to_string(s->collinder);
-      else if (!s->eso.empty()) fallback = "ESO " + s->eso;
+      if (s->melotte)
+        fallback = "Mel " + std::to_string(s->melotte);
+      else if (s->collinder)
+        fallback = "Cr " + std::to_string(s->collinder);
+      else if (!s->eso.empty())
+        fallback = "ESO " + s->eso;
     }
     CopyNameField(b, s, fallback, r.name, sizeof r.name);
     AppendRecord(glob, r);

@@ -21,8 +21,8 @@ std::map<uint32_t, std::vector<const DsoSource*>> ByNumber(const DeepSkyBuild& b
 }
 
 // The class and record of the first object carrying number n; false when none.
-bool FirstCarrying(const DeepSkyBuild& b, const std::map<uint32_t, std::vector<const DsoSource*>>& byNumber,
-                   uint32_t n, int32_t* deepSkyClass, int32_t* record) {
+bool FirstCarrying(const DeepSkyBuild& b, const std::map<uint32_t, std::vector<const DsoSource*>>& byNumber, uint32_t n,
+                   int32_t* deepSkyClass, int32_t* record) {
   auto it = byNumber.find(n);
   if (it == byNumber.end()) return false;
   *deepSkyClass = b.classOf.at(it->second[0]);

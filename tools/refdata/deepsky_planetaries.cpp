@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kPNGLongitudes = 361;   // a 360 entry too, so a longitude of exactly 360 reads nothing
+constexpr int kPNGLongitudes = 361;  // a 360 entry too, so a longitude of exactly 360 reads nothing
 constexpr uint16_t kStatusPossible = 1 << 11;
 
 }  // namespace
@@ -25,8 +25,7 @@ int WritePlanetaryNebulaFiles(const DeepSkyBuild& b, const std::string& dir, std
     r.prefix = ' ';
     std::string fallback = !s->png.empty() ? "PN G" + s->png : !s->pk.empty() ? "PK " + s->pk : "";
     CopyNameField(b, s, fallback, r.name, sizeof r.name);
-    if (ParsePKDesignation(s->pk, &l, &bt))
-      r.pk = (uint32_t)l | (bt >= 0 ? 1u << 9 : 0) | (uint32_t)std::abs(bt) << 10;
+    if (ParsePKDesignation(s->pk, &l, &bt)) r.pk = (uint32_t)l | (bt >= 0 ? 1u << 9 : 0) | (uint32_t)std::abs(bt) << 10;
     r.ngc = (int16_t)s->ngc;
     r.ic = (int16_t)s->ic;
     r.messier = (uint8_t)s->messier;
@@ -104,9 +103,7 @@ int WriteGalaxyGroupFiles(const DeepSkyBuild& b, const std::string& dir, std::st
   // The 4-byte header: u16 55555, then the bytes 0 and 2.
   std::vector<uint8_t> gg = {55555 & 0xFF, 55555 >> 8, 0, 2};
   size_t count = 0;
-  auto mag = [](double m) -> uint8_t {
-    return m < 90 ? (uint8_t)std::clamp<long>(std::lround(m * 10), 0, 254) : 255;
-  };
+  auto mag = [](double m) -> uint8_t { return m < 90 ? (uint8_t)std::clamp<long>(std::lround(m * 10), 0, 254) : 255; };
   for (int n = 1; n <= kAbellClusterCount; ++n) {
     GalaxyGroupFileRecord r;
     std::memset(&r, 0, sizeof r);
@@ -118,7 +115,8 @@ int WriteGalaxyGroupFiles(const DeepSkyBuild& b, const std::string& dir, std::st
       r.agc = (uint16_t)n;
       r.commonName = CommonNameByte(b, s);
       r.tenthMagnitude = mag(BestMagnitude(*s));  // the source gives the tenth-brightest member
-      r.redshift = s->redshift < 90 && s->redshift > 0 ? (uint16_t)std::min<long>(std::lround(s->redshift * 10000), 0xFFFF) : 0;
+      r.redshift =
+          s->redshift < 90 && s->redshift > 0 ? (uint16_t)std::min<long>(std::lround(s->redshift * 10000), 0xFFFF) : 0;
       r.size = (uint16_t)std::clamp<long>(std::lround(s->majorAxis * 600), 0, 0xFFFF);
       ++count;
     }
@@ -137,7 +135,8 @@ int WriteGalaxyGroupFiles(const DeepSkyBuild& b, const std::string& dir, std::st
       if (g.magnitudes.size() >= 3) r.thirdMagnitude = mag(g.magnitudes[2]);
       if (g.magnitudes.size() >= 10) r.tenthMagnitude = mag(g.magnitudes[9]);
       r.members = (uint8_t)std::min(g.members, 255);
-      r.redshift = g.redshift < 90 && g.redshift > 0 ? (uint16_t)std::min<long>(std::lround(g.redshift * 10000), 0xFFFF) : 0;
+      r.redshift =
+          g.redshift < 90 && g.redshift > 0 ? (uint16_t)std::min<long>(std::lround(g.redshift * 10000), 0xFFFF) : 0;
       r.size = (uint16_t)std::clamp<long>(std::lround(g.sizeArcmin * 10), 0, 0xFFFF);
       ++count;
     }

@@ -8,12 +8,26 @@
 
 // The object kinds of the source catalogue that the builder tells apart.
 enum DsoSourceType : uint32_t {
-  kDsoGalaxy = 0, kDsoActiveGalaxy = 1, kDsoRadioGalaxy = 2, kDsoInteractingGalaxy = 3,
-  kDsoStarCluster = 5, kDsoOpenCluster = 6, kDsoGlobularCluster = 7, kDsoStellarAssociation = 8,
-  kDsoStarCloud = 9, kDsoNebula = 10, kDsoPlanetaryNebula = 11, kDsoDarkNebula = 12,
-  kDsoReflectionNebula = 13, kDsoBipolarNebula = 14, kDsoEmissionNebula = 15,
-  kDsoClusterWithNebulosity = 16, kDsoHIIRegion = 17, kDsoSupernovaRemnant = 18,
-  kDsoPossiblePlanetaryNebula = 26, kDsoGalaxyCluster = 33,
+  kDsoGalaxy = 0,
+  kDsoActiveGalaxy = 1,
+  kDsoRadioGalaxy = 2,
+  kDsoInteractingGalaxy = 3,
+  kDsoStarCluster = 5,
+  kDsoOpenCluster = 6,
+  kDsoGlobularCluster = 7,
+  kDsoStellarAssociation = 8,
+  kDsoStarCloud = 9,
+  kDsoNebula = 10,
+  kDsoPlanetaryNebula = 11,
+  kDsoDarkNebula = 12,
+  kDsoReflectionNebula = 13,
+  kDsoBipolarNebula = 14,
+  kDsoEmissionNebula = 15,
+  kDsoClusterWithNebulosity = 16,
+  kDsoHIIRegion = 17,
+  kDsoSupernovaRemnant = 18,
+  kDsoPossiblePlanetaryNebula = 26,
+  kDsoGalaxyCluster = 33,
 };
 
 // One source object. Angles in radians (J2000), axes in degrees; magnitudes 99 when absent,
@@ -28,8 +42,8 @@ struct DsoSource {
   double majorAxis = 0, minorAxis = 0;
   uint32_t positionAngle = 0;
   double redshift = 99, distance = 0;
-  uint32_t ngc = 0, ic = 0, messier = 0, caldwell = 0, barnard = 0, sharpless = 0, vdb = 0, rcw = 0, ldn = 0,
-           lbn = 0, collinder = 0, melotte = 0, pgc = 0, ugc = 0;
+  uint32_t ngc = 0, ic = 0, messier = 0, caldwell = 0, barnard = 0, sharpless = 0, vdb = 0, rcw = 0, ldn = 0, lbn = 0,
+           collinder = 0, melotte = 0, pgc = 0, ugc = 0;
   std::string ced;
   uint32_t arp = 0, vv = 0;
   std::string pk, png, snrg, aco, hcg, eso, vdbh;

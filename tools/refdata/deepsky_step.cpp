@@ -49,10 +49,11 @@ KV_REFDATA_STEP(deepsky, "ref/: deep-sky catalogues and their designation indexe
            WriteNebulaFiles(build, dir, &log) & WritePlanetaryNebulaFiles(build, dir, &log) &
            WriteGalaxyGroupFiles(build, dir, &log) & WriteDeepSkyIndexFiles(build, dir, &log);
   ok &= WriteCreditsFile(dir + "DEEPSKY-CREDITS.txt", kCredits, ctx.cacheDir + kCopyright);
-  std::printf("deepsky: %zu source objects: %zu galaxies, %zu open clusters, %zu globulars, %zu planetary nebulae, "
-              "%zu bright nebulae, %zu dark nebulae; %zu common names\n",
-              objects.size(), build.galaxies.size(), build.openClusters.size(), build.globulars.size(),
-              build.planetaries.size(), build.brightNebulae.size(), build.darkNebulae.size(), build.commonNames.size());
+  std::printf(
+      "deepsky: %zu source objects: %zu galaxies, %zu open clusters, %zu globulars, %zu planetary nebulae, "
+      "%zu bright nebulae, %zu dark nebulae; %zu common names\n",
+      objects.size(), build.galaxies.size(), build.openClusters.size(), build.globulars.size(),
+      build.planetaries.size(), build.brightNebulae.size(), build.darkNebulae.size(), build.commonNames.size());
   if (ctx.verbose) std::fputs(log.c_str(), stdout);
   return ok;
 }

@@ -20,12 +20,12 @@
 namespace {
 
 // The nine top groups, in file order.
-const char* const kRegions[kGazetteerTopGroups] = {
-    "Africa",        "Asia",          "Central America and Caribbean", "Europe",       "Middle East",
-    "North America", "Oceania",       "South America",                 "United States"};
+const char* const kRegions[kGazetteerTopGroups] = {"Africa",  "Asia",          "Central America and Caribbean",
+                                                   "Europe",  "Middle East",   "North America",
+                                                   "Oceania", "South America", "United States"};
 // Countries GeoNames counts in Asia that form the Middle East group (UN Western Asia and Iran).
-const char* const kMiddleEast[] = {"AE", "AM", "AZ", "BH", "CY", "GE", "IL", "IQ", "IR",
-                                   "JO", "KW", "LB", "OM", "PS", "QA", "SA", "SY", "TR", "YE"};
+const char* const kMiddleEast[] = {"AE", "AM", "AZ", "BH", "CY", "GE", "IL", "IQ", "IR", "JO",
+                                   "KW", "LB", "OM", "PS", "QA", "SA", "SY", "TR", "YE"};
 // North American countries outside Central America and the Caribbean.
 const char* const kNorthAmerica[] = {"CA", "MX", "GL", "BM", "PM"};
 // US census regions by state code (the "country" level of the United States group).
@@ -126,12 +126,18 @@ int BuildGazetteer(const std::string& citiesText, const std::string& admin1Text,
     if (f.size() < 9) continue;
     const std::string& code = f[0];
     std::string region;
-    if (f[8] == "AF") region = "Africa";
-    else if (f[8] == "EU") region = "Europe";
-    else if (f[8] == "SA") region = "South America";
-    else if (f[8] == "OC" || f[8] == "AN") region = "Oceania";
-    else if (f[8] == "AS") region = "Asia";
-    else if (f[8] == "NA") region = "Central America and Caribbean";
+    if (f[8] == "AF")
+      region = "Africa";
+    else if (f[8] == "EU")
+      region = "Europe";
+    else if (f[8] == "SA")
+      region = "South America";
+    else if (f[8] == "OC" || f[8] == "AN")
+      region = "Oceania";
+    else if (f[8] == "AS")
+      region = "Asia";
+    else if (f[8] == "NA")
+      region = "Central America and Caribbean";
     for (const char* c : kMiddleEast)
       if (code == c) region = "Middle East";
     for (const char* c : kNorthAmerica)
@@ -234,8 +240,8 @@ int BuildGazetteer(const std::string& citiesText, const std::string& admin1Text,
     out->levels[0].push_back(MakeGroup(0, firstCountry, out->levels[1].size(), regionName));
   }
   if (out->places.size() > 32767 || out->levels[2].size() > 32767) {
-    std::fprintf(stderr, "gazetteer: %zu places, %zu divisions overflow the 16-bit child indexes\n",
-                 out->places.size(), out->levels[2].size());
+    std::fprintf(stderr, "gazetteer: %zu places, %zu divisions overflow the 16-bit child indexes\n", out->places.size(),
+                 out->levels[2].size());
     return 0;
   }
   return cityCount > 0;

@@ -44,7 +44,8 @@ std::vector<JsRow> ParseJsRows(const std::string& text, size_t from, size_t* end
     } else if (std::isalpha((unsigned char)c) || c == '_' || c == '$') {
       while (i + 1 < n && (std::isalnum((unsigned char)text[i + 1]) || text[i + 1] == '_' || text[i + 1] == '$')) ++i;
     } else if (std::isdigit((unsigned char)c) || c == '.' ||
-               ((c == '-' || c == '+') && i + 1 < n && (std::isdigit((unsigned char)text[i + 1]) || text[i + 1] == '.'))) {
+               ((c == '-' || c == '+') && i + 1 < n &&
+                (std::isdigit((unsigned char)text[i + 1]) || text[i + 1] == '.'))) {
       char* stop = nullptr;
       double v = std::strtod(text.c_str() + i, &stop);
       if (!open.empty()) open.back().push_back(v);

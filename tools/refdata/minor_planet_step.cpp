@@ -114,8 +114,8 @@ int BuildMinorPlanetCatalog(const JsonTable& asteroids, const std::string& names
     double h, g = 0.15, epochMjd, e, a, q, incl, node, peri, m;
     if (!ParseNumber(row[fH], &h) || !ParseNumber(row[fEpoch], &epochMjd) || !ParseNumber(row[fE], &e) ||
         !ParseNumber(row[fA], &a) || !ParseNumber(row[fQ], &q) || !ParseNumber(row[fI], &incl) ||
-        !ParseNumber(row[fNode], &node) || !ParseNumber(row[fPeri], &peri) || !ParseNumber(row[fM], &m) ||
-        !(e < 1) || !(a > 0))
+        !ParseNumber(row[fNode], &node) || !ParseNumber(row[fPeri], &peri) || !ParseNumber(row[fM], &m) || !(e < 1) ||
+        !(a > 0))
       continue;
     ParseNumber(row[fG], &g);  // the IAU default slope when not given
     const double epochJd = epochMjd + 2400000.5;
@@ -171,7 +171,9 @@ const char kMinorPlanetCredits[] =
     "epoch) is written into every epoch file of about a year around that epoch; planets the\n"
     "source has no elements for have names only.\n";
 
-KV_REFDATA_STEP(minorplanets, "ss/mp_data.bin, mp_names.bin, mp_alpha.bin, limits.bin, ss/elements/<k>.bin, MINOR-PLANETS-CREDITS.txt") {
+KV_REFDATA_STEP(
+    minorplanets,
+    "ss/mp_data.bin, mp_names.bin, mp_alpha.bin, limits.bin, ss/elements/<k>.bin, MINOR-PLANETS-CREDITS.txt") {
   const std::string ss = SolarSystemFolder(ctx);
   const std::string elements = OutputFolder(ctx, "ss/elements/");
   if (ss.empty() || elements.empty()) return 0;
@@ -181,8 +183,8 @@ KV_REFDATA_STEP(minorplanets, "ss/mp_data.bin, mp_names.bin, mp_alpha.bin, limit
     return 0;
   }
   MinorPlanetCatalog cat;
-  if (!BuildMinorPlanetCatalog(asteroids, ReadTextFile(ctx.cacheDir + "/swe-basic-data/usr/share/libswe/ephe/seasnam.txt"),
-                               &cat))
+  if (!BuildMinorPlanetCatalog(asteroids,
+                               ReadTextFile(ctx.cacheDir + "/swe-basic-data/usr/share/libswe/ephe/seasnam.txt"), &cat))
     return 0;
   const int32_t limits[2] = {cat.firstEpoch, cat.lastEpoch};
   int ok = WriteBinaryFile(ss + "mp_data.bin", cat.data.data(), cat.data.size() * sizeof(MinorPlanetDataRecord)) &&

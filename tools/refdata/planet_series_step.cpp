@@ -34,9 +34,9 @@ struct SeriesSource {
   double leastDistance;  // AU, scale for the radius terms
 };
 const SeriesSource kSources[kSeriesCount] = {
-    {"vsop87Bearth.js", 1.0},   {"vsop87Dmercury.js", 0.55}, {"vsop87Dvenus.js", 0.26},
-    {"vsop87Dearth.js", 1.0},   {"vsop87Dmars.js", 0.37},    {"vsop87Djupiter.js", 3.9},
-    {"vsop87Dsaturn.js", 7.9},  {"vsop87Duranus.js", 17.2},  {"vsop87Dneptune.js", 28.7},
+    {"vsop87Bearth.js", 1.0},  {"vsop87Dmercury.js", 0.55}, {"vsop87Dvenus.js", 0.26},
+    {"vsop87Dearth.js", 1.0},  {"vsop87Dmars.js", 0.37},    {"vsop87Djupiter.js", 3.9},
+    {"vsop87Dsaturn.js", 7.9}, {"vsop87Duranus.js", 17.2},  {"vsop87Dneptune.js", 28.7},
 };
 
 // Terms added to block (c, k) of a series: VSOP87 less DE405 for Uranus and Neptune.
@@ -45,22 +45,22 @@ struct AddedTerm {
   double amplitude, phase, frequency;
 };
 const AddedTerm kDe405Corrections[] = {
-    {7, 0, 0, 1.635122e-06, 0.00000000000, 0.0000000000},  // uranus: largest residual left 2.83e-06
-    {7, 0, 1, 5.514144e-05, 0.00000000000, 0.0000000000},  // uranus: largest residual left 2.83e-06
+    {7, 0, 0, 1.635122e-06, 0.00000000000, 0.0000000000},   // uranus: largest residual left 2.83e-06
+    {7, 0, 1, 5.514144e-05, 0.00000000000, 0.0000000000},   // uranus: largest residual left 2.83e-06
     {7, 0, 0, 3.640196e-06, 4.04205449078, 74.7815985673},  // uranus: largest residual left 2.83e-06
-    {7, 1, 0, 7.428697e-09, 0.00000000000, 0.0000000000},  // uranus: largest residual left 5.83e-08
-    {7, 1, 1, 4.389553e-07, 0.00000000000, 0.0000000000},  // uranus: largest residual left 5.83e-08
+    {7, 1, 0, 7.428697e-09, 0.00000000000, 0.0000000000},   // uranus: largest residual left 5.83e-08
+    {7, 1, 1, 4.389553e-07, 0.00000000000, 0.0000000000},   // uranus: largest residual left 5.83e-08
     {7, 1, 0, 1.643288e-07, 4.45873308010, 74.7815985673},  // uranus: largest residual left 5.83e-08
     {7, 2, 0, -1.361252e-05, 0.00000000000, 0.0000000000},  // uranus: largest residual left 1.80e-05
-    {7, 2, 1, 5.107381e-04, 0.00000000000, 0.0000000000},  // uranus: largest residual left 1.80e-05
+    {7, 2, 1, 5.107381e-04, 0.00000000000, 0.0000000000},   // uranus: largest residual left 1.80e-05
     {7, 2, 0, 3.942723e-05, 2.06022762999, 74.7815985673},  // uranus: largest residual left 1.80e-05
     {8, 0, 0, -6.227963e-06, 0.00000000000, 0.0000000000},  // neptune: largest residual left 1.25e-07
     {8, 0, 1, -1.114989e-04, 0.00000000000, 0.0000000000},  // neptune: largest residual left 1.25e-07
     {8, 0, 0, 3.130445e-06, 0.15863388275, 38.1330356378},  // neptune: largest residual left 1.25e-07
-    {8, 1, 0, 4.956769e-08, 0.00000000000, 0.0000000000},  // neptune: largest residual left 3.49e-08
+    {8, 1, 0, 4.956769e-08, 0.00000000000, 0.0000000000},   // neptune: largest residual left 3.49e-08
     {8, 1, 1, -9.012295e-06, 0.00000000000, 0.0000000000},  // neptune: largest residual left 3.49e-08
     {8, 1, 0, 1.405403e-07, 5.02357882204, 38.1330356378},  // neptune: largest residual left 3.49e-08
-    {8, 2, 0, 5.645957e-05, 0.00000000000, 0.0000000000},  // neptune: largest residual left 2.62e-06
+    {8, 2, 0, 5.645957e-05, 0.00000000000, 0.0000000000},   // neptune: largest residual left 2.62e-06
     {8, 2, 1, -3.318309e-04, 0.00000000000, 0.0000000000},  // neptune: largest residual left 2.62e-06
     {8, 2, 0, 5.590189e-05, 4.77647777252, 38.1330356378},  // neptune: largest residual left 2.62e-06
 };

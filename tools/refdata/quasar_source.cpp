@@ -77,12 +77,18 @@ bool ParseQuasarList(const std::string& json, std::vector<QuasarSource>* out, st
         *error = "field of " + q.name + " malformed";
         return false;
       }
-      if (key == "RA") raText = text;
-      else if (key == "DE") decText = text;
-      else if (key == "z") q.redshift = value;
-      else if (key == "Vmag") q.vMag = value;
-      else if (key == "bV") q.colourBV = value;
-      else if (key == "f20" || key == "f6") q.radio = true;
+      if (key == "RA")
+        raText = text;
+      else if (key == "DE")
+        decText = text;
+      else if (key == "z")
+        q.redshift = value;
+      else if (key == "Vmag")
+        q.vMag = value;
+      else if (key == "bV")
+        q.colourBV = value;
+      else if (key == "f20" || key == "f6")
+        q.radio = true;
       in.Take(',');
     }
     if (!ParseQuasarAngle(raText, true, &q.ra) || !ParseQuasarAngle(decText, false, &q.dec)) {

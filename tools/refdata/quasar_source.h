@@ -6,10 +6,10 @@
 
 // One quasar of the list; absent values are 99.
 struct QuasarSource {
-  std::string name;       // "Q 2357+019A", "PKS 0123-456", "3C 273"
-  double ra = 0, dec = 0; // radians, J2000
+  std::string name;        // "Q 2357+019A", "PKS 0123-456", "3C 273"
+  double ra = 0, dec = 0;  // radians, J2000
   double redshift = 99, vMag = 99, colourBV = 99;
-  bool radio = false;     // a radio flux is given
+  bool radio = false;  // a radio flux is given
 };
 
 // The quasars of the list's "quasars" object; false with a reason when it is malformed.

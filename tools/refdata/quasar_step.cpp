@@ -133,7 +133,8 @@ KV_REFDATA_STEP(quasars, "ref/: quasars and their designation indexes") {
 }
 
 void SortQuasarDesignations(std::vector<QuasarDesignationRecord>* records) {
-  std::stable_sort(records->begin(), records->end(), [](const QuasarDesignationRecord& a, const QuasarDesignationRecord& b) {
-    return CompareQuasarDesignations(a.designation, b.designation) < 0;
-  });
+  std::stable_sort(records->begin(), records->end(),
+                   [](const QuasarDesignationRecord& a, const QuasarDesignationRecord& b) {
+                     return CompareQuasarDesignations(a.designation, b.designation) < 0;
+                   });
 }

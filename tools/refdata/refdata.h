@@ -7,8 +7,8 @@
 #include <vector>
 
 struct RefdataContext {
-  std::string cacheDir;   // unpacked public sources (tools/refdata/fetch.sh fills it)
-  std::string outDir;     // root of the data folders: ref/, map/, ss/, bin/ below it
+  std::string cacheDir;  // unpacked public sources (tools/refdata/fetch.sh fills it)
+  std::string outDir;    // root of the data folders: ref/, map/, ss/, bin/ below it
   bool verbose = false;
 };
 
@@ -25,8 +25,7 @@ struct RefdataRegistrar {
 };
 #define KV_REFDATA_CAT2(a, b) a##b
 #define KV_REFDATA_CAT(a, b) KV_REFDATA_CAT2(a, b)
-#define KV_REFDATA_STEP(name, writes)                                                      \
-  static int KV_REFDATA_CAT(kv_refdata_fn_, name)(const RefdataContext& ctx);              \
-  static RefdataRegistrar KV_REFDATA_CAT(kv_refdata_reg_, name)(#name, writes,             \
-                                                               KV_REFDATA_CAT(kv_refdata_fn_, name)); \
+#define KV_REFDATA_STEP(name, writes)                                                                                 \
+  static int KV_REFDATA_CAT(kv_refdata_fn_, name)(const RefdataContext& ctx);                                         \
+  static RefdataRegistrar KV_REFDATA_CAT(kv_refdata_reg_, name)(#name, writes, KV_REFDATA_CAT(kv_refdata_fn_, name)); \
   static int KV_REFDATA_CAT(kv_refdata_fn_, name)(const RefdataContext& ctx)

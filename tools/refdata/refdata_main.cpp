@@ -17,13 +17,17 @@ int main(int argc, char** argv) {
   ctx.outDir = "data";
   std::set<std::string> wanted;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--cache") && i + 1 < argc) ctx.cacheDir = argv[++i];
-    else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) ctx.outDir = argv[++i];
-    else if (!std::strcmp(argv[i], "-v")) ctx.verbose = true;
+    if (!std::strcmp(argv[i], "--cache") && i + 1 < argc)
+      ctx.cacheDir = argv[++i];
+    else if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+      ctx.outDir = argv[++i];
+    else if (!std::strcmp(argv[i], "-v"))
+      ctx.verbose = true;
     else if (!std::strcmp(argv[i], "--list")) {
       for (const RefdataStep& s : RefdataSteps()) std::printf("%-16s %s\n", s.name.c_str(), s.writes.c_str());
       return 0;
-    } else wanted.insert(argv[i]);
+    } else
+      wanted.insert(argv[i]);
   }
   int failed = 0;
   for (const RefdataStep& s : RefdataSteps()) {

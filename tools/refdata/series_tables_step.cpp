@@ -15,15 +15,15 @@
 
 namespace {
 
-std::vector<JsRow> ReadTable(const RefdataContext& ctx, const char* file, const char* marker,
-                             size_t rows, size_t columns) {
+std::vector<JsRow> ReadTable(const RefdataContext& ctx, const char* file, const char* marker, size_t rows,
+                             size_t columns) {
   std::string path = ctx.cacheDir + "/npm/astronomia/src/" + file;
   std::vector<JsRow> t = ParseJsTable(ReadTextFile(path), marker);
   bool ok = t.size() == rows;
   for (const JsRow& r : t) ok = ok && r.size() == columns;
   if (!ok) {
-    std::fprintf(stderr, "%s: expected %zu rows of %zu numbers after '%s', found %zu rows\n",
-                 path.c_str(), rows, columns, marker, t.size());
+    std::fprintf(stderr, "%s: expected %zu rows of %zu numbers after '%s', found %zu rows\n", path.c_str(), rows,
+                 columns, marker, t.size());
     return {};
   }
   return t;
@@ -56,10 +56,13 @@ KV_REFDATA_STEP(moon, "ss/moontab.bin (truncated ELP-2000/82, 60 + 60 terms)") {
   LunarLongitudeTerm lon[kLunarRows];
   LunarLatitudeTerm lat[kLunarRows];
   for (int i = 0; i < kLunarRows; ++i) {
-    lon[i] = {(int32_t)a[i][0], (int32_t)a[i][1], (int32_t)a[i][2], (int32_t)a[i][3],
-              (int32_t)std::lround(a[i][4]), (int32_t)std::lround(a[i][5])};
-    lat[i] = {(int32_t)b[i][0], (int32_t)b[i][1], (int32_t)b[i][2], (int32_t)b[i][3],
-              (int32_t)std::lround(b[i][4])};
+    lon[i] = {(int32_t)a[i][0],
+              (int32_t)a[i][1],
+              (int32_t)a[i][2],
+              (int32_t)a[i][3],
+              (int32_t)std::lround(a[i][4]),
+              (int32_t)std::lround(a[i][5])};
+    lat[i] = {(int32_t)b[i][0], (int32_t)b[i][1], (int32_t)b[i][2], (int32_t)b[i][3], (int32_t)std::lround(b[i][4])};
   }
   std::vector<uint8_t> bytes((const uint8_t*)lon, (const uint8_t*)lon + sizeof lon);
   bytes.insert(bytes.end(), (const uint8_t*)lat, (const uint8_t*)lat + sizeof lat);

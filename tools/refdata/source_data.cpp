@@ -53,16 +53,17 @@ class JsonCursor {
             AppendUtf8(cp, out);
             continue;
           }
-          if (c == 'n') c = '\n';
-          else if (c == 't') c = '\t';
+          if (c == 'n')
+            c = '\n';
+          else if (c == 't')
+            c = '\t';
         }
         *out += c;
       }
       return p_++ < s_.size();
     }
     size_t start = p_;
-    while (p_ < s_.size() && s_[p_] != ',' && s_[p_] != ']' && s_[p_] != '}' && s_[p_] != ' ' && s_[p_] != '\n')
-      ++p_;
+    while (p_ < s_.size() && s_[p_] != ',' && s_[p_] != ']' && s_[p_] != '}' && s_[p_] != ' ' && s_[p_] != '\n') ++p_;
     *out = s_.substr(start, p_ - start);
     if (*out == "null") out->clear();
     return p_ > start;
@@ -98,7 +99,8 @@ class JsonCursor {
 
 // Base letters of U+0100..U+017F (Latin Extended-A) without their marks.
 const char kLatinExtendedABase[] =
-    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUu"
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUu"
+    "Uu"
     "WwYyYZzZzZzs";
 static_assert(sizeof kLatinExtendedABase == 129, "one letter per code point");
 // Code points that Windows-1252 keeps in 0x80..0x9F.
@@ -173,11 +175,16 @@ int Utf8ToCp1252(const std::string& utf8, std::string* out) {
     const unsigned char c = (unsigned char)utf8[i];
     unsigned cp;
     int len;
-    if (c < 0x80) cp = c, len = 1;
-    else if ((c & 0xE0) == 0xC0) cp = c & 0x1F, len = 2;
-    else if ((c & 0xF0) == 0xE0) cp = c & 0x0F, len = 3;
-    else if ((c & 0xF8) == 0xF0) cp = c & 0x07, len = 4;
-    else return 0;
+    if (c < 0x80)
+      cp = c, len = 1;
+    else if ((c & 0xE0) == 0xC0)
+      cp = c & 0x1F, len = 2;
+    else if ((c & 0xF0) == 0xE0)
+      cp = c & 0x0F, len = 3;
+    else if ((c & 0xF8) == 0xF0)
+      cp = c & 0x07, len = 4;
+    else
+      return 0;
     if (i + len > utf8.size()) return 0;
     for (int k = 1; k < len; ++k) {
       const unsigned char t = (unsigned char)utf8[i + k];

@@ -45,11 +45,16 @@ uint16_t SpectralCode(const std::string& text) {
   }
   while (i < text.size() && text[i] == ' ') ++i;
   int lum = 0;
-  if (text.compare(i, 3, "III") == 0) lum = 3;
-  else if (text.compare(i, 2, "IV") == 0) lum = 4;
-  else if (text.compare(i, 2, "II") == 0) lum = 2;
-  else if (text.compare(i, 1, "I") == 0) lum = 1;
-  else if (text.compare(i, 1, "V") == 0) lum = 5;
+  if (text.compare(i, 3, "III") == 0)
+    lum = 3;
+  else if (text.compare(i, 2, "IV") == 0)
+    lum = 4;
+  else if (text.compare(i, 2, "II") == 0)
+    lum = 2;
+  else if (text.compare(i, 1, "I") == 0)
+    lum = 1;
+  else if (text.compare(i, 1, "V") == 0)
+    lum = 5;
   return (uint16_t)(code | lum << 11);
 }
 
@@ -190,8 +195,7 @@ int BuildStarSet(const std::string& cacheDir, StarSet* set, std::string* error) 
   std::stable_sort(rest.begin(), rest.end(), [&](int32_t a, int32_t b) {
     return stars[a].ra != stars[b].ra ? stars[a].ra < stars[b].ra : stars[a].dec < stars[b].dec;
   });
-  if ((int32_t)full.size() > kFullStarRecordCount ||
-      (int32_t)rest.size() > kStarCatalogCount - kFullStarRecordCount) {
+  if ((int32_t)full.size() > kFullStarRecordCount || (int32_t)rest.size() > kStarCatalogCount - kFullStarRecordCount) {
     *error = "more stars than stars.bin has room for";
     return 0;
   }
@@ -211,8 +215,9 @@ int BuildStarSet(const std::string& cacheDir, StarSet* set, std::string* error) 
   return 1;
 }
 
-KV_REFDATA_STEP(stars, "ref/stars.bin, hc, hd, sao, hrbs, bayer, flamstd, csn, csn_alp, vindex, vref, vnames, "
-                       "ccdm, ccdm_i, struve, STARS-CREDITS.txt") {
+KV_REFDATA_STEP(stars,
+                "ref/stars.bin, hc, hd, sao, hrbs, bayer, flamstd, csn, csn_alp, vindex, vref, vnames, "
+                "ccdm, ccdm_i, struve, STARS-CREDITS.txt") {
   auto started = std::chrono::steady_clock::now();
   const std::string ref = ctx.outDir + "/ref/";
   std::error_code ec;
@@ -305,9 +310,10 @@ KV_REFDATA_STEP(stars, "ref/stars.bin, hc, hd, sao, hrbs, bayer, flamstd, csn, c
     return 0;
 
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("  %d full records (HIP), %zu short records, %zu proper names of %zu stars, %d variables"
-              " (%d left out: codes past the variable file's room), %d double-star systems; %.2f s\n",
-              set.fullCount, set.order.size() - (size_t)set.fullCount, alphabetical.size(),
-              csn.size() / kStarNameRecordSize, set.variablesKept, set.variablesDropped, set.doubleSystems, seconds);
+  std::printf(
+      "  %d full records (HIP), %zu short records, %zu proper names of %zu stars, %d variables"
+      " (%d left out: codes past the variable file's room), %d double-star systems; %.2f s\n",
+      set.fullCount, set.order.size() - (size_t)set.fullCount, alphabetical.size(), csn.size() / kStarNameRecordSize,
+      set.variablesKept, set.variablesDropped, set.doubleSystems, seconds);
   return 1;
 }

@@ -37,14 +37,12 @@ Vec Unit(Vec a) { return Scale(a, 1.0 / std::sqrt(Dot(a, a))); }
 const double kIcoG = 0.5 * (1.0 + std::sqrt(5.0));
 const double kIcoB = 1.0 / std::sqrt(1.0 + kIcoG * kIcoG);
 const double kIcoA = kIcoB * kIcoG;
-const Vec kIcoCorners[12] = {
-    {kIcoA, -kIcoB, 0}, {kIcoA, kIcoB, 0},  {-kIcoA, kIcoB, 0},  {-kIcoA, -kIcoB, 0},
-    {0, kIcoA, -kIcoB}, {0, kIcoA, kIcoB},  {0, -kIcoA, kIcoB},  {0, -kIcoA, -kIcoB},
-    {-kIcoB, 0, kIcoA}, {kIcoB, 0, kIcoA},  {kIcoB, 0, -kIcoA},  {-kIcoB, 0, -kIcoA}};
-const int kIcoFaces[20][3] = {{1, 0, 10}, {0, 1, 9},  {0, 9, 6},   {9, 8, 6},  {0, 7, 10},
-                              {6, 7, 0},  {7, 6, 3},  {6, 8, 3},   {11, 10, 7}, {7, 3, 11},
-                              {3, 2, 11}, {2, 3, 8},  {10, 11, 4}, {2, 4, 11}, {5, 4, 2},
-                              {2, 8, 5},  {4, 1, 10}, {4, 5, 1},   {5, 9, 1},  {8, 9, 5}};
+const Vec kIcoCorners[12] = {{kIcoA, -kIcoB, 0}, {kIcoA, kIcoB, 0}, {-kIcoA, kIcoB, 0}, {-kIcoA, -kIcoB, 0},
+                             {0, kIcoA, -kIcoB}, {0, kIcoA, kIcoB}, {0, -kIcoA, kIcoB}, {0, -kIcoA, -kIcoB},
+                             {-kIcoB, 0, kIcoA}, {kIcoB, 0, kIcoA}, {kIcoB, 0, -kIcoA}, {-kIcoB, 0, -kIcoA}};
+const int kIcoFaces[20][3] = {{1, 0, 10}, {0, 1, 9},   {0, 9, 6},  {9, 8, 6},  {0, 7, 10}, {6, 7, 0},   {7, 6, 3},
+                              {6, 8, 3},  {11, 10, 7}, {7, 3, 11}, {3, 2, 11}, {2, 3, 8},  {10, 11, 4}, {2, 4, 11},
+                              {5, 4, 2},  {2, 8, 5},   {4, 1, 10}, {4, 5, 1},  {5, 9, 1},  {8, 9, 5}};
 
 // Corners of zone `index` at `level`: the face, then one of four sub-triangles per level
 // (0 at the first corner, 1 at the second, 2 at the third, 3 the middle).
@@ -56,10 +54,26 @@ void ZoneCorners(int level, int index, Vec c[3]) {
     Vec e0 = Unit(Add(c[1], c[2])), e1 = Unit(Add(c[2], c[0])), e2 = Unit(Add(c[0], c[1]));
     Vec n[3];
     switch (part) {
-      case 0: n[0] = c[0]; n[1] = e2; n[2] = e1; break;
-      case 1: n[0] = e2; n[1] = c[1]; n[2] = e0; break;
-      case 2: n[0] = e1; n[1] = e0; n[2] = c[2]; break;
-      default: n[0] = e0; n[1] = e1; n[2] = e2; break;
+      case 0:
+        n[0] = c[0];
+        n[1] = e2;
+        n[2] = e1;
+        break;
+      case 1:
+        n[0] = e2;
+        n[1] = c[1];
+        n[2] = e0;
+        break;
+      case 2:
+        n[0] = e1;
+        n[1] = e0;
+        n[2] = c[2];
+        break;
+      default:
+        n[0] = e0;
+        n[1] = e1;
+        n[2] = e2;
+        break;
     }
     for (int k = 0; k < 3; ++k) c[k] = n[k];
   }
@@ -190,8 +204,8 @@ void GeodesicZoneFrame(int level, int index, double center[3], double axis0[3], 
 }
 
 int DecodeZoneStarFile(const std::string& bytes, const std::vector<std::string>& spectra,
-                       const std::vector<std::string>& components, int32_t sourceFile,
-                       std::vector<SourceStar>* out, std::string* error) {
+                       const std::vector<std::string>& components, int32_t sourceFile, std::vector<SourceStar>* out,
+                       std::string* error) {
   const uint8_t* p = (const uint8_t*)bytes.data();
   if (bytes.size() < 32 || LeU32(p) != 0x835f040au) {
     *error = "not a zone star file";

@@ -90,8 +90,8 @@ KV_REFDATA_STEP(startiers, "map/mag7/stars%02d.bin, map/mag10/db%02d/stars.bin, 
           TierCell c;
           TierCellGeometry(tier, codeOf[list[k]], &c);  // known good from the pass above
           const double ra = s.ra * kDegree, dec = s.dec * kDegree;
-          uint16_t magnitude = (uint16_t)(Clamp((int)std::lround((s.magnitude + 1.6) * 100), 0x7FE) |
-                                          TierColourCode(s.colourBV) << 11);
+          uint16_t magnitude =
+              (uint16_t)(Clamp((int)std::lround((s.magnitude + 1.6) * 100), 0x7FE) | TierColourCode(s.colourBV) << 11);
           // The fields both record forms share, then the record itself.
           auto append = [&](auto& r) {
             PutU24(r.pmRa, ProperMotionField(s.pmRa));
@@ -102,8 +102,8 @@ KV_REFDATA_STEP(startiers, "map/mag7/stars%02d.bin, map/mag10/db%02d/stars.bin, 
             const uint8_t* p = (const uint8_t*)&r;
             bytes.insert(bytes.end(), p, p + sizeof r);
           };
-          const uint32_t decOffset =
-              OffsetField((dec - c.decOrigin) / c.height, c.polar ? (uint32_t)kTierPolarDecScale : (uint32_t)kTierOffsetScale);
+          const uint32_t decOffset = OffsetField((dec - c.decOrigin) / c.height,
+                                                 c.polar ? (uint32_t)kTierPolarDecScale : (uint32_t)kTierOffsetScale);
           if (c.polar) {
             TierExtendedPolarStar r;
             r.ra = AngleField(s.ra);

@@ -14,8 +14,7 @@ struct SurfaceFeatureRecord {
   char name[25];      // terminated
 };
 #pragma pack(pop)
-static_assert(sizeof(SurfaceFeatureRecord) == 29 && offsetof(SurfaceFeatureRecord, name) == 4,
-              "feature record layout");
+static_assert(sizeof(SurfaceFeatureRecord) == 29 && offsetof(SurfaceFeatureRecord, name) == 4, "feature record layout");
 
 // One row of the nomenclature: body, UTF-8 name, two-letter type, planetocentric latitude and
 // east longitude (degrees), size (km).

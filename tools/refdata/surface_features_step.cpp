@@ -99,8 +99,10 @@ KV_REFDATA_STEP(features, "ref/marsf.bin, ref/moonf.bin, ref/FEATURES-CREDITS.tx
     for (const SourceFeature& f : all) {
       if (f.body != body || !Selected(f)) continue;
       SurfaceFeatureRecord r;
-      if (MakeSurfaceFeature(f, &r)) records.push_back(r);
-      else ++dropped;
+      if (MakeSurfaceFeature(f, &r))
+        records.push_back(r);
+      else
+        ++dropped;
     }
     if (records.empty()) {
       std::fprintf(stderr, "nomenclature.dat: no %s features\n", body);

@@ -155,8 +155,10 @@ void LayOutVariableStars(StarSet* set) {
   auto total = [&](int32_t limit) {
     int32_t highest[89] = {0}, named = 0;
     for (const Entry& e : entries) {
-      if (e.code >= 9000) ++named;
-      else if (e.code <= limit) highest[e.constellation] = std::max(highest[e.constellation], e.code);
+      if (e.code >= 9000)
+        ++named;
+      else if (e.code <= limit)
+        highest[e.constellation] = std::max(highest[e.constellation], e.code);
     }
     int32_t sum = named;
     for (int k = 1; k <= 88; ++k) sum += highest[k];
@@ -185,8 +187,10 @@ void LayOutVariableStars(StarSet* set) {
     PutU16(head + 6, (uint32_t)named.size());
     std::vector<std::pair<const Entry*, int32_t>> placed;  // entry, 0-based slot in the section
     for (const Entry* e : plain) {
-      if (e->code <= limit) placed.push_back({e, e->code - 1});
-      else ++set->variablesDropped;
+      if (e->code <= limit)
+        placed.push_back({e, e->code - 1});
+      else
+        ++set->variablesDropped;
     }
     for (size_t j = 0; j < named.size(); ++j) placed.push_back({named[j], highest + (int32_t)j});
     for (const auto& p : placed) {

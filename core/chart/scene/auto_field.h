@@ -14,9 +14,9 @@
 
 // A second class to switch on with the target (used when enabled is non-zero).
 struct SecondTargetClass {
-    int32_t objectClass;     // a source code; 18 maps through the target's class bits
-    int32_t reserved;
-    int32_t enabled;
+  int32_t objectClass;  // a source code; 18 maps through the target's class bits
+  int32_t reserved;
+  int32_t enabled;
 };
 
 // Recomputes the target for the site and time (the caller's record then carries the position

@@ -9,50 +9,50 @@
 
 // Sky-box systems.
 enum SkyBoxSystem : int32_t {
-    kBoxJ2000 = 0,
-    kBoxOfDate = 1,
-    kBoxHorizon = 2,
-    kBoxEcliptic = 3,
-    kSkyBoxSystems = 4,
+  kBoxJ2000 = 0,
+  kBoxOfDate = 1,
+  kBoxHorizon = 2,
+  kBoxEcliptic = 3,
+  kSkyBoxSystems = 4,
 };
 
 // Grid systems (ChartLineContext::gridSystem).
 enum GridSystem : int32_t {
-    kGridEquatorial = 1,  // J2000 on a J2000 chart, of date on every other
-    kGridHorizon = 2,
-    kGridEcliptic = 3,
+  kGridEquatorial = 1,  // J2000 on a J2000 chart, of date on every other
+  kGridHorizon = 2,
+  kGridEcliptic = 3,
 };
 
 // Line walking states.
 enum LineWalkState : int32_t {
-    kLineStart = 1,
-    kLineInside = 2,
-    kLineLast = 3,
-    kLineDone = 5,
+  kLineStart = 1,
+  kLineInside = 2,
+  kLineLast = 3,
+  kLineDone = 5,
 };
 
 // What a panel shows of one system (radians). A box whose longitudes run across 0 in a system
 // whose centre lies near 0 starts below 0; one that holds a pole spans 0..2 pi.
 struct SkyBox {
-    double lonMin, lonMax, latMin, latMax;
+  double lonMin, lonMax, latMin, latMax;
 };
 
 struct ChartLineContext {
-    int32_t gridSystem;
-    double lonStep, latStep;
-    double lat, lon;
-    SkyBox boxes[kSkyBoxSystems];
-    double lonStart, lonEnd, latStart, latEnd;
-    int32_t width, height;
-    int32_t state;                 // LineWalkState
-    int32_t meridiansPending;
-    uint8_t keepY, keepX;
-    const ProjectionContext* projection;
-    double sampleStepRadians;
-    int32_t sampleStep;            // pixels
-    int32_t previousX, previousY;
-    int32_t density;               // 0 fine, 1 medium, 2 coarse, 3 reference mode
-    int32_t labelEdge, labelStep, labelRefine;
+  int32_t gridSystem;
+  double lonStep, latStep;
+  double lat, lon;
+  SkyBox boxes[kSkyBoxSystems];
+  double lonStart, lonEnd, latStart, latEnd;
+  int32_t width, height;
+  int32_t state;  // LineWalkState
+  int32_t meridiansPending;
+  uint8_t keepY, keepX;
+  const ProjectionContext* projection;
+  double sampleStepRadians;
+  int32_t sampleStep;  // pixels
+  int32_t previousX, previousY;
+  int32_t density;  // 0 fine, 1 medium, 2 coarse, 3 reference mode
+  int32_t labelEdge, labelStep, labelRefine;
 };
 
 // Stores the scene's projection, the sample step, the viewport size, the mirror flags and state

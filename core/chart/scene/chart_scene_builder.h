@@ -15,14 +15,14 @@ struct ObjectRecord;
 
 // A drawing rectangle in pixels; right and bottom are one past the last pixel.
 struct ChartRect {
-    int32_t left, top, right, bottom;
+  int32_t left, top, right, bottom;
 };
 
 // Where a chart is centred: bytes +64..+96 of a ChartType.
 #pragma pack(push, 1)
 struct ChartCentre {
-    uint8_t mode;   // ChartCentreMode
-    double a, b, c, d;
+  uint8_t mode;  // ChartCentreMode
+  double a, b, c, d;
 };
 #pragma pack(pop)
 static_assert(sizeof(ChartCentre) == 33, "centre specification");

@@ -6,10 +6,10 @@
 constexpr int kDeepSkyLabelSize = 64;
 
 struct DeepSkySymbol {
-    int32_t x, y;                   // pixels, already reflected by the scene's mirror flags
-    double magnitude;
-    double magnitude2;              // planetary nebulae: the central star; 99.9 none
-    int32_t a, b;                   // symbol radii, pixels
-    double positionAngle;           // radians
-    char label[kDeepSkyLabelSize];  // empty: no label
+  int32_t x, y;  // pixels, already reflected by the scene's mirror flags
+  double magnitude;
+  double magnitude2;              // planetary nebulae: the central star; 99.9 none
+  int32_t a, b;                   // symbol radii, pixels
+  double positionAngle;           // radians
+  char label[kDeepSkyLabelSize];  // empty: no label
 };

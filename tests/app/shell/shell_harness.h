@@ -21,49 +21,47 @@
 namespace shelltest {
 
 inline std::vector<std::string>& Boxes() {
-    static std::vector<std::string> boxes;
-    return boxes;
+  static std::vector<std::string> boxes;
+  return boxes;
 }
 
 inline int NoteBox(HWND, const char* text, const char*, UINT) {
-    Boxes().emplace_back(text);
-    return IDOK;
+  Boxes().emplace_back(text);
+  return IDOK;
 }
 
 inline BOOL NoHelp(HWND, const char*, UINT, ULONG_PTR) { return TRUE; }
 
 // The folder of the test executable, where the stand-in updater.exe lies.
 inline std::string ExeFolder() {
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string s = path;
-    return s.substr(0, s.find_last_of('\\'));
+  char path[MAX_PATH];
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string s = path;
+  return s.substr(0, s.find_last_of('\\'));
 }
 
 inline int CountLines(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return 0;
-    int n = 0;
-    for (int c; (c = std::fgetc(f)) != EOF;)
-        n += c == '\n';
-    std::fclose(f);
-    return n;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return 0;
+  int n = 0;
+  for (int c; (c = std::fgetc(f)) != EOF;) n += c == '\n';
+  std::fclose(f);
+  return n;
 }
 
 // A data folder with the reference folders the start-up looks for, made current.
 class DataFolderTest : public ::testing::Test {
  protected:
-    DataFolderTest() : cwd_((dir_.Mkdir("user"), dir_.Mkdir("ref"), dir_.Mkdir("map"), dir_.Mkdir("ss"), dir_.path())) {
-        Boxes().clear();
-        shellSeams = DefaultShellSeams();
-        shellSeams.messageBox = NoteBox;
-        shellSeams.winHelp = NoHelp;
-    }
-    ~DataFolderTest() override { shellSeams = DefaultShellSeams(); }
+  DataFolderTest() : cwd_((dir_.Mkdir("user"), dir_.Mkdir("ref"), dir_.Mkdir("map"), dir_.Mkdir("ss"), dir_.path())) {
+    Boxes().clear();
+    shellSeams = DefaultShellSeams();
+    shellSeams.messageBox = NoteBox;
+    shellSeams.winHelp = NoHelp;
+  }
+  ~DataFolderTest() override { shellSeams = DefaultShellSeams(); }
 
-    kvtest::TempDir dir_;
-    kvtest::ScopedCwd cwd_;
+  kvtest::TempDir dir_;
+  kvtest::ScopedCwd cwd_;
 };
 
 constexpr UINT kRunOnUiMessage = WM_APP + 77;
@@ -71,77 +69,73 @@ constexpr UINT kRunOnUiMessage = WM_APP + 77;
 // RunKelvaron on its own thread; the constructor returns once the main window is shown.
 class RunningShell {
  public:
-    RunningShell() {
-        started_ = std::chrono::steady_clock::now();
-        thread_ = std::thread([this] {
-            uiThread_ = GetCurrentThreadId();
-            hook_ = SetWindowsHookExA(WH_GETMESSAGE, RunQueued, nullptr, uiThread_);
-            result_ = RunKelvaron(GetModuleHandleA(nullptr), SW_SHOW);
-            UnhookWindowsHookEx(hook_);
-        });
-        for (int i = 0; i < 300 && !window; i++) {
-            HWND w = FindWindowA("Kelvaron", nullptr);
-            if (w && IsWindowVisible(w))
-                window = w;
-            else
-                Sleep(50);
-        }
-        if (window)
-            SendMessageA(window, WM_NULL, 0, 0);  // the timer's handler (welcome dialog) has run
-        shownAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
+  RunningShell() {
+    started_ = std::chrono::steady_clock::now();
+    thread_ = std::thread([this] {
+      uiThread_ = GetCurrentThreadId();
+      hook_ = SetWindowsHookExA(WH_GETMESSAGE, RunQueued, nullptr, uiThread_);
+      result_ = RunKelvaron(GetModuleHandleA(nullptr), SW_SHOW);
+      UnhookWindowsHookEx(hook_);
+    });
+    for (int i = 0; i < 300 && !window; i++) {
+      HWND w = FindWindowA("Kelvaron", nullptr);
+      if (w && IsWindowVisible(w))
+        window = w;
+      else
+        Sleep(50);
     }
-    ~RunningShell() {
-        if (!thread_.joinable())
-            return;
-        if (window && IsWindow(window))
-            RunOnUi([w = window] { DestroyWindow(w); });
-        thread_.join();
-    }
+    if (window) SendMessageA(window, WM_NULL, 0, 0);  // the timer's handler (welcome dialog) has run
+    shownAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
+  }
+  ~RunningShell() {
+    if (!thread_.joinable()) return;
+    if (window && IsWindow(window)) RunOnUi([w = window] { DestroyWindow(w); });
+    thread_.join();
+  }
 
-    // Runs fn on the program's UI thread and waits for it.
-    void RunOnUi(const std::function<void()>& fn) {
-        HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        Queued q{&fn, done};
-        PostThreadMessageA(uiThread_, kRunOnUiMessage, 0, reinterpret_cast<LPARAM>(&q));
-        WaitForSingleObject(done, 10000);
-        CloseHandle(done);
-    }
+  // Runs fn on the program's UI thread and waits for it.
+  void RunOnUi(const std::function<void()>& fn) {
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    Queued q{&fn, done};
+    PostThreadMessageA(uiThread_, kRunOnUiMessage, 0, reinterpret_cast<LPARAM>(&q));
+    WaitForSingleObject(done, 10000);
+    CloseHandle(done);
+  }
 
-    // WM_CLOSE; returns whether the program ended (the loop's result in `result`).
-    bool Close() {
-        SendMessageA(window, WM_CLOSE, 0, 0);
-        if (IsWindow(window))
-            return false;
-        thread_.join();
-        return true;
-    }
+  // WM_CLOSE; returns whether the program ended (the loop's result in `result`).
+  bool Close() {
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    if (IsWindow(window)) return false;
+    thread_.join();
+    return true;
+  }
 
-    HWND Item(int id) const { return GetDlgItem(window, id); }
+  HWND Item(int id) const { return GetDlgItem(window, id); }
 
-    HWND window = nullptr;
-    std::chrono::milliseconds shownAfter{0};
-    int result_ = -1;
+  HWND window = nullptr;
+  std::chrono::milliseconds shownAfter{0};
+  int result_ = -1;
 
  private:
-    struct Queued {
-        const std::function<void()>* fn;
-        HANDLE done;
-    };
-    static LRESULT CALLBACK RunQueued(int code, WPARAM wParam, LPARAM lParam) {
-        auto* msg = reinterpret_cast<MSG*>(lParam);
-        if (code >= 0 && wParam == PM_REMOVE && !msg->hwnd && msg->message == kRunOnUiMessage) {
-            auto* q = reinterpret_cast<Queued*>(msg->lParam);
-            (*q->fn)();
-            SetEvent(q->done);
-            msg->message = WM_NULL;
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
+  struct Queued {
+    const std::function<void()>* fn;
+    HANDLE done;
+  };
+  static LRESULT CALLBACK RunQueued(int code, WPARAM wParam, LPARAM lParam) {
+    auto* msg = reinterpret_cast<MSG*>(lParam);
+    if (code >= 0 && wParam == PM_REMOVE && !msg->hwnd && msg->message == kRunOnUiMessage) {
+      auto* q = reinterpret_cast<Queued*>(msg->lParam);
+      (*q->fn)();
+      SetEvent(q->done);
+      msg->message = WM_NULL;
     }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
 
-    std::chrono::steady_clock::time_point started_;
-    std::thread thread_;
-    std::atomic<DWORD> uiThread_{0};
-    HHOOK hook_ = nullptr;
+  std::chrono::steady_clock::time_point started_;
+  std::thread thread_;
+  std::atomic<DWORD> uiThread_{0};
+  HHOOK hook_ = nullptr;
 };
 
 }  // namespace shelltest

@@ -18,7 +18,9 @@ constexpr double kPi = 3.141592653589793;
 TEST(BinaryOrbit, AlphaCentauriAgainstPublishedEphemeris) {
   BinaryOrbit orbit;
   ASSERT_EQ(InitBinaryOrbit(&orbit, 79.91, 1875.66, 0.5179, 17.57, 79.205, 204.85, 231.65, 2000), 1);
-  struct { double year, pa, sep; } table[] = {
+  struct {
+    double year, pa, sep;
+  } table[] = {
       {2025, 9.1, 8.8},    {2030, 20.5, 10.5},  {2035, 35.0, 6.3},   {2040, 183.6, 4.9},
       {2045, 199.8, 13.2}, {2050, 204.3, 18.3}, {2054, 206.6, 20.6}, {2057, 208.1, 21.5},
   };

@@ -48,8 +48,13 @@ TEST(Horizon, HourAngleAndAltitudeAzimuth) {
   EXPECT_EQ(EquatorialToHorizontal(&s, 1.0, kPi / 2, &az, &alt, 1), 1);
   EXPECT_NEAR(alt, 40 * kDeg, 0.0004);
   // From the south towards the west: west pi/2, south 0, east 3 pi/2, north pi.
-  struct Case { double h, dec, wantAz; } cases[] = {
-      {kPi / 2, 0.0, 0.5 * kPi}, {0.0, 0.0, 0.0}, {-kPi / 2, 0.0, 1.5 * kPi}, {0.0, 80 * kDeg, kPi},
+  struct Case {
+    double h, dec, wantAz;
+  } cases[] = {
+      {kPi / 2, 0.0, 0.5 * kPi},
+      {0.0, 0.0, 0.0},
+      {-kPi / 2, 0.0, 1.5 * kPi},
+      {0.0, 80 * kDeg, kPi},
   };
   for (const Case& c : cases) {
     EquatorialToHorizontal(&s, c.h, c.dec, &az, &alt, 1);
@@ -68,7 +73,9 @@ TEST(Horizon, HourAngleAndAltitudeAzimuth) {
 }
 
 TEST(Horizon, RefractionAirmassExtinction) {
-  struct Case { double value, want, tol; } cases[] = {
+  struct Case {
+    double value, want, tol;
+  } cases[] = {
       {RefractionFromTrueAltitude(0.0) / kArcmin, 28.99, 0.01},
       {RefractionFromApparentAltitude(0.0) / kArcmin, 34.48, 0.01},
       {RefractionFromTrueAltitude(kPi / 2) / kArcmin, 0.0, 0.001},
@@ -89,8 +96,13 @@ TEST(Horizon, ApparentAltAzConventionAndInverse) {
   ObserverSite s = SiteAt(40.0);
   AstroTime t = WithSidereal(2.0, 2.0);
   // Due south on the meridian: 2 pi (not 0); due east pi/2; due north pi.
-  struct Case { double ra, dec, wantAz; } cases[] = {
-      {2.0, 0.0, 2 * kPi}, {2.0 + kPi / 2, 0.0, kPi / 2}, {2.0, 80 * kDeg, kPi}, {2.0 - kPi / 2, 0.0, 1.5 * kPi},
+  struct Case {
+    double ra, dec, wantAz;
+  } cases[] = {
+      {2.0, 0.0, 2 * kPi},
+      {2.0 + kPi / 2, 0.0, kPi / 2},
+      {2.0, 80 * kDeg, kPi},
+      {2.0 - kPi / 2, 0.0, 1.5 * kPi},
   };
   for (const Case& c : cases) {
     double a = c.ra, h = c.dec;
@@ -141,7 +153,9 @@ TEST(Frames, EclipticGalacticPositionAngle) {
 
   // Galactic: against ERFA icrs2g (coordinates_reference.py); the 1958 system on the FK4
   // frame differs from the modern one by about an arcsecond.
-  struct G { double raDeg, decDeg, l, b; } gal[] = {
+  struct G {
+    double raDeg, decDeg, l, b;
+  } gal[] = {
       {266.40499, -28.93617, 0.000000020786, 0.000000098605},
       {192.85948, 27.12825, 3.360261599464, 1.570796326795},
       {83.63308, 22.01450, 3.221135163777, -0.100956163940},

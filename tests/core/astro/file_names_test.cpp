@@ -24,21 +24,35 @@ std::string Unescaped(const char* name) {
 }  // namespace
 
 TEST(FileNames, EscapeAndUnescape) {
-  struct Case { const char* name; const char* file; } cases[] = {
+  struct Case {
+    const char* name;
+    const char* file;
+  } cases[] = {
       {"M31: Andromeda", "M31@ Andromeda"},
       {"\"*;:,+?\\/|<>.", "~`!@#$%^&{}[]"},
       {"Home", "Home"},
       // Device names and trailing blanks, which Windows would not keep as named.
-      {"CON", ";ON"},         {"con", "+on"},     {"Nul", ";ul"},      {"COM1", ";OM1"},
-      {"lpt9", "+pt9"},       {"PRN", ";RN"},     {"aux", "+ux"},      {"CONIN+", ";ONIN$"},
-      {"Vega ", "Vega,"},     {"Vega  ", "Vega,,"}, {"CON ", "CON,"},  {" ", ","},
-      {"Site.", "Site]"},     {"COM10", "COM10"}, {"CONSOLE", "CONSOLE"}, {"", ""},
+      {"CON", ";ON"},
+      {"con", "+on"},
+      {"Nul", ";ul"},
+      {"COM1", ";OM1"},
+      {"lpt9", "+pt9"},
+      {"PRN", ";RN"},
+      {"aux", "+ux"},
+      {"CONIN+", ";ONIN$"},
+      {"Vega ", "Vega,"},
+      {"Vega  ", "Vega,,"},
+      {"CON ", "CON,"},
+      {" ", ","},
+      {"Site.", "Site]"},
+      {"COM10", "COM10"},
+      {"CONSOLE", "CONSOLE"},
+      {"", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Escaped(c.name), c.file) << '"' << c.name << '"';
     // Back from the file name, with an extension that stays as it is.
-    EXPECT_EQ(Unescaped((std::string(c.file) + ".obs").c_str()), std::string(c.name) + ".obs")
-        << '"' << c.file << '"';
+    EXPECT_EQ(Unescaped((std::string(c.file) + ".obs").c_str()), std::string(c.name) + ".obs") << '"' << c.file << '"';
   }
 }
 
@@ -69,10 +83,12 @@ TEST(FileNames, EveryPrintableNameComesBackUnchanged) {
 }
 
 TEST(FileNames, IsValidFileName) {
-  struct Case { const char* name; int32_t want; } cases[] = {
-      {"Home", 1},  {"a.b", 0},   {"x~y", 1},  {"", 0},     {"a:b", 0},  {"a|b", 0},
-      {"CON", 0},   {"nul", 0},   {"Com3", 0}, {"LPT1", 0}, {"COM10", 1}, {"CONSOLE", 1},
-      {"Vega ", 0}, {" Vega", 1}, {"conin$", 0},
+  struct Case {
+    const char* name;
+    int32_t want;
+  } cases[] = {
+      {"Home", 1}, {"a.b", 0},  {"x~y", 1},   {"", 0},        {"a:b", 0},   {"a|b", 0},   {"CON", 0},    {"nul", 0},
+      {"Com3", 0}, {"LPT1", 0}, {"COM10", 1}, {"CONSOLE", 1}, {"Vega ", 0}, {" Vega", 1}, {"conin$", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(IsValidFileName(c.name), c.want) << '"' << c.name << '"';
 }

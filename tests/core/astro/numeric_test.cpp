@@ -25,7 +25,9 @@ TEST(Numeric, GuardedInverseTrigonometry) {
 }
 
 TEST(Numeric, AngleReduction) {
-  struct Case { double x, m, want; } cases[] = {
+  struct Case {
+    double x, m, want;
+  } cases[] = {
       {360, 360, 360}, {-360, 360, 0}, {-30, 360, 330}, {725, 360, 5},
       {25, 24, 1},     {-1, 24, 23},   {0, 360, 0},     {3 * kPi, 2 * kPi, kPi},
   };
@@ -100,7 +102,9 @@ TEST(Numeric, InterpolationAndKepler) {
   EXPECT_NEAR(InterpolationFactorForValue(1.0, 4.0, 9.0, 4.0), 0.0, 1e-12);
 
   EXPECT_NEAR(SolveKeplerEquation(4.0, 0.0), 4.0 - 2 * kPi, 1e-15);
-  struct Case { double m, e; } cases[] = {{0.1, 0.99}, {5 * kDeg, 0.1}, {-2.0, 0.7}, {0.01, 0.999}, {3.0, 0.5}};
+  struct Case {
+    double m, e;
+  } cases[] = {{0.1, 0.99}, {5 * kDeg, 0.1}, {-2.0, 0.7}, {0.01, 0.999}, {3.0, 0.5}};
   for (const Case& c : cases) {
     double E = SolveKeplerEquation(c.m, c.e);
     EXPECT_NEAR(E - c.e * std::sin(E), c.m, 1e-9) << c.m << " " << c.e;
@@ -127,9 +131,15 @@ TEST(Numeric, PhotometryAndDistances) {
   EXPECT_NEAR(DistanceFromRedshift(0.0), 0.0, 1e-12);
   EXPECT_EQ(ScaledLogDiscArea(0.01), 0.0);
   EXPECT_NEAR(ScaledLogDiscArea(1.0), 0.375 * std::log10(900 * kPi), 1e-15);
-  struct Case { const char* text; double want; } cases[] = {
-      {"G2", 0.62}, {"K", 0.85}, {"M9", 1.79}, {"O0", -0.32}, {"X5", kNoColourIndex},
-      {"A12", kNoColourIndex}, {"g2", kNoColourIndex}, {"", kNoColourIndex}, {"Bx", -0.30}, {"F-1", kNoColourIndex},
+  struct Case {
+    const char* text;
+    double want;
+  } cases[] = {
+      {"G2", 0.62},           {"K", 0.85},
+      {"M9", 1.79},           {"O0", -0.32},
+      {"X5", kNoColourIndex}, {"A12", kNoColourIndex},
+      {"g2", kNoColourIndex}, {"", kNoColourIndex},
+      {"Bx", -0.30},          {"F-1", kNoColourIndex},
   };
   for (const Case& c : cases) EXPECT_EQ(ColourIndexOfSpectralType(c.text), c.want) << c.text;
   EXPECT_EQ(ColourIndexOfSpectralType(nullptr), kNoColourIndex);

@@ -23,8 +23,10 @@ void SetZone(const char* tz) {
   _putenv(s.c_str());
   _tzset();
 #else
-  if (tz) setenv("TZ", tz, 1);
-  else unsetenv("TZ");
+  if (tz)
+    setenv("TZ", tz, 1);
+  else
+    unsetenv("TZ");
   tzset();
 #endif
 }
@@ -46,7 +48,9 @@ class ZoneGuard {
 }  // namespace
 
 TEST(ObserverSite, DerivedTermsDipAndName) {
-  struct Case { double lat, elev, rhoSin, rhoCos, dip; } cases[] = {
+  struct Case {
+    double lat, elev, rhoSin, rhoCos, dip;
+  } cases[] = {
       {0.0, 0.0, 0.0, 1.0, 0.0},
       {45 * kDeg, 1000.0, -1, -1, -0.00061668 * std::sqrt(1000.0)},
       {90 * kDeg, 0.0, 1.0 - kF, 0.0, 0.0},
@@ -97,7 +101,9 @@ TEST(ObserverSite, SetDstRuleChecksRangesOnlyForRuleMode) {
   ObserverSite s;
   InitObserverSite(&s, 0, 0, 0, 6, 0, "x");
   const ObserverSite before = s;
-  struct Case { int sw, swd, sm, ew, ewd, em, mode, ok; } cases[] = {
+  struct Case {
+    int sw, swd, sm, ew, ewd, em, mode, ok;
+  } cases[] = {
       {0, 0, 13, 0, 0, 11, 2, 0}, {4, 0, 3, 0, 0, 11, 2, 0}, {0, 7, 3, 0, 0, 11, 2, 0},
       {0, 0, 3, 0, 0, 0, 2, 0},   {0, 0, 3, 0, 0, 11, 3, 0}, {0, 0, 3, 0, 0, 11, -1, 0},
   };
@@ -142,7 +148,10 @@ TEST(PcClock, NowAgreesWithTheSystemClock) {
 
 TEST(PcClock, ZoneOffsetFromTheTzVariable) {
   ZoneGuard guard;
-  struct Case { const char* tz; double want; } cases[] = {
+  struct Case {
+    const char* tz;
+    double want;
+  } cases[] = {
       {"EST5", 5.0}, {"IST-5:30", -5.5}, {"NPT-5:45", -5.8}, {"XXX3:20", 3.3}, {"UTC0", 0.0},
   };
   for (const Case& c : cases) {

@@ -89,8 +89,9 @@ TEST(Optics, RefusalsLeaveTheRecord) {
 }
 
 TEST(Optics, BinocularFieldsByMagnification) {
-  const struct { double magnification, apparentDegrees; } cases[] = {
-      {7, 50}, {7.6, 56}, {8.9, 56}, {10, 59}, {11, 51}, {15, 51}, {20, 68}, {25, 68}};
+  const struct {
+    double magnification, apparentDegrees;
+  } cases[] = {{7, 50}, {7.6, 56}, {8.9, 56}, {10, 59}, {11, 51}, {15, 51}, {20, 68}, {25, 68}};
   for (const auto& c : cases) {
     TelescopeOptics t = Blank();
     ASSERT_EQ(InitBinocular(&t, "bino", c.magnification, 50, 0), 1);

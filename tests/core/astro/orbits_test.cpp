@@ -129,9 +129,8 @@ TEST(Orbits, HyperbolaFarFromPerihelionFollowsKeplerEquation) {
 
 TEST(Orbits, StateVectorRoundTrip) {
   OrbitalElements o = {};
-  ASSERT_EQ(InitOrbitalElements(&o, 0.05, 0, 0, 2.7691652, 0, 0.0760091, 73.59769, 80.30553, 10.59407, 0, 3.34,
-                                0.12, 2),
-            1);
+  ASSERT_EQ(
+      InitOrbitalElements(&o, 0.05, 0, 0, 2.7691652, 0, 0.0760091, 73.59769, 80.30553, 10.59407, 0, 3.34, 0.12, 2), 1);
   double p[3], v[3];
   ComputeOrbitStateVector(&o, 0.2, p, v);
   // Velocity against the derivative of the positions sampled around T.

@@ -58,7 +58,7 @@ TEST(PhysicalEphemeris, PlanetMagnitudeLaws) {
 }
 
 TEST(PhysicalEphemeris, PhaseTriangle) {
-  EXPECT_DOUBLE_EQ(IlluminatedFraction(1.5, 1.0, 0.5), 1.0);   // opposition
+  EXPECT_DOUBLE_EQ(IlluminatedFraction(1.5, 1.0, 0.5), 1.0);    // opposition
   EXPECT_DOUBLE_EQ(IlluminatedFraction(0.72, 1.0, 0.28), 0.0);  // inferior conjunction
   EXPECT_NEAR(IlluminatedFraction(1.0, std::sqrt(2.0), 1.0), 0.5, 1e-12);
   EXPECT_DOUBLE_EQ(TriangleAngle(1, 3, 1), kPi);  // impossible, obtuse side
@@ -75,8 +75,7 @@ TEST(PhysicalEphemeris, MinorPlanetsAndComets) {
   // Past 120 degrees the law is held at 120 degrees (the fit is not valid beyond).
   EXPECT_DOUBLE_EQ(MinorPlanetMagnitude(1.1, 0.2, 150 * kDeg, 15, 0.15),
                    MinorPlanetMagnitude(1.1, 0.2, kMinorPlanetPhaseLimit, 15, 0.15));
-  EXPECT_LT(MinorPlanetMagnitude(1.1, 0.2, 100 * kDeg, 15, 0.15),
-            MinorPlanetMagnitude(1.1, 0.2, 120 * kDeg, 15, 0.15));
+  EXPECT_LT(MinorPlanetMagnitude(1.1, 0.2, 100 * kDeg, 15, 0.15), MinorPlanetMagnitude(1.1, 0.2, 120 * kDeg, 15, 0.15));
   // Comet: the fit reproduces both observations.
   double g = 0, n = 0;
   FitCometMagnitude(CometMagnitude(0.8, 1.2, 6.5, 10), CometMagnitude(1.6, 0.9, 6.5, 10), 0.8, 1.6, 1.2, 0.9, &g, &n);
@@ -179,13 +178,10 @@ TEST(LunarPhases, LunationChoice) {
     int phase;
     double k;  // lunation chosen
   } cases[] = {
-      {10.6, kFirstQuarter, 11.25},  // half a lunation past k0: the next first quarter
-      {10.4, kFirstQuarter, 10.25},
-      {10.99, kLastQuarter, 10.75},  // never moved
-      {10.99, kNewMoon, 11},
-      {10.7, kFullMoon, 10.5},
-      {10.8, kFullMoon, 11.5},
-      {-3.4, kNewMoon, -2},  // truncation toward 2000: k0 = -3
+      {10.6, kFirstQuarter, 11.25},                                // half a lunation past k0: the next first quarter
+      {10.4, kFirstQuarter, 10.25}, {10.99, kLastQuarter, 10.75},  // never moved
+      {10.99, kNewMoon, 11},        {10.7, kFullMoon, 10.5},
+      {10.8, kFullMoon, 11.5},      {-3.4, kNewMoon, -2},  // truncation toward 2000: k0 = -3
   };
   for (const Case& c : cases)
     EXPECT_EQ(FindMoonPhase(2000 + c.c / 12.3685, c.phase), MoonPhaseOfLunation(c.k, c.phase))

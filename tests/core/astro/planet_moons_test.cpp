@@ -39,9 +39,9 @@ SatelliteSystem Planet(int type) {
   s.dec = 0.45;
   s.equatorialDiameter = 40 * kPi / 648000;
   s.axisPositionAngle = 0.3;
-  double* arrays[] = {s.angle,      s.positionAngle, s.separation,       s.offsetX,
-                      s.offsetY,    s.shadowAngle,   s.shadowPositionAngle, s.shadowSeparation,
-                      s.umbra,      s.penumbra,      s.moonMagnitude};
+  double* arrays[] = {s.angle,   s.positionAngle, s.separation,          s.offsetX,
+                      s.offsetY, s.shadowAngle,   s.shadowPositionAngle, s.shadowSeparation,
+                      s.umbra,   s.penumbra,      s.moonMagnitude};
   for (double* a : arrays)
     for (int k = 0; k < kMaxPlanetMoons; ++k) a[k] = kSentinel;
   return s;
@@ -114,9 +114,9 @@ TEST(PlanetMoons, SelectionByWhich) {
     int filled;  // the one slot filled when which > 0
   };
   const Case cases[] = {
-      {kBodyMars, 0, 2, -1},    {kBodyMars, 2, 1, 1},     {kBodyJupiter, 0, 4, -1}, {kBodyJupiter, 3, 1, 2},
-      {kBodySaturn, 0, 8, -1},  {kBodySaturn, 6, 1, 5},   {kBodySaturn, 1, 1, 0},   {kBodyNeptune, 3, 1, 0},
-      {kBodyPluto, 0, 1, 0},    {kBodyPluto, 5, 1, 0},
+      {kBodyMars, 0, 2, -1},   {kBodyMars, 2, 1, 1},   {kBodyJupiter, 0, 4, -1}, {kBodyJupiter, 3, 1, 2},
+      {kBodySaturn, 0, 8, -1}, {kBodySaturn, 6, 1, 5}, {kBodySaturn, 1, 1, 0},   {kBodyNeptune, 3, 1, 0},
+      {kBodyPluto, 0, 1, 0},   {kBodyPluto, 5, 1, 0},
   };
   for (const Case& c : cases) {
     SatelliteSystem s = Planet(c.type);

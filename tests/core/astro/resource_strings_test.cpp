@@ -29,7 +29,10 @@ TEST(ResourceStrings, EveryEntryLoadsAsWritten) {
 TEST(ResourceStrings, BytesOutsidePlainTextSurviveBothBuilds) {
   // Size formats carry the degree sign as the single byte 0xB0 and the double quote as the
   // arcsecond sign; percent signs and ampersands must reach printf and list boxes untouched.
-  struct Case { int32_t id; const char* want; } cases[] = {
+  struct Case {
+    int32_t id;
+    const char* want;
+  } cases[] = {
       {8608, "%.1lf\xB0"},
       {8609, "%.1lf\xB0x%5.1lf\xB0"},
       {8611, "%.1lf'x%5.1lf'"},
@@ -48,21 +51,17 @@ TEST(ResourceStrings, BytesOutsidePlainTextSurviveBothBuilds) {
 
 TEST(ResourceStrings, VocabularyAccessors) {
   InitResourceAccess(nullptr);
-  struct Case { std::string got; const char* want; } cases[] = {
-      {GetSolarSystemBodyName(3), "Earth"},
-      {GetSolarSystemBodyName(10), "Moon"},
-      {GetSolarSystemBodyName(11), "Earth Shadow"},
-      {GetPlanetMoonName(2, 5), "Titan"},
-      {GetPlanetMoonName(3, 0), "Ariel"},
-      {GetPlanetMoonName(5, 0), "Charon"},
-      {GetVariableTypeCode(1, 13), "ZZ"},
-      {GetVariableTypeCode(6, 3), "L:"},
-      {GetVariableSubtypeCode(3, 9), "Z"},
-      {GetCatalogFileStem(0), "stars"},
-      {GetCatalogFileStem(14), "ccdm_i"},
-      {GetCatalogFileStem(84), "nebother"},
-      {GetGalaxyTypeName(2), "Barred Spiral"},
-      {GetQuasarMethodName(4), "Objective Prism"},
+  struct Case {
+    std::string got;
+    const char* want;
+  } cases[] = {
+      {GetSolarSystemBodyName(3), "Earth"},         {GetSolarSystemBodyName(10), "Moon"},
+      {GetSolarSystemBodyName(11), "Earth Shadow"}, {GetPlanetMoonName(2, 5), "Titan"},
+      {GetPlanetMoonName(3, 0), "Ariel"},           {GetPlanetMoonName(5, 0), "Charon"},
+      {GetVariableTypeCode(1, 13), "ZZ"},           {GetVariableTypeCode(6, 3), "L:"},
+      {GetVariableSubtypeCode(3, 9), "Z"},          {GetCatalogFileStem(0), "stars"},
+      {GetCatalogFileStem(14), "ccdm_i"},           {GetCatalogFileStem(84), "nebother"},
+      {GetGalaxyTypeName(2), "Barred Spiral"},      {GetQuasarMethodName(4), "Objective Prism"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
@@ -70,21 +69,24 @@ TEST(ResourceStrings, VocabularyAccessors) {
 TEST(ResourceStrings, ListsStartAndEndAtTheirIds) {
   // The pick lists are read by position (first id + kind - 1), so a shifted list shows up at
   // its ends; the open-cluster prefixes are read as 8346 + kind.
-  struct Case { int32_t id; const char* want; } cases[] = {
-      {8300, "Common Name"}, {8318, "GSC"},
-      {8330, "Common Name"}, {8332, "Hickson Compact Group (HCG)"},
-      {8333, "Common Name"}, {8346, "Discovery Designation"},
-      {8346 + 6, "Berkeley"}, {8346 + 53, "Raab"},
-      {8400, "Common Name"}, {8409, "ESO"},
-      {8410, "Common Name"}, {8416, "Discovery Designation"},
-      {8417, "Common Name"}, {8419, "Periodic Number"},
+  struct Case {
+    int32_t id;
+    const char* want;
+  } cases[] = {
+      {8300, "Common Name"},       {8318, "GSC"},
+      {8330, "Common Name"},       {8332, "Hickson Compact Group (HCG)"},
+      {8333, "Common Name"},       {8346, "Discovery Designation"},
+      {8346 + 6, "Berkeley"},      {8346 + 53, "Raab"},
+      {8400, "Common Name"},       {8409, "ESO"},
+      {8410, "Common Name"},       {8416, "Discovery Designation"},
+      {8417, "Common Name"},       {8419, "Periodic Number"},
       {8432, "Minor Planet Name"}, {8433, "Minor Planet Number"},
-      {8545, "Common Name"}, {8547, "Hewitt-Burbidge QSO"},
-      {8548, "Common Name"}, {8552, "Globule Designation"},
-      {8852, "Common Name"}, {8861, "Other Designation"},
-      {9710, "Constellations"}, {9727, "Enter J2000 Position"},
-      {8591 + 1, "Definitive"}, {8591 + 5, "Indeterminate"},
-      {8577, "Face on"}, {8581, "Edge on"},
+      {8545, "Common Name"},       {8547, "Hewitt-Burbidge QSO"},
+      {8548, "Common Name"},       {8552, "Globule Designation"},
+      {8852, "Common Name"},       {8861, "Other Designation"},
+      {9710, "Constellations"},    {9727, "Enter J2000 Position"},
+      {8591 + 1, "Definitive"},    {8591 + 5, "Indeterminate"},
+      {8577, "Face on"},           {8581, "Edge on"},
   };
   for (const Case& c : cases) EXPECT_STREQ(GetResString(c.id), c.want) << c.id;
 }

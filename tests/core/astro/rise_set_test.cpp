@@ -15,7 +15,9 @@ constexpr double kDeg = kPi / 180.0;
 // Minutes at which the altitude of (ra, dec) crosses h0 upwards and downwards, and its highest
 // point, stepping the instant through the day around local time 0 h by one-second steps
 // refined from a one-minute scan.
-struct Crossings { double rise = -99, set = -99, transit = -99; };
+struct Crossings {
+  double rise = -99, set = -99, transit = -99;
+};
 
 double AltitudeAt(const ObserverSite& s, const AstroTime& ref, double hours, double ra, double dec) {
   AstroTime t = ref;
@@ -36,7 +38,10 @@ Crossings BruteForce(const ObserverSite& s, const AstroTime& ref, double ra, dou
     double now = alt - h0;
     if (prev < 0 && now >= 0) c.rise = hours - now / (now - prev) / 60.0;
     if (prev >= 0 && now < 0) c.set = hours - now / (now - prev) / 60.0;
-    if (alt > best) { best = alt; c.transit = hours; }
+    if (alt > best) {
+      best = alt;
+      c.transit = hours;
+    }
     prev = now;
   }
   return c;
@@ -51,9 +56,11 @@ TEST(RiseSet, WithinAMinuteOfTheAltitudeCrossing) {
   ComputeDynamicalTime(&ref, 0.0);
   ComputeSiderealTime(&s, &ref);
   const double h0 = -0.009891;
-  struct Star { double ra, dec; } stars[] = {
-      {3.733, 0.334},   // Arcturus-like: sets in the evening, rises after noon
-      {1.0, -0.5},      {4.9, 0.6}, {0.2, 0.0}, {5.5, -0.8}, {2.2, 0.75},
+  struct Star {
+    double ra, dec;
+  } stars[] = {
+      {3.733, 0.334},  // Arcturus-like: sets in the evening, rises after noon
+      {1.0, -0.5},    {4.9, 0.6}, {0.2, 0.0}, {5.5, -0.8}, {2.2, 0.75},
   };
   for (const Star& st : stars) {
     double rise, transit, set;
@@ -105,7 +112,9 @@ TEST(RiseSet, CircumpolarNeverRisingAndWrap) {
   EXPECT_EQ(transit, 2.0);
   EXPECT_NEAR(transit - rise, set - transit, 1e-12);
 
-  struct Wrap { double in, out; } wraps[] = {
+  struct Wrap {
+    double in, out;
+  } wraps[] = {
       {-13.0, 10.93447191781957}, {12.5, -11.43447191781957}, {12.0, 12.0}, {-12.0, -12.0}, {3.0, 3.0},
   };
   for (const Wrap& w : wraps) {
@@ -123,7 +132,7 @@ TEST(RiseSet, StandardAltitudeByBodyAndSite) {
   const double lower = -0.034;
   const double dec = lower + kPi / 2 - 45 * kDeg;
   double r;
-  EXPECT_EQ(SolveRise(&high, 0.0, dec, 0.0, 0.0, kBodySun, &r), 0);   // h0 = -0.03404: always up
+  EXPECT_EQ(SolveRise(&high, 0.0, dec, 0.0, 0.0, kBodySun, &r), 0);      // h0 = -0.03404: always up
   EXPECT_EQ(SolveRise(&high, 0.0, dec, 0.0, -0.0339, kBodySun, &r), 1);  // caller's h0 unchanged
   ObserverSite sea;
   InitObserverSite(&sea, 0, 45 * kDeg, 0.0, 6, 0, "s");

@@ -13,8 +13,7 @@
 namespace {
 
 // A valid element pair for catalogue number `num`, epoch day `day` of 2008, classification c.
-std::string ElementSet(const std::string& nameLine, int num, double day, char c = 'U',
-                       double revPerDay = 15.72125391) {
+std::string ElementSet(const std::string& nameLine, int num, double day, char c = 'U', double revPerDay = 15.72125391) {
   auto withChecksum = [](std::string l) {
     int sum = 0;
     for (char ch : l.substr(0, 68)) sum += (ch >= '1' && ch <= '9') ? ch - '0' : (ch == '-');
@@ -99,9 +98,8 @@ TEST(SatelliteFiles, UpdateMergesAdditionsAndKeepsNewerData) {
 
   // Older elements bringing a first magnitude; two new numbers between the stored ones, given
   // out of order; newer elements for 500.
-  std::string update = ElementSet("LOW                             5.0", 100, 50.0) +
-                       ElementSet("NEW B", 300, 100.0) + ElementSet("NEW A", 200, 100.0) +
-                       ElementSet("HIGH", 500, 200.0);
+  std::string update = ElementSet("LOW                             5.0", 100, 50.0) + ElementSet("NEW B", 300, 100.0) +
+                       ElementSet("NEW A", 200, 100.0) + ElementSet("HIGH", 500, 200.0);
   ASSERT_TRUE(kvtest::WriteText(d.File("upd.tle"), update));
   FILE* text = fopen(d.File("upd.tle").c_str(), "rb");
   testing::internal::CaptureStdout();
@@ -155,18 +153,18 @@ TEST(SatelliteFiles, FailedReplacementKeepsTheCatalogue) {
 
 TEST(SatelliteFiles, MagnitudeListAndSelection) {
   SatDir d;
-  ASSERT_TRUE(kvtest::WriteText(d.File("alldat.tle"),
-                                ElementSet("A", 100, 100.0) + ElementSet("B", 200, 100.0) +
-                                    ElementSet("GEO", 300, 100.0, 'U', 1.00270000)));
+  ASSERT_TRUE(kvtest::WriteText(d.File("alldat.tle"), ElementSet("A", 100, 100.0) + ElementSet("B", 200, 100.0) +
+                                                          ElementSet("GEO", 300, 100.0, 'U', 1.00270000)));
   testing::internal::CaptureStdout();
   ASSERT_EQ(ImportSatelliteElements(), 1);
   testing::internal::GetCapturedStdout();
-  std::string q = "header line\n"
-                  "00100 c                          4.0\n"
-                  "00200 d                              \n"
-                  "00999 t                          1.0\n"
-                  "99999\n"
-                  "00300 h                          1.0\n";
+  std::string q =
+      "header line\n"
+      "00100 c                          4.0\n"
+      "00200 d                              \n"
+      "00999 t                          1.0\n"
+      "99999\n"
+      "00300 h                          1.0\n";
   ASSERT_TRUE(kvtest::WriteText(d.File("qsat.dat"), q));
   testing::internal::CaptureStdout();
   ASSERT_EQ(UpdateSatelliteMagnitudes(), 1);
@@ -200,10 +198,14 @@ TEST(SatelliteFiles, CompareWritesChangesAndFlagsTheRest) {
   SatDir d;
   SatelliteRecord a[2] = {}, b[2] = {};
   for (auto* r : {&a[0], &a[1], &b[0], &b[1]}) InitSatelliteRecord(r);
-  a[0].catalogNumber = 10; a[0].elements.epoch = 2.0;   // newer than B's: written
-  a[1].catalogNumber = 20; a[1].elements.epoch = 1.0;   // new in A: written
-  b[0].catalogNumber = 30; b[0].elements.epoch = 1.0;   // only in B: flagged 0x20
-  b[1].catalogNumber = 10; b[1].elements.epoch = 1.0;   // B out of order
+  a[0].catalogNumber = 10;
+  a[0].elements.epoch = 2.0;  // newer than B's: written
+  a[1].catalogNumber = 20;
+  a[1].elements.epoch = 1.0;  // new in A: written
+  b[0].catalogNumber = 30;
+  b[0].elements.epoch = 1.0;  // only in B: flagged 0x20
+  b[1].catalogNumber = 10;
+  b[1].elements.epoch = 1.0;  // B out of order
   auto write = [](const std::string& p, SatelliteRecord* r, int n) {
     kvtest::RecordWriter w;
     w.U32(n);
@@ -220,7 +222,9 @@ TEST(SatelliteFiles, CompareWritesChangesAndFlagsTheRest) {
   EXPECT_EQ(CompareSatelliteFiles(fa, fb, out, &added), 3);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(added, 1);
-  fclose(fa); fclose(fb); fclose(out);
+  fclose(fa);
+  fclose(fb);
+  fclose(out);
   std::vector<uint8_t> bytes = kvtest::ReadBytes(d.File("out.bin"));
   ASSERT_EQ(bytes.size(), 4u + 3 * 115);
   EXPECT_EQ(bytes[0], 3);
@@ -230,8 +234,10 @@ TEST(SatelliteFiles, CompareWritesChangesAndFlagsTheRest) {
 
 TEST(SatelliteFiles, DesignatorAndOrbitFlags) {
   char out[16];
-  struct { const char* in; const char* want; } cases[] = {
-      {"05001B", "2005-001-B"}, {"57001A", "1957-001-A"}, {"46001A", "1946-001-A"}, {"98067A", "1998-067-A"}};
+  struct {
+    const char* in;
+    const char* want;
+  } cases[] = {{"05001B", "2005-001-B"}, {"57001A", "1957-001-A"}, {"46001A", "1946-001-A"}, {"98067A", "1998-067-A"}};
   for (auto& c : cases) EXPECT_STREQ(FormatIntlDesignator(out, c.in), c.want);
   SatelliteRecord r{};
   InitSatelliteRecord(&r);
@@ -248,11 +254,14 @@ TEST(SatelliteMagnitude, ShadowEdgeAndRangeMagnitude) {
   const double t = 7000.0 / 149597870.0;
   const double radius = 6378.135 + (696000.0 - 6378.135) * t;
   double edge;
-  struct { double x, p; int want; } cases[] = {
+  struct {
+    double x, p;
+    int want;
+  } cases[] = {
       {-7000.0, radius - 5.0, 0},   // 5 km inside the edge: sunlit
       {-7000.0, radius - 11.0, 1},  // 11 km inside: eclipsed
       {-7000.0, radius + 1.0, 0},
-      {7000.0, 0.0, 0},             // day side
+      {7000.0, 0.0, 0},  // day side
   };
   for (auto& c : cases) {
     double sat[3] = {c.x, c.p, 0.0};

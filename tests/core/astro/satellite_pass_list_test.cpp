@@ -68,7 +68,11 @@ TEST(SatellitePassList, StoredCountsTheFileCannotHoldAreRefused) {
   ScopedCwd cwd(dir.path());
   dir.Mkdir("user/esat");
   const SatellitePass one = SamplePass(5);
-  struct Case { int32_t count; int records; const char* what; } cases[] = {
+  struct Case {
+    int32_t count;
+    int records;
+    const char* what;
+  } cases[] = {
       {2, 1, "one record short"},
       {0x7fffffff, 1, "huge count"},
       {-1, 1, "negative count"},

@@ -66,8 +66,8 @@ TEST(SatellitePosition, LookAnglesAgreeWithSkyfield) {
     above += row.altitude > 0;
   }
   EXPECT_GE(above, 3);
-  std::printf("worst angle %.2f arcsec, worst range %.4f km over %zu looks\n", worstAngle / kDeg * 3600,
-              worstRange, sizeof kReferenceLooks / sizeof kReferenceLooks[0]);
+  std::printf("worst angle %.2f arcsec, worst range %.4f km over %zu looks\n", worstAngle / kDeg * 3600, worstRange,
+              sizeof kReferenceLooks / sizeof kReferenceLooks[0]);
 }
 
 TEST(SatellitePosition, UnknownMagnitudeAndDegenerateOrbit) {
@@ -117,7 +117,11 @@ TEST(SatellitePosition, UnknownMagnitudeAndDegenerateOrbit) {
 TEST(SatelliteMagnitude, PhaseMagnitudeAtElongations) {
   const double sun[3] = {1, 0, 0};  // AU
   const double observer[3] = {0, 0, 0};
-  struct Case { double satX, satY, range; double want; const char* what; } cases[] = {
+  struct Case {
+    double satX, satY, range;
+    double want;
+    const char* what;
+  } cases[] = {
       {-1000, 0, 1000, 4.0 - 15.75 + 5 * std::log10(1000.0), "opposite the Sun, full"},
       {1000, 0, 1000, 20.0, "between observer and Sun"},
       {0, 1000, 1000, 4.0 + 0.0026, "half phase at 1000 km"},
@@ -144,8 +148,10 @@ TEST(SatelliteMagnitude, PhaseMagnitudeAtElongations) {
 TEST(SatelliteVisibility, VerdictAltitudeAndDarknessUnits) {
   const ObserverSite site = ReferenceSite();
   // Without the darkness test: 10 deg whatever the magnitude; the code is left alone.
-  struct Case { double alt, mag; int32_t want; } plain[] = {
-      {9.99 * kDeg, -5, 0}, {kSatelliteMinAltitude, 12, 1}, {60 * kDeg, 99.9, 1}};
+  struct Case {
+    double alt, mag;
+    int32_t want;
+  } plain[] = {{9.99 * kDeg, -5, 0}, {kSatelliteMinAltitude, 12, 1}, {60 * kDeg, 99.9, 1}};
   for (const Case& c : plain) {
     int16_t code = 77;
     EXPECT_EQ(SatelliteVisibilityVerdict(&site, 2456678.5, 0, 0, c.alt, c.mag, 0, &code), c.want) << c.alt;

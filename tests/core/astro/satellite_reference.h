@@ -1,6 +1,9 @@
 // Made by: /usr/bin/python3 tests/core/astro/satellite_reference.py (skyfield 1.45)
 #pragma once
-struct SatelliteLookRow { int sat; double jdUt, ra, dec, altitude, azimuth, rangeKm; };
+struct SatelliteLookRow {
+  int sat;
+  double jdUt, ra, dec, altitude, azimuth, rangeKm;
+};
 const double kReferenceSite[3] = {42.0, -71.0, 100.0};
 const char* const kReferenceTle[2][2] = {
     {"1 25544U 98067A   14020.93268519  .00009878  00000-0  18200-3 0  5082",

@@ -114,12 +114,28 @@ TEST_F(SeriesFiles, ShortOrOutOfRangeFilesAreRefused) {
     void (*write)(const kvtest::TempDir&);
     int (*load)(const char*);
   } cases[] = {
-      {"short moontab", [](const kvtest::TempDir& d) { kvtest::RecordWriter().Fill(kLunarFileBytes - 1).WriteFile(d.File("moontab.bin")); }, LoadLunarTable},
+      {"short moontab",
+       [](const kvtest::TempDir& d) {
+         kvtest::RecordWriter().Fill(kLunarFileBytes - 1).WriteFile(d.File("moontab.bin"));
+       },
+       LoadLunarTable},
       {"moontab M multiple 3", [](const kvtest::TempDir& d) { WriteMoon(d, 0, 3, 0, 0); }, LoadLunarTable},
       {"moontab F multiple -4", [](const kvtest::TempDir& d) { WriteMoon(d, 0, 0, 0, -4); }, LoadLunarTable},
-      {"short plutotab", [](const kvtest::TempDir& d) { kvtest::RecordWriter().Fill(kPlutoFileBytes - 8).WriteFile(d.File("plutotab.bin")); }, LoadPlutoTable},
-      {"plutotab P multiple 7", [](const kvtest::TempDir& d) { WritePluto(d, {{0, 0, 7}}, {}); }, LoadPlutoTable},
-      {"short usats", [](const kvtest::TempDir& d) { kvtest::RecordWriter().Fill(kUranianTableBytes - 1).WriteFile(d.File("usats.bin")); }, LoadUranianSatelliteTable},
+      {"short plutotab",
+       [](const kvtest::TempDir& d) {
+         kvtest::RecordWriter().Fill(kPlutoFileBytes - 8).WriteFile(d.File("plutotab.bin"));
+       },
+       LoadPlutoTable},
+      {"plutotab P multiple 7",
+       [](const kvtest::TempDir& d) {
+         WritePluto(d, {{0, 0, 7}}, {});
+       },
+       LoadPlutoTable},
+      {"short usats",
+       [](const kvtest::TempDir& d) {
+         kvtest::RecordWriter().Fill(kUranianTableBytes - 1).WriteFile(d.File("usats.bin"));
+       },
+       LoadUranianSatelliteTable},
   };
   for (const Case& c : cases) {
     kvtest::TempDir d;
@@ -141,12 +157,12 @@ TEST_F(SeriesFiles, ShortOrOutOfRangeFilesAreRefused) {
 
 TEST_F(SeriesFiles, SeriesEvaluationPowersAndFk5Correction) {
   const double b0 = 0.3;
-  WritePlanets(dir_, {{3, 0, 0, 1.0, 0, 0},      // L0: 1 rad
+  WritePlanets(dir_, {{3, 0, 0, 1.0, 0, 0},        // L0: 1 rad
                       {3, 0, 1, 2.0, kPi / 2, 0},  // L1: 2 cos(pi/2) = 0
-                      {3, 1, 0, b0, 0, 0},       // B0
-                      {3, 2, 0, 1.5, 0, 0},      // R0
-                      {3, 2, 2, 1.0, 0, 0},      // R2: tau^2
-                      {5, 0, 0, 0.5, 0, 100}});  // Jupiter: 0.5 cos(100 tau)
+                      {3, 1, 0, b0, 0, 0},         // B0
+                      {3, 2, 0, 1.5, 0, 0},        // R0
+                      {3, 2, 2, 1.0, 0, 0},        // R2: tau^2
+                      {5, 0, 0, 0.5, 0, 100}});    // Jupiter: 0.5 cos(100 tau)
   ASSERT_TRUE(SetEphemerisFolder(Folder().c_str()));
   ASSERT_EQ(LoadPlanetSeries(), 1);
   EclipticPosition p;
@@ -169,8 +185,11 @@ TEST_F(SeriesFiles, SeriesEvaluationPowersAndFk5Correction) {
 
 TEST_F(SeriesFiles, SunFromEarthSeriesAndItsRectangularForms) {
   // Earth at L just below pi (after the FK5 shift), B = 0, R = 1.
-  WritePlanets(dir_, {{3, 0, 0, kPi - 1e-6, 0, 0}, {3, 2, 0, 1.0, 0, 0},
-                      {0, 0, 0, 2.0, 0, 0}, {0, 1, 0, 0.1, 0, 0}, {0, 2, 0, 1.0, 0, 0}});
+  WritePlanets(dir_, {{3, 0, 0, kPi - 1e-6, 0, 0},
+                      {3, 2, 0, 1.0, 0, 0},
+                      {0, 0, 0, 2.0, 0, 0},
+                      {0, 1, 0, 0.1, 0, 0},
+                      {0, 2, 0, 1.0, 0, 0}});
   ASSERT_TRUE(SetEphemerisFolder(Folder().c_str()));
   ASSERT_EQ(LoadPlanetSeries(), 1);
   EclipticPosition earth, sun;

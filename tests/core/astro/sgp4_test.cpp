@@ -14,8 +14,15 @@
 
 namespace {
 
-struct Row { double t, r[3], v[3]; int err; };
-struct Case { int num; std::string l1, l2; std::vector<Row> rows; };
+struct Row {
+  double t, r[3], v[3];
+  int err;
+};
+struct Case {
+  int num;
+  std::string l1, l2;
+  std::vector<Row> rows;
+};
 
 std::vector<Case> LoadVerification() {
   std::vector<Case> cases;
@@ -25,12 +32,21 @@ std::vector<Case> LoadVerification() {
   while (fgets(line, sizeof line, f)) {
     line[strcspn(line, "\r\n")] = 0;
     if (line[0] == '#' || !strcmp(line, "END")) continue;
-    if (!strncmp(line, "CASE ", 5)) { cases.push_back({atoi(line + 5), "", "", {}}); continue; }
-    if (!strncmp(line, "L1 ", 3)) { cases.back().l1 = line + 3; continue; }
-    if (!strncmp(line, "L2 ", 3)) { cases.back().l2 = line + 3; continue; }
+    if (!strncmp(line, "CASE ", 5)) {
+      cases.push_back({atoi(line + 5), "", "", {}});
+      continue;
+    }
+    if (!strncmp(line, "L1 ", 3)) {
+      cases.back().l1 = line + 3;
+      continue;
+    }
+    if (!strncmp(line, "L2 ", 3)) {
+      cases.back().l2 = line + 3;
+      continue;
+    }
     Row r;
-    if (sscanf(line, "%lf %lf %lf %lf %lf %lf %lf %d", &r.t, &r.r[0], &r.r[1], &r.r[2], &r.v[0],
-               &r.v[1], &r.v[2], &r.err) == 8)
+    if (sscanf(line, "%lf %lf %lf %lf %lf %lf %lf %d", &r.t, &r.r[0], &r.r[1], &r.r[2], &r.v[0], &r.v[1], &r.v[2],
+               &r.err) == 8)
       cases.back().rows.push_back(r);
   }
   fclose(f);
@@ -43,8 +59,10 @@ int Propagate(double t, const TleElements& el, Sgp4State* st, double p[3], doubl
 
 void Init(const TleElements& el, Sgp4State* st) {
   *st = Sgp4State{};
-  if (IsDeepSpaceOrbit(&el)) InitSdp4(st, &el);
-  else InitSgp4(st, &el);
+  if (IsDeepSpaceOrbit(&el))
+    InitSdp4(st, &el);
+  else
+    InitSgp4(st, &el);
 }
 
 double Dist(const double a[3], const double b[3], double scale) {
@@ -60,7 +78,11 @@ double Dist(const double a[3], const double b[3], double scale) {
 // reference fails (decay, or an orbit that drag or the lunar-solar terms have broken) the
 // propagator must fail too, with zero vectors; where it succeeds, so must the propagator.
 TEST(Sgp4, PublishedVerificationCases) {
-  struct Departure { int num; double km; const char* why; } departures[] = {
+  struct Departure {
+    int num;
+    double km;
+    const char* why;
+  } departures[] = {
       {4632, 8.0, "Lyddane form chosen by the epoch inclination (11.46 deg, above 0.2 rad)"},
       {14128, 1.7, "Lyddane form chosen by the epoch inclination (11.44 deg, below 0.2 rad)"},
       {20413, 1870.0, "Lyddane form chosen by the epoch inclination; orbit of 0.25 rev/day"},
@@ -116,13 +138,17 @@ TEST(Sgp4, DecayedSetReportsAnError) {
   // 0.00001 rev/day with heavy drag: 1 - C1 t turns negative, no orbit is left.
   TleElements el;
   ASSERT_GE(ParseTwoLineElements("1 33334U 78066F   06174.85818871  .00000620  00000-0  10000-3 0  6809",
-                                 "2 33334  68.4714 236.1303 5602877 123.7484 302.5767  0.00001000 67521", &el), 0);
+                                 "2 33334  68.4714 236.1303 5602877 123.7484 302.5767  0.00001000 67521", &el),
+            0);
   el.bstar = 10.0;  // enough drag that 1 - C1 t turns negative
   Sgp4State st;
   Init(el, &st);
   double p[3], v[3];
   EXPECT_NE(Propagate(1e6, el, &st, p, v), kSgp4Ok);
-  EXPECT_EQ(p[0], 0.0); EXPECT_EQ(p[1], 0.0); EXPECT_EQ(p[2], 0.0); EXPECT_EQ(v[0], 0.0);
+  EXPECT_EQ(p[0], 0.0);
+  EXPECT_EQ(p[1], 0.0);
+  EXPECT_EQ(p[2], 0.0);
+  EXPECT_EQ(v[0], 0.0);
 }
 
 namespace {
@@ -133,16 +159,19 @@ const char* kIss2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.7212
 TEST(Tle, ChecksumAndLineShape) {
   std::string good = kIss1;
   std::string wrongDigit = good.substr(0, 68) + "8";
-  struct { std::string line; int want; } cases[] = {
+  struct {
+    std::string line;
+    int want;
+  } cases[] = {
       {good, 0},
-      {good + "\r\n", 0},               // 69 columns then a line end
-      {good + " ", 0},                  // a blank in column 70
-      {good + "X", -3},                 // printable column 70
-      {wrongDigit, 9},                  // sum 7, digit 8: (7 - 8) mod 10 made non-negative
+      {good + "\r\n", 0},  // 69 columns then a line end
+      {good + " ", 0},     // a blank in column 70
+      {good + "X", -3},    // printable column 70
+      {wrongDigit, 9},     // sum 7, digit 8: (7 - 8) mod 10 made non-negative
       {"3" + good.substr(1), -1},
       {"1X" + good.substr(2), -1},
       {good.substr(0, 30) + "\t" + good.substr(31), -2},
-      {good.substr(0, 68), -2},         // check digit missing
+      {good.substr(0, 68), -2},  // check digit missing
       {good.substr(0, 40), -2},
   };
   for (auto& c : cases) EXPECT_EQ(TleLineChecksum(c.line.c_str()), c.want) << "[" << c.line << "]";
@@ -152,9 +181,18 @@ TEST(Tle, ParseResultCodes) {
   std::string l1 = kIss1, l2 = kIss2;
   std::string bad1 = l1.substr(0, 68) + "0", bad2 = l2.substr(0, 68) + "0";
   TleElements el;
-  struct { std::string a, b; int want; } cases[] = {
-      {l1, l2, 0}, {bad1, l2, 1}, {l1, bad2, 2}, {bad1, bad2, 3},
-      {l2, l1, -104}, {l1 + "X", l2, -103}, {l1.substr(0, 50), l2, -102}, {l1, l2 + "X", -3},
+  struct {
+    std::string a, b;
+    int want;
+  } cases[] = {
+      {l1, l2, 0},
+      {bad1, l2, 1},
+      {l1, bad2, 2},
+      {bad1, bad2, 3},
+      {l2, l1, -104},
+      {l1 + "X", l2, -103},
+      {l1.substr(0, 50), l2, -102},
+      {l1, l2 + "X", -3},
   };
   for (auto& c : cases) EXPECT_EQ(ParseTwoLineElements(c.a.c_str(), c.b.c_str(), &el), c.want);
   // A checksum mismatch still fills the elements.
@@ -177,9 +215,12 @@ TEST(Tle, FieldsAndUnits) {
   EXPECT_NEAR(el.meanAnomaly, 325.0288 * d2r, 1e-15);
   EXPECT_NEAR(el.meanMotion, 15.72125391 * rpd, 1e-15);  // the revolution number is not read
 
-  struct { const char* field; double want; } exps[] = {
+  struct {
+    const char* field;
+    double want;
+  } exps[] = {
       {" 12345-3", 1.2345e-4}, {"-12345-3", -1.2345e-4}, {" 12345+3", 123.45},
-      {" 12345 3", 123.45}, {"        ", 0.0}, {" 00000-0", 0.0},
+      {" 12345 3", 123.45},    {"        ", 0.0},        {" 00000-0", 0.0},
   };
   for (auto& c : exps) EXPECT_DOUBLE_EQ(ParseTleExponentField(c.field), c.want) << c.field;
 }
@@ -211,7 +252,10 @@ TEST(Sgp4, DeepSpaceBoundaryAndHeights) {
   double lo = 0.001, hi = 0.1;
   for (int i = 0; i < 200; ++i) {
     el.meanMotion = 0.5 * (lo + hi);
-    if (IsDeepSpaceOrbit(&el)) lo = el.meanMotion; else hi = el.meanMotion;
+    if (IsDeepSpaceOrbit(&el))
+      lo = el.meanMotion;
+    else
+      hi = el.meanMotion;
   }
   el.meanMotion = lo;
   EXPECT_EQ(IsDeepSpaceOrbit(&el), 1);
@@ -273,10 +317,10 @@ TEST(Sdp4, LunarTermsKeptForTheSameEpochDay) {
   Sgp4State st;
   Init(el, &st);
   double zmol = st.zmol;
-  st.zmol = 1.0;               // mark: a second initialisation for the same day keeps it
+  st.zmol = 1.0;  // mark: a second initialisation for the same day keeps it
   InitSdp4(&st, &el);
   EXPECT_EQ(st.zmol, 1.0);
-  el.epoch += 1.0;             // another day: formed again
+  el.epoch += 1.0;  // another day: formed again
   InitSdp4(&st, &el);
   EXPECT_NE(st.zmol, 1.0);
   EXPECT_NE(st.zmol, zmol);
@@ -285,7 +329,9 @@ TEST(Sdp4, LunarTermsKeptForTheSameEpochDay) {
 TEST(Sgp4, CircularAndEquatorialOrbitsStayFinite) {
   TleElements el;
   ASSERT_EQ(ParseTwoLineElements(kIss1, kIss2, &el), 0);
-  struct { double e, incl; } cases[] = {{0.0, 0.9}, {0.0, 3.141592653589793}, {1e-12, 0.0}};
+  struct {
+    double e, incl;
+  } cases[] = {{0.0, 0.9}, {0.0, 3.141592653589793}, {1e-12, 0.0}};
   for (auto& c : cases) {
     el.eccentricity = c.e;
     el.inclination = c.incl;

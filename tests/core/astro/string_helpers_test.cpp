@@ -9,7 +9,11 @@
 #include <vector>
 
 TEST(StringHelpers, MatchPrefixNoCase) {
-  struct Case { const char* pattern; const char* text; int32_t want; } cases[] = {
+  struct Case {
+    const char* pattern;
+    const char* text;
+    int32_t want;
+  } cases[] = {
       {"jan", "January", 1}, {"January", "jan", 0}, {"*", "anything", 1}, {"*xyz", "abc", 1},
       {"", "January", 1},    {"", "", 1},           {"JAN", "janx", 1},   {"jab", "January", 0},
   };
@@ -19,9 +23,13 @@ TEST(StringHelpers, MatchPrefixNoCase) {
 }
 
 TEST(StringHelpers, CompareNoCaseOrdersLikeStrcmpOfLowerCopies) {
-  struct Case { const char* a; const char* b; int sign; } cases[] = {
-      {"Vega", "VEGA", 0}, {"abc", "ABD", -1}, {"b", "A", 1}, {"ab", "AB c", -1}, {"", "", 0},
-      {"[", "a", -1},  // '[' sorts below 'a' once both are lower case (not below 'A')
+  struct Case {
+    const char* a;
+    const char* b;
+    int sign;
+  } cases[] = {
+      {"Vega", "VEGA", 0}, {"abc", "ABD", -1}, {"b", "A", 1}, {"ab", "AB c", -1},
+      {"", "", 0},         {"[", "a", -1},  // '[' sorts below 'a' once both are lower case (not below 'A')
   };
   for (const Case& c : cases) {
     int got = CompareNoCase(c.a, c.b);
@@ -48,7 +56,12 @@ TEST(StringHelpers, ContainsNoCaseHasNoLengthLimit) {
 }
 
 TEST(StringHelpers, Trimming) {
-  struct Case { const char* in; const char* trailing; int32_t last; const char* leading; } cases[] = {
+  struct Case {
+    const char* in;
+    const char* trailing;
+    int32_t last;
+    const char* leading;
+  } cases[] = {
       {"  M 31  ", "  M 31", 5, "M 31  "},
       {"    ", "", -1, ""},
       {"", "", -1, ""},
@@ -99,14 +112,31 @@ TEST(StringHelpers, Copies) {
 }
 
 TEST(FixedFields, ParseFixedInt) {
-  struct Case { const char* field; int32_t width; int32_t want; } cases[] = {
-      {" 1 2", 4, 12},          {"+5  ", 4, 5},          {"12.7", 4, 127},
-      {"    ", 4, kNoIntValue}, {"-42 ", 4, -42},        {"- 42", 4, -42},
-      {"1234", 2, 12},          {"12\0" "34", 4, 12},    {"--5", 3, kNoIntValue},
-      {"-", 1, kNoIntValue},    {"ab", 2, kNoIntValue},  {"12-3", 4, 12},
-      {"2147483647", 10, 2147483647}, {"-2147483648", 11, INT32_MIN},
-      {"2147483648", 10, kNoIntValue}, {"99999999999999999999", 20, kNoIntValue},
-      {"12", 0, kNoIntValue},   {"12", -3, kNoIntValue},
+  struct Case {
+    const char* field;
+    int32_t width;
+    int32_t want;
+  } cases[] = {
+      {" 1 2", 4, 12},
+      {"+5  ", 4, 5},
+      {"12.7", 4, 127},
+      {"    ", 4, kNoIntValue},
+      {"-42 ", 4, -42},
+      {"- 42", 4, -42},
+      {"1234", 2, 12},
+      {"12\0"
+       "34",
+       4, 12},
+      {"--5", 3, kNoIntValue},
+      {"-", 1, kNoIntValue},
+      {"ab", 2, kNoIntValue},
+      {"12-3", 4, 12},
+      {"2147483647", 10, 2147483647},
+      {"-2147483648", 11, INT32_MIN},
+      {"2147483648", 10, kNoIntValue},
+      {"99999999999999999999", 20, kNoIntValue},
+      {"12", 0, kNoIntValue},
+      {"12", -3, kNoIntValue},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseFixedInt(c.field, c.width), c.want) << '"' << c.field << "\" width " << c.width;
@@ -114,14 +144,33 @@ TEST(FixedFields, ParseFixedInt) {
 }
 
 TEST(FixedFields, ParseFixedReal) {
-  struct Case { const char* field; int32_t width; double want; } cases[] = {
-      {" 1.5e3 ", 7, 1500.0},     {"     ", 5, kNoRealValue}, {"-0.25", 5, -0.25},
-      {"+ 7", 3, 7.0},            {"1 2.5", 5, 12.5},         {"12.5", 3, 12.0},
-      {"1.5e", 4, 1.5},           {"-.5", 3, -0.5},           {"5.", 2, 5.0},
-      {"1e3x", 4, 1000.0},        {"1.5\0" "99", 6, 1.5},     {"abc", 3, kNoRealValue},
-      {".", 1, kNoRealValue},     {"+-1", 3, kNoRealValue},   {"inf", 3, kNoRealValue},
-      {"nan", 3, kNoRealValue},   {"1e999", 5, kNoRealValue}, {"0x10", 4, 0.0},
-      {"1.5E-2", 6, 0.015},       {"2.5", 0, kNoRealValue},
+  struct Case {
+    const char* field;
+    int32_t width;
+    double want;
+  } cases[] = {
+      {" 1.5e3 ", 7, 1500.0},
+      {"     ", 5, kNoRealValue},
+      {"-0.25", 5, -0.25},
+      {"+ 7", 3, 7.0},
+      {"1 2.5", 5, 12.5},
+      {"12.5", 3, 12.0},
+      {"1.5e", 4, 1.5},
+      {"-.5", 3, -0.5},
+      {"5.", 2, 5.0},
+      {"1e3x", 4, 1000.0},
+      {"1.5\0"
+       "99",
+       6, 1.5},
+      {"abc", 3, kNoRealValue},
+      {".", 1, kNoRealValue},
+      {"+-1", 3, kNoRealValue},
+      {"inf", 3, kNoRealValue},
+      {"nan", 3, kNoRealValue},
+      {"1e999", 5, kNoRealValue},
+      {"0x10", 4, 0.0},
+      {"1.5E-2", 6, 0.015},
+      {"2.5", 0, kNoRealValue},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseFixedReal(c.field, c.width), c.want) << '"' << c.field << "\" width " << c.width;

@@ -38,7 +38,10 @@ AstroTime FromJd(const ObserverSite* site, double jd) {
 }  // namespace
 
 TEST(Calendar, JulianDaysAcrossTheGregorianSwitch) {
-  struct Case { int m, d, y; double h, jd; } cases[] = {
+  struct Case {
+    int m, d, y;
+    double h, jd;
+  } cases[] = {
       {1, 1, 2000, 12.0, 2451545.0},    {10, 15, 1582, 0.0, 2299160.5}, {10, 4, 1582, 0.0, 2299159.5},
       {1, 1, -4712, 12.0, 0.0},         {11, 10, 1582, 0.0, 2299186.5}, {1, 10, 1583, 0.0, 2299247.5},
       {10, 4, 1957, 19.44, 2436116.31}, {1, 27, 333, 12.0, 1842713.0},  {7, 12, -1000, 12.0, 1356001.0},
@@ -69,7 +72,7 @@ TEST(Calendar, WeekdaysDayOfYearLeapYears) {
   EXPECT_EQ(WeekdayOfJulianDay(2434923.5), 3);  // 1954-06-30 Wednesday
   EXPECT_EQ(WeekdayOfJulianDay(2299160.5), 5);  // 1582-10-15 Friday, the day after Thursday 4th
   EXPECT_EQ(WeekdayOfJulianDay(2299159.5), 4);
-  EXPECT_EQ(WeekdayOfJulianDay(-3.5), 5);       // before JD 0 the weekday stays in 0..6
+  EXPECT_EQ(WeekdayOfJulianDay(-3.5), 5);  // before JD 0 the weekday stays in 0..6
   EXPECT_STREQ(WeekdayNameOfJulianDay(2451544.5), "Saturday");
   EXPECT_STREQ(WeekdayName(0), "Sunday");
   EXPECT_EQ(WeekdayName(7), nullptr);
@@ -79,8 +82,10 @@ TEST(Calendar, WeekdaysDayOfYearLeapYears) {
 
   EXPECT_EQ(DayOfYear(11, 14, 1978), 318);
   EXPECT_EQ(DayOfYear(4, 22, 1988), 113);
-  struct Leap { int y, leap; } leaps[] = {{1500, 1}, {1582, 0}, {1600, 1}, {1700, 0}, {-4, 1},
-                                          {1900, 0}, {2000, 1}, {2023, 0}, {2024, 1}, {-1, 0}};
+  struct Leap {
+    int y, leap;
+  } leaps[] = {{1500, 1}, {1582, 0}, {1600, 1}, {1700, 0}, {-4, 1},
+               {1900, 0}, {2000, 1}, {2023, 0}, {2024, 1}, {-1, 0}};
   for (const Leap& l : leaps) EXPECT_EQ(IsLeapYear(l.y), l.leap) << l.y;
   EXPECT_EQ(DaysInYear(1582), 355);
   EXPECT_EQ(DaysInYear(2000), 366);
@@ -157,11 +162,11 @@ TEST(DaylightSaving, DefaultRuleStartsAtTwoStandardAndEndsAtTwoDaylight) {
       {3, 10, 2024, 6.0 + 59.0 / 60, 1.0 + 59.0 / 60, 10},  // a minute before the start
       {3, 10, 2024, 7.0 + 1.0 / 60, 3.0 + 1.0 / 60, 10},    // a minute after: the clock jumps
       {7, 1, 2024, 16.0, 12.0, 1},
-      {11, 3, 2024, 5.0 + 59.0 / 60, 1.0 + 59.0 / 60, 3},   // 01:59 daylight time
+      {11, 3, 2024, 5.0 + 59.0 / 60, 1.0 + 59.0 / 60, 3},      // 01:59 daylight time
       {11, 3, 2024, 6.0 + 1.0 / 60, 1.0 + 1.0 / 60, 3, true},  // 01:01 standard time
       {11, 3, 2024, 6.5, 1.5, 3, true},                        // would be 02:30 daylight if ending at 07:00 UT
       {1, 15, 2024, 17.0, 12.0, 15},
-      {3, 11, 2024, 3.0, 23.0, 10},                         // UT next day, local date the day before
+      {3, 11, 2024, 3.0, 23.0, 10},  // UT next day, local date the day before
   };
   CheckDst(site, cases, sizeof cases / sizeof cases[0]);
   AstroTime t{};
@@ -178,12 +183,12 @@ TEST(DaylightSaving, SouthernRuleWrapsTheYearEnd) {
   ObserverSite site = Site(10.0);
   ASSERT_EQ(SetDstRule(&site, kDstWeekFirst, 0, 10, 2.0, kDstWeekFirst, 0, 4, 3.0, 1.0, kDstByRule), 1);
   const DstCase cases[] = {
-      {1, 15, 2024, 12.0, 23.0, 15},                        // January: daylight time
-      {7, 15, 2024, 12.0, 22.0, 15},                        // July: standard time
-      {4, 6, 2024, 15.0 + 59.0 / 60, 2.0 + 59.0 / 60, 7},  // April 7 02:59 daylight
+      {1, 15, 2024, 12.0, 23.0, 15},                           // January: daylight time
+      {7, 15, 2024, 12.0, 22.0, 15},                           // July: standard time
+      {4, 6, 2024, 15.0 + 59.0 / 60, 2.0 + 59.0 / 60, 7},      // April 7 02:59 daylight
       {4, 6, 2024, 16.0 + 1.0 / 60, 2.0 + 1.0 / 60, 7, true},  // April 7 02:01 standard
-      {10, 5, 2024, 15.0 + 59.0 / 60, 1.0 + 59.0 / 60, 6}, // October 6 01:59 standard
-      {10, 5, 2024, 16.0 + 1.0 / 60, 3.0 + 1.0 / 60, 6},   // October 6 03:01 daylight
+      {10, 5, 2024, 15.0 + 59.0 / 60, 1.0 + 59.0 / 60, 6},     // October 6 01:59 standard
+      {10, 5, 2024, 16.0 + 1.0 / 60, 3.0 + 1.0 / 60, 6},       // October 6 03:01 daylight
       {12, 31, 2024, 12.0, 23.0, 31},
   };
   CheckDst(site, cases, sizeof cases / sizeof cases[0]);
@@ -229,17 +234,17 @@ TEST(DeltaT, GivenValueAndBuiltInModel) {
   EXPECT_NEAR(t.centuriesTT - t.centuriesUT, 64.0 / 86400.0 / 36525.0, 1e-15);
 
   // Observed monthly values (first of the month, 0 h UT) and the early table and polynomials.
-  struct Case { int m, d, y; double seconds, tol; } cases[] = {
-      {1, 1, 2024, 69.0436, 1e-3},   // observed; the old linear extrapolation gave about 92 s
-      {7, 1, 2024, 68.9881, 1e-3},
-      {6, 1, 1985, 54.5977, 1e-3},
-      {1, 1, 1972, 42.2272, 1e-3},   // the long-standing January figures are kept
-      {1, 1, 1999, 63.4674, 1e-3},
-      {1, 1, 2002, 64.2998, 1e-3},   // observed, where the old quarterly table said 66.2
-      {1, 1, 1700, 9.0, 1e-9},       // early table
-      {1, 1, 1798, 14.0, 1e-9},
-      {1, 1, 1950, 29.15, 1.0},      // twentieth-century polynomial against the observed value
-      {1, 1, 1870, 1.6, 1.5},        // nineteenth-century polynomial
+  struct Case {
+    int m, d, y;
+    double seconds, tol;
+  } cases[] = {
+      {1, 1, 2024, 69.0436, 1e-3},  // observed; the old linear extrapolation gave about 92 s
+      {7, 1, 2024, 68.9881, 1e-3}, {6, 1, 1985, 54.5977, 1e-3},
+      {1, 1, 1972, 42.2272, 1e-3},                               // the long-standing January figures are kept
+      {1, 1, 1999, 63.4674, 1e-3}, {1, 1, 2002, 64.2998, 1e-3},  // observed, where the old quarterly table said 66.2
+      {1, 1, 1700, 9.0, 1e-9},                                   // early table
+      {1, 1, 1798, 14.0, 1e-9},    {1, 1, 1950, 29.15, 1.0},  // twentieth-century polynomial against the observed value
+      {1, 1, 1870, 1.6, 1.5},                                 // nineteenth-century polynomial
   };
   for (const Case& c : cases) {
     SetTimeFromDate(&t, nullptr, c.m, c.d, c.y, 0.0, kHoursAreUT);
@@ -280,7 +285,9 @@ TEST(DeltaT, EarlyTableAndMeanObliquity) {
   EXPECT_DOUBLE_EQ(InterpolateDeltaTTable(1621.0, table, 1620), 15.0);
   EXPECT_DOUBLE_EQ(InterpolateDeltaTTable(1622.0, table, 1620), 20.0);
   // ERFA obl80 (IAU 1980): see time_reference.py.
-  struct Case { double jd, obliquity; } cases[] = {
+  struct Case {
+    double jd, obliquity;
+  } cases[] = {
       {2451545.000000, 0.409092804222329},
       {2446895.500000, 0.409121696045803},
       {2470000.300000, 0.408978123808676},
@@ -292,10 +299,11 @@ TEST(DeltaT, EarlyTableAndMeanObliquity) {
 TEST(SiderealTime, AgreesWithIau1982Gmst) {
   ObserverSite site = Site(0.0);
   // ERFA gmst82(jd, 0): see time_reference.py.
-  struct Case { double jd, gmst; } cases[] = {
-      {2451545.000000, 4.894961212823059}, {2446895.500000, 3.450397163508690},
-      {2460310.750000, 3.323090171053252}, {2470000.300000, 3.820151470676890},
-      {2415020.000000, 4.881528013105587},
+  struct Case {
+    double jd, gmst;
+  } cases[] = {
+      {2451545.000000, 4.894961212823059}, {2446895.500000, 3.450397163508690}, {2460310.750000, 3.323090171053252},
+      {2470000.300000, 3.820151470676890}, {2415020.000000, 4.881528013105587},
   };
   const double tol = 1e-4 / 86400.0 * 2.0 * kPi;  // 0.1 ms of time
   for (const Case& c : cases) {
@@ -317,7 +325,9 @@ TEST(SiderealTime, AgreesWithIau1982Gmst) {
 
 TEST_F(WithNutation, AgreesWithTheFullIau1980Series) {
   // ERFA nut80 (all 106 terms) at TT Julian days: see time_reference.py.
-  struct Case { double jd, dpsi, deps; } cases[] = {
+  struct Case {
+    double jd, dpsi, deps;
+  } cases[] = {
       {2451545.000000, -6.750247617532478e-05, -2.799221238377013e-05},
       {2446895.500000, -1.836389068475452e-05, 4.577836400510259e-05},
       {2460310.750000, -2.602354809636625e-05, 3.913007100097288e-05},

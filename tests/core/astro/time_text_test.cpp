@@ -34,8 +34,13 @@ typedef char* (*Formatter)(char*, double);
 }  // namespace
 
 TEST_F(DisplaySettings, ClockTimes) {
-  struct Case { Formatter f; int32_t format; double hours; const char* want; } cases[] = {
-      {FormatClockTime, kClock24Hour, 13.999, "13:59"},   // minutes truncated
+  struct Case {
+    Formatter f;
+    int32_t format;
+    double hours;
+    const char* want;
+  } cases[] = {
+      {FormatClockTime, kClock24Hour, 13.999, "13:59"},  // minutes truncated
       {FormatClockTime, kClock12Hour, 13.999, "01:59p"},
       {FormatClockTime, kClock12Hour, 0.5, "12:30a"},
       {FormatClockTime, kClock12Hour, 12.25, "12:15p"},
@@ -43,7 +48,7 @@ TEST_F(DisplaySettings, ClockTimes) {
       {FormatClockTime, kClock24Hour, 23.9999999, "00:00"},  // the nudge reaches 24 h
       {FormatClockTime, kClock24Hour, 24.5, "00:30"},
       {FormatClockTime, kClock24Hour, -1.0, "23:00"},
-      {FormatClockTime, 7, 13.999, "13:59"},               // unknown format: 24-hour form
+      {FormatClockTime, 7, 13.999, "13:59"},  // unknown format: 24-hour form
       {FormatClockTime, -1, 0.5, "00:30"},
       {FormatClockTime, kClock24Hour, NAN, "00:00"},
       {FormatClockTimeSeconds, kClock24Hour, 13.999, "13:59:56"},
@@ -63,12 +68,27 @@ TEST_F(DisplaySettings, ClockTimes) {
 }
 
 TEST_F(DisplaySettings, Azimuths) {
-  struct Case { Formatter f; int32_t north; double azimuth; const char* want; } cases[] = {
-      {FormatAzimuthDegMin, 0, 10.5, "+010\xB0" "30'"},
-      {FormatAzimuthDegMin, 1, 10.5, "+190\xB0" "30'"},
-      {FormatAzimuthDegMin, 1, 200.0, "+020\xB0" "00'"},
-      {FormatAzimuthDegMinSec, 1, 359.99999, "+180\xB0" "00'00\""},
-      {FormatAzimuthDegMinSec, 0, 123.51, "+123\xB0" "30'36\""},
+  struct Case {
+    Formatter f;
+    int32_t north;
+    double azimuth;
+    const char* want;
+  } cases[] = {
+      {FormatAzimuthDegMin, 0, 10.5,
+       "+010\xB0"
+       "30'"},
+      {FormatAzimuthDegMin, 1, 10.5,
+       "+190\xB0"
+       "30'"},
+      {FormatAzimuthDegMin, 1, 200.0,
+       "+020\xB0"
+       "00'"},
+      {FormatAzimuthDegMinSec, 1, 359.99999,
+       "+180\xB0"
+       "00'00\""},
+      {FormatAzimuthDegMinSec, 0, 123.51,
+       "+123\xB0"
+       "30'36\""},
       {FormatAzimuthDegrees, 0, 45.4, "045\xB0"},
       {FormatAzimuthDegrees, 1, 45.6, "226\xB0"},
   };
@@ -82,8 +102,13 @@ TEST_F(DisplaySettings, Azimuths) {
 
 TEST_F(DisplaySettings, CalendarDates) {
   ObserverSite east5 = Site(-5.0);  // local = UT - 5 h, no daylight saving
-  struct Case { const ObserverSite* site; double jd; int32_t evening; const char* date;
-                const char* dateTime; } cases[] = {
+  struct Case {
+    const ObserverSite* site;
+    double jd;
+    int32_t evening;
+    const char* date;
+    const char* dateTime;
+  } cases[] = {
       {&east5, 2451545.0, 0, "2000 Jan  1", "2000 Jan  1 07:00"},
       // The morning belongs to the night that began the evening before.
       {&east5, 2451545.0, 1, "1999 Dec 31", "1999 Dec 31 07:00"},
@@ -115,15 +140,18 @@ TEST(TimeText, TimestampNow) {
 
 TEST(TimeText, ParseTimeOfDay) {
   ObserverSite east5 = Site(-5.0);
-  struct Case { const char* text; const ObserverSite* site; double want; } cases[] = {
-      {"10:30pm", nullptr, 22.5},  {"12 am", nullptr, 0.0},      {"3 UT", &east5, -2.0},
-      {"3 UT", nullptr, 3.0},      {"10:30", nullptr, 10.5},     {"10:30 PM", nullptr, 22.5},
-      {"12:00 pm", nullptr, 12.0}, {"10:30a", nullptr, 10.5},    {"12:30a", nullptr, 0.5},
-      {"0 12:30", nullptr, 12.5},  {"  7  ", nullptr, 7.0},      {"11 p UT", &east5, 18.0},
-      {"12 30", nullptr, kNoTimeValue},                          // a second non-zero number
-      {"pm", nullptr, kNoTimeValue},  {"", nullptr, kNoTimeValue}, {"abc", nullptr, kNoTimeValue},
-      {"1x:y", nullptr, kNoTimeValue},         {"12::30", nullptr, kNoTimeValue},
-      {"10:30PM", nullptr, 22.5},
+  struct Case {
+    const char* text;
+    const ObserverSite* site;
+    double want;
+  } cases[] = {
+      {"10:30pm", nullptr, 22.5},       {"12 am", nullptr, 0.0},           {"3 UT", &east5, -2.0},
+      {"3 UT", nullptr, 3.0},           {"10:30", nullptr, 10.5},          {"10:30 PM", nullptr, 22.5},
+      {"12:00 pm", nullptr, 12.0},      {"10:30a", nullptr, 10.5},         {"12:30a", nullptr, 0.5},
+      {"0 12:30", nullptr, 12.5},       {"  7  ", nullptr, 7.0},           {"11 p UT", &east5, 18.0},
+      {"12 30", nullptr, kNoTimeValue},  // a second non-zero number
+      {"pm", nullptr, kNoTimeValue},    {"", nullptr, kNoTimeValue},       {"abc", nullptr, kNoTimeValue},
+      {"1x:y", nullptr, kNoTimeValue},  {"12::30", nullptr, kNoTimeValue}, {"10:30PM", nullptr, 22.5},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseTimeOfDay(c.text, c.site), c.want) << '"' << c.text << '"';
@@ -149,8 +177,14 @@ TEST(TimeText, ParseDateTime) {
   // Julian days of the Gregorian dates from ERFA's cal2jd, plus the hours / 24; the Julian
   // calendar's 44 BC March 15 from the Julian-calendar day count.
   ObserverSite east5 = Site(-5.0);
-  struct Case { const char* text; const ObserverSite* site; int32_t result; double jd;
-                int month, day, year; double localHours; } cases[] = {
+  struct Case {
+    const char* text;
+    const ObserverSite* site;
+    int32_t result;
+    double jd;
+    int month, day, year;
+    double localHours;
+  } cases[] = {
       {"2004 Jan 5 22:30", &east5, 1, 2453010.5 + 3.5 / 24, 1, 5, 2004, 22.5},
       {"2004 1 5.75", &east5, 1, 2453010.5 - 1.0 / 24, 1, 5, 2004, 18.0},
       {"2004 1 5 10:30 AM", nullptr, 1, 2453009.5 + 10.5 / 24, 1, 5, 2004, 10.5},
@@ -178,11 +212,13 @@ TEST(TimeText, ParseDateTime) {
 }
 
 TEST(TimeText, ParseDateTimeRefusals) {
-  struct Case { const char* text; int32_t want; } cases[] = {
-      {"2004 13 1", 0},   {"2004 0 1", 0},      {"2004 1 5 6 7", 0}, {"JD", -1},
-      {"JD abc", 0},      {"", 0},              {"   ", 0},          {"AD PM", 0},
-      {"2004 x 1", 0},    {"99999 1 1", 0},     {"1e9", 0},          {"JD 1e40", 0},
-      {"2004 1 1 1e30", 0}, {"2004 1 99999", 0},
+  struct Case {
+    const char* text;
+    int32_t want;
+  } cases[] = {
+      {"2004 13 1", 0}, {"2004 0 1", 0}, {"2004 1 5 6 7", 0},  {"JD", -1},          {"JD abc", 0},
+      {"", 0},          {"   ", 0},      {"AD PM", 0},         {"2004 x 1", 0},     {"99999 1 1", 0},
+      {"1e9", 0},       {"JD 1e40", 0},  {"2004 1 1 1e30", 0}, {"2004 1 99999", 0},
   };
   for (const Case& c : cases) {
     AstroTime t;

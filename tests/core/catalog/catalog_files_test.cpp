@@ -27,8 +27,8 @@ TEST(CatalogFolders, NormalisedWithOneFinalSeparator) {
 
 TEST(CatalogFolders, TextThatDoesNotFitIsRefusedAndNothingChanges) {
   ASSERT_EQ(SetStarTierFolders("m7", "m10", "m15"), 1);
-  const std::string fits62(62, 'd');          // 62 + '/' = 63 characters: fits
-  const std::string needsSlash63(63, 'd');    // 63 + '/' = 64: does not
+  const std::string fits62(62, 'd');        // 62 + '/' = 63 characters: fits
+  const std::string needsSlash63(63, 'd');  // 63 + '/' = 64: does not
   const std::string ends63 = std::string(62, 'd') + "/";
   EXPECT_EQ(SetStarTierFolders(fits62.c_str(), ends63.c_str(), "m15"), 1);
   EXPECT_EQ(std::string(GetStarTierFolder(0)), fits62 + "/");
@@ -112,8 +112,11 @@ TEST(CatalogFiles, RecordsByNumberAndNextRecord) {
 }
 
 TEST(DMDesignation, ZonesSuffixesAndText) {
-  struct Zone { int code; char sign; uint32_t zone; } zones[] = {
-      {89, '+', 0}, {0, '+', 89}, {90, '-', 0}, {179, '-', 89}, {180, ' ', 0}, {255, ' ', 0}};
+  struct Zone {
+    int code;
+    char sign;
+    uint32_t zone;
+  } zones[] = {{89, '+', 0}, {0, '+', 89}, {90, '-', 0}, {179, '-', 89}, {180, ' ', 0}, {255, ' ', 0}};
   for (const Zone& z : zones) {
     char sign;
     uint32_t zone;
@@ -138,7 +141,12 @@ TEST(DMDesignation, ZonesSuffixesAndText) {
   EXPECT_EQ(dm.suffix, 'a');
   EXPECT_EQ(dm.sign, '+');
 
-  struct Text { int kind; DMDesignation dm; const char* want; int ok; } texts[] = {
+  struct Text {
+    int kind;
+    DMDesignation dm;
+    const char* want;
+    int ok;
+  } texts[] = {
       {1, {5, '+', 42, ' '}, "BD +05 00042", 1},
       {2, {23, '-', 12345, 'b'}, "CD -23 12345b", 1},
       {3, {60, '-', 7, 'A'}, "CP -60 00007", 1},
@@ -167,8 +175,8 @@ TEST(PlanetMoonTable, MissingThenLoaded) {
   w.F64(191.5);
   ASSERT_TRUE(w.WriteFile(dir.File("bin/ddata.bin")));
   ASSERT_EQ(LoadPlanetMoonData(), 1);
-  EXPECT_EQ(GetMoonUnitRadius(1, 2), 10.5);               // 0 x 48 + 1 x 8 + 2
-  EXPECT_EQ(GetMoonOppositionMagnitude(2, 5), 69.5);      // 48 + 16 + 5
+  EXPECT_EQ(GetMoonUnitRadius(1, 2), 10.5);           // 0 x 48 + 1 x 8 + 2
+  EXPECT_EQ(GetMoonOppositionMagnitude(2, 5), 69.5);  // 48 + 16 + 5
   EXPECT_EQ(GetMoonOrbitalPeriod(0, 0), 96.5);
   EXPECT_EQ(GetMoonOrbitRadius(5, 7), 191.5);
   EXPECT_EQ(GetMoonOrbitRadius(6, 0), kMoonTableMissing);  // past the table
@@ -209,7 +217,10 @@ TEST(BrightStarNotes, CopiesAtMostTheCapacityAndTerminates) {
 }
 
 TEST(CatalogText, SizeTextAndBlanks) {
-  struct Case { double major, minor; const char* want; } cases[] = {
+  struct Case {
+    double major, minor;
+    const char* want;
+  } cases[] = {
       {0, 0, "unknown"},
       {-1, 3, "unknown"},
       {0, 5, "0.0\" x 300.0\""},

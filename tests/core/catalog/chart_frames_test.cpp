@@ -31,10 +31,8 @@ void MakeScene(ChartScene* s, uint8_t frame, int year, double ra, double dec, ui
 // Frames 1, 2 and 4 to 0.01"; the horizon frame to the agreement of the two refraction formulas
 // it goes through (true to apparent altitude and back), a few arcseconds, above the horizon.
 TEST(ChartFrames, EveryFrameRoundTrips) {
-  const double places[][4] = {{0.1, 0.2, 0.0, 0.0},
-                              {3.0, -1.2, 2e-6, -1e-6},
-                              {6.2, 1.5, 0.0, 3e-7},
-                              {4.5, 0.9, -5e-7, 1e-6}};
+  const double places[][4] = {
+      {0.1, 0.2, 0.0, 0.0}, {3.0, -1.2, 2e-6, -1e-6}, {6.2, 1.5, 0.0, 3e-7}, {4.5, 0.9, -5e-7, 1e-6}};
   for (uint8_t frame = 1; frame <= 4; ++frame) {
     ChartScene* s = new ChartScene;
     MakeScene(s, frame, 2024, 5.0, 0.9);
@@ -100,8 +98,10 @@ TEST(ChartFrames, ViewCentreLandsOnTheScreenCentreAndEllipsesScale) {
     // The cylindrical and orthographic views span the field over the height; the
     // stereographic one takes its scale from the declination band instead.
     const double scale = PixelScaleAt(s, 2.0, 0.4, 20);
-    if (kind != 3) EXPECT_NEAR(scale / s->pixelsPerRadian, 1.0, 0.05) << (int)kind;
-    else EXPECT_GT(scale, 0.0);
+    if (kind != 3)
+      EXPECT_NEAR(scale / s->pixelsPerRadian, 1.0, 0.05) << (int)kind;
+    else
+      EXPECT_GT(scale, 0.0);
     delete s;
   }
 }

@@ -40,8 +40,7 @@ constexpr double kReferencePoleLon = 1.0;
 
 // Where the reference plane point lands in the kind's image: its scale and centre, longitude
 // increasing to the left, north downward (upward for kind 6), y flipped for hemisphere 0.
-void ExpectedPixel(const ProjectionContext& p, const ReferenceCase& c, const ReferencePoint& pt, double* x,
-                   double* y) {
+void ExpectedPixel(const ProjectionContext& p, const ReferenceCase& c, const ReferencePoint& pt, double* x, double* y) {
   const double w = p.imageWidth, hi = p.imageHeight, s = p.scale, down = c.hemisphere ? 1.0 : -1.0;
   switch (c.kind) {
     case 1:
@@ -87,8 +86,8 @@ TEST(ChartProjection, EveryKindAgreesWithIndependentProjections) {
   for (const ReferencePoint& pt : kPoints) {
     const ReferenceCase& c = kCases[pt.index];
     ProjectionContext p;
-    ASSERT_EQ(InitProjection(&p, 800, 600, c.bandLow, c.bandHigh, kReferencePoleLon, c.poleLat, c.limit,
-                             c.parallel2, c.hemisphere, 0, 0, 0, 0, 0.0, c.kind),
+    ASSERT_EQ(InitProjection(&p, 800, 600, c.bandLow, c.bandHigh, kReferencePoleLon, c.poleLat, c.limit, c.parallel2,
+                             c.hemisphere, 0, 0, 0, 0, 0.0, c.kind),
               1);
     int32_t x, y;
     ASSERT_EQ(ProjectSkyToPixel(&p, pt.ra, pt.dec, &x, &y), 1) << pt.index << " " << pt.ra << " " << pt.dec;
@@ -112,27 +111,34 @@ TEST(ChartProjection, ViewportPixelsReturnThroughInverseAndForward) {
   };
   const double ra = 1.0, dec = 0.5;
   const Chart charts[] = {
-      {1, dec, ra, dec + kHalfPi, 0.0, 1},      {2, dec, ra, dec, 0.0, 1},
-      {2, -dec, ra + kPi, dec, 0.0, 0},         {3, dec, ra, dec, kHalfPi, 1},
-      {3, -dec, ra + kPi, dec, kHalfPi, 0},     {4, dec, ra, kHalfPi, 0.3, 1},
-      {4, -dec, ra, kHalfPi, 0.3, 0},           {5, dec, ra, dec + kHalfPi, kHalfPi, 1},
-      {5, 0.95, ra, kHalfPi, kHalfPi, 1},      {6, dec, ra, dec + kHalfPi, 0.0, 1},
+      {1, dec, ra, dec + kHalfPi, 0.0, 1},
+      {2, dec, ra, dec, 0.0, 1},
+      {2, -dec, ra + kPi, dec, 0.0, 0},
+      {3, dec, ra, dec, kHalfPi, 1},
+      {3, -dec, ra + kPi, dec, kHalfPi, 0},
+      {4, dec, ra, kHalfPi, 0.3, 1},
+      {4, -dec, ra, kHalfPi, 0.3, 0},
+      {5, dec, ra, dec + kHalfPi, kHalfPi, 1},
+      {5, 0.95, ra, kHalfPi, kHalfPi, 1},
+      {6, dec, ra, dec + kHalfPi, 0.0, 1},
       {7, dec, ra, dec, 0.5, 1},
-      {7, 1.4, ra, 1.4, 0.5, 1},                {8, dec, ra, dec, 0.0, 1},
+      {7, 1.4, ra, 1.4, 0.5, 1},
+      {8, dec, ra, dec, 0.0, 1},
 
-      {8, -dec, ra + kPi, dec, 0.0, 0},         {9, dec, ra, dec + kHalfPi, 0.0, 1},
+      {8, -dec, ra + kPi, dec, 0.0, 0},
+      {9, dec, ra, dec + kHalfPi, 0.0, 1},
   };
   for (const Chart& c : charts) {
     for (const double rotation : {0.0, 30 * kDeg}) {
       const double lo = std::fabs(c.dec) - 0.35, hi = lo + 0.7;
       ProjectionContext p;
-      ASSERT_EQ(InitProjection(&p, 200, 200, lo, hi, c.poleLon, c.poleLat, c.limit, 0.8, c.hemisphere, 0, 0, 0, 0,
-                               0.0, c.kind),
+      ASSERT_EQ(InitProjection(&p, 200, 200, lo, hi, c.poleLon, c.poleLat, c.limit, 0.8, c.hemisphere, 0, 0, 0, 0, 0.0,
+                               c.kind),
                 1);
       int32_t cx, cy;
       ASSERT_EQ(ProjectSkyToPixel(&p, ra, c.dec, &cx, &cy), 1) << c.kind;
-      ASSERT_EQ(InitProjection(&p, 200, 200, lo, hi, c.poleLon, c.poleLat, c.limit, 0.8, c.hemisphere, cx - 99,
-                               cy - 99, 0, 0, rotation, c.kind),
+      ASSERT_EQ(InitProjection(&p, 200, 200, lo, hi, c.poleLon, c.poleLat, c.limit, 0.8, c.hemisphere, cx - 99, cy - 99,
+                               0, 0, rotation, c.kind),
                 1);
       int sky = 0, worst = 0;
       for (int32_t y = 0; y < 200; ++y) {
@@ -346,8 +352,8 @@ TEST(ChartProjection, ExtentWidthScaleAndNames) {
     double scale;
     int32_t width, height;
   };
-  const Case cases[] = {{1, 100.0, 628, 314}, {2, 100.0, 200, 200}, {3, 100.0, 200, 200},
-                        {6, 100.0, 628, 314}, {9, 100.0, 628, 628}};
+  const Case cases[] = {
+      {1, 100.0, 628, 314}, {2, 100.0, 200, 200}, {3, 100.0, 200, 200}, {6, 100.0, 628, 314}, {9, 100.0, 628, 628}};
   for (const Case& c : cases) {
     ProjectionContext q = {};
     q.kind = c.kind;
@@ -369,8 +375,8 @@ TEST(ChartProjection, ExtentWidthScaleAndNames) {
   ASSERT_EQ(ProjectionWidthFromScale(&q), 1);
   EXPECT_NEAR(ProjectionScaleFromWidth(&q), 100.0, 0.5);
 
-  const char* names[] = {"Cylindrical", "Orthographic", "Stereographic", "Lambert Conic", "Mercator",
-                         "Sinusoidal",  "Transverse Mercator", "Gnomonic", "Aitoff"};
+  const char* names[] = {"Cylindrical", "Orthographic",        "Stereographic", "Lambert Conic", "Mercator",
+                         "Sinusoidal",  "Transverse Mercator", "Gnomonic",      "Aitoff"};
   for (uint32_t kind = 1; kind <= 9; ++kind) EXPECT_STREQ(GetResString(ProjectionKindNameId(kind)), names[kind - 1]);
   EXPECT_EQ(ProjectionKindNameId(10), 0);
 }

@@ -48,8 +48,8 @@ int MakeScene(ChartScene* s, const View& v, int buildLists = 1) {
   SetStarSizing(s, v.limit, 0, 1, 100, 2, v.keepY, v.keepX, 1.0);
   double ra = v.ra, dec = v.dec;
   if (v.frame == kFrameHorizon) HorizonToCatalog(s, &ra, &dec);  // the centre is given as azimuth, altitude
-  return BeginChartStarScan(s, ra, dec, 0.0, 0.0, v.field * kDeg, v.width - 1, v.height - 1, 0, 0, 0.0, 0.0,
-                            v.rotation, v.kind, v.pole, v.frame, buildLists);
+  return BeginChartStarScan(s, ra, dec, 0.0, 0.0, v.field * kDeg, v.width - 1, v.height - 1, 0, 0, 0.0, 0.0, v.rotation,
+                            v.kind, v.pole, v.frame, buildLists);
 }
 
 // What a scan must hand out: every star of the tier under the limit that projects into the clip
@@ -88,8 +88,8 @@ std::vector<std::pair<int, int>> Scan(ChartScene* s, int* errors) {
 }
 
 // Stars spread evenly over the sphere (or a cap round a centre), half of them extended.
-void Scatter(std::vector<TierStar>& stars, int n, double faintest, double brightest, unsigned seed,
-             double capRa = 0, double capDec = 0, double capRadius = 0) {
+void Scatter(std::vector<TierStar>& stars, int n, double faintest, double brightest, unsigned seed, double capRa = 0,
+             double capDec = 0, double capRadius = 0) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> u(0.0, 1.0);
   for (int i = 0; i < n; ++i) {
@@ -123,7 +123,7 @@ struct TierTree {
     EXPECT_EQ(SetStarTierFolders(folder.c_str(), folder.c_str(), folder.c_str()), 1);
     Scatter(tiers[1], 4000, 7.6, -1.0, 1);
     Scatter(tiers[2], 30000, 10.5, 0.0, 2);
-    Scatter(tiers[3], 3000, 15.0, 5.0, 3, 0.03, 0.10, 4 * kDeg);   // across RA 0 and cell edges
+    Scatter(tiers[3], 3000, 15.0, 5.0, 3, 0.03, 0.10, 4 * kDeg);        // across RA 0 and cell edges
     Scatter(tiers[3], 2000, 15.0, 5.0, 4, 2.0, 88.9 * kDeg, 3 * kDeg);  // round the polar cap
     Scatter(tiers[3], 2000, 15.0, 5.0, 5, 3.0, -0.5, 3 * kDeg);
     for (int t = 1; t <= 3; ++t) EXPECT_TRUE(kvtest::WriteStarTier(folder, t, tiers[t]));
@@ -189,7 +189,8 @@ TEST(ChartStarScan, ChoosesTheTierByFieldAndLimit) {
     double fieldDeg, limit;
     int tier;
   } cases[] = {{20, 7.0, 1}, {20, 7.2, 2}, {4, 5.0, 3}, {15, 6.0, 2}, {15.1, 6.0, 1}, {30, 10.5, 3}, {5, 10.0, 2}};
-  for (const auto& c : cases) EXPECT_EQ(ChooseStarTier(c.fieldDeg * kDeg, c.limit), c.tier) << c.fieldDeg << " " << c.limit;
+  for (const auto& c : cases)
+    EXPECT_EQ(ChooseStarTier(c.fieldDeg * kDeg, c.limit), c.tier) << c.fieldDeg << " " << c.limit;
   ChartScene* s = new ChartScene;
   ASSERT_EQ(MakeScene(s, {kFrameOfDate, 1.0, 0.2, 20, 7.2, 400, 300, 2, 1, 1, 0, 2000, 0.0}, 0), 1);
   EXPECT_EQ(s->tier, 2);
@@ -224,17 +225,18 @@ struct ComponentCell {
 };
 
 // A component record: separation in 0.01", angle in degrees, magnitude code, letter, link byte.
-void Component(kvtest::RecordWriter& w, double separationArcsec, int angle, double magnitude, char letter, uint8_t link) {
+void Component(kvtest::RecordWriter& w, double separationArcsec, int angle, double magnitude, char letter,
+               uint8_t link) {
   const uint32_t code = (uint32_t)std::lround((magnitude + 1.6) / 21.2 * 8388607.0);
   w.U16((uint16_t)std::lround(separationArcsec * 100)).U32((uint32_t)angle | code << 9).U8((uint8_t)letter).U8(link);
 }
 
 TEST(ChartStarScan, ComponentsFollowTheirStarWithinTheTableBounds) {
   kvtest::RecordWriter tail;
-  tail.U8(25);                                   // more than the table holds
-  Component(tail, 60.0, 90, 9.0, 'B', 0);        // 60" east of A
-  Component(tail, 0.5 * 7.2, 0, 9.5, 'C', 0);    // about half a pixel from A: merged
-  Component(tail, 30.0, 0, 9.0, 'D', 9);         // entry 9 is not filled yet: dropped
+  tail.U8(25);                                 // more than the table holds
+  Component(tail, 60.0, 90, 9.0, 'B', 0);      // 60" east of A
+  Component(tail, 0.5 * 7.2, 0, 9.5, 'C', 0);  // about half a pixel from A: merged
+  Component(tail, 30.0, 0, 9.0, 'D', 9);       // entry 9 is not filled yet: dropped
   for (int i = 0; i < 22; ++i) Component(tail, 120.0 + i, 180, 9.0, (char)('E' + i), 1);  // from B
   ComponentCell cell(tail.bytes());
   ChartScene* s = new ChartScene;
@@ -290,16 +292,16 @@ TEST(ChartStarScan, SizesLevelsAndProperMotionMargin) {
   ChartScene* s = new ChartScene;
   InitChartStarScan(s);
   SetStarSizing(s, 8.0, 0, 1, 150, 3, 1, 1, 1.0);
-  EXPECT_EQ(MagnitudeToSymbolSize(s, 8.0), 2);               // base size
+  EXPECT_EQ(MagnitudeToSymbolSize(s, 8.0), 2);  // base size
   EXPECT_EQ(MagnitudeToSymbolSize(s, 0.0), (int)((std::pow(10.0, 8.0 / 11.5) - 1) * 3.2 * 1.5) + 2);
-  SetStarSizing(s, 8.0, 2, 0, 150, 1, 1, 1, 1.0);            // linear, scale 3
-  EXPECT_EQ(MagnitudeToSymbolSize(s, 9.0), 0);               // trunc(-3) + 0 < 0
+  SetStarSizing(s, 8.0, 2, 0, 150, 1, 1, 1, 1.0);  // linear, scale 3
+  EXPECT_EQ(MagnitudeToSymbolSize(s, 9.0), 0);     // trunc(-3) + 0 < 0
   EXPECT_EQ(MagnitudeToSymbolSize(s, 6.0), 6);
   EXPECT_EQ(MagnitudeToLevel(s, 8.0), 0);
-  EXPECT_EQ(MagnitudeToLevel(s, -1.5), 50);                  // range 9.5
+  EXPECT_EQ(MagnitudeToLevel(s, -1.5), 50);  // range 9.5
   EXPECT_EQ(MagnitudeToLevel(s, 3.25), 25);
   SetStarSizing(s, 12.0, 0, 1, 100, 1, 1, 1, 1.0);
-  EXPECT_EQ(MagnitudeToLevel(s, 7.0), 25);                   // range 10 from 8.5 on
+  EXPECT_EQ(MagnitudeToLevel(s, 7.0), 25);  // range 10 from 8.5 on
   delete s;
 }
 

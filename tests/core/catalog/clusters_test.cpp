@@ -53,8 +53,8 @@ TEST(Clusters, CatalogueNamesAndDesignations) {
     int code, number;
     const char* text;
     int result;
-  } formats[] = {{54, 45, "M 45", 1},       {0, 7000, "NGC 7000", 1},     {27, 3, "Pleiades", 1},
-                 {53, 0, "C2306+606", 1},   {5, -1, "Collinder 65535", 1}, {56, 1, "", 0},
+  } formats[] = {{54, 45, "M 45", 1},     {0, 7000, "NGC 7000", 1},      {27, 3, "Pleiades", 1},
+                 {53, 0, "C2306+606", 1}, {5, -1, "Collinder 65535", 1}, {56, 1, "", 0},
                  {-1, 1, "", 0}};
   for (const Format& f : formats) {
     char text[kDesignationTextSize] = "junk";
@@ -64,8 +64,8 @@ TEST(Clusters, CatalogueNamesAndDesignations) {
   struct Find {
     const char* text;
     int code;
-  } finds[] = {{"Pleiades", -1}, {"Trap", 26},  {"ber", 2},     {"*", 2},       {"m", 12},
-               {"Hya", -1},      {"sigma", -1}, {"van den Bergh", 33}, {"Raab", 55}, {"", 2}};
+  } finds[] = {{"Pleiades", -1}, {"Trap", 26},          {"ber", 2},   {"*", 2}, {"m", 12}, {"Hya", -1},
+               {"sigma", -1},    {"van den Bergh", 33}, {"Raab", 55}, {"", 2}};
   for (const Find& f : finds) EXPECT_EQ(FindClusterCatalog(f.text), f.code) << f.text;
   EXPECT_EQ(FindClusterCatalog(nullptr), -1);
 }
@@ -130,9 +130,9 @@ TEST(Clusters, OpenClusterDecodingAndNames) {
 TEST(Clusters, OCLAndCatalogueIndexes) {
   ClusterFixture fx;
   std::vector<uint16_t> slots(124 * 9 + 9, 0xFFFF);
-  slots[0] = 3;           // OCL 1.0
-  slots[1102] = 44;       // OCL 123.4, byte 2204
-  slots[123 * 9] = 45;    // OCL 124.0
+  slots[0] = 3;         // OCL 1.0
+  slots[1102] = 44;     // OCL 123.4, byte 2204
+  slots[123 * 9] = 45;  // OCL 124.0
   slots[123 * 9 + 1] = 46;
   kvtest::RecordWriter ocl;
   for (uint16_t v : slots) ocl.U16(v);
@@ -143,8 +143,8 @@ TEST(Clusters, OCLAndCatalogueIndexes) {
     double ocl;
     int id;
   } cases[] = {{123.4, 44}, {1.0, 3},    {0.5, -1},  {123.96, 45},  // 124.0, not tenths 10 of 123
-               {123.9, -1},  // no ninth slot: not OCL 124.0
-               {124.1, 46},  {124.2, -1}, {-3.0, -1}, {999.0, -1}};
+               {123.9, -1},                                         // no ninth slot: not OCL 124.0
+               {124.1, 46}, {124.2, -1}, {-3.0, -1}, {999.0, -1}};
   for (const Case& c : cases) EXPECT_EQ(LookupOCL(f, c.ocl), c.id) << c.ocl;
   fclose(f);
 
@@ -152,9 +152,12 @@ TEST(Clusters, OCLAndCatalogueIndexes) {
   int32_t body = 56 * 6;
   kvtest::RecordWriter cross;
   for (int code = 0; code < 56; ++code) {
-    if (code == 2) cross.I32(body).U16(3);
-    else if (code == 55) cross.I32(body + 6).U16(1);
-    else cross.I32(0).U16(0);
+    if (code == 2)
+      cross.I32(body).U16(3);
+    else if (code == 55)
+      cross.I32(body + 6).U16(1);
+    else
+      cross.I32(0).U16(0);
   }
   cross.U16(10).U16(0xFFFF).U16(12).U16(99);
   ASSERT_TRUE(cross.WriteFile(fx.File("oc_cross")));
@@ -162,7 +165,7 @@ TEST(Clusters, OCLAndCatalogueIndexes) {
   ASSERT_NE(f, nullptr);
   struct Designation {
     int code, number, id;
-  } designations[] = {{2, 1, 10}, {2, 2, -1}, {2, 3, 12}, {2, 4, -2}, {2, 0, -2},
+  } designations[] = {{2, 1, 10},  {2, 2, -1}, {2, 3, 12},  {2, 4, -2}, {2, 0, -2},
                       {55, 1, 99}, {1, 5, -2}, {56, 1, -2}, {3, 1, -2}};
   for (const Designation& d : designations)
     EXPECT_EQ(LookupClusterDesignation(f, d.code, d.number), d.id) << d.code << " " << d.number;
@@ -240,7 +243,8 @@ TEST(Clusters, GlobularDecodingNamesAndIndexes) {
   fclose(t);
 
   kvtest::RecordWriter des;
-  for (int i = 0; i < 20; ++i) des.Text(i == 4 ? "Liller 1" : (i == 5 ? "Lynga 7" : "GC " + std::to_string(i)), 18).U16((uint16_t)(i + 1));
+  for (int i = 0; i < 20; ++i)
+    des.Text(i == 4 ? "Liller 1" : (i == 5 ? "Lynga 7" : "GC " + std::to_string(i)), 18).U16((uint16_t)(i + 1));
   ASSERT_TRUE(des.WriteFile(fx.File("GDes")));
   FILE* d = OpenGlobularDesignations();
   ASSERT_NE(d, nullptr);

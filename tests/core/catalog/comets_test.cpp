@@ -36,12 +36,9 @@ class Comets : public ::testing::Test {
     SetSolarSystemFolders(mp_.c_str(), dir_.path().c_str());
     const Set sets[] = {
         {2, 'P', "Encke", "1786 B1", -0.25, 0, 0},  // both magnitude parameters 0
-        {2, 'P', "Encke", "1786 B1", 0.0, 0, 0},
-        {2, 'P', "Encke", "1786 B1", 0.25, 0, 0},
-        {3, 'D', "Biela", "1772 E1", 0.0, 9, 4},
-        {0, 'C', "Hale-Bopp", "1995 O1", 0.0, 5, 4},
-        {0, 'C', "Short", "X", 0.0, 5, 4},
-        {9, 'P', "After unnumbered", "2000 A1", 0.0, 5, 4},
+        {2, 'P', "Encke", "1786 B1", 0.0, 0, 0},   {2, 'P', "Encke", "1786 B1", 0.25, 0, 0},
+        {3, 'D', "Biela", "1772 E1", 0.0, 9, 4},   {0, 'C', "Hale-Bopp", "1995 O1", 0.0, 5, 4},
+        {0, 'C', "Short", "X", 0.0, 5, 4},         {9, 'P', "After unnumbered", "2000 A1", 0.0, 5, 4},
     };
     kvtest::RecordWriter w;
     for (const Set& s : sets) AddComet(w, s);
@@ -130,15 +127,15 @@ TEST_F(Comets, PositionUsesTheSetNearestInEpoch) {
   }
   const AstroTime t = At(0.1);
   double epoch = -9;
-  EXPECT_EQ(ComputeCometPosition(&t, 4, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 nullptr, nullptr, &epoch, nullptr),
+  EXPECT_EQ(ComputeCometPosition(&t, 4, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, &epoch, nullptr),
             1);
   EXPECT_EQ(epoch, 0.0);
   EXPECT_EQ(ComputeCometPosition(&t, -1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                  nullptr, nullptr, nullptr, nullptr),
             0);
-  EXPECT_EQ(ComputeCometPosition(&t, 7, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 nullptr, nullptr, nullptr, nullptr),
+  EXPECT_EQ(ComputeCometPosition(&t, 7, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr),
             0);
 }
 
@@ -151,8 +148,8 @@ TEST_F(Comets, DamagedElementSetsGiveNoFalsePlace) {
     float q, e, i;
     bool refused;  // known to give no place
   } damages[] = {
-      {nan, 1.2f, 0.9f, 0.3f, true}, {0.01, std::nanf(""), 0.9f, 0.3f, true}, {0.01, 1.2f, 0.9f, 1e30f, false},
-      {0.01, 3e38f, 0.5f, 0.3f, false}, {0.01, 1.0f, 3e38f, 0.3f, false},  {1e300, 1.2f, 2.0f, 0.3f, false},
+      {nan, 1.2f, 0.9f, 0.3f, true},     {0.01, std::nanf(""), 0.9f, 0.3f, true}, {0.01, 1.2f, 0.9f, 1e30f, false},
+      {0.01, 3e38f, 0.5f, 0.3f, false},  {0.01, 1.0f, 3e38f, 0.3f, false},        {1e300, 1.2f, 2.0f, 0.3f, false},
       {-1e300, 1.2f, 0.9f, 0.3f, false}, {0.01, 1e-38f, 1.0f, 0.3f, false},
   };
   kvtest::RecordWriter w;
@@ -181,8 +178,8 @@ TEST_F(Comets, DamagedElementSetsGiveNoFalsePlace) {
 
 TEST_F(Comets, ScanGroupsElementSetsAndFilters) {
   const AstroTime t = At(0.2);
-  UserCometScan* s = CreateCometScan(nullptr, &t, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                     kCometScanExcludeDefunct << 8, nullptr);
+  UserCometScan* s =
+      CreateCometScan(nullptr, &t, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kCometScanExcludeDefunct << 8, nullptr);
   ASSERT_NE(s, nullptr);
   char display[kCometDisplaySize];
   std::string seen;

@@ -18,7 +18,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 int32_t Packed(double degrees) { return (int32_t)std::llround(degrees / 360.0 * 2147483647.0); }
 
-struct Rect { double ra1, ra2, dec1, dec2; };  // degrees
+struct Rect {
+  double ra1, ra2, dec1, dec2;
+};  // degrees
 
 // conrect.bin with the given rectangles per id (ids not named get none); `rawCount` overrides
 // the stored count of one id.
@@ -48,21 +50,26 @@ class ConstellationFiles : public ::testing::Test {
 }  // namespace
 
 TEST(Constellations, Abbreviations) {
-  struct Case { int id; const char* want; int ok; } cases[] = {
-      {0, "And", 1}, {75, "Ser", 1}, {76, "Ser", 1}, {77, "Sex", 1}, {88, "Vul", 1}, {89, "", 0}, {-1, "", 0}};
+  struct Case {
+    int id;
+    const char* want;
+    int ok;
+  } cases[] = {{0, "And", 1}, {75, "Ser", 1}, {76, "Ser", 1}, {77, "Sex", 1}, {88, "Vul", 1}, {89, "", 0}, {-1, "", 0}};
   for (const Case& c : cases) {
     char out[4] = "xyz";
     EXPECT_EQ(GetConstellationAbbreviation(c.id, out), c.ok) << c.id;
     EXPECT_STREQ(out, c.want) << c.id;
   }
-  struct Find { const char* text; int want; } finds[] = {
-      {"ser", 75}, {"sex", 76}, {"Ta", 77}, {"UMI", 83}, {"*", 0}, {"", 0}, {"Xyz", -1}, {"Andromeda", -1}};
+  struct Find {
+    const char* text;
+    int want;
+  } finds[] = {{"ser", 75}, {"sex", 76}, {"Ta", 77}, {"UMI", 83}, {"*", 0}, {"", 0}, {"Xyz", -1}, {"Andromeda", -1}};
   for (const Find& f : finds) EXPECT_EQ(FindConstellationByAbbreviation(f.text), f.want) << f.text;
 }
 
 TEST(Constellations, RectangleTest) {
   double ra[2] = {10 * kDeg, 20 * kDeg}, dec[2] = {-5 * kDeg, 5 * kDeg};
-  EXPECT_EQ(IsInRect(10 * kDeg, 0, ra, dec), 1);   // lower edge inside
+  EXPECT_EQ(IsInRect(10 * kDeg, 0, ra, dec), 1);  // lower edge inside
   EXPECT_EQ(IsInRect(20 * kDeg, 5 * kDeg, ra, dec), 1);
   EXPECT_EQ(IsInRect(9.99 * kDeg, 0, ra, dec), 0);
   EXPECT_EQ(IsInRect(15 * kDeg, 5.01 * kDeg, ra, dec), 0);
@@ -77,11 +84,12 @@ TEST(Constellations, RectangleTest) {
 
 TEST_F(ConstellationFiles, RectsLookupAndCorruptCount) {
   // Ids 3 and 10 overlap on 40..50 degrees; id 30 spans 0h (340..20 stored as 20, 340).
-  WriteRects(dir_.File("conrect.bin"),
-             {{3, {{30, 50, 0, 10}, {30, 40, 10, 20}}}, {10, {{40, 60, 0, 10}}}, {30, {{20, 340, -30, -20}}},
-              {89, {{0, 360, -90, 90}}}});
+  WriteRects(dir_.File("conrect.bin"), {{3, {{30, 50, 0, 10}, {30, 40, 10, 20}}},
+                                        {10, {{40, 60, 0, 10}}},
+                                        {30, {{20, 340, -30, -20}}},
+                                        {89, {{0, 360, -90, 90}}}});
   const double b1875 = kConstellationBoundaryEpoch;
-  EXPECT_EQ(FindConstellationAt(45 * kDeg, 5 * kDeg, b1875), 3);   // in both: the lower id
+  EXPECT_EQ(FindConstellationAt(45 * kDeg, 5 * kDeg, b1875), 3);  // in both: the lower id
   EXPECT_EQ(FindConstellationAt(55 * kDeg, 5 * kDeg, b1875), 10);
   EXPECT_EQ(FindConstellationAt(35 * kDeg, 15 * kDeg, b1875), 3);
   EXPECT_EQ(FindConstellationAt(350 * kDeg, -25 * kDeg, b1875), 30);
@@ -124,7 +132,8 @@ TEST_F(ConstellationFiles, LookupsFromSeveralThreads) {
   for (int n = 0; n < 4; ++n) {
     threads.emplace_back([&wrong, b1875] {
       for (int i = 0; i < 200; ++i) {
-        if (FindConstellationAt(45 * kDeg, 5 * kDeg, b1875) != 3 || FindConstellationAt(55 * kDeg, 5 * kDeg, b1875) != 10 ||
+        if (FindConstellationAt(45 * kDeg, 5 * kDeg, b1875) != 3 ||
+            FindConstellationAt(55 * kDeg, 5 * kDeg, b1875) != 10 ||
             FindConstellationAt(5 * kDeg, -25 * kDeg, b1875) != 30 || FindConstellationAt(100 * kDeg, 0, b1875) != -1)
           ++wrong;
       }
@@ -141,8 +150,10 @@ TEST_F(ConstellationFiles, NamesAndBounds) {
   names.Text("Triangulum Australe", 20).I32(0).I32(0);
   names.Text(std::string(20, 'Q'), 20).I32(0).I32(0);  // no terminator in the field
   ASSERT_TRUE(names.WriteFile(dir_.File("connames.bin")));
-  struct Find { const char* text; int want; } finds[] = {
-      {"an", 0}, {"ANT", 1}, {"triangulum a", 2}, {"Cygnus", -1}, {"Andromedae", -1}};
+  struct Find {
+    const char* text;
+    int want;
+  } finds[] = {{"an", 0}, {"ANT", 1}, {"triangulum a", 2}, {"Cygnus", -1}, {"Andromedae", -1}};
   for (const Find& f : finds) EXPECT_EQ(FindConstellationByName(f.text), f.want) << f.text;
 
   FILE* f = OpenConstellationNames();

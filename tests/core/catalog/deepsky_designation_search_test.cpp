@@ -94,10 +94,28 @@ TEST(DeepSkyDesignationSearch, NamesNumbersAndGroups) {
       {"Hickson wants 1 without a number", 16, 3, "*", 0, 0, 0, 100, 0, Numbered("Hickson %d", 1, 100), {}},
       {"AGC typed", 16, 2, "AGC 4076", 0, 0, 0, 4076, 4075, Numbered("AGC %d", 1, 4076), {}},
       {"AGC unreadable", 16, 2, "AGC x", 0, 0, 0, -7, -7, {}, {}},
-      {"a cluster catalogue skips empty slots", 10, 6, "Berkeley 3", 0, 0, 0, 3, 1,
-       {"Berkeley 1", "Berkeley 3", "Berkeley 4"}, {1, 3, 4}},
-      {"van den Bergh-Hagen read past its name", 10, 34, "van den Bergh-Hagen 2", 0, 0, 0, 2, 1,
-       {"van den Bergh-Hagen 1", "van den Bergh-Hagen 2"}, {1, 2}},
+      {"a cluster catalogue skips empty slots",
+       10,
+       6,
+       "Berkeley 3",
+       0,
+       0,
+       0,
+       3,
+       1,
+       {"Berkeley 1", "Berkeley 3", "Berkeley 4"},
+       {1, 3, 4}},
+      {"van den Bergh-Hagen read past its name",
+       10,
+       34,
+       "van den Bergh-Hagen 2",
+       0,
+       0,
+       0,
+       2,
+       1,
+       {"van den Bergh-Hagen 1", "van den Bergh-Hagen 2"},
+       {1, 2}},
       {"Minkowski", 8, 6, "*", 0, 0, 0, 187, -1, {"M 1-1", "M 1-92", "M 2-5"}, {0, 1, 2}},
       {"M 1-92 is the last of group 1", 8, 6, "M 1-92", 0, 0, 0, 187, 1, {"M 1-1", "M 1-92", "M 2-5"}, {}},
       {"no group 4", 8, 6, "M 4-1", 0, 0, -1, -7, -7, {}, {}},
@@ -209,7 +227,12 @@ TEST(DeepSkyDesignationSearch, PKAndPNGWalks) {
   kvtest::RecordWriter png;
   const int32_t entries = 360 * 6;
   for (int lon = 0; lon < 360; ++lon)
-    png.I32(lon == 10 ? entries + 10 : lon == 0 ? entries : entries + 15).U16((uint16_t)(lon == 0 ? 2 : lon == 10 ? 1 : 0));
+    png.I32(lon == 10  ? entries + 10
+            : lon == 0 ? entries
+                       : entries + 15)
+        .U16((uint16_t)(lon == 0    ? 2
+                        : lon == 10 ? 1
+                                    : 0));
   png.U8(0).I16(-15).U16(1).U8(5).I16(23).U16(2).U8(2).I16(0).U16(3);
   ASSERT_TRUE(png.WriteFile(fx.File(kPngCode)));
   const Texts pngTexts = {"PN G000.0-1.5", "PN G000.5+2.3", "PN G010.2+0.0"};

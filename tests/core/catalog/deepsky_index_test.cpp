@@ -59,11 +59,9 @@ TEST(CommonNames, FindReadsTheFirstMatchInFileOrder) {
     int result;
     int32_t cls, record;
   } cases[] = {
-      {"*", 1, 4, 3000},           // '*' is the first name
-      {"orion", 1, 2, 41},         // prefixes two names: the first in file order
-      {"Orion's", 1, 0, 77},
-      {"Orion Nebula and more", 0, -5, -5},
-      {"Crab", 0, -5, -5},
+      {"*", 1, 4, 3000},    // '*' is the first name
+      {"orion", 1, 2, 41},  // prefixes two names: the first in file order
+      {"Orion's", 1, 0, 77}, {"Orion Nebula and more", 0, -5, -5}, {"Crab", 0, -5, -5},
   };
   for (const Case& c : cases) {
     int32_t cls = -5, record = -5;
@@ -119,11 +117,11 @@ TEST(MessierIndex, EntriesAndTheirEnds) {
 TEST(NGCIndex, LookupBySuffix) {
   IndexFixture fx;
   kvtest::RecordWriter w;
-  AddNGC(w, 0, {{0, 10}, {2, 20}});                    // NGC 1: a cluster with its nebula
-  AddNGC(w, 2, {{4, 100}, {4, 101}, {4, 102}});        // NGC 2, 2A, 2B
-  AddNGC(w, 0, {{4, 300}});                            // NGC 3: one galaxy
-  AddNGC(w, 0, {});                                    // NGC 4: nothing
-  AddNGC(w, 9, {{4, 500}});                            // NGC 5: a count beyond the slots
+  AddNGC(w, 0, {{0, 10}, {2, 20}});              // NGC 1: a cluster with its nebula
+  AddNGC(w, 2, {{4, 100}, {4, 101}, {4, 102}});  // NGC 2, 2A, 2B
+  AddNGC(w, 0, {{4, 300}});                      // NGC 3: one galaxy
+  AddNGC(w, 0, {});                              // NGC 4: nothing
+  AddNGC(w, 9, {{4, 500}});                      // NGC 5: a count beyond the slots
   ASSERT_TRUE(w.WriteFile(fx.File("ngc")));
   FILE* f = OpenNGCIndex();
   ASSERT_TRUE(f);
@@ -132,14 +130,10 @@ TEST(NGCIndex, LookupBySuffix) {
     int n, suffix, result;
     int32_t cls0, rec0, cls1, rec1;
   } cases[] = {
-      {1, 0, 2, 0, 10, 2, 20},
-      {1, 1, 0, -5, -5, -5, -5},  // no lettered components
-      {2, 0, 1, 4, 100, -5, -5},
-      {2, 2, 1, 4, 102, -5, -5},
-      {2, 3, 0, -5, -5, -5, -5},  // above the count
-      {3, 0, 1, 4, 300, -5, -5},
-      {4, 0, 0, -5, -5, -5, -5},  // empty slot
-      {6, 0, 0, -5, -5, -5, -5},  // past the file
+      {1, 0, 2, 0, 10, 2, 20},    {1, 1, 0, -5, -5, -5, -5},                             // no lettered components
+      {2, 0, 1, 4, 100, -5, -5},  {2, 2, 1, 4, 102, -5, -5}, {2, 3, 0, -5, -5, -5, -5},  // above the count
+      {3, 0, 1, 4, 300, -5, -5},  {4, 0, 0, -5, -5, -5, -5},                             // empty slot
+      {6, 0, 0, -5, -5, -5, -5},                                                         // past the file
       {5, 7, 0, -5, -5, -5, -5},  // beyond the seven slots, whatever the count says
       {5, -1, 0, -5, -5, -5, -5},
   };
@@ -168,15 +162,15 @@ TEST(ICIndex, LookupFixedEntriesAndFailures) {
     int n, suffix, result;
     int32_t cls, rec;
   } cases[] = {
-      {nullptr, 683, 5, 1, 4, 34807},   // fixed entries need no file
+      {nullptr, 683, 5, 1, 4, 34807},  // fixed entries need no file
       {nullptr, 5269, 3, 1, 4, 70253},
       {f, 1, 0, 1, 3, 7},
       {f, 1, 1, 1, 4, 8},
       {f, 1, 2, 0, -5, -5},
       {f, 2, 2, 1, 4, 9},
-      {f, 2, 3, 0, -5, -5},             // beyond the three slots
-      {f, 683, 4, 0, -5, -5},           // neither a slot nor a fixed entry
-      {f, 683, 0, -1, -5, -5},          // the record cannot be read
+      {f, 2, 3, 0, -5, -5},     // beyond the three slots
+      {f, 683, 4, 0, -5, -5},   // neither a slot nor a fixed entry
+      {f, 683, 0, -1, -5, -5},  // the record cannot be read
       {f, 3, 0, -1, -5, -5},
       {f, 0, 0, 0, -5, -5},
   };

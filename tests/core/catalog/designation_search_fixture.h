@@ -17,7 +17,7 @@ struct SearchOutcome {
   std::vector<int32_t> ids;
   int32_t page = 0, total = -7, select = -7;
   int32_t listed = 0, limit = 0, lastPage = 0;
-  bool closed = false;             // every reader released, the started flag cleared
+  bool closed = false;  // every reader released, the started flag cleared
 };
 
 inline bool SearchIsClosed(const DesignationSearch& s) {

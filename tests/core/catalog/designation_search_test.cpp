@@ -52,8 +52,7 @@ TEST(DesignationSearch, ProtocolResetIterateAndCloseAtTheEnd) {
   dir.Mkdir("user");
   char typed[1] = {0};
   ResetDesignationSearch(&s);
-  while (FindNextByDesignation(&s, 14, 1, 0, typed, &page, &total, &select, &id, text) == 1) {
-  }
+  while (FindNextByDesignation(&s, 14, 1, 0, typed, &page, &total, &select, &id, text) == 1) {}
   EXPECT_EQ(typed[0], 0);
 }
 

@@ -51,7 +51,7 @@ TEST(Designations, FixedFormsAndTheirEdges) {
       {"Alpha Cen", 1, [](char* o) { return FormatBayerDesignation(o, BayerFlamsteed(0, 18, 1, 0)); }},
       {"Omega Vul", 1, [](char* o) { return FormatBayerDesignation(o, BayerFlamsteed(0, 87, 24, 0)); }},
       {"Tau Sex", 1, [](char* o) { return FormatBayerDesignation(o, BayerFlamsteed(0, 76, 19, 0)); }},
-      {"", 0, [](char* o) { return FormatBayerDesignation(o, BayerFlamsteed(0, 30, 0, 2)); }},  // superscript only
+      {"", 0, [](char* o) { return FormatBayerDesignation(o, BayerFlamsteed(0, 30, 0, 2)); }},   // superscript only
       {"", 0, [](char* o) { return FormatBayerDesignation(o, BayerFlamsteed(0, 30, 25, 0)); }},  // no 25th letter
       {"CCDM 0123-4567", 1, [&](char* o) { return FormatCCDMDesignation(o, &ccdm); }},
       {"TYC 01234-0567 1", 1, [](char* o) { return FormatTychoDesignation(o, 1234, 567, 1); }},

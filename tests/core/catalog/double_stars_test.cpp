@@ -27,8 +27,8 @@ struct Fixture {
 // Sorted designations: systems 2k-1 and 2k share right-ascension part k, declination +5 then -5.
 CcdmDesignation DesignationOf(int32_t n) { return {(n + 1) / 2, 5, (n % 2) ? '+' : '-'}; }
 
-DoubleStarComponentRecord Component(char a, char b, uint32_t star, uint16_t pa, uint32_t sepMilli,
-                                    int16_t mag, int16_t orbit) {
+DoubleStarComponentRecord Component(char a, char b, uint32_t star, uint16_t pa, uint32_t sepMilli, int16_t mag,
+                                    int16_t orbit) {
   DoubleStarComponentRecord r = {};
   std::memcpy(r.discoverer, "STF1234", 7);
   r.ads = 9999;
@@ -66,8 +66,8 @@ void WriteDoubleStarCatalog(const Fixture& fx) {
     s.star[1] = (uint8_t)(n >> 8);
     s.value7 = -7;
     s.value9 = 9;
-    s.ra = 536870912;    // 6h
-    s.dec = 357913941;   // +60 deg
+    s.ra = 536870912;               // 6h
+    s.dec = 357913941;              // +60 deg
     uint32_t pm = 750000 + 100000;  // +1"/yr
     std::memcpy(s.pmRa, &pm, 3);
     std::memcpy(s.pmDec, &pm, 3);
@@ -91,7 +91,8 @@ TEST(DoubleStars, DecodesSystemAndComponents) {
   int32_t star;
   int16_t v7, v9;
   DoubleStarComponent c[kMaxDoubleStarComponents];
-  ASSERT_EQ(ReadDoubleStar(pair, 2, &ra, &dec, &pmRa, &pmDec, &mag, &ccdm, &star, &v7, &v9, c, 0x40 | 0x10 | 8 | 2 | 1), 3);
+  ASSERT_EQ(ReadDoubleStar(pair, 2, &ra, &dec, &pmRa, &pmDec, &mag, &ccdm, &star, &v7, &v9, c, 0x40 | 0x10 | 8 | 2 | 1),
+            3);
   EXPECT_NEAR(ra, 90 * kDeg, 1e-8);
   EXPECT_NEAR(dec, 60 * kDeg, 1e-8);
   EXPECT_NEAR(pmDec, 1.0 / 206264.806, 1e-12);
@@ -128,23 +129,33 @@ TEST(DoubleStars, DecodesSystemAndComponents) {
   EXPECT_EQ(GetPairPrimaryMagnitude(c, 2, 3, 3.45), kNoDoubleStarMagnitude);
 
   // Without the identity and measure groups only star and orbit index are filled.
-  ASSERT_EQ(ReadDoubleStar(pair, 2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, c, 0x40), 3);
+  ASSERT_EQ(
+      ReadDoubleStar(pair, 2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, c, 0x40),
+      3);
   EXPECT_EQ(c[0].firstLetter, 0);
   EXPECT_EQ(c[0].orbitIndex, 7);
   EXPECT_EQ(c[0].positionAngle, kNoPositionAngle);
 
   // Count byte 1: no components; the next record (-1) follows; 24 claimed are held to 20.
-  ASSERT_EQ(ReadDoubleStar(pair, 1, nullptr, nullptr, nullptr, nullptr, &mag, nullptr, nullptr, nullptr, nullptr, c, 0x42), 0);
+  ASSERT_EQ(
+      ReadDoubleStar(pair, 1, nullptr, nullptr, nullptr, nullptr, &mag, nullptr, nullptr, nullptr, nullptr, c, 0x42),
+      0);
   EXPECT_EQ(mag, kNoDoubleStarMagnitude);
   ReadDoubleStar(pair, 2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
-  EXPECT_EQ(ReadDoubleStar(pair, -1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &star, nullptr, nullptr, c, 0x48),
-            kMaxDoubleStarComponents);
+  EXPECT_EQ(
+      ReadDoubleStar(pair, -1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &star, nullptr, nullptr, c, 0x48),
+      kMaxDoubleStarComponents);
   EXPECT_EQ(star, 3);
   EXPECT_EQ(c[kMaxDoubleStarComponents - 1].secondLetter, 'B' + kMaxDoubleStarComponents - 1);
 
   for (int32_t n : {0, -2, kDoubleStarSystemCount + 1})
-    EXPECT_EQ(ReadDoubleStar(pair, n, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, c, 0x40), -1) << n;
-  EXPECT_EQ(ReadDoubleStar(nullptr, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, c, 0x40), -1);
+    EXPECT_EQ(ReadDoubleStar(pair, n, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             c, 0x40),
+              -1)
+        << n;
+  EXPECT_EQ(ReadDoubleStar(nullptr, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           c, 0x40),
+            -1);
   CloseDoubleStarCatalog(pair);
 }
 
@@ -162,8 +173,8 @@ TEST(DoubleStars, CcdmSearchFindsEveryRecord) {
   for (int32_t n = 1; n <= kDoubleStarSystemCount; ++n) {
     CcdmDesignation target = DesignationOf(n), found = {};
     int32_t index = -1, star = 0;
-    int32_t result = FindDoubleStarByCcdm(&target, &index, nullptr, nullptr, nullptr, nullptr, nullptr, &found,
-                                          &star, nullptr, nullptr, nullptr, 0);
+    int32_t result = FindDoubleStarByCcdm(&target, &index, nullptr, nullptr, nullptr, nullptr, nullptr, &found, &star,
+                                          nullptr, nullptr, nullptr, 0);
     ASSERT_EQ(index, n);
     ASSERT_EQ(star, n);
     ASSERT_EQ(CompareCcdmDesignations(&target, &found), 0);
@@ -174,7 +185,8 @@ TEST(DoubleStars, CcdmSearchFindsEveryRecord) {
   CcdmDesignation between = {5000, 0, '+'};
   int32_t index = -1;
   EXPECT_EQ(FindDoubleStarByCcdm(&between, &index, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 nullptr, nullptr, nullptr, 0), 0);
+                                 nullptr, nullptr, nullptr, 0),
+            0);
   EXPECT_GE(index, 9998);
   EXPECT_LE(index, 10001);
 }
@@ -184,7 +196,8 @@ TEST(DoubleStars, CcdmSearchWithoutCatalogue) {
   CcdmDesignation target = DesignationOf(1);
   int32_t index = -1;
   EXPECT_EQ(FindDoubleStarByCcdm(&target, &index, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 nullptr, nullptr, nullptr, 0), 0);
+                                 nullptr, nullptr, nullptr, 0),
+            0);
   EXPECT_EQ(OpenDoubleStarCatalog(), nullptr);
 }
 
@@ -201,7 +214,9 @@ TEST(DoubleStars, AdsAndStruveIndexes) {
   FILE* s = OpenStruveIndex();
   ASSERT_TRUE(a && s);
   int32_t systems[2];
-  struct { int32_t ads, result, first, second; } cases[] = {{1, 1, 11, 0}, {2, 0, 0, 0}, {3, 2, 21, 22}, {kAdsLast, 0, 0, 0}};
+  struct {
+    int32_t ads, result, first, second;
+  } cases[] = {{1, 1, 11, 0}, {2, 0, 0, 0}, {3, 2, 21, 22}, {kAdsLast, 0, 0, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(FindAdsSystems(a, c.ads, systems), c.result) << c.ads;
     EXPECT_EQ(systems[0], c.first);
@@ -230,8 +245,17 @@ void WriteOrbitCatalog(const Fixture& fx) {
   index.U8(2).U32(0).U32(0);
   index.U8(1).U32(2 * 39).U32(2 * 239);
   auto element = [&](float period, float epoch, uint16_t equinox, uint8_t grade, float extra) {
-    ref.F32(period).F32((float)(60 * kDeg)).F32(2.5f).F32(0.3f).F32((float)(40 * kDeg)).F32((float)(100 * kDeg))
-        .F32(epoch).F32(extra).F32(extra + 1).U16(equinox).U8(grade);
+    ref.F32(period)
+        .F32((float)(60 * kDeg))
+        .F32(2.5f)
+        .F32(0.3f)
+        .F32((float)(40 * kDeg))
+        .F32((float)(100 * kDeg))
+        .F32(epoch)
+        .F32(extra)
+        .F32(extra + 1)
+        .U16(equinox)
+        .U8(grade);
   };
   element(80.0f, 1955.5f, 2000, 1, 0.5f);
   element(120.0f, 1900.0f, 0, 3, 1.5f);

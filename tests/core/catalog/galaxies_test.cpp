@@ -128,7 +128,7 @@ TEST(Galaxies, FieldGroupsAndMissingValues) {
   r.colourUB = 100;
   r.colourBV = 171;
   r.valueD = 250;
-  r.morphology = 2 | (6 << 5);               // Spiral b-c
+  r.morphology = 2 | (6 << 5);  // Spiral b-c
   r.interaction = 3 | (1 << 4) | (2 << 6) | (3 << 10) | (2 << 13) | (1 << 15);
   r.orientation = 5 | (1 << 4);
 
@@ -167,11 +167,9 @@ TEST(Galaxies, FieldGroupsAndMissingValues) {
     uint16_t morphology;
     const char* text;
   } types[] = {
-      {1, "Elliptical"},
-      {6 | (5 << 5), "Barred Lenticular a-b"},  // the longest text fits whole
-      {0 | (2 << 5), ""},
-      {3 | (8 << 5), ""},                        // sub-class beyond the table
-      {16, ""},                                  // code beyond the fifteen names
+      {1, "Elliptical"},  {6 | (5 << 5), "Barred Lenticular a-b"},  // the longest text fits whole
+      {0 | (2 << 5), ""}, {3 | (8 << 5), ""},                       // sub-class beyond the table
+      {16, ""},                                                     // code beyond the fifteen names
   };
   for (const TypeCase& t : types) {
     r.morphology = t.morphology;
@@ -192,11 +190,9 @@ TEST(Galaxies, ComputedSurfaceBrightness) {
     uint8_t magnitude;
     double want;  // 0: SurfaceBrightness of 2' x 2' at 10.0
   } cases[] = {
-      {0, 124, 100, 0},               // the minor axis stands for both
-      {124, 0, 100, 0},
-      {0xFFFF, 124, 100, 0},
-      {0xFFFF, 0xFFFF, 100, 99.9},    // no size
-      {124, 124, 255, 99.9},          // no magnitude
+      {0, 124, 100, 0},                                                           // the minor axis stands for both
+      {124, 0, 100, 0},      {0xFFFF, 124, 100, 0}, {0xFFFF, 0xFFFF, 100, 99.9},  // no size
+      {124, 124, 255, 99.9},                                                      // no magnitude
   };
   for (const Case& c : cases) {
     GalaxyFileRecord r = BlankGalaxy();
@@ -253,12 +249,12 @@ TEST(GalaxyIndexes, MCG) {
       {nullptr, {12, 11, 28, 4}, 35574},  // fixed answers need no file
       {nullptr, {-4, 14, 22, 3}, 17746},
       {nullptr, {12, 11, 28, 6}, 0},
-      {f, {1, 2, 3, 0}, 701},             // slot + 1
+      {f, {1, 2, 3, 0}, 701},  // slot + 1
       {f, {1, 2, 3, 1}, 702},
-      {f, {1, 2, 3, 2}, 0},               // empty slot
-      {f, {1, 2, 5, 0}, 0},               // above the highest third number
+      {f, {1, 2, 3, 2}, 0},  // empty slot
+      {f, {1, 2, 5, 0}, 0},  // above the highest third number
       {f, {1, 2, 3, 3}, 0},
-      {f, {1, 3, 1, 0}, 0},               // entry with no list
+      {f, {1, 3, 1, 0}, 0},  // entry with no list
       {f, {-8, 2, 1, 0}, 0},
   };
   for (const Case& c : cases)
@@ -276,9 +272,9 @@ TEST(GalaxyIndexes, ESO) {
   w.PadTo(199 * 6).I32(2000).U16(24);
   w.PadTo(2000, 0xFF);
   auto slot = [](int n, int s) { return 2000 + ((n - 1) * 3 + s) * 4; };
-  w.PadTo(slot(5, 0), 0xFF).U32(500);                           // one galaxy
-  w.PadTo(slot(6, 0), 0xFF).U32(600 | (3u << 20));              // and a second, 3 further on
-  w.PadTo(slot(7, 0), 0xFF).U32(700 | ((uint32_t)-2 << 20));    // a second 2 before it
+  w.PadTo(slot(5, 0), 0xFF).U32(500);                         // one galaxy
+  w.PadTo(slot(6, 0), 0xFF).U32(600 | (3u << 20));            // and a second, 3 further on
+  w.PadTo(slot(7, 0), 0xFF).U32(700 | ((uint32_t)-2 << 20));  // a second 2 before it
   w.PadTo(slot(25, 0), 0xFF).U32(65590 - 1000 + (1000u << 20)).PadTo(3000, 0xFF);
   w.PadTo(3000 + (15 * 3 + 1) * 4, 0xFF).U32(4020).Fill(8, 0xFF);
   ASSERT_TRUE(w.WriteFile(fx.File("esob")));
@@ -295,8 +291,8 @@ TEST(GalaxyIndexes, ESO) {
       {f, {200, 5, 0}, 1, {500, 500}},  // the second record is written as the first
       {f, {200, 6, 0}, 2, {600, 603}},
       {f, {200, 7, 0}, 2, {700, 698}},
-      {f, {200, 5, 1}, 0, {}},                                   // empty slot
-      {f, {200, 26, 0}, 0, {}},                                  // above the field's highest
+      {f, {200, 5, 1}, 0, {}},   // empty slot
+      {f, {200, 26, 0}, 0, {}},  // above the field's highest
       {f, {200, 5, 3}, 0, {}},
       {f, {187, 25, 0}, 5, {64590, 65590, 65593, 65597, 65610}},
       {f, {113, 16, 1}, 2, {4020, 4031}},

@@ -32,7 +32,8 @@ void WriteZone(const Fixture& fx, const char* name, int32_t regions, int32_t ind
   ASSERT_TRUE(w.WriteFile(fx.gsc + "/" + name + ".bin"));
 }
 
-void StarRecord(kvtest::RecordWriter& w, uint32_t raOffset, uint32_t decOffset, uint32_t objectClass, uint32_t magCode) {
+void StarRecord(kvtest::RecordWriter& w, uint32_t raOffset, uint32_t decOffset, uint32_t objectClass,
+                uint32_t magCode) {
   w.U32(raOffset << 12 | objectClass << 9 | decOffset >> 8).U16((uint16_t)((decOffset & 0xFF) << 8 | magCode));
 }
 
@@ -88,10 +89,10 @@ void WriteTwoZones(const Fixture& fx) {
   fx.dir.Mkdir("gsc/N0000");
   fx.dir.Mkdir("gsc/N0730");
   kvtest::RecordWriter r593;
-  StarRecord(r593, 262143, 65535, 3, 0);      // the centre
-  StarRecord(r593, 0x7FFFF, 65535, 0, 255);   // past 24h
-  r593.U32(0).U16(0);                         // empty
-  r593.U32(0x80000005u).U16(0);               // stars.bin record 5
+  StarRecord(r593, 262143, 65535, 3, 0);     // the centre
+  StarRecord(r593, 0x7FFFF, 65535, 0, 255);  // past 24h
+  r593.U32(0).U16(0);                        // empty
+  r593.U32(0x80000005u).U16(0);              // stars.bin record 5
   ASSERT_TRUE(r593.WriteFile(fx.gsc + "/N0000/0592.bin"));
   kvtest::RecordWriter r594;
   StarRecord(r594, 262143, 65535, 7, 100);
@@ -125,7 +126,8 @@ TEST(GuideStarCatalog, ReadsStarsReferencesAndEmptySlots) {
   EXPECT_EQ(ReadGscStar(reader, 593, 4, &reference, nullptr, nullptr, nullptr, nullptr), kGscReference);
   EXPECT_EQ(reference, 5);
   EXPECT_EQ(ReadGscStar(reader, 593, 4, nullptr, nullptr, nullptr, nullptr, nullptr), kGscReference);
-  for (int32_t n : {5, 0, -1}) EXPECT_EQ(ReadGscStar(reader, 593, n, &reference, &ra, &dec, &mag, nullptr), kGscFailed) << n;
+  for (int32_t n : {5, 0, -1})
+    EXPECT_EQ(ReadGscStar(reader, 593, n, &reference, &ra, &dec, &mag, nullptr), kGscFailed) << n;
 
   // The next region belongs to the next zone: its headers and its first star file.
   ASSERT_EQ(ReadGscStar(reader, 594, 1, &reference, &ra, &dec, &mag, &objectClass), kGscStar);
@@ -158,17 +160,17 @@ TEST(GuideStarCatalog, RegionListCollectsRegionsAroundPositionsAndReadsThemInTur
   GscRegionList* list = OpenGscRegionList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(AddGscRegionAt(23.75 * kHour, 0.5 * kDeg, list), 1);
-  EXPECT_EQ(AddGscRegionAt(23.9 * kHour, 0.2 * kDeg, list), 1);   // the same region again
-  EXPECT_EQ(AddGscRegionAt(0.75 * kHour, 1.5 * kDeg, list), 1);   // region 1
-  EXPECT_EQ(AddGscRegionAt(5.0 * kHour, 80.0 * kDeg, list), 0);   // no N7500 headers
+  EXPECT_EQ(AddGscRegionAt(23.9 * kHour, 0.2 * kDeg, list), 1);  // the same region again
+  EXPECT_EQ(AddGscRegionAt(0.75 * kHour, 1.5 * kDeg, list), 1);  // region 1
+  EXPECT_EQ(AddGscRegionAt(5.0 * kHour, 80.0 * kDeg, list), 0);  // no N7500 headers
   EXPECT_EQ(list->count, 2);
 
   int32_t reference = 0, objectClass = 0, region = 0, number = 0;
   double ra = 0, dec = 0, mag = 0;
   struct Step {
     int32_t result, region, number;
-  } steps[] = {{kGscListStar, 593, 1}, {kGscListStar, 593, 2}, {kGscListEmptySlot, 0, 0},
-               {kGscListReference, 0, 0}, {kGscListStar, 1, 1}, {kGscListEnd, 0, 0}};
+  } steps[] = {{kGscListStar, 593, 1},    {kGscListStar, 593, 2}, {kGscListEmptySlot, 0, 0},
+               {kGscListReference, 0, 0}, {kGscListStar, 1, 1},   {kGscListEnd, 0, 0}};
   for (const Step& step : steps) {
     region = number = 0;
     ASSERT_EQ(NextGscRegionListStar(list, &reference, &ra, &dec, &mag, &objectClass, &region, &number), step.result);
@@ -183,7 +185,7 @@ TEST(GuideStarCatalog, RegionListCollectsRegionsAroundPositionsAndReadsThemInTur
   // A listed region whose star file is missing fails that step; the list goes on after it.
   list = OpenGscRegionList();
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(AddGscRegionAt(12.0 * kHour, 1.5 * kDeg, list), 1);   // no region claims it
+  EXPECT_EQ(AddGscRegionAt(12.0 * kHour, 1.5 * kDeg, list), 1);  // no region claims it
   EXPECT_EQ(list->count, 0);
   list->codes[list->count++] = (uint16_t)(5 | 0 << 11);
   list->codes[list->count++] = (uint16_t)(1 | 0 << 11);

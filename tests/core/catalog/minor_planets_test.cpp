@@ -60,11 +60,9 @@ TEST_F(MinorPlanets, SelectsOneEpochFilePerFortyDaysAndClamps) {
     double jd;
     int k, clamped;
   } cases[] = {
-      {2451545.0, 61289, 0},
-      {2451500.9, 61288, 0},  // trunc(JD) x 0.025 = 61287.5: halves away from zero
-      {2451496.9, 61288, 1},  // 61287.4 -> 61287, below the first file
-      {2451400.0, 61288, 1},
-      {2451700.0, 61290, 1},
+      {2451545.0, 61289, 0}, {2451500.9, 61288, 0},  // trunc(JD) x 0.025 = 61287.5: halves away from zero
+      {2451496.9, 61288, 1},                         // 61287.4 -> 61287, below the first file
+      {2451400.0, 61288, 1}, {2451700.0, 61290, 1},
   };
   for (const Case& c : cases) {
     int32_t limits[2] = {0, 0}, clamped = -1;
@@ -117,8 +115,8 @@ TEST_F(MinorPlanets, PositionUsesTheEpochFileAndReusesTheOrbit) {
 TEST_F(MinorPlanets, ScanReportsProgressEveryFiveHundredRecordsAndHonoursAbort) {
   const AstroTime t = At(2451545.0);
   int32_t abort = 0;
-  UserMinorPlanetScan* s = CreateMinorPlanetScan(nullptr, &t, nullptr, 0, 0, 0, -99, 10, 0, 0, 0, 0, 0, 0, 0,
-                                                 kScanMagnitude, &abort);
+  UserMinorPlanetScan* s =
+      CreateMinorPlanetScan(nullptr, &t, nullptr, 0, 0, 0, -99, 10, 0, 0, 0, 0, 0, 0, 0, kScanMagnitude, &abort);
   ASSERT_NE(s, nullptr);
   // Planet 3 and 700 pass; 600 fails the magnitude floor (12 > 10 + 0.5); with the lower bound
   // at -99 the computed magnitude is not tested.
@@ -145,8 +143,7 @@ TEST_F(MinorPlanets, ScanReportsProgressEveryFiveHundredRecordsAndHonoursAbort) 
   s = CreateMinorPlanetScan(nullptr, &t, nullptr, 0, 0, 0, 0, 0, 0, 0, 1.0, 2.0, 0, 0, 0, kScanValue1Range << 8,
                             &abort);
   ASSERT_NE(s, nullptr);
-  while ((r = NextMinorPlanetMatch(s, nullptr, nullptr, nullptr, nullptr, nullptr)) == kScanProgress) {
-  }
+  while ((r = NextMinorPlanetMatch(s, nullptr, nullptr, nullptr, nullptr, nullptr)) == kScanProgress) {}
   EXPECT_EQ(r, 0);
   FreeMinorPlanetScan(s);
 }
@@ -178,9 +175,9 @@ TEST_F(MinorPlanets, FindsNamesThroughTheAlphabeticalIndex) {
 TEST_F(MinorPlanets, ScanRegionTests) {
   const AstroTime t = At(2451545.0);
   // Without the constellation files an outline cannot be loaded: the scan does not start.
-  EXPECT_EQ(CreateMinorPlanetScan(nullptr, &t, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, kScanConstellation << 8,
-                                  nullptr),
-            nullptr);
+  EXPECT_EQ(
+      CreateMinorPlanetScan(nullptr, &t, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, kScanConstellation << 8, nullptr),
+      nullptr);
   struct Case {
     double radius;
     int useRadius, passes;

@@ -123,8 +123,10 @@ TEST(BrightNebulae, NumberIndexesAndOtherDesignations) {
     FILE* (*open)();
     int (*lookup)(FILE*, int);
     int limit;
-  } indexes[] = {{"sh", OpenSharplessIndex, LookupSharpless, 312}, {"gum", OpenGumIndex, LookupGum, 80},
-                 {"RCW", OpenRCWIndex, LookupRCW, 158},          {"LBN", OpenLBNIndex, LookupLBN, 1627},
+  } indexes[] = {{"sh", OpenSharplessIndex, LookupSharpless, 312},
+                 {"gum", OpenGumIndex, LookupGum, 80},
+                 {"RCW", OpenRCWIndex, LookupRCW, 158},
+                 {"LBN", OpenLBNIndex, LookupLBN, 1627},
                  {"vdB", OpenVdBIndex, LookupVdB, 152}};
   for (const Index& x : indexes) {
     kvtest::RecordWriter w;
@@ -146,7 +148,8 @@ TEST(BrightNebulae, NumberIndexesAndOtherDesignations) {
   kvtest::RecordWriter w;
   for (size_t i = 0; i < names.size(); ++i) w.I16((int16_t)(300 + i)).Text(names[i], 15);
   ASSERT_TRUE(w.WriteFile(fx.File("nebother")));
-  for (size_t i = 0; i < names.size(); ++i) ASSERT_EQ(FindNebulaByOtherDesignation(names[i].c_str()), (int)(300 + i)) << names[i];
+  for (size_t i = 0; i < names.size(); ++i)
+    ASSERT_EQ(FindNebulaByOtherDesignation(names[i].c_str()), (int)(300 + i)) << names[i];
   EXPECT_EQ(FindNebulaByOtherDesignation("Ced 2"), -1);
   EXPECT_EQ(FindNebulaByOtherDesignation(""), -1);
   FILE* f = OpenOtherNebulaDesignations();
@@ -244,8 +247,8 @@ TEST(DarkNebulae, LyndsAndBarnard) {
     int n;
     char letter;
     int id;
-  } cases[] = {{83, 'B', -1}, {83, ' ', 1082}, {33, 0, 1032}, {33, 'a', 1032}, {369, ' ', 1368},
-               {370, ' ', -1}, {0, ' ', -1}};
+  } cases[] = {{83, 'B', -1},    {83, ' ', 1082}, {33, 0, 1032}, {33, 'a', 1032},
+               {369, ' ', 1368}, {370, ' ', -1},  {0, ' ', -1}};
   for (const Case& c : cases) EXPECT_EQ(LookupBarnard(b, c.n, c.letter), c.id) << c.n << c.letter;
   fclose(b);
 }
@@ -262,7 +265,8 @@ TEST(DarkNebulae, DCSearchAndWalk) {
   for (int i = 0; i < kDCRecords; ++i) {
     const DCIndexRecord& r = records[i];
     int letter = r.longitude >> 13;
-    ASSERT_EQ(FindDarkCloudByDC((r.longitude & 0x1FFF) * 0.1, r.latitude * 0.1, letter ? (char)(letter + 64) : ' '), 2000 + i)
+    ASSERT_EQ(FindDarkCloudByDC((r.longitude & 0x1FFF) * 0.1, r.latitude * 0.1, letter ? (char)(letter + 64) : ' '),
+              2000 + i)
         << i;
   }
   struct Case {
@@ -270,14 +274,10 @@ TEST(DarkNebulae, DCSearchAndWalk) {
     char letter;
     int id;
   } cases[] = {
-      {0.5, -12.3, ' ', 2000},   // no letter: the 'A' cloud
-      {0.5, -12.3, 'b', 2001},
-      {0.5, -12.3, 'D', -1},
-      {1.4, 0.0, 0, 2004},
-      {1.4, 0.04, ' ', 2004},
-      {1.4, -6.95, ' ', 2003},   // -69.5 rounds away from zero to -70
-      {1.4, 7.1, ' ', -1},
-      {1.3, 0.0, ' ', -1},
+      {0.5, -12.3, ' ', 2000},  // no letter: the 'A' cloud
+      {0.5, -12.3, 'b', 2001}, {0.5, -12.3, 'D', -1},   {1.4, 0.0, 0, 2004},
+      {1.4, 0.04, ' ', 2004},  {1.4, -6.95, ' ', 2003},  // -69.5 rounds away from zero to -70
+      {1.4, 7.1, ' ', -1},     {1.3, 0.0, ' ', -1},
   };
   for (const Case& c : cases) EXPECT_EQ(FindDarkCloudByDC(c.lon, c.lat, c.letter), c.id) << c.lon << " " << c.lat;
 
@@ -329,14 +329,10 @@ TEST(DarkNebulae, GlobuleOrderingAndSearch) {
     const char* b;
     int sign;
   } cases[] = {
-      {"CG II-3", "CG IV-1", -1},  // Roman numerals by value
-      {"CG V-1", "CG IV-9", 1},
-      {"CG 4-1", "CG IV-2", -1},   // digits and numerals mix
-      {"CB 12-3", "CB 12-10", -1},
-      {"CB 9", "CB 12", -1},
-      {"W 9", "W 12", -1},         // W numbers numerically
-      {"W 12", "W 12", 0},
-      {"CB 3", "DC 1", -1},        // different prefixes: as text
+      {"CG II-3", "CG IV-1", -1},                                                   // Roman numerals by value
+      {"CG V-1", "CG IV-9", 1},    {"CG 4-1", "CG IV-2", -1},                       // digits and numerals mix
+      {"CB 12-3", "CB 12-10", -1}, {"CB 9", "CB 12", -1},     {"W 9", "W 12", -1},  // W numbers numerically
+      {"W 12", "W 12", 0},         {"CB 3", "DC 1", -1},                            // different prefixes: as text
       {"Bok1", "Bok2", -1},
   };
   auto sign = [](int v) { return (v > 0) - (v < 0); };
@@ -349,16 +345,21 @@ TEST(DarkNebulae, GlobuleOrderingAndSearch) {
   std::vector<std::string> names;
   const char* numerals[] = {"I", "II", "III", "IV", "V"};
   for (int i = 0; i < kGlobuleRecords; ++i) {
-    if (i < 60) names.push_back("CB " + std::to_string(i + 1));
-    else if (i < 100) names.push_back(std::string("CG ") + numerals[i % 5] + "-" + std::to_string(i));
-    else names.push_back("W " + std::to_string(i * 3));
+    if (i < 60)
+      names.push_back("CB " + std::to_string(i + 1));
+    else if (i < 100)
+      names.push_back(std::string("CG ") + numerals[i % 5] + "-" + std::to_string(i));
+    else
+      names.push_back("W " + std::to_string(i * 3));
   }
-  std::sort(names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return CompareGlobuleDesignations(a.c_str(), b.c_str()) < 0; });
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return CompareGlobuleDesignations(a.c_str(), b.c_str()) < 0;
+  });
   kvtest::RecordWriter w;
   for (size_t i = 0; i < names.size(); ++i) w.Text(names[i], 14).U16((uint16_t)(2888 + i));
   ASSERT_TRUE(w.WriteFile(fx.File("gbc")));
-  for (size_t i = 0; i < names.size(); ++i) ASSERT_EQ(FindGlobuleByDesignation(names[i].c_str()), (int)(2888 + i)) << names[i];
+  for (size_t i = 0; i < names.size(); ++i)
+    ASSERT_EQ(FindGlobuleByDesignation(names[i].c_str()), (int)(2888 + i)) << names[i];
   size_t at = std::find(names.begin(), names.end(), "CB 7") - names.begin();
   EXPECT_EQ(FindGlobuleByDesignation("cb 7"), (int)(2888 + at));
   EXPECT_EQ(FindGlobuleByDesignation("CB 61"), -1);

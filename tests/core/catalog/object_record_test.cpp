@@ -8,7 +8,8 @@
 
 namespace {
 
-template <class T> T At(const ObjectRecord& r, size_t offset) {
+template <class T>
+T At(const ObjectRecord& r, size_t offset) {
   T v;
   std::memcpy(&v, reinterpret_cast<const uint8_t*>(&r) + offset, sizeof v);
   return v;
@@ -40,11 +41,15 @@ TEST(ObjectRecord, InitStoresTheEmptyValueAndLeavesTheUntouchedBytes) {
 }
 
 TEST(ObjectRecord, TypeMaskOfEachSource) {
-  struct Case { uint8_t source; int multiple, orbit, variable; uint32_t want; } cases[] = {
-      {5, 0, 0, 0, 0x10}, {5, 0, 0, 1, 0x80}, {5, 1, 0, 0, 0x20}, {5, 1, 1, 1, 0xC0}, {5, 0, 1, 0, 0x40},
-      {15, 1, 1, 1, 0x8000}, {18, 0, 0, 0, 0x33F00}, {12, 0, 0, 1, 0x10}, {13, 0, 0, 0, 0x4},
-      {14, 0, 0, 0, 0x8}, {16, 0, 0, 0, 0x10000}, {19, 0, 0, 0, 0x40000}, {1, 0, 0, 0, 0x1},
-      {0, 0, 0, 0, 0}, {20, 0, 0, 0, 0}, {21, 0, 0, 0, 0}, {255, 1, 1, 1, 0},
+  struct Case {
+    uint8_t source;
+    int multiple, orbit, variable;
+    uint32_t want;
+  } cases[] = {
+      {5, 0, 0, 0, 0x10},     {5, 0, 0, 1, 0x80},     {5, 1, 0, 0, 0x20},  {5, 1, 1, 1, 0xC0}, {5, 0, 1, 0, 0x40},
+      {15, 1, 1, 1, 0x8000},  {18, 0, 0, 0, 0x33F00}, {12, 0, 0, 1, 0x10}, {13, 0, 0, 0, 0x4}, {14, 0, 0, 0, 0x8},
+      {16, 0, 0, 0, 0x10000}, {19, 0, 0, 0, 0x40000}, {1, 0, 0, 0, 0x1},   {0, 0, 0, 0, 0},    {20, 0, 0, 0, 0},
+      {21, 0, 0, 0, 0},       {255, 1, 1, 1, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(GetObjectTypeMask(c.source, c.multiple, c.orbit, c.variable), c.want) << int(c.source);
@@ -79,7 +84,7 @@ TEST(ObjectRecord, PickListAndDeepSkyTables) {
     }
   }
   EXPECT_EQ(ObjectSourceFromPickIndex(18), 0u);
-  EXPECT_EQ(PickIndexFromObjectSource(1), 0);   // same answer as an unknown code
+  EXPECT_EQ(PickIndexFromObjectSource(1), 0);  // same answer as an unknown code
   EXPECT_EQ(PickIndexFromObjectSource(19), 0);
   EXPECT_EQ(PickIndexFromObjectSource(0), 0);
   const int classes[8] = {10, 11, 9, 8, 6, 7, 16, 17};

@@ -25,8 +25,8 @@ constexpr double kYear = 0.01;  // in Julian centuries
 UserMinorPlanetRecord MinorPlanet(const char* name, int32_t number, double epoch) {
   UserMinorPlanetRecord r;
   memset(&r, 0, sizeof r);
-  EXPECT_EQ(PackUserMinorPlanet(&r, number, name, epoch - 0.01, epoch, 0, 0, 2.7, 0, 0.22, 73.6, 80.3, 10.6, 11.5,
-                                0.15, "MPC"),
+  EXPECT_EQ(PackUserMinorPlanet(&r, number, name, epoch - 0.01, epoch, 0, 0, 2.7, 0, 0.22, 73.6, 80.3, 10.6, 11.5, 0.15,
+                                "MPC"),
             1);
   return r;
 }

@@ -17,7 +17,7 @@ template <class Raw>
 Raw Blank() {
   Raw r;
   std::memset(&r, 0, sizeof r);
-  r.ra = 536870912;  // 6h
+  r.ra = 536870912;    // 6h
   r.dec = -178956970;  // -30 deg
   r.star = 2591873;
   return r;
@@ -51,7 +51,10 @@ TEST(Photometry, LandoltKeepsEveryValueAndBoundsItsName) {
 }
 
 TEST(Photometry, MissingValueFloors) {
-  struct { int16_t stored; double ubvri, uvby; } cases[] = {
+  struct {
+    int16_t stored;
+    double ubvri, uvby;
+  } cases[] = {
       {-31000, 99.9, -31.0}, {-30000, -30.0, -30.0}, {-30500, 99.9, -30.5},
       {-31500, 99.9, 99.9},  {-32768, 99.9, 99.9},   {1234, 1.234, 1.234},
   };
@@ -78,7 +81,10 @@ TEST(Photometry, MissingValueFloors) {
 
 TEST(Photometry, CodesFlagsAndErrors) {
   PhotometryRecord out;
-  struct { uint8_t flags; int32_t code, flag; } ubvri[] = {{0, 0, 0}, {1, 0, 1}, {2, 20, 0}, {3, 20, 1}};
+  struct {
+    uint8_t flags;
+    int32_t code, flag;
+  } ubvri[] = {{0, 0, 0}, {1, 0, 1}, {2, 20, 0}, {3, 20, 1}};
   for (const auto& c : ubvri) {
     UbvriRecord r = Blank<UbvriRecord>();
     r.flags = c.flags;
@@ -143,7 +149,10 @@ TEST(Photometry, ReadersOpenAndReadRecords) {
   ASSERT_TRUE(landolt.WriteFile(cat + "/landolt.bin") && ubvri.WriteFile(cat + "/ubvri.bin") &&
               ddo.WriteFile(cat + "/ddo.bin") && geneva.WriteFile(cat + "/geneva.bin") &&
               uvby.WriteFile(cat + "/uvby.bin"));
-  struct Reader { FILE* (*open)(); int (*read)(FILE*, int32_t, PhotometryRecord*); } readers[] = {
+  struct Reader {
+    FILE* (*open)();
+    int (*read)(FILE*, int32_t, PhotometryRecord*);
+  } readers[] = {
       {OpenLandoltCatalog, ReadLandoltStar}, {OpenUbvriCatalog, ReadUbvriStar}, {OpenDdoCatalog, ReadDdoStar},
       {OpenGenevaCatalog, ReadGenevaStar},   {OpenUvbyCatalog, ReadUvbyStar},
   };

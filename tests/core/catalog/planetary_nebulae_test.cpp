@@ -189,9 +189,12 @@ TEST(PlanetaryNebulae, PKLookupAndWalk) {
   one[3] = 8;
   kvtest::RecordWriter w;
   for (int lon = 0; lon < 360; ++lon) {
-    if (lon == 0) w.I32(base).U16(1482);
-    else if (lon == 1) w.I32(base + 1483 * 2).U16(10);
-    else w.I32(base).U16(0);
+    if (lon == 0)
+      w.I32(base).U16(1482);
+    else if (lon == 1)
+      w.I32(base + 1483 * 2).U16(10);
+    else
+      w.I32(base).U16(0);
   }
   for (uint16_t v : zero) w.U16(v);
   for (uint16_t v : one) w.U16(v);
@@ -201,7 +204,7 @@ TEST(PlanetaryNebulae, PKLookupAndWalk) {
   struct Case {
     int32_t lon, lat;
     int id;
-  } cases[] = {{0, -741, 5}, {0, 12, 6}, {0, 741, 7}, {0, -742, -1}, {0, 11, -1},
+  } cases[] = {{0, -741, 5}, {0, 12, 6},  {0, 741, 7},  {0, -742, -1}, {0, 11, -1},
                {1, -738, 8}, {1, 12, -1}, {360, 0, -1}, {-1, 0, -1}};
   for (const Case& c : cases) {
     int32_t parts[2] = {c.lon, c.lat};
@@ -262,9 +265,9 @@ TEST(PlanetaryNebulae, PNGLookupRoundsTheDesignationAndWalksOn) {
     double lon, lat;
     int id;
   } cases[] = {
-      {13.0, -0.5, 2}, {12.96, -0.5, 2},  // 12.96 is shown as 013.0
-      {12.94, -0.5, -1}, {13.44, 2.04, 3}, {13.375, 1.975, 3},
-      {360.0, 1.2, 1},  {359.97, 1.2, 1}, {359.5, 0.0, 4}, {-0.1, 1.2, -1}, {360.1, 1.2, -1},
+      {13.0, -0.5, 2},   {12.96, -0.5, 2},  // 12.96 is shown as 013.0
+      {12.94, -0.5, -1}, {13.44, 2.04, 3}, {13.375, 1.975, 3}, {360.0, 1.2, 1},
+      {359.97, 1.2, 1},  {359.5, 0.0, 4},  {-0.1, 1.2, -1},    {360.1, 1.2, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(LookupPNG(f, c.lon, c.lat), c.id) << c.lon << " " << c.lat;
   fclose(f);
@@ -316,7 +319,8 @@ TEST(PlanetaryNebulae, DiscoveryDesignations) {
   kvtest::RecordWriter w;
   for (size_t i = 0; i < names.size(); ++i) w.Text(names[i], 17).U16((uint16_t)(1000 + i));
   ASSERT_TRUE(w.WriteFile(fx.File("pn_des")));
-  for (size_t i = 0; i < names.size(); ++i) ASSERT_EQ(FindPNByDesignation(names[i].c_str()), (int)(1000 + i)) << names[i];
+  for (size_t i = 0; i < names.size(); ++i)
+    ASSERT_EQ(FindPNByDesignation(names[i].c_str()), (int)(1000 + i)) << names[i];
   EXPECT_EQ(FindPNByDesignation("Vy 1-1"), -1);
   EXPECT_EQ(FindPNByDesignation(""), -1);
   FILE* f = OpenPNDesignations();

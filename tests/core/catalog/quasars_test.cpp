@@ -141,8 +141,8 @@ TEST(Quasars, DesignationOrdering) {
     const char* b;
     int sign;
   } cases[] = {
-      {"PKS 0123-456", "PKS 0123+456", -1},   // third parts compare as numbers
-      {"IRAS F12345", "IRAS 12345", 1},       // same parts after the variant; texts decide
+      {"PKS 0123-456", "PKS 0123+456", -1},  // third parts compare as numbers
+      {"IRAS F12345", "IRAS 12345", 1},      // same parts after the variant; texts decide
       {"IRAS L12345", "IRAS 12346", -1},
       {"1WGA J1234.5-0001", "1WGA 1234.5-0002", 1},
       {"MC 2 0123+45", "MC2 0123+44", 1},
@@ -151,9 +151,9 @@ TEST(Quasars, DesignationOrdering) {
       {"PKS 0123+456B", "PKS 0123+456A", 1},
       {"PKS 0123+456", "PKS 0123+0456", 0},
       {"3C 48", "3C 273", -1},
-      {"4C 12.03", "3C 273", 1},              // first parts as text
+      {"4C 12.03", "3C 273", 1},  // first parts as text
       {"US 1420", "US 1420", 0},
-      {"Ton S180", "Ton S18", 1},             // second parts not numbers: as text
+      {"Ton S180", "Ton S18", 1},  // second parts not numbers: as text
       {"Ton S1 X", "Ton S1 Y", -1},
   };
   for (const Case& c : cases) {
@@ -173,8 +173,9 @@ TEST(Quasars, FindByDesignationOverAFullSizeIndex) {
                   (i * 7) % 90 - 45);
     names.push_back(text);
   }
-  std::stable_sort(names.begin(), names.end(),
-                   [](const std::string& a, const std::string& b) { return CompareQuasarDesignations(a.c_str(), b.c_str()) < 0; });
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return CompareQuasarDesignations(a.c_str(), b.c_str()) < 0;
+  });
   kvtest::RecordWriter w;
   for (size_t i = 0; i < names.size(); ++i) w.Text(names[i], kQuasarDesignationSize).U16((uint16_t)(i + 10));
   ASSERT_TRUE(w.WriteFile(fx.File("qso_des")));
@@ -213,13 +214,8 @@ TEST(Quasars, HewittBurbidgeLookupsAndWalk) {
     int index;
   } cases[] = {
       {"Q 0957+561", 40},  // no blank-letter entry: the 'A' component
-      {"q0957+561B", 41},
-      {"Q 0957 - 012", 42},
-      {"0957+562", -1},
-      {"Q0960+561", -1},   // minute 60
-      {"Q2400+001", -1},
-      {"Q09", -1},
-      {"Q2359+001", 70},
+      {"q0957+561B", 41}, {"Q 0957 - 012", 42}, {"0957+562", -1},  {"Q0960+561", -1},  // minute 60
+      {"Q2400+001", -1},  {"Q09", -1},          {"Q2359+001", 70},
   };
   for (const Case& c : cases) EXPECT_EQ(FindQuasarByHBDesignation(c.text), c.index) << c.text;
 
@@ -238,7 +234,8 @@ TEST(Quasars, HewittBurbidgeLookupsAndWalk) {
   int32_t first = 0, second = 0;
   char letter = '?';
   int id;
-  while ((id = NextHBMatch(scan, &first, &second, &letter, text)) > 0) seen.push_back(std::string(text) + "=" + std::to_string(id));
+  while ((id = NextHBMatch(scan, &first, &second, &letter, text)) > 0)
+    seen.push_back(std::string(text) + "=" + std::to_string(id));
   FreeHBScan(scan);
   EXPECT_EQ(seen, (std::vector<std::string>{"Q0957+0561B=42", "Q0957-0012=43", "Q1259+0100=51", "Q1300-0003C=61",
                                             "Q1300+0007=62", "Q2359+0001=71"}));

@@ -33,8 +33,7 @@ struct Fixture {
 };
 
 long OffsetOf(int32_t n) {
-  return n <= kFullStarRecordCount ? (long)(n - 1) * kFullStarRecordSize
-                                   : (long)n * kShortStarRecordSize + 61699803L;
+  return n <= kFullStarRecordCount ? (long)(n - 1) * kFullStarRecordSize : (long)n * kShortStarRecordSize + 61699803L;
 }
 
 // Writes bytes at an offset, creating the file when needed; the gap before them stays a hole.
@@ -47,7 +46,8 @@ void PutAt(const std::string& path, long offset, const void* bytes, size_t size)
   std::fclose(f);
 }
 
-template <class T> void PutStar(const std::string& path, int32_t n, const T& record) {
+template <class T>
+void PutStar(const std::string& path, int32_t n, const T& record) {
   PutAt(path, OffsetOf(n), &record, sizeof record);
 }
 
@@ -128,12 +128,12 @@ TEST(StarCatalog, ShortReadAndMissingFile) {
 
 TEST(StarCatalog, FullRecordDecodesEveryGroup) {
   FullStarRecord r = {};
-  r.ra = 536870912;                                   // 6h
-  r.dec = 178956971;                                  // +30 degrees
-  r.pmRaName = (750000u + 10000u) | 0x7FFu << 21;     // +0.1"/yr, name index -1
-  r.pmDecLandolt = (750000u - 5000u) | 5u << 21;      // -0.05"/yr, Landolt 5
-  r.spectral = 3 | 30 << 4 | 5 << 11;                 // A2V
-  r.parallaxHr = (92000u + 12900u) | 7001u << 18;     // 0.129", HR 7001
+  r.ra = 536870912;                                // 6h
+  r.dec = 178956971;                               // +30 degrees
+  r.pmRaName = (750000u + 10000u) | 0x7FFu << 21;  // +0.1"/yr, name index -1
+  r.pmDecLandolt = (750000u - 5000u) | 5u << 21;   // -0.05"/yr, Landolt 5
+  r.spectral = 3 | 30 << 4 | 5 << 11;              // A2V
+  r.parallaxHr = (92000u + 12900u) | 7001u << 18;  // 0.129", HR 7001
   r.parallaxError = 57;
   r.radialVelocity = -139;
   r.colourBV = 1;
@@ -188,7 +188,7 @@ TEST(StarCatalog, FullRecordDecodesEveryGroup) {
   EXPECT_EQ(s.bd.suffix, 'b');
   EXPECT_EQ(s.cd.sign, '-');
   EXPECT_EQ(s.cd.zone, 45u);
-  EXPECT_EQ(s.cp.sign, ' ');   // a stored 0 is no designation, not the +89 zone
+  EXPECT_EQ(s.cp.sign, ' ');  // a stored 0 is no designation, not the +89 zone
   EXPECT_EQ(s.cp.zone, 0u);
   EXPECT_EQ(s.gc, 25466u);
   EXPECT_EQ(s.doubleStar, 1234u);
@@ -225,11 +225,11 @@ TEST(StarCatalog, SpectralTexts) {
       {3 | 25 << 4 | 5 << 11, "A1.5 V"},
       {7 | 10 << 4 | 3 << 11, "M0III"},
       {1 | 0 << 4 | 1 << 11, "OI"},
-      {13 | 40 << 4 | 6 << 11, "I3"},          // class 6 names nothing
+      {13 | 40 << 4 | 6 << 11, "I3"},  // class 6 names nothing
       {0, ""},
-      {14 | 30 << 4 | 5 << 11, ""},            // letter beyond the table
+      {14 | 30 << 4 | 5 << 11, ""},  // letter beyond the table
       {0 | 30 << 4, ""},
-      {2 | 127 << 4 | 4 << 11, "B11.7 IV"},    // widest subclass still fits
+      {2 | 127 << 4 | 4 << 11, "B11.7 IV"},  // widest subclass still fits
   };
   for (const Case& c : cases) {
     char text[kStarSpectralTextSize];
@@ -310,7 +310,9 @@ void WriteNameSources(const Fixture& fx) {
   ASSERT_TRUE(comps.WriteFile(fx.File("ccdm")));
 }
 
-void SetDoubleStar(FullStarRecord& r, uint32_t n) { r.magnitudeDouble = (r.magnitudeDouble & ~(0x1FFFFu << 11)) | n << 11; }
+void SetDoubleStar(FullStarRecord& r, uint32_t n) {
+  r.magnitudeDouble = (r.magnitudeDouble & ~(0x1FFFFu << 11)) | n << 11;
+}
 
 struct Rung {
   const char* expected;
@@ -320,7 +322,11 @@ struct Rung {
 const std::vector<Rung>& Rungs() {
   static const std::vector<Rung> rungs = {
       {"Vega", [](FullStarRecord& r) { r.pmRaName |= 3u << 21; }},
-      {"Epsilon 2 Lyr", [](FullStarRecord& r) { r.bayerFlamsteed |= 1 << 15; r.bayerFlamsteedHigh = 0x20 | 2; }},  // letter 5 spans both parts
+      {"Epsilon 2 Lyr",
+       [](FullStarRecord& r) {
+         r.bayerFlamsteed |= 1 << 15;
+         r.bayerFlamsteedHigh = 0x20 | 2;
+       }},  // letter 5 spans both parts
       {"4 Lyr", [](FullStarRecord& r) { r.bayerFlamsteed |= 4 | 51 << 8; }},
       {"RR Lyr", [](FullStarRecord& r) { r.hipVariable |= 1u << 17; }},
       {"HR 7001", [](FullStarRecord& r) { r.parallaxHr |= 7001u << 18; }},

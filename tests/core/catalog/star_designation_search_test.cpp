@@ -43,9 +43,9 @@ void WriteDirectIndex(const std::string& path, int entries, std::vector<int> mis
 }
 
 constexpr uint8_t kStars = 5;
-constexpr int32_t kCygArgument = 31;   // Cygnus, abbreviation index 30
+constexpr int32_t kCygArgument = 31;  // Cygnus, abbreviation index 30
 constexpr int32_t kAndArgument = 1;
-constexpr int32_t kLyrArgument = 52;   // Lyra, abbreviation index 51
+constexpr int32_t kLyrArgument = 52;  // Lyra, abbreviation index 51
 
 }  // namespace
 
@@ -91,8 +91,15 @@ TEST(StarDesignationSearch, NameKindsFollowTheConstellationAndTheTypedPrefix) {
       {"Flamsteed number 1 by default", 3, 32, "*", 0, 1, 0, {"1 Del"}, {1}},
       {"Flamsteed unreadable", kStarKindFlamsteed, kCygArgument, "Cyg", -1, -7, -7, {}, {}},
       {"Flamsteed without a constellation", kStarKindFlamsteed, 0, "61", 0, -7, -7, {}, {}},
-      {"variables of Lyra", kStarKindVariable, kLyrArgument, "*", 0, 3, 0,
-       {"R  Lyr", "RR Lyr", "Delta2 Lyr"}, {1, 10, 600}},
+      {"variables of Lyra",
+       kStarKindVariable,
+       kLyrArgument,
+       "*",
+       0,
+       3,
+       0,
+       {"R  Lyr", "RR Lyr", "Delta2 Lyr"},
+       {1, 10, 600}},
       {"variables by prefix", kStarKindVariable, kLyrArgument, "RR", 0, 3, 0, {"RR Lyr"}, {10}},
       {"a constellation without names", kStarKindVariable, kCygArgument, "*", -1, -7, -7, {}, {}},
       {"variables without a constellation", kStarKindVariable, 0, "*", 0, -7, -7, {}, {}},
@@ -149,8 +156,7 @@ TEST(StarDesignationSearch, NumberedCatalogPagesTotalsAndPreselection) {
       {"HD with only a second star", kStarKindHD, "HD 2", 0, 0, 999, 359021, 359, 1, "HD 1", "HD 1000"},
       {"PPM in the gap", kStarKindPPM, "PPM 500000", 7, 0, 1000, 789676, 468, -1, "PPM 1", "PPM 1000"},
       {"PPM end of the main catalogue", kStarKindPPM, "*", 378, 378, 910, 789676, 468, -1, "PPM 378001", "PPM 378910"},
-      {"PPM supplement's first page", kStarKindPPM, "700001", 0, 379, 1000, 789676, 468, 0, "PPM 700001",
-       "PPM 701000"},
+      {"PPM supplement's first page", kStarKindPPM, "700001", 0, 379, 1000, 789676, 468, 0, "PPM 700001", "PPM 701000"},
       {"PPM 700999 on the same page", kStarKindPPM, "700999", 0, 379, 1000, 789676, 468, 998, "PPM 700001",
        "PPM 701000"},
       {"PPM last page", kStarKindPPM, "789676", 0, 468, 676, 789676, 468, 675, "PPM 789001", "PPM 789676"},

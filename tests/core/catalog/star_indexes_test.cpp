@@ -43,17 +43,17 @@ TEST(StarIndexes, DirectIndexesAndTheirRefusedNumbers) {
   FILE* hr = OpenHRIndex();
   ASSERT_TRUE(ppm && sao && hr);
   EXPECT_EQ(FindPPMStar(ppm, 378910), 378910);
-  EXPECT_EQ(FindPPMStar(ppm, 400000), 0);     // the gap between catalogue and supplement
+  EXPECT_EQ(FindPPMStar(ppm, 400000), 0);  // the gap between catalogue and supplement
   EXPECT_EQ(FindPPMStar(ppm, 700000), 0);
   EXPECT_EQ(FindPPMStar(ppm, 700001), 378911);
   EXPECT_EQ(FindPPMStar(ppm, 0), 0);
   EXPECT_EQ(FindSAOStar(sao, 258997), 258997);
   EXPECT_EQ(FindSAOStar(sao, 258998), 0);
   EXPECT_EQ(FindHRStar(hr, 4), 4);
-  EXPECT_EQ(FindHRStar(hr, -1), 5);           // the entry after the last read
-  EXPECT_EQ(FindHRStar(hr, 10), 0);           // past the file
+  EXPECT_EQ(FindHRStar(hr, -1), 5);  // the entry after the last read
+  EXPECT_EQ(FindHRStar(hr, 10), 0);  // past the file
   EXPECT_EQ(FindHRStar(nullptr, 1), 0);
-  EXPECT_EQ(OpenGCIndex(), nullptr);          // missing file
+  EXPECT_EQ(OpenGCIndex(), nullptr);  // missing file
   std::fclose(ppm);
   std::fclose(sao);
   std::fclose(hr);
@@ -71,9 +71,9 @@ TEST(StarIndexes, TwoSlotEntries) {
   EXPECT_EQ(stars[0] * 100 + stars[1], 1112);
   EXPECT_EQ(FindHDStars(f, -1, stars), 1);
   EXPECT_EQ(stars[0], 21);
-  EXPECT_EQ(FindHDStars(f, 3, stars), 0);     // only the second filled
+  EXPECT_EQ(FindHDStars(f, 3, stars), 0);  // only the second filled
   EXPECT_EQ(FindHDStars(f, 4, stars), 0);
-  EXPECT_EQ(FindHDStars(f, 5, stars), 0);     // past the file
+  EXPECT_EQ(FindHDStars(f, 5, stars), 0);  // past the file
   std::fclose(f);
 
   // Flamsteed 61 Cyg (constellation 30) and 1 Del, the entry after 139 Cyg.
@@ -100,7 +100,7 @@ TEST(StarIndexes, TwoSlotEntries) {
   EXPECT_EQ(FindBayerStars(f, -1, 0, 0, stars), 1);
   EXPECT_EQ(stars[0], 2);
   EXPECT_EQ(FindBayerStars(f, 15, 2, 30, stars), 2);
-  EXPECT_EQ(FindBayerStars(f, 15, 9, 30, stars), 0);   // superscripts stop at 8
+  EXPECT_EQ(FindBayerStars(f, 15, 9, 30, stars), 0);  // superscripts stop at 8
   EXPECT_EQ(FindBayerStars(f, 24, 0, 0, stars), 0);
   std::fclose(f);
 }
@@ -122,16 +122,11 @@ TEST(StarIndexes, DurchmusterungSlotsAndSuffixes) {
     std::vector<int> stars;
   };
   const Case cases[] = {
-      {1, 'a', 2, {100, 101}},  // no suffix counts as A
-      {1, 'A', 2, {100, 101}},
-      {1, 'b', 1, {102}},
-      {1, ' ', 1, {100}},
-      {1, 'c', 0, {}},          // three filled slots, none a C
-      {2, 'b', -1, {}},         // one filled slot
-      {3, 'n', 1, {300}},
-      {3, 'P', 1, {301}},
-      {4, 'a', 0, {}},          // past the file
-      {6878, 'a', 0, {}},       // would read the next zone
+      {1, 'a', 2, {100, 101}},                                                           // no suffix counts as A
+      {1, 'A', 2, {100, 101}}, {1, 'b', 1, {102}}, {1, ' ', 1, {100}}, {1, 'c', 0, {}},  // three filled slots, none a C
+      {2, 'b', -1, {}},                                                                  // one filled slot
+      {3, 'n', 1, {300}},      {3, 'P', 1, {301}}, {4, 'a', 0, {}},                      // past the file
+      {6878, 'a', 0, {}},                                                                // would read the next zone
   };
   for (const Case& c : cases) {
     int32_t stars[4] = {0, 0, 0, 0};
@@ -154,7 +149,7 @@ TEST(StarIndexes, DurchmusterungSlotsAndSuffixes) {
   EXPECT_EQ(stars[0] * 10 + stars[1], 56);
   EXPECT_EQ(FindCDStars(cdf, 23, '-', 1, ' ', stars), 3);
   EXPECT_EQ(stars[2], 9);
-  EXPECT_EQ(FindCDStars(cdf, 21, '-', 1, ' ', stars), 0);   // north of the CD
+  EXPECT_EQ(FindCDStars(cdf, 21, '-', 1, ' ', stars), 0);  // north of the CD
   EXPECT_EQ(FindCDStars(cdf, 22, '-', 19835, ' ', stars), 0);
   EXPECT_EQ(FindCPStars(cpf, 18, '-', 1, ' ', stars), 4);
   EXPECT_EQ(stars[3], 4);
@@ -171,7 +166,7 @@ TEST(StarIndexes, DurchmusterungSlotsAndSuffixes) {
   EXPECT_EQ(ReadDMZoneCounts('+', 0, nullptr, nullptr, &ncp), 1);
   EXPECT_EQ(ncp, 89u * 3);
   EXPECT_EQ(ReadDMZoneCounts('+', 90, &nbd, &ncd, &ncp), 0);
-  EXPECT_EQ(ReadDMZoneCounts(' ', 0, &nbd, &ncd, &ncp), 0);       // code 180
+  EXPECT_EQ(ReadDMZoneCounts(' ', 0, &nbd, &ncd, &ncp), 0);  // code 180
 }
 
 namespace {
@@ -201,7 +196,7 @@ TEST(StarIndexes, TychoSearchStaysInsideItsRegion) {
   std::vector<TychoEntry> seven;
   for (int i = 0; i < 7; ++i) seven.push_back({700 + i, 10 + 2 * (i / 2), 1 + i % 2});
   WriteTycho(fx, {
-                     {{111, 5, 1}},                  // 1: a single entry
+                     {{111, 5, 1}},                   // 1: a single entry
                      seven,                           // 2: 10-1 10-2 12-1 12-2 14-1 14-2 16-1
                      {},                              // 3: empty
                      {{401, 1, 1}, {402, 2, 1}},      // 4: two entries
@@ -216,7 +211,7 @@ TEST(StarIndexes, TychoSearchStaysInsideItsRegion) {
   EXPECT_EQ(FindTychoStar(f, 1, 5, 2), 0);
   EXPECT_EQ(FindTychoStar(f, 3, 5, 1), 0);
   EXPECT_EQ(FindTychoStar(f, 4, 2, 1), 402);
-  EXPECT_EQ(FindTychoStar(f, 4, 9, 1), 0);     // region 5's first entry is not region 4's
+  EXPECT_EQ(FindTychoStar(f, 4, 9, 1), 0);  // region 5's first entry is not region 4's
   EXPECT_EQ(FindTychoStar(f, 5, 16384, 4), 998);
   EXPECT_EQ(FindTychoStar(f, 0, 5, 1), 0);
   EXPECT_EQ(FindTychoStar(f, kTychoRegions + 1, 5, 1), 0);

@@ -23,14 +23,14 @@ struct LabelFixture {
     EXPECT_EQ(SetReferenceFolders(dir.Mkdir("chart").c_str(), cat.c_str(), dir.path().c_str()), 1);
     kvtest::RecordWriter stars;
     FullStarRecord r = {};
-    r.colourBV = 500;                                // B-V 0.5
-    r.magnitudeDouble = 700;                         // V 5.4
-    r.parallaxHr = 100u << 18;                       // HR 100
+    r.colourBV = 500;           // B-V 0.5
+    r.magnitudeDouble = 700;    // V 5.4
+    r.parallaxHr = 100u << 18;  // HR 100
     r.hdDdo = 2000;
     r.saoNsv = 3000;
-    r.pmRaName = 1u << 21;                           // csn record 1
-    r.bayerFlamsteed = (uint16_t)(5u << 8);          // constellation 5
-    r.bayerFlamsteedHigh = 1u | 1u << 4;             // Greek letter 2 (bits 15-19), superscript 1
+    r.pmRaName = 1u << 21;                   // csn record 1
+    r.bayerFlamsteed = (uint16_t)(5u << 8);  // constellation 5
+    r.bayerFlamsteedHigh = 1u | 1u << 4;     // Greek letter 2 (bits 15-19), superscript 1
     stars.Raw(r);
     FullStarRecord second = {};
     second.colourBV = 0x7FFF;
@@ -76,8 +76,8 @@ TEST(StarLabels, DesignationOrderDecides) {
   } cases[] = {
       {{kLabelHR, kLabelHD}, 1, "HR 100"},
       {{kLabelSAO, kLabelHD, kLabelHR}, 1, "SAO 3000"},
-      {{kLabelHR, kLabelHD}, 2, "HD 4321"},      // no HR: the next kind
-      {{kLabelHIP, kLabelPPM}, 1, ""},           // none of the kinds: no label
+      {{kLabelHR, kLabelHD}, 2, "HD 4321"},                        // no HR: the next kind
+      {{kLabelHIP, kLabelPPM}, 1, ""},                             // none of the kinds: no label
       {{kLabelProperName}, 1, "A proper name far longer than t"},  // cut to 31 characters
   };
   for (const auto& c : cases) {
@@ -167,7 +167,7 @@ TEST(StarLabels, MagnitudeLabels) {
   // Grade, colour and marker requirements.
   SetStar(s, 1, 6.44, 6.44);
   o.comparisonPhotometry = 2;
-  s->recordFlags = 1 << 2;                       // grade 1
+  s->recordFlags = 1 << 2;  // grade 1
   EXPECT_EQ(IsMagnitudeLabelStar(s, &extended, &o), 0);
   s->recordFlags = 2 << 2;
   EXPECT_EQ(IsMagnitudeLabelStar(s, &extended, &o), 1);

@@ -18,14 +18,14 @@
 namespace kvtest {
 
 struct TierStar {
-  double ra, dec, magnitude;     // J2000 radians; quantised by WriteStarTier
+  double ra, dec, magnitude;  // J2000 radians; quantised by WriteStarTier
   bool extended = false;
-  uint32_t record = 0;           // stars.bin record (extended)
+  uint32_t record = 0;  // stars.bin record (extended)
   uint16_t gscRegion = 0, gscNumber = 0;
   double pmRa = 0.0, pmDec = 0.0;  // radians per year (pmRa as the rate of the coordinate)
-  uint8_t flags = 0;             // extended: grade, marker, extension and component bits
+  uint8_t flags = 0;               // extended: grade, marker, extension and component bits
   uint8_t colour = 0;
-  std::vector<uint8_t> tail;     // extension, component count and components, as stored
+  std::vector<uint8_t> tail;  // extension, component count and components, as stored
 };
 
 inline int32_t TierCode(double m, double scale, double zero, int32_t maxCode) {
@@ -77,9 +77,9 @@ inline bool WriteStarTier(const std::string& folder, int tier, std::vector<TierS
     (void)raCode;
     files[{cell.band, tier == 3 ? cell.cell : 0}][cell.index].push_back(&s);
     // Keep the codes for the writer below.
-    s.tail.insert(s.tail.begin(), {(uint8_t)raCode, (uint8_t)(raCode >> 8), (uint8_t)(raCode >> 16),
-                                   (uint8_t)(raCode >> 24), (uint8_t)decCode, (uint8_t)(decCode >> 8),
-                                   (uint8_t)(decCode >> 16)});
+    s.tail.insert(s.tail.begin(),
+                  {(uint8_t)raCode, (uint8_t)(raCode >> 8), (uint8_t)(raCode >> 16), (uint8_t)(raCode >> 24),
+                   (uint8_t)decCode, (uint8_t)(decCode >> 8), (uint8_t)(decCode >> 16)});
   }
   for (auto& [key, cells] : files) {
     const int band = key.first, fileCell = key.second;
@@ -103,8 +103,10 @@ inline bool WriteStarTier(const std::string& folder, int tier, std::vector<TierS
         const uint8_t* q = s.tail.data();
         const uint32_t raCode = q[0] | q[1] << 8 | q[2] << 16 | (uint32_t)q[3] << 24;
         const uint32_t decCode = q[4] | q[5] << 8 | q[6] << 16;
-        if (polar) data.I32((int32_t)raCode).U24(decCode);
-        else data.U32((raCode & 0xFFFFF) | (decCode & 0xFFF) << 20).U8((uint8_t)(decCode >> 12));
+        if (polar)
+          data.I32((int32_t)raCode).U24(decCode);
+        else
+          data.U32((raCode & 0xFFFFF) | (decCode & 0xFFF) << 20).U8((uint8_t)(decCode >> 12));
         if (s.extended) {
           const double arcsecPerYear = s.pmRa * std::cos(s.dec) / arcsec;
           data.U24((uint32_t)TierCode(arcsecPerYear, 1e5, -7.5, 0x1FFFFF))

@@ -21,11 +21,9 @@ TEST(StarTiers, CellOfAPosition) {
     double raDeg, decDeg;
     int band, cell, row, column, index;
   } cases[] = {
-      {1, 10, -59.999, 1, 0, 0, 0, 0},   {1, 10, -60.001, 0, 0, 0, 0, 0},
-      {1, 359.9, 61, 5, 3, 0, 0, 3},     {2, 200, -87, 0, 0, 0, 0, 0},
-      {2, 100, 50, 10, 4, 0, 0, 4},      {3, 11, 6, 12, 1, 2, 1, 7},
-      {3, 250, 89.5, 23, 0, 0, 0, 0},    {3, 50, 89.99999, 23, 0, 0, 0, 0},
-      {3, 359.99, -80, 1, 29, 1, 1, 3},
+      {1, 10, -59.999, 1, 0, 0, 0, 0}, {1, 10, -60.001, 0, 0, 0, 0, 0},   {1, 359.9, 61, 5, 3, 0, 0, 3},
+      {2, 200, -87, 0, 0, 0, 0, 0},    {2, 100, 50, 10, 4, 0, 0, 4},      {3, 11, 6, 12, 1, 2, 1, 7},
+      {3, 250, 89.5, 23, 0, 0, 0, 0},  {3, 50, 89.99999, 23, 0, 0, 0, 0}, {3, 359.99, -80, 1, 29, 1, 1, 3},
   };
   for (const auto& c : cases) {
     const uint16_t code = TierCellAt(c.tier, c.raDeg * kDeg, c.decDeg * kDeg);
@@ -48,7 +46,7 @@ TEST(StarTiers, CellOfAPosition) {
   ASSERT_EQ(TierCellGeometry(3, TierCellAt(3, 4.0, 89.0 * kDeg), &cell), 1);
   EXPECT_EQ(cell.polar, 1);
   EXPECT_NEAR(cell.height, 1.5 * kDeg, 1e-12);
-  EXPECT_EQ(TierCellGeometry(2, 14, &cell), 0);   // no band 14
+  EXPECT_EQ(TierCellGeometry(2, 14, &cell), 0);  // no band 14
   EXPECT_EQ(TierBandCells(3, 5), 48);
   EXPECT_EQ(TierBandCells(3, 2), 40);
   EXPECT_EQ(TierFileCellCount(3, 10), 9);
@@ -70,20 +68,16 @@ TEST(StarTiers, FileNames) {
   EXPECT_EQ(TierFileNameIn(nullptr, 1, 0, 0, path), 0);
 }
 
-
 TEST(SkyBoxes, OverlapIsInclusiveAndCrossesRightAscensionZero) {
   const struct {
     double a[4], b[4];
     int overlap;
   } cases[] = {
-      {{10, 20, 0, 10}, {15, 30, 5, 20}, 1},
-      {{10, 20, 0, 10}, {25, 30, 0, 10}, 0},
-      {{10, 20, 0, 10}, {10, 20, 10, 20}, 1},     // one shared declination edge
-      {{10, 20, 0, 10}, {10, 20, 10.5, 20}, 0},
-      {{350, 10, 0, 10}, {5, 8, 2, 3}, 1},        // across 0
-      {{350, 10, 0, 10}, {20, 30, 2, 3}, 0},
-      {{5, 8, 2, 3}, {350, 10, 0, 10}, 1},
-      {{-10, 10, 0, 10}, {355, 359, 2, 3}, 1},    // negative right ascension
+      {{10, 20, 0, 10}, {15, 30, 5, 20}, 1},    {{10, 20, 0, 10}, {25, 30, 0, 10}, 0},
+      {{10, 20, 0, 10}, {10, 20, 10, 20}, 1},                                         // one shared declination edge
+      {{10, 20, 0, 10}, {10, 20, 10.5, 20}, 0}, {{350, 10, 0, 10}, {5, 8, 2, 3}, 1},  // across 0
+      {{350, 10, 0, 10}, {20, 30, 2, 3}, 0},    {{5, 8, 2, 3}, {350, 10, 0, 10}, 1},
+      {{-10, 10, 0, 10}, {355, 359, 2, 3}, 1},  // negative right ascension
   };
   for (const auto& c : cases)
     EXPECT_EQ(TestSkyBoxOverlap(c.a[0] * kDeg, c.a[1] * kDeg, c.a[2] * kDeg, c.a[3] * kDeg, c.b[0] * kDeg,

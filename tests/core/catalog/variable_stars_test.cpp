@@ -26,8 +26,8 @@ struct Vref {
 
   void Write(kvtest::RecordWriter& w) const {
     size_t start = w.size();
-    w.I32(536870912).I32(-268435456);          // 6h, -45 degrees
-    w.U24(750000 + 12345).U24(750000 - 500);    // +0.12345, -0.005 arcsec/yr
+    w.I32(536870912).I32(-268435456);         // 6h, -45 degrees
+    w.U24(750000 + 12345).U24(750000 - 500);  // +0.12345, -0.005 arcsec/yr
     w.U32(DesignationWord(0, 0, minRaw)).U32(DesignationWord(constellation, code, maxRaw));
     w.U32(2451545u | 30u << 24).F32(0.25f).F32(0.566f);
     w.U8((uint8_t)(superscript << 4 | 7));
@@ -57,9 +57,12 @@ void WriteVariableCatalog(const VariableFixture& fx) {
   for (int code = 1; code <= 64; ++code) Vref{kHer, code}.Write(vref);
   for (int code : {9107, 9121, 9107, 9004}) Vref{kHer, code}.Write(vref);
   for (int k = 1; k <= 88; ++k) {
-    if (k == kLyr) vindex.I32(0).U16(10).U16(0);
-    else if (k == kHer) vindex.I32(herFirst * kVariableStarRecordSize).U16(64).U16(4);
-    else vindex.I32(0).U16(0).U16(0);
+    if (k == kLyr)
+      vindex.I32(0).U16(10).U16(0);
+    else if (k == kHer)
+      vindex.I32(herFirst * kVariableStarRecordSize).U16(64).U16(4);
+    else
+      vindex.I32(0).U16(0).U16(0);
   }
   ASSERT_TRUE(vref.WriteFile(fx.File("vref")));
   ASSERT_TRUE(vindex.WriteFile(fx.File("vindex")));
@@ -84,13 +87,13 @@ TEST(VariableStarNames, ParseTable) {
       {"V1500 Cyg", kCyg, {1500}},
       {"delta Cep", kCep, {9004}},
       {"Del Cep", kCep, {9004}},
-      {"AK Her", kHer, {64}},          // J skipped
-      {"ak   h er  ", kHer, {64}},     // blanks inside the constellation part go
+      {"AK Her", kHer, {64}},       // J skipped
+      {"ak   h er  ", kHer, {64}},  // blanks inside the constellation part go
       {"ZZ Car", kCar, {54, 9112}},
-      {"Z Car", kCar, {9}},            // a whole name only: Z, not ZZ
+      {"Z Car", kCar, {9}},  // a whole name only: Z, not ZZ
       {"Z Her", kHer, {9}},
       {"ZZ Her", kHer, {54, 9107, 9121}},
-      {"R Pav", kPav, {1}},            // R, not rho
+      {"R Pav", kPav, {1}},  // R, not rho
       {"RH Pav", kPav, {}},
       {"RHO Pav", kPav, {9017}},
       {"rho Pav", kPav, {9017}},
@@ -101,17 +104,17 @@ TEST(VariableStarNames, ParseTable) {
       {"QZ Lyr", kLyr, {334}},
       {"R Xyz", kUnknownVariableConstellation, {1}},
       // Names that do not exist give nothing rather than a neighbour's code.
-      {"BA Her", kHer, {}},            // would read as AZ
-      {"AJ Her", kHer, {}},            // would read as AI
+      {"BA Her", kHer, {}},  // would read as AZ
+      {"AJ Her", kHer, {}},  // would read as AI
       {"JK Her", kHer, {}},
-      {"V5 Cyg", kCyg, {}},            // would read as V Cyg
-      {"V9001 Cyg", kCyg, {}},         // would read as alpha Cyg
+      {"V5 Cyg", kCyg, {}},     // would read as V Cyg
+      {"V9001 Cyg", kCyg, {}},  // would read as alpha Cyg
       {"V12x Cyg", kCyg, {}},
       {"RRR Lyr", kLyr, {}},
       {"R1 Lyr", kLyr, {}},
-      {"RR", 0, {}},                   // no blank
+      {"RR", 0, {}},  // no blank
       {"RR   ", 0, {}},
-      {" Lyr", 0, {}},                 // no star part
+      {" Lyr", 0, {}},  // no star part
   };
   for (const Case& c : cases) {
     int32_t constellation = 0, codes[3] = {0, 0, 0};
@@ -361,10 +364,10 @@ TEST(VariableTypes, ExplanationsByClassTypeAndSubtype) {
   };
   const Case cases[] = {
       {0, 2, {}, 1, "E0", "E7"},
-      {0, 2, {2}, 1, "E0", "E54 "},       // a lone subtype 2 or 3 has its own entry
+      {0, 2, {2}, 1, "E0", "E54 "},  // a lone subtype 2 or 3 has its own entry
       {0, 2, {2, 1}, 1, "E0", "E58 E57 "},
       {0, 6, {0, 5}, 1, "E0", "E11 E62 E61 "},
-      {0, 6, {1}, 0, "E0", "E11 "},       // an unknown subtype ends with failure
+      {0, 6, {1}, 0, "E0", "E11 "},  // an unknown subtype ends with failure
       {1, 9, {3, 1, 5}, 1, "E1", "E22 E71 E73"},
       {1, 4, {0, 1, 2}, 1, "E1", "E17 E67 E66"},
       {1, 12, {4}, 1, "E1", "E25 E80"},
@@ -372,10 +375,10 @@ TEST(VariableTypes, ExplanationsByClassTypeAndSubtype) {
       {3, 1, {2}, 1, "E3", "E34 E85"},
       {4, 6, {2, 5, 3}, 1, "E4", "E43 E102 E101"},
       {5, 0, {}, 1, "", "E45"},
-      {5, 0, {1}, 1, "", " E104"},       // subtypes replace the type text
+      {5, 0, {1}, 1, "", " E104"},  // subtypes replace the type text
       {6, 2, {1}, 1, "", "E48"},
       {7, 0, {1}, 1, "", ""},
-      {6, 70, {}, 0, "", ""},            // past the file's heads
+      {6, 70, {}, 0, "", ""},  // past the file's heads
   };
   for (const Case& c : cases) {
     int32_t subtypes[4] = {0, 0, 0, 0};

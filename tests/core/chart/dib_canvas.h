@@ -11,77 +11,77 @@
 #include "chart/bitmaps.h"
 
 class DibCanvas {
-  public:
-    DibCanvas(int w, int h, COLORREF fill = RGB(255, 255, 255)) : w_(w), h_(h) {
-        std::memset(&bi_, 0, sizeof bi_);
-        bi_.biSize = sizeof bi_;
-        bi_.biWidth = w;
-        bi_.biHeight = -h;
-        bi_.biPlanes = 1;
-        bi_.biBitCount = 24;
-        bi_.biCompression = BI_RGB;
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, (BITMAPINFO*)&bi_, DIB_RGB_COLORS, (void**)&bits_, nullptr, 0);
-        old_ = SelectObject(dc_, bitmap_);
-        Fill(fill);
-    }
-    ~DibCanvas() {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    DibCanvas(const DibCanvas&) = delete;
-    DibCanvas& operator=(const DibCanvas&) = delete;
+ public:
+  DibCanvas(int w, int h, COLORREF fill = RGB(255, 255, 255)) : w_(w), h_(h) {
+    std::memset(&bi_, 0, sizeof bi_);
+    bi_.biSize = sizeof bi_;
+    bi_.biWidth = w;
+    bi_.biHeight = -h;
+    bi_.biPlanes = 1;
+    bi_.biBitCount = 24;
+    bi_.biCompression = BI_RGB;
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateDIBSection(dc_, (BITMAPINFO*)&bi_, DIB_RGB_COLORS, (void**)&bits_, nullptr, 0);
+    old_ = SelectObject(dc_, bitmap_);
+    Fill(fill);
+  }
+  ~DibCanvas() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  DibCanvas(const DibCanvas&) = delete;
+  DibCanvas& operator=(const DibCanvas&) = delete;
 
-    HDC dc() const { return dc_; }
-    HBITMAP bitmap() const { return bitmap_; }
-    int width() const { return w_; }
-    int height() const { return h_; }
-    bool ok() const { return bits_ != nullptr; }
+  HDC dc() const { return dc_; }
+  HBITMAP bitmap() const { return bitmap_; }
+  int width() const { return w_; }
+  int height() const { return h_; }
+  bool ok() const { return bits_ != nullptr; }
 
-    void Fill(COLORREF c) {
-        GdiFlush();
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) Set(x, y, c);
-    }
-    void Set(int x, int y, COLORREF c) {
-        uint8_t* p = bits_ + (size_t)y * Stride() + (size_t)x * 3;
-        p[0] = GetBValue(c);
-        p[1] = GetGValue(c);
-        p[2] = GetRValue(c);
-    }
-    COLORREF At(int x, int y) const {
-        GdiFlush();
-        const uint8_t* p = bits_ + (size_t)y * Stride() + (size_t)x * 3;
-        return RGB(p[2], p[1], p[0]);
-    }
-    // Pixels of colour c.
-    int Count(COLORREF c) const {
-        int n = 0;
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) n += At(x, y) == c;
-        return n;
-    }
-    // Pixels that differ from c.
-    int CountNot(COLORREF c) const { return w_ * h_ - Count(c); }
-    void Save(const char* name) const {
-        const char* dir = std::getenv("KV_TEST_SHOTS");
-        if (!dir) return;
-        GdiFlush();
-        HGLOBAL header = GlobalAlloc(GHND, sizeof bi_);
-        std::memcpy(GlobalLock(header), &bi_, sizeof bi_);
-        GlobalUnlock(header);
-        DibInfo info = {header, bits_, nullptr, 0};
-        WriteBmpFile((std::string(dir) + "/" + name + ".bmp").c_str(), &info);
-        GlobalFree(header);
-    }
+  void Fill(COLORREF c) {
+    GdiFlush();
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) Set(x, y, c);
+  }
+  void Set(int x, int y, COLORREF c) {
+    uint8_t* p = bits_ + (size_t)y * Stride() + (size_t)x * 3;
+    p[0] = GetBValue(c);
+    p[1] = GetGValue(c);
+    p[2] = GetRValue(c);
+  }
+  COLORREF At(int x, int y) const {
+    GdiFlush();
+    const uint8_t* p = bits_ + (size_t)y * Stride() + (size_t)x * 3;
+    return RGB(p[2], p[1], p[0]);
+  }
+  // Pixels of colour c.
+  int Count(COLORREF c) const {
+    int n = 0;
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) n += At(x, y) == c;
+    return n;
+  }
+  // Pixels that differ from c.
+  int CountNot(COLORREF c) const { return w_ * h_ - Count(c); }
+  void Save(const char* name) const {
+    const char* dir = std::getenv("KV_TEST_SHOTS");
+    if (!dir) return;
+    GdiFlush();
+    HGLOBAL header = GlobalAlloc(GHND, sizeof bi_);
+    std::memcpy(GlobalLock(header), &bi_, sizeof bi_);
+    GlobalUnlock(header);
+    DibInfo info = {header, bits_, nullptr, 0};
+    WriteBmpFile((std::string(dir) + "/" + name + ".bmp").c_str(), &info);
+    GlobalFree(header);
+  }
 
-  private:
-    size_t Stride() const { return ((size_t)w_ * 3 + 3) & ~(size_t)3; }
-    int w_, h_;
-    BITMAPINFOHEADER bi_;
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ old_;
-    uint8_t* bits_ = nullptr;
+ private:
+  size_t Stride() const { return ((size_t)w_ * 3 + 3) & ~(size_t)3; }
+  int w_, h_;
+  BITMAPINFOHEADER bi_;
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+  uint8_t* bits_ = nullptr;
 };

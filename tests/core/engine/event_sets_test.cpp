@@ -70,7 +70,11 @@ std::vector<EventRecord> ReadAll(EventSetHeader* h) {
 }  // namespace
 
 TEST(EventSets, FileNamesOfBothSets) {
-  struct Case { const char* site; const char* special; const char* current; } cases[] = {
+  struct Case {
+    const char* site;
+    const char* special;
+    const char* current;
+  } cases[] = {
       {"Home", "user/events/Home.bin", "user/events/HomeCE.bin"},
       {"Obs: A/B", "user/events/Obs@ A&B.bin", "user/events/Obs@ A&BCE.bin"},
       {"CON", "user/events/;ON.bin", "user/events/;ONCE.bin"},
@@ -175,15 +179,14 @@ TEST(EventSets, MatchesSortedModel) {
       double best = 1e9;
       for (size_t i = 0; i < model.size(); ++i) {
         const double d = std::fabs(model[i].instant - t);
-        if (d < kSameEventWindow && IsSameEvent(&r, &model[i]) &&
-            (d < best || (d == best && model[i].instant < t))) {
+        if (d < kSameEventWindow && IsSameEvent(&r, &model[i]) && (d < best || (d == best && model[i].instant < t))) {
           same = (int)i;
           best = d;
         }
       }
       if (same >= 0) model.erase(model.begin() + same);
-      auto at = std::lower_bound(model.begin(), model.end(), t,
-                                 [](const EventRecord& a, double v) { return a.instant < v; });
+      auto at =
+          std::lower_bound(model.begin(), model.end(), t, [](const EventRecord& a, double v) { return a.instant < v; });
       model.insert(at, r);
       ASSERT_EQ(InsertEventRecord(f, &ef.header, 0, &r, 0), same < 0 ? 1 : 0) << n;
     }
@@ -301,7 +304,10 @@ TEST(EventSets, SlotSortByColumn) {
     r.slots[k].valueA = separations[k];
   }
   Insert(&ef.header, r);
-  struct Case { int32_t column; int32_t codes[3]; } cases[] = {{0, {5, 6, 4}}, {4, {6, 4, 5}}, {2, {6, 4, 5}}};
+  struct Case {
+    int32_t column;
+    int32_t codes[3];
+  } cases[] = {{0, {5, 6, 4}}, {4, {6, 4, 5}}, {2, {6, 4, 5}}};
   for (const Case& c : cases) {
     r.sortColumn = c.column;
     ASSERT_EQ(WriteEventRecord(&ef.header, &r, 0), 1);

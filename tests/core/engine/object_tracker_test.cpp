@@ -38,8 +38,12 @@ struct Night {
 
 TEST(ObjectTracker, FrameFlags) {
   const Night night;
-  struct Case { int32_t frame, topocentric, expected; } cases[] = {
-      {kTrackMeanJ2000, 1, 0}, {kTrackApparentOfDate, 1, 1}, {kTrackApparentOfDate, 0, 0},
+  struct Case {
+    int32_t frame, topocentric, expected;
+  } cases[] = {
+      {kTrackMeanJ2000, 1, 0},
+      {kTrackApparentOfDate, 1, 1},
+      {kTrackApparentOfDate, 0, 0},
       {kTrackTopocentricJ2000, 0, 1},
   };
   for (const Case& c : cases) {
@@ -86,9 +90,11 @@ TEST(ObjectTracker, StepsUntilTheSpanEnds) {
 TEST(ObjectTracker, FailedStartsLeaveNothingOpen) {
   const Night night;
   night.dir.Mkdir("user");
-  struct Case { int32_t source, index; } cases[] = {
-      {kSourceSolarSystem, 12}, {kSourceSolarSystem, -1}, {kSourceUserComet, 5}, {kSourceUserMinorPlanet, 5},
-      {kSourceComet, 0},  // no comet catalogue
+  struct Case {
+    int32_t source, index;
+  } cases[] = {
+      {kSourceSolarSystem, 12},    {kSourceSolarSystem, -1}, {kSourceUserComet, 5},
+      {kSourceUserMinorPlanet, 5}, {kSourceComet, 0},  // no comet catalogue
   };
   for (const Case& c : cases) {
     ObjectTracker k;

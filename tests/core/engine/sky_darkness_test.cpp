@@ -21,7 +21,10 @@ TEST(SkyDarkness, AltitudeFractionAndLevel) {
   const ObserverSite site = Site(500);
   const double dip = site.horizonDip;
   ASSERT_LT(dip, 0);
-  struct Case { double alt, fraction; int level; } cases[] = {
+  struct Case {
+    double alt, fraction;
+    int level;
+  } cases[] = {
       {dip, -1, 0},
       {-kPi / 2, -1, 0},
       {kPi / 2, 1, 255},
@@ -44,7 +47,10 @@ TEST(SkyDarkness, AltitudeFractionAndLevel) {
 TEST(SkyDarkness, TwilightAndMoonRamps) {
   const ObserverSite site = Site(0);
   const double high = 60 * kDeg;
-  struct Case { double sunAlt, sunSep, moonAlt, moonFrac, moonSep, objAlt, darkness; const char* what; } cases[] = {
+  struct Case {
+    double sunAlt, sunSep, moonAlt, moonFrac, moonSep, objAlt, darkness;
+    const char* what;
+  } cases[] = {
       {-18 * kDeg, 1.0, -kPi / 2, 0, 0, high, 1.0, "Sun at -18: ramp starts at 0"},
       {0.5 * kDeg, kPi, -kPi / 2, 0, 0, high, 1 - 18.5 / 19 * 0.5, "Sun at +0.5: still the ramp"},
       {0.5 * kDeg + 1e-9, kPi, -kPi / 2, 0, 0, high, 0.0, "Sun above +0.5: full day"},
@@ -65,7 +71,9 @@ TEST(SkyDarkness, TwilightAndMoonRamps) {
 }
 
 TEST(SkyDarkness, MagnitudeLimits) {
-  struct Case { double m, minAlt, minDark; } cases[] = {
+  struct Case {
+    double m, minAlt, minDark;
+  } cases[] = {
       {-11, 0, 0},
       {-10, 0, 0},
       {-4, 0, 0.000436 * std::pow(6, 2.5)},

@@ -6,21 +6,27 @@
 #include "engine/sky_darkness.h"
 
 TEST(VisibilityScore, ClassesBySourceAndMagnitude) {
-  struct Case { uint32_t source; double m; int32_t visibilityClass; } cases[] = {
-      {2, -6.01, 8}, {2, -6, 7}, {4, -3.01, 7}, {5, -3, 6}, {7, 1.99, 6}, {12, 2, 5}, {14, 5.99, 5},
-      {5, 6, 4}, {5, 9.99, 4}, {5, 10, 3},
-      {1, -30, 4}, {1, 30, 4},
-      {10, 9.99, 4}, {11, 10, 3}, {10, 12.99, 3}, {11, 13, 2},
-      {15, 99.9, 8},
-      {3, 9.99, 3}, {6, 10, 2}, {8, 5, 3}, {9, 12, 2}, {13, 0, 3}, {16, 11, 2}, {17, 3, 3}, {18, 20, 2},
-      {0, 5, -1}, {19, 5, -1}, {20, 5, -1}, {255, 5, -1},
+  struct Case {
+    uint32_t source;
+    double m;
+    int32_t visibilityClass;
+  } cases[] = {
+      {2, -6.01, 8}, {2, -6, 7},   {4, -3.01, 7}, {5, -3, 6},  {7, 1.99, 6},  {12, 2, 5},  {14, 5.99, 5},  {5, 6, 4},
+      {5, 9.99, 4},  {5, 10, 3},   {1, -30, 4},   {1, 30, 4},  {10, 9.99, 4}, {11, 10, 3}, {10, 12.99, 3}, {11, 13, 2},
+      {15, 99.9, 8}, {3, 9.99, 3}, {6, 10, 2},    {8, 5, 3},   {9, 12, 2},    {13, 0, 3},  {16, 11, 2},    {17, 3, 3},
+      {18, 20, 2},   {0, 5, -1},   {19, 5, -1},   {20, 5, -1}, {255, 5, -1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(GetVisibilityClass(c.source, c.m), c.visibilityClass) << c.source << " m " << c.m;
 }
 
 TEST(VisibilityScore, ThresholdsAndWeights) {
-  struct Case { double d, a, minA, minD; int32_t visibilityClass; double score; const char* what; } cases[] = {
+  struct Case {
+    double d, a, minA, minD;
+    int32_t visibilityClass;
+    double score;
+    const char* what;
+  } cases[] = {
       {0.8, 0.5, 0.5, 0.1, 8, 0.0, "altitude equal to the minimum scores 0"},
       {0.8, 0.5 + 1e-12, 0.5, 0.1, 8, 0.5 + 1e-12, "just above it scores"},
       {0.3, 0.5, 0.1, 0.3, 8, 0.5, "darkness equal to the minimum passes"},
@@ -44,19 +50,26 @@ TEST(VisibilityScore, ThresholdsAndWeights) {
 
 TEST(NightSlots, SlotOfHourAndRange) {
   // 24/(n - 1) hours a slot; rounding half away from zero, no clamping.
-  struct Slot { int32_t n; double hour; int32_t slot; } slots[] = {
-      {640, 12, 0}, {640, 36, 639}, {640, 24, 320}, {640, 37, 666},
+  struct Slot {
+    int32_t n;
+    double hour;
+    int32_t slot;
+  } slots[] = {
+      {640, 12, 0},  {640, 36, 639}, {640, 24, 320}, {640, 37, 666},
       {25, 12.5, 1}, {25, 12.49, 0}, {25, 11.5, -1}, {25, 35.5, 24},
   };
   for (const Slot& s : slots) EXPECT_EQ(GetNightSlotOfHour(s.hour, s.n), s.slot) << s.n << " " << s.hour;
 
   // The range divides by 24/n and wraps each hour onto the night axis first.
-  struct Range { double a, b; int32_t first, last; } ranges[] = {
-      {0, 0, 0, 639},                        // both 0: the whole strip
-      {18, 6, 160, 480},                     // 6 h / (24/640) = 160; 18 h / (24/640) = 480
-      {12, 11.99, 0, 639},                   // last clamped to n - 1
-      {18.01, 5.99, 160, 479},               // truncation
-      {6, 18, 480, 160},                     // morning before evening: taken as given
+  struct Range {
+    double a, b;
+    int32_t first, last;
+  } ranges[] = {
+      {0, 0, 0, 639},           // both 0: the whole strip
+      {18, 6, 160, 480},        // 6 h / (24/640) = 160; 18 h / (24/640) = 480
+      {12, 11.99, 0, 639},      // last clamped to n - 1
+      {18.01, 5.99, 160, 479},  // truncation
+      {6, 18, 480, 160},        // morning before evening: taken as given
   };
   for (const Range& r : ranges) {
     int32_t first = -9, last = -9;

@@ -59,8 +59,8 @@ TEST(AttachmentIndex, FailedWritesLeaveTheIndexWhole) {
   DataFolder data;
   EnsureAttachmentIndexFiles(&kLinkStoreLayout);
   AddAttachmentIndexKey(&kLinkStoreLayout, kStars, 3, nullptr);
-  storetest::ExpectWriteFailuresKeepFile(
-      [] { return AddAttachmentIndexKey(&kLinkStoreLayout, kStars, 1, nullptr); }, data.dir.File(kStarIndex));
+  storetest::ExpectWriteFailuresKeepFile([] { return AddAttachmentIndexKey(&kLinkStoreLayout, kStars, 1, nullptr); },
+                                         data.dir.File(kStarIndex));
   storetest::ExpectWriteFailuresKeepFile([] { return RemoveAttachmentIndexKey(&kLinkStoreLayout, kStars, 3); },
                                          data.dir.File(kStarIndex));
 }
@@ -81,7 +81,8 @@ TEST(AttachmentIndex, MissingIndexesLoadEmptyAndDamagedOnesFail) {
   ASSERT_EQ(LoadAttachmentIndexes(&kNoteStoreLayout, &cache), 1);
   for (int c = 0; c < kAttachmentCategoryCount; ++c) {
     EXPECT_EQ(cache.counts[c], 0);
-    EXPECT_TRUE(kvtest::FileExists(data.dir.File(std::string("user/notes/") + AttachmentCategoryFolder(c) + "/index.bin")));
+    EXPECT_TRUE(
+        kvtest::FileExists(data.dir.File(std::string("user/notes/") + AttachmentCategoryFolder(c) + "/index.bin")));
   }
   FreeAttachmentIndexes(&cache);
 

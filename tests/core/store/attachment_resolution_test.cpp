@@ -28,7 +28,8 @@ TEST(AttachmentResolution, CatalogueMinorPlanetFindsItsUserTwin) {
   ASSERT_NE(f, nullptr);
   UserMinorPlanetRecord set;
   memset(&set, 0, sizeof set);
-  ASSERT_EQ(PackUserMinorPlanet(&set, 0, "Ceres", 0.19, 0.2, 0, 0, 2.77, 0, 0.08, 73.6, 80.3, 10.6, 3.3, 0.12, "MPC"), 1);
+  ASSERT_EQ(PackUserMinorPlanet(&set, 0, "Ceres", 0.19, 0.2, 0, 0, 2.77, 0, 0.08, 73.6, 80.3, 10.6, 3.3, 0.12, "MPC"),
+            1);
   ASSERT_GT(StoreUserMinorPlanet(f, &set, &count), 0);
   int32_t highest = 0;
   ASSERT_EQ(AssignUserMinorPlanetPids(f, count, &highest), 1);

@@ -45,10 +45,10 @@ kvtest::RecordWriter DeepSkyFile(int32_t pid) {
 
 struct Case {
   const char* name;
-  std::function<void()> write;      // the damaged files, in a fresh data folder
-  std::function<int()> operation;   // what a user would do next
+  std::function<void()> write;     // the damaged files, in a fresh data folder
+  std::function<int()> operation;  // what a user would do next
   int expected;
-  const char* smallFile;            // a file the operation must not grow large (may be null)
+  const char* smallFile;  // a file the operation must not grow large (may be null)
 };
 
 int StarLookUp(int32_t pid) {
@@ -73,8 +73,7 @@ int AddPlate(FILE* f) {
 const Case kCases[] = {
     {"user star with a pid far beyond any index", [] { StarFile(kHugePid).WriteFile("user/stellar.bin"); },
      [] { return StarLookUp(kHugePid); }, 0, "user/us_pid.bin"},
-    {"new user star after one with a huge pid",
-     [] { StarFile(kHugePid).WriteFile("user/stellar.bin"); },
+    {"new user star after one with a huge pid", [] { StarFile(kHugePid).WriteFile("user/stellar.bin"); },
      [] {
        FILE* f = OpenUserStars(nullptr);
        UserStarRecord star;
@@ -85,8 +84,7 @@ const Case kCases[] = {
        return stored;
      },
      0, "user/us_pid.bin"},  // the pid after the damaged one would be beyond any index: refused
-    {"user deep-sky object with a pid far beyond any index",
-     [] { DeepSkyFile(kHugePid).WriteFile("user/uds.bin"); },
+    {"user deep-sky object with a pid far beyond any index", [] { DeepSkyFile(kHugePid).WriteFile("user/uds.bin"); },
      [] {
        FILE* f = OpenUserDeepSky(nullptr);
        UserDeepSkyRecord r;
@@ -131,15 +129,14 @@ const Case kCases[] = {
        w.WriteFile("user/images/implot.bin");
      },
      [] { return OpenImagePlates(nullptr) != nullptr ? 1 : 0; }, 0, nullptr},
-    {"sites store counting 65535 sites in 2 bytes",
-     [] { kvtest::RecordWriter().U16(65535).WriteFile("user/loc.bin"); },
+    {"sites store counting 65535 sites in 2 bytes", [] { kvtest::RecordWriter().U16(65535).WriteFile("user/loc.bin"); },
      [] { return OpenLocationStore(nullptr) != nullptr ? 1 : 0; }, 0, "user/loc.bin"},
     {"observers store counting 40000 observers in 86 bytes",
      [] { kvtest::RecordWriter().U16(40000).Fill(84).WriteFile("user/observer.bin"); },
      [] { return OpenObserverStore(nullptr) != nullptr ? 1 : 0; }, 0, "user/observer.bin"},
     {"comet store counting 65535 sets in 4 bytes",
-     [] { kvtest::RecordWriter().U16(65535).U16(1).WriteFile("user/comet.bin"); },
-     [] { return SortUserComets(); }, 0, "user/comet.bin"},
+     [] { kvtest::RecordWriter().U16(65535).U16(1).WriteFile("user/comet.bin"); }, [] { return SortUserComets(); }, 0,
+     "user/comet.bin"},
     {"exchange file whose description claims 2 GB",
      [] {
        ExchangeHeader header;

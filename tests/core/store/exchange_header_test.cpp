@@ -84,7 +84,12 @@ TEST(ExchangeHeader, ReadingRefusesShortOrDamagedFiles) {
     h.descriptionLength = length;
     return kvtest::RecordWriter().Raw(h).Bytes(tail.data(), tail.size());
   };
-  struct Case { const char* what; kvtest::RecordWriter file; int want; const char* text; } cases[] = {
+  struct Case {
+    const char* what;
+    kvtest::RecordWriter file;
+    int want;
+    const char* text;
+  } cases[] = {
       {"whole", image(4, std::string("desc\0body", 9)), 1, "desc"},
       {"no NUL stored", image(4, "descX"), 1, "desc"},
       {"short description", image(4, "de"), 0, nullptr},
@@ -118,7 +123,11 @@ TEST(ExchangeHeader, ReadingRefusesShortOrDamagedFiles) {
 }
 
 TEST(ExchangeHeader, ImportersAcceptVersionTwoAndAbove) {
-  struct Case { uint16_t signature; uint8_t major, minor, letter, kind; int want; } cases[] = {
+  struct Case {
+    uint16_t signature;
+    uint8_t major, minor, letter, kind;
+    int want;
+  } cases[] = {
       {55555, 2, 2, 'h', 3, 1}, {55555, 3, 0, 'z', 3, 1}, {55555, 1, 9, 'h', 3, 0},
       {55554, 2, 2, 'h', 3, 0}, {55555, 2, 2, 'h', 4, 0},
   };
@@ -138,7 +147,10 @@ TEST(FileSignature, TextFormRoundTripAndVersions) {
   PlatformFileClose(f);
   auto b = kvtest::ReadBytes(path);
   EXPECT_EQ(std::string(b.begin(), b.end()), "55555\nVER 2.2h\n");
-  struct Case { const char* text; int want; } cases[] = {
+  struct Case {
+    const char* text;
+    int want;
+  } cases[] = {
       {"55555\nVER 2.2h\n", 1}, {"55555\nVER 3.0a\n", 1}, {"55555\nVER 1.9h\n", 0}, {"5555\nVER 2.2h\n", 0}, {"", 0},
   };
   for (const Case& c : cases) {
@@ -150,9 +162,12 @@ TEST(FileSignature, TextFormRoundTripAndVersions) {
 }
 
 TEST(LinkCategory, MasksAndCategories) {
-  struct Case { uint32_t mask; int category; } cases[] = {
-      {0x1, 0},   {0x2, 1},    {0x10, 4},  {0x100, 5},  {0x10000, 6}, {0x20000, 10}, {0x8000, 13},
-      {0x20, 4},  {0x80, 4},   {0x30, 4},  {0x3, -1},   {0x4000, -1},  {0, -1},
+  struct Case {
+    uint32_t mask;
+    int category;
+  } cases[] = {
+      {0x1, 0},  {0x2, 1},  {0x10, 4}, {0x100, 5}, {0x10000, 6}, {0x20000, 10}, {0x8000, 13},
+      {0x20, 4}, {0x80, 4}, {0x30, 4}, {0x3, -1},  {0x4000, -1}, {0, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(LinkCategoryFromTypeMask(c.mask), c.category) << std::hex << c.mask;
   for (int i = 0; i < kLinkCategoryCount; ++i) EXPECT_EQ(LinkCategoryFromTypeMask(TypeMaskFromCategory(i)), i);

@@ -111,8 +111,10 @@ TEST(HorizonFiles, DefaultProfilePathsAndRenames) {
   struct {
     const char* name;
     const char* path;
-  } names[] = {{"../x", "user/horizons/]]&x.bin"}, {"C:\\a.b", "user/horizons/C@^a]b.bin"},
-               {"NUL", "user/horizons/;UL.bin"},   {"Vega ", "user/horizons/Vega,.bin"}};
+  } names[] = {{"../x", "user/horizons/]]&x.bin"},
+               {"C:\\a.b", "user/horizons/C@^a]b.bin"},
+               {"NUL", "user/horizons/;UL.bin"},
+               {"Vega ", "user/horizons/Vega,.bin"}};
   for (const auto& n : names) {
     EXPECT_EQ(HorizonFilePath(n.name, path, sizeof path), 1);
     EXPECT_STREQ(path, n.path);
@@ -162,7 +164,8 @@ TEST(HorizonFiles, BlocksAndShortFiles) {
   // One byte short of 61 points: no profile.
   Bytes cut = kvtest::ReadBytes(data.dir.File("user/horizons/Backyard.bin"));
   cut.resize(1463);
-  ASSERT_TRUE(kvtest::RecordWriter().Bytes(cut.data(), cut.size()).WriteFile(data.dir.File("user/horizons/Backyard.bin")));
+  ASSERT_TRUE(
+      kvtest::RecordWriter().Bytes(cut.data(), cut.size()).WriteFile(data.dir.File("user/horizons/Backyard.bin")));
   EXPECT_EQ(ReadSiteHorizon(&site, &p), 0);
   ObserverSite none = Site("None", 40);
   EXPECT_EQ(ReadSiteHorizon(&none, &p), 0);
@@ -178,7 +181,7 @@ TEST(HorizonGeometry, DirectionAgainstProfile) {
       double azimuth, altitude;
       int above;
     } cases[] = {{357, 15.1, 1}, {357, 14.9, 0}, {355.5, 17.4, 0}, {355.5, 17.6, 1},
-                 {3, 5.1, 1},    {3, 4.9, 0},    {180, 0.1, 1},     {180, -0.1, 0}};
+                 {3, 5.1, 1},    {3, 4.9, 0},    {180, 0.1, 1},    {180, -0.1, 0}};
     for (const auto& c : cases) {
       // The profile stands on the dip: an altitude the dip lower is just as high over it.
       double altitude = c.altitude * kDeg + site.horizonDip;
@@ -249,8 +252,8 @@ TEST(HorizonGeometry, AlwaysAndNeverAbove) {
     int result;
     double time;  // of both crossings, and of rise and set alone
   } cases[] = {
-      {&north, &flat, 85 * kDeg, 0, 0.0},        {&north, &flat, -45 * kDeg, -1, -2.0},
-      {&south, &southFlat, -80 * kDeg, 0, 0.0},  {&south, &southFlat, 60 * kDeg, -1, -2.0},
+      {&north, &flat, 85 * kDeg, 0, 0.0},       {&north, &flat, -45 * kDeg, -1, -2.0},
+      {&south, &southFlat, -80 * kDeg, 0, 0.0}, {&south, &southFlat, 60 * kDeg, -1, -2.0},
       {&north, &flat, top + 1e-9, 0, 0.0},
   };
   for (const auto& c : cases) {

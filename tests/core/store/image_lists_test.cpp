@@ -38,8 +38,9 @@ TEST(ImageLists, AppendAndRemoveRules) {
   ASSERT_EQ(AddObjectImage(&star, "USER/IMAGES/A.JPG", "moved"), 1);
   ASSERT_EQ(AddObjectImage(&star, "user/images/b.jpg", ""), 1);  // empty description: listed again
   const std::string list = data.dir.File("user/images/stars/8.dat");
-  EXPECT_EQ(Text(list), "55555\nVER 2.2h\n8 5 32\nuser/images/b.jpg#second\nUSER/IMAGES/A.JPG#moved\n"
-                        "user/images/b.jpg#\n");
+  EXPECT_EQ(Text(list),
+            "55555\nVER 2.2h\n8 5 32\nuser/images/b.jpg#second\nUSER/IMAGES/A.JPG#moved\n"
+            "user/images/b.jpg#\n");
 
   // The record RemoveImageFromAllObjects builds carries 0x10 and still opens this star's list.
   ASSERT_EQ(RemoveImageFromAllObjects("user/images/B.jpg"), 1);

@@ -64,9 +64,25 @@ TEST(ImagePlateBuild, NameExtensionAndUnits) {
 
 TEST(ImagePlateNames, OnlyPlainImageFileNamesAreAccepted) {
   const char* good[] = {"m31.jpg", "M31.GIF", "ngc 7000 mosaic.fits", "m31.fits.gif", "a.jpeg", "x.fit"};
-  const char* bad[] = {"", "../dds.bin", "..\\x.gif", "../x.gif", "sub/x.gif", "sub\\x.gif", "c:x.gif",
-                       "x.gif:hidden", "con.gif", "NUL.jpg", "lpt1.fits", "implot.bin", "x..gif", ".gif",
-                       "x.gif.", "noext", "m31.fits.gz", "x\x01.gif", "a*.gif",
+  const char* bad[] = {"",
+                       "../dds.bin",
+                       "..\\x.gif",
+                       "../x.gif",
+                       "sub/x.gif",
+                       "sub\\x.gif",
+                       "c:x.gif",
+                       "x.gif:hidden",
+                       "con.gif",
+                       "NUL.jpg",
+                       "lpt1.fits",
+                       "implot.bin",
+                       "x..gif",
+                       ".gif",
+                       "x.gif.",
+                       "noext",
+                       "m31.fits.gz",
+                       "x\x01.gif",
+                       "a*.gif",
                        "01234567890123456789012345678901234567890123456789012345678901.gif"};
   for (const char* n : good) EXPECT_EQ(IsValidImagePlateName(n), 1) << n;
   for (const char* n : bad) EXPECT_EQ(IsValidImagePlateName(n), 0) << n;

@@ -96,14 +96,13 @@ TEST(ObserversStore, FindByNamePrefixAndEye) {
     double pupil, experience;
     int result, index;
   } cases[] = {
-      {nullptr, "john", 7.0, 0.495, 1, 1},    // stored name a prefix, any case
-      {nullptr, "JO", 7.0, 0.5, 1, 1},        // experience within 0.01
-      {nullptr, "Jo", 7.0, 0.48, 2, 1},       // experience off by 0.015
-      {nullptr, "Jo", 7.02, 0.495, 2, 1},     // pupil off by 0.02
-      {nullptr, "J", 7.0, 0.495, 0, 2},       // the given name shorter than the stored one
-      {nullptr, "Bob", 7.0, 0.495, 0, 2},
-      {nullptr, "", 7.0, 0.495, 0, 0},
-      {"*anyone", "Zed", 7.0, 0.495, 1, 0},   // a stored name beginning with '*' matches all
+      {nullptr, "john", 7.0, 0.495, 1, 1},  // stored name a prefix, any case
+      {nullptr, "JO", 7.0, 0.5, 1, 1},      // experience within 0.01
+      {nullptr, "Jo", 7.0, 0.48, 2, 1},     // experience off by 0.015
+      {nullptr, "Jo", 7.02, 0.495, 2, 1},   // pupil off by 0.02
+      {nullptr, "J", 7.0, 0.495, 0, 2},     // the given name shorter than the stored one
+      {nullptr, "Bob", 7.0, 0.495, 0, 2},   {nullptr, "", 7.0, 0.495, 0, 0},
+      {"*anyone", "Zed", 7.0, 0.495, 1, 0},  // a stored name beginning with '*' matches all
   };
   for (const Case& c : cases) {
     if (c.stored) {

@@ -58,7 +58,7 @@ void Fill(FILE* (*open)(int32_t*), const std::function<void(FILE*, const char*)>
 struct Case {
   const char* name;
   const char* path;
-  std::function<void()> fill;           // three records
+  std::function<void()> fill;  // three records
   std::function<int()> operation;
 };
 
@@ -76,11 +76,12 @@ const Case kCases[] = {
             {"A", "B", "C"});
      },
      [] {
-       return OnStream(OpenLocationStore, [](FILE* f) { return DeleteLocation(f, 0); },
-                       [](FILE* f) {
-                         ObserverSite site;
-                         return ReadLocation(f, 1, &site, nullptr) && strcmp(site.name, "C") == 0 ? 1 : 0;
-                       });
+       return OnStream(
+           OpenLocationStore, [](FILE* f) { return DeleteLocation(f, 0); },
+           [](FILE* f) {
+             ObserverSite site;
+             return ReadLocation(f, 1, &site, nullptr) && strcmp(site.name, "C") == 0 ? 1 : 0;
+           });
      }},
     {"observer deleted", kObserverStorePath,
      [] {
@@ -94,11 +95,12 @@ const Case kCases[] = {
             {"A", "B", "C"});
      },
      [] {
-       return OnStream(OpenObserverStore, [](FILE* f) { return DeleteObserver(f, 1); },
-                       [](FILE* f) {
-                         ObserverProfile profile;
-                         return ReadObserver(f, 1, &profile) && strcmp(profile.name, "C") == 0 ? 1 : 0;
-                       });
+       return OnStream(
+           OpenObserverStore, [](FILE* f) { return DeleteObserver(f, 1); },
+           [](FILE* f) {
+             ObserverProfile profile;
+             return ReadObserver(f, 1, &profile) && strcmp(profile.name, "C") == 0 ? 1 : 0;
+           });
      }},
     {"user star deleted", kUserStarPath,
      [] {
@@ -111,11 +113,12 @@ const Case kCases[] = {
             {"A", "B", "C"});
      },
      [] {
-       return OnStream(OpenUserStars, [](FILE* f) { return DeleteUserStarAt(f, 0); },
-                       [](FILE* f) {
-                         UserStarRecord star;
-                         return ReadUserStar(f, &star, 1) && strcmp(star.name, "C") == 0 ? 1 : 0;
-                       });
+       return OnStream(
+           OpenUserStars, [](FILE* f) { return DeleteUserStarAt(f, 0); },
+           [](FILE* f) {
+             UserStarRecord star;
+             return ReadUserStar(f, &star, 1) && strcmp(star.name, "C") == 0 ? 1 : 0;
+           });
      }},
     {"comet inserted in the middle", kUserCometPath,
      [] {
@@ -127,23 +130,25 @@ const Case kCases[] = {
             {"C/2001 A1", "C/2003 A1", "C/2005 A1"});
      },
      [] {
-       return OnStream(OpenUserComets,
-                       [](FILE* f) {
-                         UserCometRecord comet = Comet("C/2002 A1");
-                         return StoreUserComet(f, &comet, 1);
-                       },
-                       [](FILE* f) {
-                         UserCometRecord comet;
-                         return ReadUserComet(f, &comet, 1) && strcmp(comet.designation, "C/2002 A1") == 0 ? 1 : 0;
-                       });
+       return OnStream(
+           OpenUserComets,
+           [](FILE* f) {
+             UserCometRecord comet = Comet("C/2002 A1");
+             return StoreUserComet(f, &comet, 1);
+           },
+           [](FILE* f) {
+             UserCometRecord comet;
+             return ReadUserComet(f, &comet, 1) && strcmp(comet.designation, "C/2002 A1") == 0 ? 1 : 0;
+           });
      }},
     {"comet deleted", kUserCometPath, nullptr,
      [] {
-       return OnStream(OpenUserComets, [](FILE* f) { return DeleteUserCometAt(f, 0); },
-                       [](FILE* f) {
-                         UserCometRecord comet;
-                         return ReadUserComet(f, &comet, 0) && strcmp(comet.designation, "C/2002 A1") == 0 ? 1 : 0;
-                       });
+       return OnStream(
+           OpenUserComets, [](FILE* f) { return DeleteUserCometAt(f, 0); },
+           [](FILE* f) {
+             UserCometRecord comet;
+             return ReadUserComet(f, &comet, 0) && strcmp(comet.designation, "C/2002 A1") == 0 ? 1 : 0;
+           });
      }},
     {"plate inserted in the middle", kImagePlatePath,
      [] {
@@ -155,17 +160,19 @@ const Case kCases[] = {
             {"a", "c", "e"});
      },
      [] {
-       return OnStream(OpenImagePlates,
-                       [](FILE* f) {
-                         ImagePlate plate = Plate("b");
-                         return AddImagePlate(f, &plate);
-                       },
-                       [](FILE* f) { return FindImagePlate(f, "c.jpg", nullptr) == 3 ? 1 : 0; });
+       return OnStream(
+           OpenImagePlates,
+           [](FILE* f) {
+             ImagePlate plate = Plate("b");
+             return AddImagePlate(f, &plate);
+           },
+           [](FILE* f) { return FindImagePlate(f, "c.jpg", nullptr) == 3 ? 1 : 0; });
      }},
     {"plate deleted", kImagePlatePath, nullptr,
      [] {
-       return OnStream(OpenImagePlates, [](FILE* f) { return DeleteImagePlate(f, 1); },
-                       [](FILE* f) { return FindImagePlate(f, "e.jpg", nullptr) == 3 ? 1 : 0; });
+       return OnStream(
+           OpenImagePlates, [](FILE* f) { return DeleteImagePlate(f, 1); },
+           [](FILE* f) { return FindImagePlate(f, "e.jpg", nullptr) == 3 ? 1 : 0; });
      }},
 };
 

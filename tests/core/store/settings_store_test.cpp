@@ -129,11 +129,11 @@ TEST(SettingsStore, DamagedChains) {
     DataFolder data;
     ASSERT_TRUE(data.Put(c.file));
     Bytes before = data.Store(), buf(100, 0xEE);
-    EXPECT_EQ(ReadSettingsBlob(buf.data(), 8, 17), 1) << c.what;       // before the damage
+    EXPECT_EQ(ReadSettingsBlob(buf.data(), 8, 17), 1) << c.what;  // before the damage
     EXPECT_EQ(ReadSettingsBlob(buf.data(), 100, 40), 0) << c.what;
     EXPECT_EQ(Bytes(buf.begin() + 8, buf.end()), Bytes(92, 0xEE)) << c.what;
-    EXPECT_EQ(WriteSettingsBlob(buf.data(), 5, 41), 0) << c.what;      // beyond the damage
-    EXPECT_EQ(DeleteSettingsBlob(17), 0) << c.what;                    // cannot copy the rest
+    EXPECT_EQ(WriteSettingsBlob(buf.data(), 5, 41), 0) << c.what;  // beyond the damage
+    EXPECT_EQ(DeleteSettingsBlob(17), 0) << c.what;                // cannot copy the rest
     EXPECT_EQ(data.Store(), before) << c.what;
   }
 }

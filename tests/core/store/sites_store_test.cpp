@@ -211,8 +211,8 @@ TEST(SitesStore, FindByNameAndPlace) {
     double dLonArcsec, dLatArcsec;
     int result, index;
   } cases[] = {
-      {"Home", 0, 0, 1, 1},   {"Home", 10, 0, 1, 1},  {"Home", -10, 0.5, 1, 1}, {"Home", 20, 0, 2, 1},
-      {"Home", 0, 2, 2, 1},   {"home", 0, 0, 0, 3},   {"Hom", 0, 0, 0, 3},      {"", 0, 0, 0, 0},
+      {"Home", 0, 0, 1, 1}, {"Home", 10, 0, 1, 1}, {"Home", -10, 0.5, 1, 1}, {"Home", 20, 0, 2, 1},
+      {"Home", 0, 2, 2, 1}, {"home", 0, 0, 0, 3},  {"Hom", 0, 0, 0, 3},      {"", 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     ObserverSite wanted = Site(c.name, 75, 40);

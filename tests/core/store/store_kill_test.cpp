@@ -96,8 +96,8 @@ void Step(int k) {
       } else {
         UserCometRecord comet;
         memset(&comet, 0, sizeof comet);
-        PackUserComet(&comet, 0, 'C', "", Scrambled("C/", round).c_str(), 0.2, 0.2, 0, 0, 0, 0.9, 0.8, 10, 20, 30,
-                      9.0, 4.0, 0.002, "");
+        PackUserComet(&comet, 0, 'C', "", Scrambled("C/", round).c_str(), 0.2, 0.2, 0, 0, 0, 0.9, 0.8, 10, 20, 30, 9.0,
+                      4.0, 0.002, "");
         StoreUserComet(f, &comet, 1);
       }
       fclose(f);
@@ -128,13 +128,15 @@ std::string Snapshot() {
   if (FILE* f = OpenLocationStore(&count)) {
     text += "sites";
     ObserverSite site;
-    for (int32_t i = 0; i < count && ReadLocation(f, i, &site, nullptr); ++i) text += " " + std::string(site.name, strnlen(site.name, sizeof site.name));
+    for (int32_t i = 0; i < count && ReadLocation(f, i, &site, nullptr); ++i)
+      text += " " + std::string(site.name, strnlen(site.name, sizeof site.name));
     fclose(f);
   }
   if (FILE* f = OpenObserverStore(&count)) {
     text += "\nobservers";
     ObserverProfile profile;
-    for (int32_t i = 0; i < count && ReadObserver(f, i, &profile); ++i) text += " " + std::string(profile.name, strnlen(profile.name, sizeof profile.name));
+    for (int32_t i = 0; i < count && ReadObserver(f, i, &profile); ++i)
+      text += " " + std::string(profile.name, strnlen(profile.name, sizeof profile.name));
     fclose(f);
   }
   if (FILE* f = OpenUserStars(&count)) {

@@ -18,8 +18,8 @@ constexpr double kDay = 1.0 / 36525;
 UserCometRecord Comet(int number, const char* designation, double tp, double epoch, double coma = 0.002) {
   UserCometRecord r;
   memset(&r, 0, sizeof r);
-  EXPECT_EQ(PackUserComet(&r, number, number ? 'P' : 'C', "", designation, tp, epoch, 0, 0, 0, 0.9, 0.8, 10, 20,
-                          30, 9.0, 4.0, coma, "MPC"),
+  EXPECT_EQ(PackUserComet(&r, number, number ? 'P' : 'C', "", designation, tp, epoch, 0, 0, 0, 0.9, 0.8, 10, 20, 30,
+                          9.0, 4.0, coma, "MPC"),
             1);
   return r;
 }
@@ -118,8 +118,7 @@ TEST(UserComets, SortReplacesTheFileWhole) {
     w.Raw(sets[i]);
   }
   w.WriteFile(d.dir.File("user/comet.bin"));
-  EXPECT_EQ(storetest::ExpectWriteFailuresKeepFile([] { return SortUserComets(); }, d.dir.File("user/comet.bin")),
-            1);
+  EXPECT_EQ(storetest::ExpectWriteFailuresKeepFile([] { return SortUserComets(); }, d.dir.File("user/comet.bin")), 1);
   Store s;
   std::vector<UserCometRecord> all = s.All();
   ASSERT_EQ(all.size(), 4u);

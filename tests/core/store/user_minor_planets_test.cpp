@@ -19,9 +19,9 @@ using storetest::DataFolder;
 UserMinorPlanetRecord Set(int32_t number, const char* name, double epoch, double a = 2.77, double h = 3.3) {
   UserMinorPlanetRecord r;
   memset(&r, 0, sizeof r);
-  EXPECT_EQ(PackUserMinorPlanet(&r, number, name, epoch - 0.01, epoch, 0, 0, a, 0, 0.08, 73.6, 80.3, 10.6, h, 0.12,
-                                "MPC"),
-            1);
+  EXPECT_EQ(
+      PackUserMinorPlanet(&r, number, name, epoch - 0.01, epoch, 0, 0, a, 0, 0.08, 73.6, 80.3, 10.6, h, 0.12, "MPC"),
+      1);
   return r;
 }
 
@@ -289,8 +289,8 @@ TEST(UserMinorPlanets, ScanReportsProgressAndStopsOnAbort) {
   t.centuriesTT = t.centuriesUT = 0.2;
   int32_t abort = 0;
   // The q filter passes nothing (no position is computed): only progress ticks come back.
-  UserMinorPlanetScan* scan = CreateMinorPlanetScan(nullptr, &t, kUserMinorPlanetPath, 0, 0, 0, 0, 0, 0, 0, 100,
-                                                    101, 0, 0, 0, 0x0100, &abort);
+  UserMinorPlanetScan* scan =
+      CreateMinorPlanetScan(nullptr, &t, kUserMinorPlanetPath, 0, 0, 0, 0, 0, 0, 0, 100, 101, 0, 0, 0, 0x0100, &abort);
   ASSERT_NE(scan, nullptr);
   int ticks = 0, result;
   while ((result = NextUserMinorPlanetMatch(scan, nullptr, nullptr, nullptr, nullptr, nullptr)) == kScanProgress) {
@@ -299,8 +299,8 @@ TEST(UserMinorPlanets, ScanReportsProgressAndStopsOnAbort) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(ticks, 19);  // a mark every 2 of 40 sets, passed before the 3rd, 5th, ... 39th
   FreeMinorPlanetScan(scan);
-  scan = CreateMinorPlanetScan(nullptr, &t, kUserMinorPlanetPath, 0, 0, 0, 0, 0, 0, 0, 100, 101, 0, 0, 0, 0x0100,
-                               &abort);
+  scan =
+      CreateMinorPlanetScan(nullptr, &t, kUserMinorPlanetPath, 0, 0, 0, 0, 0, 0, 0, 100, 101, 0, 0, 0, 0x0100, &abort);
   ASSERT_NE(scan, nullptr);
   EXPECT_EQ(NextUserMinorPlanetMatch(scan, nullptr, nullptr, nullptr, nullptr, nullptr), kScanProgress);
   abort = 1;

@@ -163,7 +163,8 @@ TEST_F(UserStoreTest, StoringByNameAppendsOrReplacesUnderTheStoredPid) {
 }
 
 TEST_F(UserStoreTest, NameAndPidLookups) {
-  WriteStars({Star("Sirius B", 1.76, -0.29, 8.4), Star("Aldebaran B", 1.2, 0.28, 13.6), Star("Polaris B", 0.66, 1.55, 8.7)});
+  WriteStars(
+      {Star("Sirius B", 1.76, -0.29, 8.4), Star("Aldebaran B", 1.2, 0.28, 13.6), Star("Polaris B", 0.66, 1.55, 8.7)});
   int32_t count = 0;
   FILE* f = OpenUserStars(&count);
   ASSERT_NE(f, nullptr);
@@ -227,7 +228,7 @@ TEST_F(UserStoreTest, DeletionMovesRecordsDownAndRebuiltIndexesMatchAFreshStore)
   FILE* f = OpenUserStars(&count);
   ASSERT_NE(f, nullptr);
   UserStarRecord r;
-  ASSERT_EQ(FindUserStarByName(f, "Gamma", &r), 3);  // builds the name index
+  ASSERT_EQ(FindUserStarByName(f, "Gamma", &r), 3);    // builds the name index
   ASSERT_EQ(ReadUserStarByPid(f, 4, &r, nullptr), 1);  // and the pid index
   size_t length = kvtest::ReadBytes(File("user/stellar.bin")).size();
 
@@ -337,8 +338,9 @@ TEST_F(UserStoreTest, StarSearchFiltersReportsProgressAndAborts) {
   WriteStarField(40);  // progress step 2
   UserStarSearch search;
   volatile int32_t abort = 0;
-  ASSERT_EQ(BeginUserStarSearch(&search, nullptr, 0.2, 0, 0.0505, 1.5, 2.5, nullptr, nullptr, 0,
-                                kUserSearchRadius, &abort), 1);
+  ASSERT_EQ(
+      BeginUserStarSearch(&search, nullptr, 0.2, 0, 0.0505, 1.5, 2.5, nullptr, nullptr, 0, kUserSearchRadius, &abort),
+      1);
   std::vector<int32_t> results;
   char name[kUserObjectNameSize];
   double ra, dec, mag;
@@ -350,14 +352,13 @@ TEST_F(UserStoreTest, StarSearchFiltersReportsProgressAndAborts) {
   std::vector<int32_t> expected;
   for (int i = 15; i <= 25; ++i) expected.push_back(i);
   EXPECT_EQ(matches, expected);
-  EXPECT_EQ(progress.size(), 19u);  // after records 3, 5, ..., 39
+  EXPECT_EQ(progress.size(), 19u);             // after records 3, 5, ..., 39
   EXPECT_EQ(results[0], kUserSearchProgress);  // reported once three records are read
 
   // Abort: the search stops before the next record.
   ASSERT_EQ(BeginUserStarSearch(&search, nullptr, 0, 0, 0, 90, 90, nullptr, nullptr, 0, 0, &abort), 1);
   int32_t first;
-  while ((first = NextUserStarMatch(&search, name, &ra, &dec, &mag)) == kUserSearchProgress) {
-  }
+  while ((first = NextUserStarMatch(&search, name, &ra, &dec, &mag)) == kUserSearchProgress) {}
   EXPECT_EQ(first, 1);
   abort = 1;
   EXPECT_EQ(NextUserStarMatch(&search, name, &ra, &dec, &mag), 0);
@@ -383,8 +384,9 @@ TEST_F(UserStoreTest, DeepSkySearchSizeLimitsAndThirtyTwoBitCounts) {
   };
   for (const Case& c : cases) {
     UserDeepSkySearch search;
-    ASSERT_EQ(BeginUserDeepSkySearch(&search, nullptr, 0, 0, 0, 90, 90, c.minMajor, c.maxMinor, nullptr, nullptr,
-                                     0, 0, nullptr), 1);
+    ASSERT_EQ(BeginUserDeepSkySearch(&search, nullptr, 0, 0, 0, 90, 90, c.minMajor, c.maxMinor, nullptr, nullptr, 0, 0,
+                                     nullptr),
+              1);
     std::vector<int32_t> pids;
     UserDeepSkyValues v;
     for (int32_t r; (r = NextUserDeepSkyMatch(&search, &v)) != 0;) {
@@ -406,7 +408,8 @@ TEST_F(UserStoreTest, DeepSkySearchSizeLimitsAndThirtyTwoBitCounts) {
   ASSERT_TRUE(many.WriteFile(File("user/uds.bin")));
   UserDeepSkySearch search;
   ASSERT_EQ(BeginUserDeepSkySearch(&search, nullptr, 0, 0, 0, 90, 90, kUserSearchNoSize, kUserSearchNoSize, nullptr,
-                                   nullptr, 0, 0, nullptr), 1);
+                                   nullptr, 0, 0, nullptr),
+            1);
   int32_t matches = 0, last = 0;
   UserDeepSkyValues v;
   for (int32_t r; (r = NextUserDeepSkyMatch(&search, &v)) != 0;) {

@@ -72,9 +72,9 @@ TEST(WebLinks, ExportFilter) {
     const char* line;
     int exportable;
   } cases[] = {
-      {"http://a.example/x#d", 1},     {"https://a.example#d", 1},   {"http://a.example/q?x=1#d", 0},
-      {"ftp.example.org/pub#d", 1},    {"mailto:me@example.org#d", 0}, {"http://a.example/cgi-bin#d", 0},
-      {"HTTP://A.EXAMPLE/page.PL#d", 0}, {"file:///c:/x#d", 0},      {"no mark", 0},
+      {"http://a.example/x#d", 1},       {"https://a.example#d", 1},     {"http://a.example/q?x=1#d", 0},
+      {"ftp.example.org/pub#d", 1},      {"mailto:me@example.org#d", 0}, {"http://a.example/cgi-bin#d", 0},
+      {"HTTP://A.EXAMPLE/page.PL#d", 0}, {"file:///c:/x#d", 0},          {"no mark", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(IsExportableLink(c.line), c.exportable) << c.line;
 }
@@ -130,8 +130,8 @@ TEST(WebLinks, DamagedBodiesStopWithFailure) {
   std::string line = "http://ok.example#fine\n";
   struct Case {
     const char* what;
-    int32_t length;   // of the second link
-    bool ended;       // body has its 5 zero bytes
+    int32_t length;  // of the second link
+    bool ended;      // body has its 5 zero bytes
     int expected;
   } cases[] = {
       {"complete", 0, true, 1},

@@ -7,77 +7,80 @@
 #include "ui/gdi_objects.h"
 
 TEST(GdiHelpers, SimpleFontsSelectedAndRestored) {
-    struct Case { int32_t height, family, weight, symbol; const char* face; } cases[] = {
-        {18, FF_SWISS, 700, 0, ""},
-        {-14, FF_DECORATIVE, 400, 1, "Symbol"},
-    };
-    for (const Case& c : cases) {
-        MemoryDc dc(nullptr);
-        const HGDIOBJ original = GetCurrentObject(dc.get(), OBJ_FONT);
-        HGDIOBJ previous = SelectSimpleFont(dc.get(), c.height, c.family, c.weight, c.symbol);
-        EXPECT_EQ(previous, original);
-        HGDIOBJ font = GetCurrentObject(dc.get(), OBJ_FONT);
-        LOGFONTA lf;
-        ASSERT_EQ(GetObjectA(font, sizeof lf, &lf), (int)sizeof lf);
-        EXPECT_EQ(lf.lfHeight, c.height);
-        EXPECT_EQ(lf.lfWeight, c.weight);
-        EXPECT_EQ(lf.lfPitchAndFamily, c.family);
-        EXPECT_EQ(lf.lfCharSet, c.symbol ? SYMBOL_CHARSET : ANSI_CHARSET);
-        EXPECT_STREQ(lf.lfFaceName, c.face);
-        EXPECT_EQ(lf.lfItalic | lf.lfUnderline | lf.lfWidth | lf.lfEscapement, 0);
-        if (c.symbol) {
-            char face[32] = "";
-            GetTextFaceA(dc.get(), sizeof face, face);
-            EXPECT_STREQ(face, "Symbol") << "the Symbol font is installed (fonts-wine)";
-        }
-        RestoreGdiObject(dc.get(), previous);
-        EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_FONT), original);
-        EXPECT_EQ(GetObjectType(font), 0u) << "the selected font was deleted";
+  struct Case {
+    int32_t height, family, weight, symbol;
+    const char* face;
+  } cases[] = {
+      {18, FF_SWISS, 700, 0, ""},
+      {-14, FF_DECORATIVE, 400, 1, "Symbol"},
+  };
+  for (const Case& c : cases) {
+    MemoryDc dc(nullptr);
+    const HGDIOBJ original = GetCurrentObject(dc.get(), OBJ_FONT);
+    HGDIOBJ previous = SelectSimpleFont(dc.get(), c.height, c.family, c.weight, c.symbol);
+    EXPECT_EQ(previous, original);
+    HGDIOBJ font = GetCurrentObject(dc.get(), OBJ_FONT);
+    LOGFONTA lf;
+    ASSERT_EQ(GetObjectA(font, sizeof lf, &lf), (int)sizeof lf);
+    EXPECT_EQ(lf.lfHeight, c.height);
+    EXPECT_EQ(lf.lfWeight, c.weight);
+    EXPECT_EQ(lf.lfPitchAndFamily, c.family);
+    EXPECT_EQ(lf.lfCharSet, c.symbol ? SYMBOL_CHARSET : ANSI_CHARSET);
+    EXPECT_STREQ(lf.lfFaceName, c.face);
+    EXPECT_EQ(lf.lfItalic | lf.lfUnderline | lf.lfWidth | lf.lfEscapement, 0);
+    if (c.symbol) {
+      char face[32] = "";
+      GetTextFaceA(dc.get(), sizeof face, face);
+      EXPECT_STREQ(face, "Symbol") << "the Symbol font is installed (fonts-wine)";
     }
+    RestoreGdiObject(dc.get(), previous);
+    EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_FONT), original);
+    EXPECT_EQ(GetObjectType(font), 0u) << "the selected font was deleted";
+  }
 }
 
 TEST(GdiHelpers, StylePens) {
-    HPEN pen = CreateStylePen(PS_DASH, 5, RGB(1, 2, 3));
-    ASSERT_TRUE(pen);
-    EXTLOGPEN elp;
+  HPEN pen = CreateStylePen(PS_DASH, 5, RGB(1, 2, 3));
+  ASSERT_TRUE(pen);
+  EXTLOGPEN elp;
+  ASSERT_GT(GetObjectA(pen, sizeof elp, &elp), 0);
+  EXPECT_EQ(elp.elpPenStyle, (DWORD)(PS_DASH | PS_GEOMETRIC | PS_ENDCAP_SQUARE));
+  EXPECT_EQ(elp.elpWidth, 5u);
+  EXPECT_EQ(elp.elpColor, RGB(1, 2, 3));
+  EXPECT_EQ(elp.elpBrushStyle, (UINT)BS_SOLID);
+  DeleteObject(pen);
+  // A style no geometric pen takes: a cosmetic pen of width 1.
+  pen = CreateStylePen(PS_ALTERNATE, 4, RGB(9, 9, 9));
+  ASSERT_TRUE(pen);
+  LOGPEN lp;
+  if (GetObjectA(pen, sizeof lp, &lp) == (int)sizeof lp) {
+    EXPECT_EQ(lp.lopnWidth.x, 1);
+  } else {
     ASSERT_GT(GetObjectA(pen, sizeof elp, &elp), 0);
-    EXPECT_EQ(elp.elpPenStyle, (DWORD)(PS_DASH | PS_GEOMETRIC | PS_ENDCAP_SQUARE));
-    EXPECT_EQ(elp.elpWidth, 5u);
-    EXPECT_EQ(elp.elpColor, RGB(1, 2, 3));
-    EXPECT_EQ(elp.elpBrushStyle, (UINT)BS_SOLID);
-    DeleteObject(pen);
-    // A style no geometric pen takes: a cosmetic pen of width 1.
-    pen = CreateStylePen(PS_ALTERNATE, 4, RGB(9, 9, 9));
-    ASSERT_TRUE(pen);
-    LOGPEN lp;
-    if (GetObjectA(pen, sizeof lp, &lp) == (int)sizeof lp) {
-        EXPECT_EQ(lp.lopnWidth.x, 1);
-    } else {
-        ASSERT_GT(GetObjectA(pen, sizeof elp, &elp), 0);
-        EXPECT_EQ(elp.elpPenStyle & PS_TYPE_MASK, (DWORD)PS_COSMETIC);
-        EXPECT_EQ(elp.elpWidth, 1u);
-    }
-    DeleteObject(pen);
+    EXPECT_EQ(elp.elpPenStyle & PS_TYPE_MASK, (DWORD)PS_COSMETIC);
+    EXPECT_EQ(elp.elpWidth, 1u);
+  }
+  DeleteObject(pen);
 }
 
 TEST(GdiHelpers, OwnersReleaseTheirHandles) {
-    HPEN pen = CreatePen(PS_SOLID, 1, 0);
-    HDC raw;
+  HPEN pen = CreatePen(PS_SOLID, 1, 0);
+  HDC raw;
+  {
+    MemoryDc dc(nullptr);
+    raw = dc.get();
+    ScopedPen owned(pen);
+    const HGDIOBJ original = GetCurrentObject(dc.get(), OBJ_PEN);
     {
-        MemoryDc dc(nullptr);
-        raw = dc.get();
-        ScopedPen owned(pen);
-        const HGDIOBJ original = GetCurrentObject(dc.get(), OBJ_PEN);
-        {
-            SelectGuard sel(dc.get(), owned.get());
-            EXPECT_TRUE(sel);
-            EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_PEN), pen);
-        }
-        EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_PEN), original);
-        ScopedPen moved(std::move(owned));
-        EXPECT_EQ(owned.get(), nullptr);
-        EXPECT_EQ(moved.get(), pen);
+      SelectGuard sel(dc.get(), owned.get());
+      EXPECT_TRUE(sel);
+      EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_PEN), pen);
     }
-    EXPECT_EQ(GetObjectType(pen), 0u);
-    EXPECT_EQ(GetObjectType(raw), 0u);
+    EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_PEN), original);
+    ScopedPen moved(std::move(owned));
+    EXPECT_EQ(owned.get(), nullptr);
+    EXPECT_EQ(moved.get(), pen);
+  }
+  EXPECT_EQ(GetObjectType(pen), 0u);
+  EXPECT_EQ(GetObjectType(raw), 0u);
 }

@@ -131,9 +131,8 @@ TEST_F(BuiltCatalogues, EveryVariableTypeIsExplained) {
     for (int32_t type = 0; type < c.types; ++type) {
       char classText[512], typeText[512];
       const int32_t none[4] = {0, 0, 0, 0};
-      ASSERT_EQ(ExplainVariableType(c.typeClass, type, 0, none, 0, classText, sizeof classText, typeText,
-                                    sizeof typeText),
-                1)
+      ASSERT_EQ(
+          ExplainVariableType(c.typeClass, type, 0, none, 0, classText, sizeof classText, typeText, sizeof typeText), 1)
           << c.typeClass << " " << type;
       EXPECT_GT(std::string(typeText).size(), 20u) << c.typeClass << " " << type;
       if (c.typeClass <= 4) EXPECT_GT(std::string(classText).size(), 40u) << c.typeClass;
@@ -143,14 +142,14 @@ TEST_F(BuiltCatalogues, EveryVariableTypeIsExplained) {
     int32_t typeClass, type, subtype;
     const char* word;  // a word the explanation must hold
   };
-  const Sub subtypes[] = {{0, 2, 3, "late"}, {0, 6, 0, "young"},    {1, 11, 3, "Mira"}, {1, 9, 2, "Steep"},
+  const Sub subtypes[] = {{0, 2, 3, "late"},           {0, 6, 0, "young"},   {1, 11, 3, "Mira"}, {1, 9, 2, "Steep"},
                           {3, 2, 8, "superoutbursts"}, {4, 0, 2, "contact"}, {5, 0, 7, "pulsar"}};
   for (const Sub& s : subtypes) {
     char classText[512], typeText[512];
     const int32_t codes[4] = {s.subtype, 0, 0, 0};
-    ASSERT_EQ(ExplainVariableType(s.typeClass, s.type, 0, codes, 1, classText, sizeof classText, typeText,
-                                  sizeof typeText),
-              1);
+    ASSERT_EQ(
+        ExplainVariableType(s.typeClass, s.type, 0, codes, 1, classText, sizeof classText, typeText, sizeof typeText),
+        1);
     EXPECT_NE(std::string(typeText).find(s.word), std::string::npos) << typeText;
   }
   for (int e = 0; e < kVariableExplanationCount; ++e) EXPECT_NE(kVariableExplanations[e], nullptr) << e;

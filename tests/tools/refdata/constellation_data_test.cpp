@@ -48,13 +48,16 @@ TEST(ConstellationData, RectanglesFromATable) {
   kvtest::TempDir dir;
   ASSERT_TRUE(WriteConstellationRectsFile(dir.File("conrect.bin"), byId));
   ASSERT_EQ(SetReferenceFolders(dir.path().c_str(), dir.path().c_str(), dir.path().c_str()), 1);
-  struct Case { double ra, dec; int id; } cases[] = {
-      {10, 70, 84}, {200, 89.9, 84}, {350, 61, 84},  // UMi
-      {100, 30, 0},                                  // And
-      {200, 30, 75}, {200, -0.2, 75},                // Serpens, first part
-      {300, 30, 76},                                 // Serpens, second part
-      {300, -0.2, 57}, {100, -45, 57},               // Oct
-      {0, 30, 0},                                    // RA 0 belongs to And's rectangle
+  struct Case {
+    double ra, dec;
+    int id;
+  } cases[] = {
+      {10, 70, 84},    {200, 89.9, 84}, {350, 61, 84},  // UMi
+      {100, 30, 0},                                     // And
+      {200, 30, 75},   {200, -0.2, 75},                 // Serpens, first part
+      {300, 30, 76},                                    // Serpens, second part
+      {300, -0.2, 57}, {100, -45, 57},                  // Oct
+      {0, 30, 0},                                       // RA 0 belongs to And's rectangle
   };
   for (const Case& c : cases) EXPECT_EQ(FindAtDegrees(c.ra, c.dec, kB1875), c.id) << c.ra << " " << c.dec;
 }
@@ -82,9 +85,12 @@ TEST(ConstellationData, MoreThan25RectanglesIsRefused) {
 }
 
 TEST(ConstellationData, AbbreviationsAndSerpens) {
-  struct Case { const char* abbr; double ra; int id; } cases[] = {
-      {"AND", 0, 0}, {"umi", 0, 84}, {"SER", 15.5, 75}, {"SER", 18, 76}, {"SCp", 0, 75}, {"SCd", 0, 76},
-      {"SEX", 10, 77}, {"VUL", 20, 88}, {"XYZ", 0, -1}, {"Ser Caput", 0, -1}};
+  struct Case {
+    const char* abbr;
+    double ra;
+    int id;
+  } cases[] = {{"AND", 0, 0},  {"umi", 0, 84},  {"SER", 15.5, 75}, {"SER", 18, 76}, {"SCp", 0, 75},
+               {"SCd", 0, 76}, {"SEX", 10, 77}, {"VUL", 20, 88},   {"XYZ", 0, -1},  {"Ser Caput", 0, -1}};
   for (const Case& c : cases) EXPECT_EQ(ConstellationIdOfAbbreviation(c.abbr, c.ra), c.id) << c.abbr;
 }
 
@@ -100,8 +106,10 @@ TEST(ConstellationData, BoxesOfOutlines) {
   ASSERT_TRUE(WriteConstellationBoundsFile(dir.File("conbound.bin"), outlines));
   FILE* f = std::fopen(dir.File("conbound.bin").c_str(), "rb");
   ASSERT_NE(f, nullptr);
-  struct Case { int id; double raLow, raHigh, decLow, decHigh; } cases[] = {
-      {0, 350, 10, 10, 20}, {84, 0, 360, 80, 90}, {5, 100, 120, -30, -20}};
+  struct Case {
+    int id;
+    double raLow, raHigh, decLow, decHigh;
+  } cases[] = {{0, 350, 10, 10, 20}, {84, 0, 360, 80, 90}, {5, 100, 120, -30, -20}};
   for (const Case& c : cases) {
     double raLow, raHigh, decLow, decHigh;
     ASSERT_EQ(ReadConstellationBounds(f, c.id, &raLow, &raHigh, &decLow, &decHigh), c.id + 1);
@@ -113,9 +121,9 @@ TEST(ConstellationData, BoxesOfOutlines) {
   std::fclose(f);
   std::vector<uint8_t> bytes = kvtest::ReadBytes(dir.File("conbound.bin"));
   ASSERT_EQ(bytes.size(), 89u * 22 + (5 + 9 + 4) * 9u);
-  EXPECT_EQ(bytes[20], 5);                 // vertex count of id 0
-  EXPECT_EQ(bytes[89 * 22 + 8], 1);        // first vertex starts a line
-  EXPECT_EQ(bytes[89 * 22 + 9 + 8], 0);    // the next one draws to it
+  EXPECT_EQ(bytes[20], 5);               // vertex count of id 0
+  EXPECT_EQ(bytes[89 * 22 + 8], 1);      // first vertex starts a line
+  EXPECT_EQ(bytes[89 * 22 + 9 + 8], 0);  // the next one draws to it
 }
 
 // Runs the whole step on the fetched public sources.
@@ -145,8 +153,8 @@ TEST_F(ConstellationStep, AgreesWithAstropyOnRandomPositionsAndKnownObjects) {
   }
   EXPECT_GT(checked, 3000);
   // The two parts of Serpens.
-  EXPECT_EQ(FindAtDegrees(228.054979, 2.538501, kB1875), 75);   // M5
-  EXPECT_EQ(FindAtDegrees(272.922251, -13.853213, kB1875), 76); // M16
+  EXPECT_EQ(FindAtDegrees(228.054979, 2.538501, kB1875), 75);    // M5
+  EXPECT_EQ(FindAtDegrees(272.922251, -13.853213, kB1875), 76);  // M16
 }
 
 TEST_F(ConstellationStep, J2000PositionsArePrecessedToTheBoundaryFrame) {
@@ -158,8 +166,11 @@ TEST_F(ConstellationStep, J2000PositionsArePrecessedToTheBoundaryFrame) {
 }
 
 TEST_F(ConstellationStep, NamesBoundsAndFigures) {
-  struct Find { const char* text; int id; } finds[] = {
-      {"Andromeda", 0}, {"serpens cauda", 76}, {"Serpens", 75}, {"Vulpecula", 88}, {"Triangulum Australe", 81}, {"Triangulum", 80}};
+  struct Find {
+    const char* text;
+    int id;
+  } finds[] = {{"Andromeda", 0},  {"serpens cauda", 76},       {"Serpens", 75},
+               {"Vulpecula", 88}, {"Triangulum Australe", 81}, {"Triangulum", 80}};
   for (const Find& f : finds) EXPECT_EQ(FindConstellationByName(f.text), f.id) << f.text;
   FILE* names = OpenConstellationNames();
   FILE* bounds = OpenConstellationBounds();

@@ -155,9 +155,9 @@ TEST(DeepSkyBuild, DesignationTextsAndMorphology) {
     const char* type;
     int code, subClass;
   } cases[] = {
-      {"SA(s)b", 2, 2}, {"SAB(rs)bc", 2, 6}, {"SB(s)m", 3, 0}, {"SBa", 3, 1}, {"Scd", 2, 7}, {"S0", 10, 0},
-      {"SB0^+", 6, 0}, {"E2", 1, 0}, {"dE2", 12, 0}, {"dSph", 12, 0}, {"I", 11, 0}, {"dIrr", 9, 0},
-      {"", 0, 0}, {"?", 0, 0},
+      {"SA(s)b", 2, 2}, {"SAB(rs)bc", 2, 6}, {"SB(s)m", 3, 0}, {"SBa", 3, 1},  {"Scd", 2, 7},
+      {"S0", 10, 0},    {"SB0^+", 6, 0},     {"E2", 1, 0},     {"dE2", 12, 0}, {"dSph", 12, 0},
+      {"I", 11, 0},     {"dIrr", 9, 0},      {"", 0, 0},       {"?", 0, 0},
   };
   for (const Case& t : cases) {
     GalaxyMorphology(t.type, &a, &b);
@@ -436,7 +436,8 @@ TEST_F(DeepSkyStep, RecordCountsMatchTheSourceAndFixedSizesHold) {
   // Every galaxy in gal.bin is a source galaxy, none is a padding record.
   std::vector<uint8_t> gal = File("gal.bin");
   size_t withoutPosition = 0;
-  for (size_t at = 0; at + 53 <= gal.size(); at += 53) withoutPosition += LeI32(&gal[at + 22]) == 0 && LeI32(&gal[at + 26]) == 0;
+  for (size_t at = 0; at + 53 <= gal.size(); at += 53)
+    withoutPosition += LeI32(&gal[at + 22]) == 0 && LeI32(&gal[at + 26]) == 0;
   EXPECT_LT(withoutPosition, 3u);
   // nebother: sorted byte-wise, padding last.
   std::vector<uint8_t> other = File("nebother.bin");

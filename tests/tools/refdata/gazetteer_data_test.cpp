@@ -98,8 +98,12 @@ TEST(Gazetteer, ZoneRules) {
   struct Case {
     const char* rule;
     double hours;
-  } cases[] = {{"EST5EDT,M3.2.0,M11.1.0", -5},  {"<+0545>-5:45", 5.75}, {"IST-5:30", 5.5},
-               {"<-03>3", -3},                   {"NST3:30NDT,M3.2.0,M11.1.0", -3.5}, {"UTC0", 0},
+  } cases[] = {{"EST5EDT,M3.2.0,M11.1.0", -5},
+               {"<+0545>-5:45", 5.75},
+               {"IST-5:30", 5.5},
+               {"<-03>3", -3},
+               {"NST3:30NDT,M3.2.0,M11.1.0", -3.5},
+               {"UTC0", 0},
                {"<+1245>-12:45<+1345>,M9.5.0/2:45,M4.1.0/3:45", 12.75}};
   for (const Case& c : cases) {
     double h = 99;

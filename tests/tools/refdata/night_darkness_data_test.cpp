@@ -61,10 +61,10 @@ Walk WalkEverySlot(const ObserverSite& site, double noonJd) {
   Walk w;
   for (int i = 0; i < kSlots; ++i) {
     double sunAlt, sunSep, moonAlt, moonFraction, moonSep, unused, fraction, d;
-    ComputeSunMoonGeometry(&site, noonJd + i / (kSlots - 1.0), 0, kNoObject, &sunAlt, &sunSep, &moonAlt,
-                           &moonFraction, &moonSep, &unused, nullptr);
-    w.level.push_back(ComputeSkyDarkness(&site, sunAlt, sunSep, moonAlt, moonFraction, moonSep, -kPi / 2, &d,
-                                         &fraction) >> 8);
+    ComputeSunMoonGeometry(&site, noonJd + i / (kSlots - 1.0), 0, kNoObject, &sunAlt, &sunSep, &moonAlt, &moonFraction,
+                           &moonSep, &unused, nullptr);
+    w.level.push_back(
+        ComputeSkyDarkness(&site, sunAlt, sunSep, moonAlt, moonFraction, moonSep, -kPi / 2, &d, &fraction) >> 8);
     w.darkness.push_back(d);
   }
   return w;
@@ -80,8 +80,8 @@ TEST_F(NightDarknessData, SunAndMoonThroughALunationAgainstPyEphem) {
   double worstSun = 0, worstMoon = 0, worstFraction = 0;
   for (const LunationRow& r : kLunation) {
     double sunAlt, sunSep, moonAlt, moonFraction, moonSep, unused = 0;
-    ComputeSunMoonGeometry(&site, r.jdUT, 0, kNoObject, &sunAlt, &sunSep, &moonAlt, &moonFraction, &moonSep,
-                           &unused, nullptr);
+    ComputeSunMoonGeometry(&site, r.jdUT, 0, kNoObject, &sunAlt, &sunSep, &moonAlt, &moonFraction, &moonSep, &unused,
+                           nullptr);
     worstSun = std::fmax(worstSun, std::fabs(sunAlt - Refracted(r.sunAlt)));
     worstMoon = std::fmax(worstMoon, std::fabs(moonAlt - Refracted(r.moonAlt)));
     worstFraction = std::fmax(worstFraction, std::fabs(moonFraction - r.moonFraction));

@@ -93,13 +93,18 @@ int StartOn(const ObserverSite& site, ObjectTracker* k, const AstroTime& t, int 
             int32_t topocentric, double step = 0.1, double span = 1.0) {
   static const int32_t source[4] = {kSourceSolarSystem, kSourceSolarSystem, kSourceUserComet, kSourceSkyPosition};
   static const int32_t index[3] = {kBodyJupiter, kBodyMoon, 0};
-  const int ok = InitObjectTracker(&site, k, &t, step, span, source[kind], kind == 2 ? comet : kind < 2 ? index[kind] : 0,
+  const int ok = InitObjectTracker(&site, k, &t, step, span, source[kind],
+                                   kind == 2  ? comet
+                                   : kind < 2 ? index[kind]
+                                              : 0,
                                    0, 0, frame, topocentric, nullptr);
   if (ok && kind == 3) MakeBarnardsStar(k);
   return ok;
 }
 
-double Arcsec(double ra1, double dec1, double ra2, double dec2) { return AngularSeparation(ra1, dec1, ra2, dec2) / kArcsec; }
+double Arcsec(double ra1, double dec1, double ra2, double dec2) {
+  return AngularSeparation(ra1, dec1, ra2, dec2) / kArcsec;
+}
 
 // The search's score at the tracker's instant from the model, as a brute-force scan sees it.
 double ModelScore(ObjectTracker* k) {
@@ -174,15 +179,15 @@ TEST_F(ObjectTrackerData, SkyPositionPeaksAtItsTransit) {
   double best[2] = {};
   for (int withStrip = 0; withStrip < 2; ++withStrip) {
     ObjectTracker k;
-    ASSERT_EQ(InitObjectTracker(&site, &k, &start, 20 * kMinute, 7.0 / 24, kSourceSkyPosition, 0, kPlaceRa,
-                                kPlaceDec, kTrackApparentOfDate, 0, nullptr),
+    ASSERT_EQ(InitObjectTracker(&site, &k, &start, 20 * kMinute, 7.0 / 24, kSourceSkyPosition, 0, kPlaceRa, kPlaceDec,
+                                kTrackApparentOfDate, 0, nullptr),
               1);
     BodyEphemeris body;
     TrackedBodyValues v;
     double ra, dec, darkness, fraction, culmination;
     uint16_t packed;
-    ASSERT_EQ(FindBestObservingTime(&k, &body, &v, &best[withStrip], &ra, &dec, withStrip ? strip.data() : nullptr,
-                                    640, &darkness, &fraction, &culmination, &packed),
+    ASSERT_EQ(FindBestObservingTime(&k, &body, &v, &best[withStrip], &ra, &dec, withStrip ? strip.data() : nullptr, 640,
+                                    &darkness, &fraction, &culmination, &packed),
               1);
     EXPECT_NEAR((best[withStrip] - kPlaceTransitJd) / kMinute, 0, 1.0) << (withStrip ? "strip" : "model");
     EXPECT_EQ(packed >> 8, 255) << "a moonless sky";
@@ -205,8 +210,8 @@ TEST_F(ObjectTrackerData, BestTimesMatchAOneMinuteScan) {
   } cases[] = {
       {"sky position setting in the evening twilight", kSourceSkyPosition, 0, 4.0 * 15 * kDeg, 20 * kDeg,
        kDuskJd - 2.0 / 24, 6, 0},
-      {"faint galaxy meeting the rising Moon", kSourceSkyPosition, 0, 15.3 * 15 * kDeg, 30 * kDeg,
-       kDuskJd - 1.0 / 24, 12, kSourceGalaxy},
+      {"faint galaxy meeting the rising Moon", kSourceSkyPosition, 0, 15.3 * 15 * kDeg, 30 * kDeg, kDuskJd - 1.0 / 24,
+       12, kSourceGalaxy},
       {"Mars in the evening", kSourceSolarSystem, kBodyMars, 0, 0, kDuskJd - 3.0 / 24, 10, 0},
       {"Venus in the twilight", kSourceSolarSystem, kBodyVenus, 0, 0, kDuskJd - 3.0 / 24, 6, 0},
       {"comet Encke before dawn", kSourceUserComet, comet, 0, 0, 2448170.5 + 5.0 / 24, 12, 0},
@@ -229,9 +234,9 @@ TEST_F(ObjectTrackerData, BestTimesMatchAOneMinuteScan) {
     TrackedBodyValues v;
     double best = 0, ra, dec, darkness, fraction, culmination;
     uint16_t packed;
-    ASSERT_EQ(FindBestObservingTime(&k, &body, &v, &best, &ra, &dec, nullptr, 0, &darkness, &fraction, &culmination,
-                                    &packed),
-              1);
+    ASSERT_EQ(
+        FindBestObservingTime(&k, &body, &v, &best, &ra, &dec, nullptr, 0, &darkness, &fraction, &culmination, &packed),
+        1);
     CloseObjectTracker(&k);
 
     ASSERT_EQ(begin(&k, kMinute), 1);
@@ -281,8 +286,8 @@ TEST_F(ObjectTrackerData, SkyPositionOnSyntheticStrips) {
   for (const Case& c : cases) {
     ObjectTracker k;
     char name[kTrackerNameSize];
-    ASSERT_EQ(InitObjectTracker(&night.site, &k, &night.evening, 20 * kMinute, c.spanHours / 24, kSourceSkyPosition,
-                                0, ra, dec, kTrackApparentOfDate, 0, name),
+    ASSERT_EQ(InitObjectTracker(&night.site, &k, &night.evening, 20 * kMinute, c.spanHours / 24, kSourceSkyPosition, 0,
+                                ra, dec, kTrackApparentOfDate, 0, name),
               1);
     const double transit = TransitNear(&k, night.midnight.julianDay);
     SetTrackerJulianDay(&k, night.evening.julianDay);

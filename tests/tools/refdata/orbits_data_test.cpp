@@ -56,8 +56,8 @@ TEST_F(OrbitsData, AgreesWithPyEphem) {
   for (const Reference& c : kReference) {
     const Place p = Compute(c);
     const double sep = AngularSeparation(p.ra, p.dec, c.ra * kDeg, c.dec * kDeg) / kArcsec;
-    EXPECT_LT(sep, 1.0) << "JD " << c.jdTT << " e " << c.e << ": want RA " << c.ra << " Dec " << c.dec
-                        << ", got RA " << p.ra / kDeg << " Dec " << p.dec / kDeg;
+    EXPECT_LT(sep, 1.0) << "JD " << c.jdTT << " e " << c.e << ": want RA " << c.ra << " Dec " << c.dec << ", got RA "
+                        << p.ra / kDeg << " Dec " << p.dec / kDeg;
     EXPECT_NEAR(p.delta, c.delta, 2e-6 * c.delta) << c.jdTT << " e " << c.e;
     EXPECT_NEAR(p.r, c.r, 2e-6 * c.r) << c.jdTT << " e " << c.e;
     EXPECT_NEAR(p.elongation / kDeg, c.elongation, 1e-3) << c.jdTT << " e " << c.e;

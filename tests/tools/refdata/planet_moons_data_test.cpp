@@ -137,8 +137,7 @@ TEST_F(PlanetMoonsData, AgainstPyEphem2024) {
       if (d > worst[p][k]) worst[p][k] = d;
       // Front or back, away from the elongations (where a degree of orbital longitude can
       // change the side).
-      if (std::fabs(std::cos(s.angle[k])) > 0.1 && InFront(s.angle[k]) != (r.v[4 * k + 2] > 0))
-        ++wrongSide[p];
+      if (std::fabs(std::cos(s.angle[k])) > 0.1 && InFront(s.angle[k]) != (r.v[4 * k + 2] > 0)) ++wrongSide[p];
       // Jupiter's shadow: each moon PyEphem has eclipsed stands behind Jupiter seen from the
       // Sun and within its radius there (away from the edge, where flattening and penumbra
       // decide). The converse is not asked: PyEphem leaves the moons lit in the eclipses east

@@ -113,7 +113,8 @@ TEST_F(PlanetPositionsData, AgainstPyEphemFrom1900To2100) {
     const BodyEphemeris geo = Apparent(t, Geocentre(), r.type);
     const BodyEphemeris topo = Apparent(t, site, r.type);
     const int k = r.type;
-    worstGeo[k] = std::fmax(worstGeo[k], AngularSeparation(geo.apparentRa, geo.apparentDec, r.geoRa, r.geoDec) / kArcsec);
+    worstGeo[k] =
+        std::fmax(worstGeo[k], AngularSeparation(geo.apparentRa, geo.apparentDec, r.geoRa, r.geoDec) / kArcsec);
     worstTopo[k] =
         std::fmax(worstTopo[k], AngularSeparation(topo.apparentRa, topo.apparentDec, r.topoRa, r.topoDec) / kArcsec);
     // PyEphem's distance is the geometric one of the instant; ours is to the light-time

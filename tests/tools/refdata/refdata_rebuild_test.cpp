@@ -31,7 +31,8 @@ std::map<std::string, std::vector<uint8_t>> Build(const std::string& out) {
 }  // namespace
 
 TEST(RefdataRebuild, CatalogueStepsAreRepeatable) {
-  for (const char* source : {"/kstars-data", "/swe-basic-data", "/stellarium", "/stellarium-data", "/libtimezonemap-data", "/tzdata"})
+  for (const char* source :
+       {"/kstars-data", "/swe-basic-data", "/stellarium", "/stellarium-data", "/libtimezonemap-data", "/tzdata"})
     if (!std::filesystem::exists(std::string(KV_REFDATA_CACHE) + source))
       GTEST_SKIP() << "public sources not fetched (tools/refdata/fetch.sh " << KV_REFDATA_CACHE << ")";
   kvtest::TempDir a, b;

@@ -50,7 +50,10 @@ const char* const kTle[3][2] = {
      "2 25544  51.6498 109.4756 0003572  55.9686 274.8005 15.49815350868473"},
 };
 // The reference's cases: element set and site (latitude, east longitude in degrees).
-struct Case { int sat; double latitude, longitude; };
+struct Case {
+  int sat;
+  double latitude, longitude;
+};
 const Case kCases[] = {{0, 42, -71}, {0, 65, 25}, {1, 42, -71}, {2, 42, -71}, {2, -33, -70}};
 
 using SatelliteLongPasses = SeriesFolderTest;
@@ -130,8 +133,7 @@ TEST_F(SatelliteLongPasses, EveryStretchAboveTenDegreesIsAPassAsSkyfieldSeesIt) 
       }
       // The middle: the closest approach inside the pass, or where that lies outside, the
       // highest point (skyfield's culmination, or the higher end when it culminates outside).
-      const bool closest = p.range[1] <= fmin(p.range[0], p.range[2]) && p.time[1] > p.time[0] &&
-                           p.time[1] < p.time[2];
+      const bool closest = p.range[1] <= fmin(p.range[0], p.range[2]) && p.time[1] > p.time[0] && p.time[1] < p.time[2];
       if (!closest) {
         EXPECT_NEAR(p.altitude[1], r.culminationAltitude, 2e-4) << "case " << ci << ", rise " << r.rise;
       }

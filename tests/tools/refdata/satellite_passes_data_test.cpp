@@ -37,7 +37,10 @@ const char* const kTle[2][2] = {
      "2 28057  98.4283 247.6961 0000884  88.1964 271.9322 14.35478080140550"},
 };
 // The reference's cases: satellite and site (latitude, east longitude in degrees).
-struct Case { int sat; double latitude, longitude; };
+struct Case {
+  int sat;
+  double latitude, longitude;
+};
 const Case kCases[] = {{0, 42, -71}, {0, -33, -70}, {1, -33, -70}};
 
 using SatellitePasses = SeriesFolderTest;
@@ -229,8 +232,8 @@ TEST_F(SatellitePasses, SplitAndNextPassSearches) {
   EXPECT_EQ(FindSatellitePasses(&site, &start, 600.0, pair, 1, kNoLimit, &now, nullptr, nullptr), 0);
 
   // Over the same span with a magnitude limit the daylight pass is not visible.
-  EXPECT_EQ(FindNextSatellitePasses(&site, &start, 600.0, &rec, 1, 6.0, &now, &nowCount, &later, &laterCount,
-                                    nullptr, nullptr),
+  EXPECT_EQ(FindNextSatellitePasses(&site, &start, 600.0, &rec, 1, 6.0, &now, &nowCount, &later, &laterCount, nullptr,
+                                    nullptr),
             0);
   EXPECT_EQ(now, nullptr);
   EXPECT_EQ(later, nullptr);
@@ -253,7 +256,11 @@ TEST_F(SatellitePasses, TransitsAcrossATargetDisc) {
 
   const AstroTime start = At(site, r.rise);
   const double radius = 0.25 * kDeg;
-  struct TargetCase { double ra, dec, radius, minSeparation; int want; const char* what; } cases[] = {
+  struct TargetCase {
+    double ra, dec, radius, minSeparation;
+    int want;
+    const char* what;
+  } cases[] = {
       {ra, dec, radius, 0, 1, "centre on the track"},
       {offRa, offDec, radius, 0.5 * kDeg, 0, "disc smaller than the miss distance"},
       {offRa, offDec, 4 * radius, 0.5 * kDeg, 1, "disc larger than the miss distance"},
@@ -332,14 +339,14 @@ TEST_F(SatellitePasses, ProgressAndAbort) {
   SatellitePass *now = nullptr, *later = nullptr;
   int32_t nowCount = -1, laterCount = -1;
   gAbort = 1;
-  EXPECT_EQ(FindSatellitePassesSplit(&site, &start, 1440.0, sats, 40, kNoLimit, &now, &nowCount, &later,
-                                     &laterCount, &gAbort, nullptr),
+  EXPECT_EQ(FindSatellitePassesSplit(&site, &start, 1440.0, sats, 40, kNoLimit, &now, &nowCount, &later, &laterCount,
+                                     &gAbort, nullptr),
             0);
   EXPECT_EQ(now, nullptr);
   EXPECT_EQ(later, nullptr);
   EXPECT_EQ(nowCount + laterCount, 0);
-  EXPECT_EQ(FindNextSatellitePasses(&site, &start, 1440.0, sats, 40, kNoLimit, &now, &nowCount, &later,
-                                    &laterCount, &gAbort, nullptr),
+  EXPECT_EQ(FindNextSatellitePasses(&site, &start, 1440.0, sats, 40, kNoLimit, &now, &nowCount, &later, &laterCount,
+                                    &gAbort, nullptr),
             0);
   EXPECT_EQ(nowCount + laterCount, 0);
 }

@@ -40,8 +40,8 @@ TEST_F(SkyDarknessData, SunMoonGeometryAgainstPyEphem) {
   double worstSun = 0, worstMoon = 0, worstFraction = 0;
   for (const Reference& r : kReference) {
     double sunAlt, sunSep, moonAlt, moonFraction, moonSep, objectAlt, culmination;
-    ComputeSunMoonGeometry(&site, r.jdUT, r.ra, r.dec, &sunAlt, &sunSep, &moonAlt, &moonFraction, &moonSep,
-                           &objectAlt, &culmination);
+    ComputeSunMoonGeometry(&site, r.jdUT, r.ra, r.dec, &sunAlt, &sunSep, &moonAlt, &moonFraction, &moonSep, &objectAlt,
+                           &culmination);
     double sunErr = std::fmax(std::fabs(sunAlt - Refracted(r.sunAlt)), std::fabs(sunSep - r.sunSep));
     double moonErr = std::fmax(std::fabs(moonAlt - Refracted(r.moonAlt)), std::fabs(moonSep - r.moonSep));
     EXPECT_LT(sunErr, 5 * kArcsec) << r.jdUT;
@@ -57,8 +57,8 @@ TEST_F(SkyDarknessData, SunMoonGeometryAgainstPyEphem) {
 
     // With no object the separations are the zenith distances and the object is not written.
     double untouched = 123.0;
-    ComputeSunMoonGeometry(&site, r.jdUT, 0, kNoObject, &sunAlt, &sunSep, &moonAlt, &moonFraction, &moonSep,
-                           &untouched, nullptr);
+    ComputeSunMoonGeometry(&site, r.jdUT, 0, kNoObject, &sunAlt, &sunSep, &moonAlt, &moonFraction, &moonSep, &untouched,
+                           nullptr);
     EXPECT_DOUBLE_EQ(sunSep, kPi / 2 - sunAlt);
     EXPECT_DOUBLE_EQ(moonSep, kPi / 2 - moonAlt);
     EXPECT_EQ(untouched, 123.0);

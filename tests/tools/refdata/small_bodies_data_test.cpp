@@ -42,7 +42,7 @@ class SmallBodiesData : public SeriesFolderTest {
 TEST_F(SmallBodiesData, MinorPlanetsByNumberAndName) {
   EXPECT_EQ(FindMinorPlanetByName("Ceres"), 1);
   EXPECT_EQ(FindMinorPlanetByName("VESTA"), 4);
-  EXPECT_EQ(FindMinorPlanetByName("van Gent"), 1666);  // lower-case initial files under V
+  EXPECT_EQ(FindMinorPlanetByName("van Gent"), 1666);           // lower-case initial files under V
   EXPECT_EQ(FindMinorPlanetByName("Wilson-Harrington"), 4015);  // 17 characters, unterminated
   EXPECT_EQ(FindMinorPlanetByName("Nosuchname"), 0);
   FILE* names = OpenMinorPlanetNames();

@@ -37,8 +37,7 @@ double GeocentricAngle(const EclipticPosition& a, const EclipticPosition& e, con
   Rectangular(a, va), Rectangular(e, ve), Rectangular(b, vb), Rectangular(f, vf);
   for (int i = 0; i < 3; ++i) x[i] = va[i] - ve[i], y[i] = vb[i] - vf[i];
   double cx[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]};
-  return std::atan2(std::sqrt(cx[0] * cx[0] + cx[1] * cx[1] + cx[2] * cx[2]),
-                    x[0] * y[0] + x[1] * y[1] + x[2] * y[2]);
+  return std::atan2(std::sqrt(cx[0] * cx[0] + cx[1] * cx[1] + cx[2] * cx[2]), x[0] * y[0] + x[1] * y[1] + x[2] * y[2]);
 }
 
 using SolarSeriesData = SeriesFolderTest;

@@ -209,7 +209,10 @@ TEST_F(StarCatalogStep, VariableAndDoubleStars) {
   ASSERT_NE(vars, nullptr);
   VariableStarRecord v[4];
   // R Lyr, a Greek-letter variable with a superscript-free name, and a V-number one.
-  struct Case { const char* name; int32_t hip; } cases[] = {{"R Lyr", 92862}, {"delta Cep", 110991}, {"RR Lyr", 95497}};
+  struct Case {
+    const char* name;
+    int32_t hip;
+  } cases[] = {{"R Lyr", 92862}, {"delta Cep", 110991}, {"RR Lyr", 95497}};
   FILE* stars = OpenStarCatalog();
   FILE* hc = OpenHipIndex();
   for (const Case& c : cases) {
@@ -243,8 +246,8 @@ TEST_F(StarCatalogStep, VariableAndDoubleStars) {
   EXPECT_EQ(ccdm.sign, '+');
   EXPECT_EQ(ccdm.decPart, 5456);
   int32_t index = 0;
-  EXPECT_GE(FindDoubleStarByCcdm(&ccdm, &index, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 nullptr, nullptr, nullptr, 8),
+  EXPECT_GE(FindDoubleStarByCcdm(&ccdm, &index, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr, 8),
             0);
   EXPECT_EQ(index, (int32_t)s.doubleStar);
   FILE* struve = OpenStruveIndex();
@@ -259,10 +262,26 @@ TEST_F(StarCatalogStep, VariableAndDoubleStars) {
 TEST_F(StarCatalogStep, BuildingTwiceGivesTheSameFiles) {
   kvtest::TempDir again;
   ASSERT_TRUE(RunRefdataSteps(again.path(), {"stars", "startiers"}));
-  for (const char* name : {"../map/mag7/stars03.bin", "../map/mag10/db13/stars.bin", "../map/mag15/db00/stars00.bin",
-                           "../map/mag15/db16/stars07.bin","stars.bin", "hc.bin", "hd.bin", "sao.bin", "hrbs.bin", "bayer.bin", "flamstd.bin",
-                           "csn.bin", "csn_alp.bin", "vindex.bin", "vref.bin", "vnames.bin", "ccdm.bin", "ccdm_i.bin",
-                           "struve.bin", "STARS-CREDITS.txt"})
+  for (const char* name : {"../map/mag7/stars03.bin",
+                           "../map/mag10/db13/stars.bin",
+                           "../map/mag15/db00/stars00.bin",
+                           "../map/mag15/db16/stars07.bin",
+                           "stars.bin",
+                           "hc.bin",
+                           "hd.bin",
+                           "sao.bin",
+                           "hrbs.bin",
+                           "bayer.bin",
+                           "flamstd.bin",
+                           "csn.bin",
+                           "csn_alp.bin",
+                           "vindex.bin",
+                           "vref.bin",
+                           "vnames.bin",
+                           "ccdm.bin",
+                           "ccdm_i.bin",
+                           "struve.bin",
+                           "STARS-CREDITS.txt"})
     EXPECT_TRUE(kvtest::ReadBytes(ref_ + "/" + name) == kvtest::ReadBytes(again.path() + "/ref/" + name)) << name;
 }
 
@@ -414,10 +433,10 @@ TEST_F(StarCatalogStep, ChartScanOfThePleiadesFindsItsBrightMembersAtTheirPlaces
     int decD, decM;
     double decS;
   } members[] = {
-      {"Alcyone", 17702, 3, 47, 29.08, 24, 6, 18.5},  {"Atlas", 17847, 3, 49, 9.74, 24, 3, 12.3},
-      {"Electra", 17499, 3, 44, 52.54, 24, 6, 48.0},  {"Maia", 17573, 3, 45, 49.61, 24, 22, 3.9},
-      {"Merope", 17608, 3, 46, 19.57, 23, 56, 54.1},  {"Taygeta", 17531, 3, 45, 12.50, 24, 28, 2.2},
-      {"Pleione", 17851, 3, 49, 11.22, 24, 8, 12.2},  {"Celaeno", 17489, 3, 44, 48.22, 24, 17, 22.1},
+      {"Alcyone", 17702, 3, 47, 29.08, 24, 6, 18.5},   {"Atlas", 17847, 3, 49, 9.74, 24, 3, 12.3},
+      {"Electra", 17499, 3, 44, 52.54, 24, 6, 48.0},   {"Maia", 17573, 3, 45, 49.61, 24, 22, 3.9},
+      {"Merope", 17608, 3, 46, 19.57, 23, 56, 54.1},   {"Taygeta", 17531, 3, 45, 12.50, 24, 28, 2.2},
+      {"Pleione", 17851, 3, 49, 11.22, 24, 8, 12.2},   {"Celaeno", 17489, 3, 44, 48.22, 24, 17, 22.1},
       {"Asterope", 17579, 3, 45, 54.48, 24, 33, 16.2},
   };
   FILE* hc = OpenHipIndex();

@@ -72,11 +72,11 @@ TEST(SurfaceFeatures, ConvertsSourceRows) {
   SurfaceFeatureRecord r;
   ASSERT_EQ(MakeSurfaceFeature(rows[0], &r), 1);
   EXPECT_STREQ(r.name, "G\374imar");  // Windows-1252
-  EXPECT_EQ((int)r.longitude, 0);          // 0 E stays 0
-  EXPECT_EQ((int)r.latitude, -34);         // planetographic -3.44
+  EXPECT_EQ((int)r.longitude, 0);     // 0 E stays 0
+  EXPECT_EQ((int)r.latitude, -34);    // planetographic -3.44
   ASSERT_EQ(MakeSurfaceFeature(rows[1], &r), 1);
   EXPECT_STREQ(r.name, "Milankovic");  // no c-caron in the code page: the plain letter
-  EXPECT_EQ((int)r.longitude, 0);           // 0.04 W rounds to 0, never to 3600
+  EXPECT_EQ((int)r.longitude, 0);      // 0.04 W rounds to 0, never to 3600
   EXPECT_EQ((int)r.latitude, 100);
   EXPECT_EQ(MakeSurfaceFeature(rows[2], &r), 0);
   EXPECT_EQ(ParseNomenclature("Mars\t1\tno name\n", &rows), 0);

@@ -55,8 +55,8 @@ std::vector<Minimum> Track(const ObserverSite& site, double start, double span, 
   TwoBodyTracker k;
   const AstroTime t0 = At(site, start);
   std::vector<Minimum> out;
-  EXPECT_EQ(InitTwoBodyTracker(&k, &site, &t0, span, kSecond, 0, s1, id1, s2, id2, frame, kMetricSeparation,
-                               kRegulusRa, kRegulusDec, abort),
+  EXPECT_EQ(InitTwoBodyTracker(&k, &site, &t0, span, kSecond, 0, s1, id1, s2, id2, frame, kMetricSeparation, kRegulusRa,
+                               kRegulusDec, abort),
             1);
   double jd, metric, values[2];
   int r;
@@ -73,15 +73,17 @@ using TwoBodyData = SeriesFolderTest;
 
 TEST_F(TwoBodyData, SeparationMinimaAgainstPyEphem) {
   const ObserverSite site = Site();
-  struct Pair { int32_t s1, id1, s2, id2; } pairs[] = {
+  struct Pair {
+    int32_t s1, id1, s2, id2;
+  } pairs[] = {
       {kSourceSolarSystem, kBodyVenus, kSourceSolarSystem, kBodyJupiter},
       {kSourceSolarSystem, kBodyMars, kSourceSolarSystem, kBodySaturn},
       {kSourceSolarSystem, kBodyVenus, kSourceSolarSystem, kBodySaturn},
       {kSourceSolarSystem, kBodyVenus, kSourceNone, 0},
   };
   for (int p = 0; p < 4; ++p) {
-    std::vector<Minimum> found = Track(site, kStart, kEnd - kStart, pairs[p].s1, pairs[p].id1, pairs[p].s2,
-                                       pairs[p].id2, kTrackMeanJ2000);
+    std::vector<Minimum> found =
+        Track(site, kStart, kEnd - kStart, pairs[p].s1, pairs[p].id1, pairs[p].s2, pairs[p].id2, kTrackMeanJ2000);
     std::vector<Minimum> inner;
     for (const Minimum& m : found) {
       if (m.jd > kStart + 2 && m.jd < kEnd - 2) inner.push_back(m);

@@ -87,8 +87,8 @@ TEST_F(UserOrbitsData, MinorPlanetAgreesWithPyEphemAndPicksTheNearestEpoch) {
   EXPECT_EQ(epoch, Centuries(kReference[2].epochJD));
   // A stale hint fails rather than answering for another record.
   int32_t stale = 2;
-  EXPECT_EQ(UserMinorPlanetPosition(f, &middle, highest + 1, nullptr, &ra, &dec, &r, &delta, &elongation,
-                                    &magnitude, &epoch, &work, &stale),
+  EXPECT_EQ(UserMinorPlanetPosition(f, &middle, highest + 1, nullptr, &ra, &dec, &r, &delta, &elongation, &magnitude,
+                                    &epoch, &work, &stale),
             0);
   fclose(f);
 
@@ -103,8 +103,8 @@ TEST_F(UserOrbitsData, MinorPlanetAgreesWithPyEphemAndPicksTheNearestEpoch) {
   EXPECT_LT(AngularSeparation(sra, sdec, kReference[1].ra * kDeg, kReference[1].dec * kDeg) / kArcsec, 1.0);
   EXPECT_EQ(NextUserMinorPlanetMatch(scan, &sra, &sdec, &sdelta, &smag, nullptr), 0);
   FreeMinorPlanetScan(scan);
-  scan = CreateMinorPlanetScan(nullptr, &t, kUserMinorPlanetPath, 0, 0, 0, -99, 5, 0, 0, 0, 0, 0, 0, 0, 0x0002,
-                               nullptr);
+  scan =
+      CreateMinorPlanetScan(nullptr, &t, kUserMinorPlanetPath, 0, 0, 0, -99, 5, 0, 0, 0, 0, 0, 0, 0, 0x0002, nullptr);
   ASSERT_NE(scan, nullptr);
   EXPECT_EQ(NextUserMinorPlanetMatch(scan, &sra, &sdec, &sdelta, &smag, nullptr), 0);
   FreeMinorPlanetScan(scan);

@@ -10,22 +10,22 @@
 #include "shell/shell_seams.h"
 
 static int NoteBox(HWND, const char* text, const char* caption, UINT) {
-    if (FILE* f = std::fopen("box.txt", "wb")) {
-        std::fprintf(f, "%s|%s", caption, text);
-        std::fclose(f);
-    }
-    return IDOK;
+  if (FILE* f = std::fopen("box.txt", "wb")) {
+    std::fprintf(f, "%s|%s", caption, text);
+    std::fclose(f);
+  }
+  return IDOK;
 }
 
 int main(int argc, char** argv) {
-    InstallExceptionHandlers();
-    shellSeams.messageBox = NoteBox;
-    if (argc > 1 && std::strcmp(argv[1], "resume") == 0) {
-        RaiseException(kResumableException, 0, 0, nullptr);
-        std::puts("resumed");
-        return 0;
-    }
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
-    return 2;
+  InstallExceptionHandlers();
+  shellSeams.messageBox = NoteBox;
+  if (argc > 1 && std::strcmp(argv[1], "resume") == 0) {
+    RaiseException(kResumableException, 0, 0, nullptr);
+    std::puts("resumed");
+    return 0;
+  }
+  volatile int* nowhere = nullptr;
+  *nowhere = 1;
+  return 2;
 }

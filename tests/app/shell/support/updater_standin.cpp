@@ -3,15 +3,14 @@
 #include <cstdio>
 
 int main() {
-    if (FILE* log = std::fopen("updater_runs.log", "ab")) {
-        std::fputs("run\n", log);
-        std::fclose(log);
-    }
-    int code = 0;
-    if (FILE* f = std::fopen("updater_exit.txt", "rb")) {
-        if (std::fscanf(f, "%d", &code) != 1)
-            code = 0;
-        std::fclose(f);
-    }
-    return code;
+  if (FILE* log = std::fopen("updater_runs.log", "ab")) {
+    std::fputs("run\n", log);
+    std::fclose(log);
+  }
+  int code = 0;
+  if (FILE* f = std::fopen("updater_exit.txt", "rb")) {
+    if (std::fscanf(f, "%d", &code) != 1) code = 0;
+    std::fclose(f);
+  }
+  return code;
 }
