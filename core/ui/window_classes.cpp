@@ -40,23 +40,23 @@ LRESULT CALLBACK StandInControlProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-ATOM RegisterStandIn(HINSTANCE instance, const ControlClassSpec& spec) {
-  return RegisterControlClass(instance, spec, StandInControlProc);
+ATOM RegisterStandIn(HINSTANCE instance, const ControlClassInfo& setup) {
+  return RegisterControlClass(instance, setup, StandInControlProc);
 }
 
 }  // namespace
 
-ATOM RegisterControlClass(HINSTANCE instance, const ControlClassSpec& spec, WNDPROC proc) {
+ATOM RegisterControlClass(HINSTANCE instance, const ControlClassInfo& setup, WNDPROC proc) {
   WNDCLASSEXA wc = {};
   wc.cbSize = sizeof wc;
-  wc.style = spec.style;
+  wc.style = setup.style;
   wc.lpfnWndProc = proc ? proc : DefWindowProcA;
-  wc.cbWndExtra = spec.extraBytes;
+  wc.cbWndExtra = setup.extraBytes;
   wc.hInstance = instance;
-  if (spec.cursor) wc.hCursor = LoadCursorA(instance, spec.cursor);
-  if (!wc.hCursor && spec.systemCursor) wc.hCursor = LoadCursorA(nullptr, spec.systemCursor);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(spec.backgroundColour + 1));
-  wc.lpszClassName = spec.name;
+  if (setup.cursor) wc.hCursor = LoadCursorA(instance, setup.cursor);
+  if (!wc.hCursor && setup.systemCursor) wc.hCursor = LoadCursorA(nullptr, setup.systemCursor);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(setup.backgroundColour + 1));
+  wc.lpszClassName = setup.name;
   return RegisterClassExA(&wc);
 }
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <windows.h>
 
-struct ControlClassSpec {
+struct ControlClassInfo {
   const char* name;
   UINT style;
   int extraBytes;
@@ -15,7 +15,7 @@ struct ControlClassSpec {
 };
 
 // Registers one class with `proc` (DefWindowProcA when null). Returns the class atom, 0 on failure.
-ATOM RegisterControlClass(HINSTANCE instance, const ControlClassSpec& spec, WNDPROC proc);
+ATOM RegisterControlClass(HINSTANCE instance, const ControlClassInfo& setup, WNDPROC proc);
 
 ATOM RegisterHyperTextClass(HINSTANCE instance);
 ATOM RegisterTouchClass(HINSTANCE instance);

@@ -25,9 +25,9 @@ struct ChartCentre {
   double a, b, c, d;
 };
 #pragma pack(pop)
-static_assert(sizeof(ChartCentre) == 33, "centre specification");
+static_assert(sizeof(ChartCentre) == 33, "chart centre record");
 
-// The centre specification of a chart type.
+// The centre of a chart type, as the chart type stores it.
 ChartCentre ChartTypeCentre(const ChartType* type);
 
 // Builds the scene of panel `panel` (0..2). starSizeMultiplier 0 and 1 both mean 1; target is

@@ -14,7 +14,7 @@ namespace {
 using kvtest::RecordWriter;
 using kvtest::TempDir;
 
-struct BmpSpec {
+struct BmpLayout {
   int32_t width = 2, height = 2;
   uint16_t bitCount = 24;
   uint32_t compression = BI_RGB;
@@ -31,7 +31,7 @@ struct BmpSpec {
 // Entry i of a written colour table: blue i, green 255 - i, red (3i) & 255.
 RGBQUAD TableEntry(int i) { return {(BYTE)i, (BYTE)(255 - i), (BYTE)(3 * i), 0}; }
 
-std::string WriteBmp(const TempDir& dir, const std::string& name, const BmpSpec& b) {
+std::string WriteBmp(const TempDir& dir, const std::string& name, const BmpLayout& b) {
   const uint32_t offset = 14 + 40 + (uint32_t)b.masks.size() + 4 * b.tableEntries + b.extraOffset;
   RecordWriter w;
   w.U8(b.type[0]).U8(b.type[1]).U32(offset + (uint32_t)b.pixels.size()).U32(0).U32(offset);
@@ -47,15 +47,15 @@ std::string WriteBmp(const TempDir& dir, const std::string& name, const BmpSpec&
 }
 
 // 2 x 2, 24-bit, bottom-up: bottom row red, green; top row blue, white.
-BmpSpec Rgb24() {
-  BmpSpec b;
+BmpLayout Rgb24() {
+  BmpLayout b;
   b.pixels = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
   return b;
 }
 
 // 2 x 2, 8-bit, colours-used 0 with a full 256-entry table.
-BmpSpec Paletted8() {
-  BmpSpec b;
+BmpLayout Paletted8() {
+  BmpLayout b;
   b.bitCount = 8;
   b.tableEntries = 256;
   b.pixels = {7, 200, 0, 0, 255, 1, 0, 0};
@@ -111,7 +111,7 @@ TEST(Bitmaps, LoadsTheKindsItSupports) {
     EXPECT_EQ(canvas.At(1, 1), RGB(q.rgbRed, q.rgbGreen, q.rgbBlue));
   }
   {  // 300 colours: the header block grows to hold them.
-    BmpSpec b;
+    BmpLayout b;
     b.coloursUsed = 300;
     b.tableEntries = 300;
     b.pixels = Rgb24().pixels;
@@ -122,7 +122,7 @@ TEST(Bitmaps, LoadsTheKindsItSupports) {
     EXPECT_EQ(PaletteSize(l.info.palette), 300);
   }
   {  // Colours-used is believed only as far as the room before the pixels: 2 entries here.
-    BmpSpec b;
+    BmpLayout b;
     b.bitCount = 1;
     b.coloursUsed = 1000000;
     b.tableEntries = 2;
@@ -134,14 +134,14 @@ TEST(Bitmaps, LoadsTheKindsItSupports) {
     EXPECT_LT(GlobalSize(l.info.header), 2000u);
   }
   {  // A wrong image size is not believed: the rows' own size is read.
-    BmpSpec b = Rgb24();
+    BmpLayout b = Rgb24();
     b.imageSize = 0x7FFFFFF0;
     Loaded l;
     l.bitmap = LoadBmpFile(canvas.dc(), WriteBmp(dir, "size.bmp", b).c_str(), &l.info);
     ASSERT_TRUE(l.bitmap);
   }
   {  // 16-bit 5-6-5 bit fields with their masks.
-    BmpSpec b;
+    BmpLayout b;
     b.bitCount = 16;
     b.compression = BI_BITFIELDS;
     b.masks = {0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0};
@@ -161,12 +161,12 @@ TEST(Bitmaps, RefusesMalformedFiles) {
   DibCanvas canvas(4, 4);
   struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpLayout setup;
     int truncateTo;
   } cases[] = {
       {"type",
        [] {
-         BmpSpec b = Rgb24();
+         BmpLayout b = Rgb24();
          b.type = "BX";
          return b;
        }(),
@@ -175,21 +175,21 @@ TEST(Bitmaps, RefusesMalformedFiles) {
       {"short info header", Rgb24(), 30},
       {"core header",
        [] {
-         BmpSpec b = Rgb24();
+         BmpLayout b = Rgb24();
          b.headerSize = 12;
          return b;
        }(),
        -1},
       {"bit count 2",
        [] {
-         BmpSpec b = Rgb24();
+         BmpLayout b = Rgb24();
          b.bitCount = 2;
          return b;
        }(),
        -1},
       {"run length",
        [] {
-         BmpSpec b = Rgb24();
+         BmpLayout b = Rgb24();
          b.bitCount = 8;
          b.compression = BI_RLE8;
          b.tableEntries = 256;
@@ -198,28 +198,28 @@ TEST(Bitmaps, RefusesMalformedFiles) {
        -1},
       {"bit fields at 24 bits",
        [] {
-         BmpSpec b = Rgb24();
+         BmpLayout b = Rgb24();
          b.compression = BI_BITFIELDS;
          return b;
        }(),
        -1},
       {"width 0",
        [] {
-         BmpSpec b = Rgb24();
+         BmpLayout b = Rgb24();
          b.width = 0;
          return b;
        }(),
        -1},
       {"height 0",
        [] {
-         BmpSpec b = Rgb24();
+         BmpLayout b = Rgb24();
          b.height = 0;
          return b;
        }(),
        -1},
       {"huge width",
        [] {
-         BmpSpec b = Rgb24();
+         BmpLayout b = Rgb24();
          b.width = 0x40000000;
          return b;
        }(),
@@ -228,7 +228,7 @@ TEST(Bitmaps, RefusesMalformedFiles) {
       {"short colour table", Paletted8(), 54 + 100},
   };
   for (const Case& c : cases) {
-    std::string path = WriteBmp(dir, "bad.bmp", c.spec);
+    std::string path = WriteBmp(dir, "bad.bmp", c.setup);
     if (c.truncateTo >= 0) {
       std::vector<uint8_t> bytes = kvtest::ReadBytes(path);
       bytes.resize(c.truncateTo);

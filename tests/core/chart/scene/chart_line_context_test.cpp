@@ -29,10 +29,10 @@ TEST(ChartLineContext, ChartShowingTheNorthPoleSpansAllRightAscensions) {
 TEST(ChartLineContext, ChartAcrossZeroHoursWraps) {
   const ObserverSite site = TestSite();
   const AstroTime t = TestTime(site);
-  PanelSpec spec;
-  spec.fieldDeg = 10.0;
+  PanelSetup setup;
+  setup.fieldDeg = 10.0;
   Built b;
-  Build(&b, MakeChartType(spec, kCentreOnTarget, 0.02, 10 * kDeg).get(), site, t);
+  Build(&b, MakeChartType(setup, kCentreOnTarget, 0.02, 10 * kDeg).get(), site, t);
   ASSERT_EQ(b.result, 1);
   const SkyBox& box = b.lines.boxes[kBoxJ2000];
   // The box runs from below 0 to above it, not round the other way.
@@ -49,10 +49,10 @@ TEST(ChartLineContext, EverySystemConvertsToTheChartFrameAndBack) {
   const ObserverSite site = TestSite();
   const AstroTime t = TestTime(site);
   for (uint8_t frame = 1; frame <= 4; ++frame) {
-    PanelSpec spec;
-    spec.frame = frame;
+    PanelSetup setup;
+    setup.frame = frame;
     Built b;
-    Build(&b, MakeChartType(spec, kCentreOnHorizon, 0.5, 40 * kDeg).get(), site, t);
+    Build(&b, MakeChartType(setup, kCentreOnHorizon, 0.5, 40 * kDeg).get(), site, t);
     ASSERT_EQ(b.result, 1);
     for (int32_t k = 0; k < kSkyBoxSystems; ++k) {
       SCOPED_TRACE(testing::Message() << "frame " << (int)frame << " system " << k);

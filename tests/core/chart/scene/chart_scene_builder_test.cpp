@@ -41,7 +41,7 @@ TEST(ChartSceneBuilder, NakedEyePanelKeepsALowTargetAboveTheHorizon) {
     Built probe;
     Build(&probe, MakeChartType({}, kCentreOnHorizon, 1.0, c.altitudeDeg * kDeg).get(), site, t);
     ASSERT_EQ(probe.result, 1);
-    PanelSpec naked;
+    PanelSetup naked;
     naked.kind = kPanelNakedEye;
     naked.frame = kFrameHorizon;
     naked.fieldDeg = 60.0;
@@ -57,7 +57,7 @@ TEST(ChartSceneBuilder, NakedEyePanelKeepsALowTargetAboveTheHorizon) {
 
 TEST(ChartSceneBuilder, OverheadPanelSitsAnArcsecondFromTheZenithWhateverTheTarget) {
   const ObserverSite site = TestSite();
-  PanelSpec overhead;
+  PanelSetup overhead;
   overhead.kind = kPanelOverheadSky;
   overhead.frame = kFrameHorizon;
   overhead.fieldDeg = 180.0;
@@ -109,10 +109,10 @@ TEST(ChartSceneBuilder, InvalidCentreModesGiveNoScene) {
 TEST(ChartSceneBuilder, PanelSwitchesBecomeTheSceneSettings) {
   const ObserverSite site = TestSite();
   const AstroTime t = TestTime(site);
-  PanelSpec spec;
-  spec.eastWest = 0;
-  spec.northSouth = 1;
-  auto type = MakeChartType(spec, kCentreOnTarget, 1.0, 0.4);
+  PanelSetup setup;
+  setup.eastWest = 0;
+  setup.northSouth = 1;
+  auto type = MakeChartType(setup, kCentreOnTarget, 1.0, 0.4);
   type->panels[0].labelSwitches = kLabelComponentLetters | 1;
   type->panels[0].comparisonColour2 = 1.25;
   type->panels[0].starSizePercent = 150;
@@ -165,9 +165,9 @@ class ChartSceneOnData : public BuiltData {};
 TEST_F(ChartSceneOnData, StarsOnlyWithTheStarScanFlag) {
   const ObserverSite site = TestSite();
   const AstroTime t = TestTime(site);
-  PanelSpec spec;
-  spec.fieldDeg = 2.0;
-  const auto type = MakeChartType(spec, kCentreOnTarget, 56.75 * kDeg, 24.12 * kDeg);
+  PanelSetup setup;
+  setup.fieldDeg = 2.0;
+  const auto type = MakeChartType(setup, kCentreOnTarget, 56.75 * kDeg, 24.12 * kDeg);
   for (const int32_t flag : {0, 1}) {
     SCOPED_TRACE(flag);
     Built b;

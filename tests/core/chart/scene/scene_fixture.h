@@ -19,7 +19,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 constexpr double kArcsec = kPi / 648000.0;
 
-struct PanelSpec {
+struct PanelSetup {
   uint8_t kind = kPanelAtlas;
   uint8_t projection = 3;  // stereographic
   uint8_t frame = kFrameJ2000;
@@ -28,7 +28,7 @@ struct PanelSpec {
   uint8_t northSouth = 1;  // north up
 };
 
-inline std::unique_ptr<ChartType> MakeChartType(const PanelSpec& spec, uint8_t mode = kCentreOnTarget, double a = 0.0,
+inline std::unique_ptr<ChartType> MakeChartType(const PanelSetup& setup, uint8_t mode = kCentreOnTarget, double a = 0.0,
                                                 double b = 0.0) {
   std::unique_ptr<ChartType> type(new ChartType);
   std::memset(type.get(), 0, sizeof(ChartType));
@@ -37,14 +37,14 @@ inline std::unique_ptr<ChartType> MakeChartType(const PanelSpec& spec, uint8_t m
   type->centreA = a;
   type->centreB = b;
   ChartPanel* p = &type->panels[0];
-  p->kind = spec.kind;
-  p->projection = spec.projection;
+  p->kind = setup.kind;
+  p->projection = setup.projection;
   p->centred = 1;
-  p->frame = spec.frame;
-  p->eastWest = spec.eastWest;
-  p->northSouth = spec.northSouth;
+  p->frame = setup.frame;
+  p->eastWest = setup.eastWest;
+  p->northSouth = setup.northSouth;
   p->limitingMagnitude = 7.0;
-  p->field = spec.fieldDeg * kDeg;
+  p->field = setup.fieldDeg * kDeg;
   p->starSizePercent = 100;
   p->minimumStarSize = 2;
   return type;

@@ -22,13 +22,13 @@ TEST(SceneTransforms, CatalogPositionsRoundTripInEveryFrameAndMirrorSetting) {
       for (const uint8_t northSouth : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "frame " << (int)frame << " x kept " << (int)eastWest << " y reflected "
                                         << (int)northSouth);
-        PanelSpec spec;
-        spec.frame = frame;
-        spec.eastWest = eastWest;
-        spec.northSouth = northSouth;
+        PanelSetup setup;
+        setup.frame = frame;
+        setup.eastWest = eastWest;
+        setup.northSouth = northSouth;
         // Centred high in the sky so that the horizon frame keeps the whole field.
-        auto type = frame == kFrameHorizon ? MakeChartType(spec, kCentreOnHorizon, 0.7, 55 * kDeg)
-                                           : MakeChartType(spec, kCentreOnTarget, 2.5, 0.6);
+        auto type = frame == kFrameHorizon ? MakeChartType(setup, kCentreOnHorizon, 0.7, 55 * kDeg)
+                                           : MakeChartType(setup, kCentreOnTarget, 2.5, 0.6);
         Built b;
         Build(&b, type.get(), site, t, 0, 0.0);
         ASSERT_EQ(b.result, 1);
@@ -58,7 +58,7 @@ TEST(SceneTransforms, CatalogPositionsRoundTripInEveryFrameAndMirrorSetting) {
 TEST(SceneTransforms, MirrorFlagsHandTheProjectionTheReflectedPixel) {
   const ObserverSite site = TestSite();
   const AstroTime t = TestTime(site);
-  PanelSpec kept, mirrored;
+  PanelSetup kept, mirrored;
   kept.eastWest = 1;
   kept.northSouth = 0;
   mirrored.eastWest = 0;
@@ -79,11 +79,11 @@ TEST(SceneTransforms, PlaceBelowTheHorizonIsRefusedAsACatalogueStarButProjectedA
   const ObserverSite site = TestSite(0.0);  // sea level: no horizon dip
   ASSERT_EQ(site.horizonDip, 0.0);
   const AstroTime t = TestTime(site);
-  PanelSpec spec;
-  spec.frame = kFrameHorizon;
-  spec.fieldDeg = 30.0;
+  PanelSetup setup;
+  setup.frame = kFrameHorizon;
+  setup.fieldDeg = 30.0;
   Built b;
-  Build(&b, MakeChartType(spec, kCentreOnHorizon, 1.0, 5 * kDeg).get(), site, t);
+  Build(&b, MakeChartType(setup, kCentreOnHorizon, 1.0, 5 * kDeg).get(), site, t);
   ASSERT_EQ(b.result, 1);
   const ChartScene* s = b.scene.get();
   // Azimuth 1 rad, altitude -1 degree: its J2000 place, and its apparent place of date.
@@ -109,11 +109,11 @@ TEST(SceneTransforms, PlaceBelowTheHorizonIsRefusedAsACatalogueStarButProjectedA
 TEST(SceneTransforms, PixelOutsideTheOrthographicDiscHasNoPosition) {
   const ObserverSite site = TestSite();
   const AstroTime t = TestTime(site);
-  PanelSpec spec;
-  spec.projection = 2;
-  spec.fieldDeg = 179.0;
+  PanelSetup setup;
+  setup.projection = 2;
+  setup.fieldDeg = 179.0;
   Built b;
-  Build(&b, MakeChartType(spec, kCentreOnTarget, 1.0, 0.2).get(), site, t, 0, 0.0, {0, 0, 900, 300});
+  Build(&b, MakeChartType(setup, kCentreOnTarget, 1.0, 0.2).get(), site, t, 0, 0.0, {0, 0, 900, 300});
   ASSERT_EQ(b.result, 1);
   double ra = -5, dec = -5;
   EXPECT_EQ(ScenePixelToCatalog(b.scene.get(), 0, 0, &ra, &dec), 0);
