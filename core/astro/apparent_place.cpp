@@ -6,6 +6,8 @@
 // poles, but break down near them (the RA term grows as 1/cos Dec) and do not invert exactly;
 // the vector forms hold everywhere and make apparent -> mean return the start point.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "astro/numeric.h"
 #include "astro/precession.h"
@@ -102,13 +104,15 @@ void ApplyAberration(const AstroTime* t, double* ra, double* dec, int32_t mode, 
 void InitApparentPlaceFrame(ApparentPlaceFrame* f, const AstroTime* t, int32_t aberrationMode) {
   if (!f || !t) return;
   // The nutation rotation as a matrix: the exact rotation of ApplyNutation applied to the axes.
+  const double eps = t->obliquity, dpsi = t->nutLongitude, epsTrue = eps + t->nutObliquity;
+  const double ce = std::cos(eps), se = std::sin(eps), cp = std::cos(dpsi), sp = std::sin(dpsi);
+  const double ct = std::cos(epsTrue), st = std::sin(epsTrue);
   for (int k = 0; k < 3; ++k) {
     double axis[3] = {0.0, 0.0, 0.0};
     axis[k] = 1.0;
-    const double eps = t->obliquity, dpsi = t->nutLongitude, epsTrue = eps + t->nutObliquity;
-    RotateAboutXAxis(axis, std::cos(eps), -std::sin(eps), axis);
-    RotateAboutZAxis(axis, std::cos(dpsi), std::sin(dpsi), axis);
-    RotateAboutXAxis(axis, std::cos(epsTrue), std::sin(epsTrue), axis);
+    RotateAboutXAxis(axis, ce, -se, axis);
+    RotateAboutZAxis(axis, cp, sp, axis);
+    RotateAboutXAxis(axis, ct, st, axis);
     for (int i = 0; i < 3; ++i) f->rotation[i][k] = axis[i];
   }
   AberrationVector(t, aberrationMode, f->aberration);
@@ -133,11 +137,39 @@ void ApplyApparentPlaceFrame(const ApparentPlaceFrame* f, double* ra, double* de
   FromVector(p, ra, dec);
 }
 
+namespace {
+// The frames of recent instants, per thread. Trackers of a list's objects over one night step
+// through the same instants, and the frame costs more than applying it. A frame is reused only
+// when every input it is made from is bit-identical, so it holds exactly what would be computed.
+struct FrameMemo {
+  double key[4];
+  int32_t mode;
+  bool used;
+  ApparentPlaceFrame frame;
+};
+constexpr int kFrameMemoSize = 256;
+
+const ApparentPlaceFrame* RecentFrame(const AstroTime* t, int32_t mode) {
+  static thread_local FrameMemo memo[kFrameMemoSize];
+  const double key[4] = {t->centuriesTT, t->obliquity, t->nutLongitude, t->nutObliquity};
+  uint64_t bits;
+  std::memcpy(&bits, &key[0], sizeof bits);
+  bits ^= bits >> 29;
+  bits *= 0x9E3779B97F4A7C15ull;
+  FrameMemo& m = memo[(bits >> 56) ^ (uint64_t)(mode & 1)];
+  if (!m.used || m.mode != mode || std::memcmp(m.key, key, sizeof key) != 0) {
+    InitApparentPlaceFrame(&m.frame, t, mode);
+    std::memcpy(m.key, key, sizeof key);
+    m.mode = mode;
+    m.used = true;
+  }
+  return &m.frame;
+}
+}  // namespace
+
 void MeanToApparentPlace(const AstroTime* t, double* ra, double* dec, int32_t aberrationMode) {
   if (!t || !ra || !dec) return;
-  ApparentPlaceFrame f;
-  InitApparentPlaceFrame(&f, t, aberrationMode);
-  ApplyApparentPlaceFrame(&f, ra, dec);
+  ApplyApparentPlaceFrame(RecentFrame(t, aberrationMode), ra, dec);
 }
 
 void ApparentToMeanPlace(const AstroTime* t, double* ra, double* dec, int32_t aberrationMode) {

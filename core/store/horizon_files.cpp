@@ -44,8 +44,10 @@ int HorizonFilePath(const char* siteName, char* out, size_t size) {
 }
 
 FILE* OpenHorizonProfile(const char* siteName) {
+  // Only an existing profile is opened, so looking for one creates no folder: the hot paths
+  // (every best time, every loaded object) ask for the site's profile over and over.
   char path[96];
-  if (!HorizonFilePath(siteName, path, sizeof path) || !EnsureHorizonFolder()) return nullptr;
+  if (!HorizonFilePath(siteName, path, sizeof path)) return nullptr;
   return PlatformFileExists(path) ? PlatformFileOpen(path, "r+b") : nullptr;
 }
 

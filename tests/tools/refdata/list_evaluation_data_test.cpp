@@ -3,7 +3,7 @@
 // loads nothing and writes nothing, that another site or an aborted pass recomputes every
 // entry, the magnitude limit and hidden selections, and an entry deleted by another window
 // while the pass computes it; best times and windows of real objects from the built catalogues
-// against PyEphem on a one-minute grid (observing_window_reference.inc, made by
+// and a comet against PyEphem on a one-minute grid (observing_window_reference.inc, made by
 // make_observing_window_reference.py); the darkness modes under a full and a new Moon; and
 // ephemeris tables of a planet and a star. Needs the built series (KV_SS_DIR) and the
 // catalogues beside it.
@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "catalog/catalog_files.h"
+#include "catalog/comets.h"
 #include "catalog/deepsky_index.h"
 #include "catalog/object_loader.h"
 #include "catalog/object_place.h"
 #include "engine/sky_darkness.h"
+#include "platform/file_helpers.h"
 #include "store/ephemeris_table.h"
 #include "store/observing_lists.h"
 #include "core/store/store_fixture.h"
@@ -223,7 +225,7 @@ TEST_F(ListEvaluation, EntryDeletedByAnotherWindowDuringTheRefreshIsNotOverwritt
 }
 
 struct WindowReference {
-  int kind;                 // 0 M 31, 1 M 13, 2 Jupiter
+  int kind;                 // 0 M 31, 1 M 13, 2 Jupiter, 3 comet 26P
   double best, start, end;  // night-axis hours; best -1: not compared
 };
 const WindowReference kWindows[] = {
@@ -237,7 +239,10 @@ class ListEvaluationCatalogues : public SeriesFolderTest {
     if (IsSkipped()) return;
     const std::string ref = std::string(std::getenv("KV_SS_DIR")) + "/../ref";
     if (SetReferenceFolders(ref.c_str(), ref.c_str(), ref.c_str()) != 1) GTEST_SKIP() << "no built catalogues";
+    const std::string ss = std::string(std::getenv("KV_SS_DIR")) + "/";
+    SetSolarSystemFolders(ss.c_str(), ss.c_str());
   }
+  void TearDown() override { SetSolarSystemFolders("", ""); }
   // Messier object n as a list entry loaded for the night.
   static ObjectRecord Messier(int n, const ObserverSite& site, const AstroTime& night) {
     ObjectRecord r;
@@ -270,15 +275,19 @@ TEST_F(ListEvaluationCatalogues, BestTimesAndWindowsAgainstPyEphem) {
       r = Messier(w.kind == 0 ? 31 : 13, site, sep3);
     } else {
       InitObjectRecord(&r);
-      r.source = kSourceSolarSystem;
-      r.id = 5;
-      ASSERT_GT(LoadObjectById(&r, 0, &site, &sep3), 0);
+      r.source = w.kind == 2 ? kSourceSolarSystem : kSourceComet;
+      const int id = w.kind == 2 ? 5 : FindCometByName("Grigg-Skjellerup");
+      ASSERT_GE(id, 0);
+      r.id = id;
+      ASSERT_GT(LoadObjectById(&r, 0, &site, &sep3), 0) << w.kind;
     }
     ASSERT_EQ(ComputeListEntryBestTime(&r, &site, &sep3, strip.data(), 145), 1);
     ASSERT_NE(float(r.bestTime), -1.0f) << w.kind;
     ASSERT_EQ(ComputeObservingWindow(&r, &site, &sep3, &none, strip.data(), 145, &times), 1);
     const double twoMinutes = 2.0 / 60;
-    if (w.best >= 0) EXPECT_NEAR(WrapHoursFrom12(r.bestTime), w.best, twoMinutes) << w.kind;
+    if (w.best >= 0) {
+      EXPECT_NEAR(WrapHoursFrom12(r.bestTime), w.best, twoMinutes) << w.kind;
+    }
     EXPECT_NEAR(WrapHoursFrom12(r.windowStart), w.start, twoMinutes) << w.kind;
     EXPECT_NEAR(WrapHoursFrom12(r.windowEnd), w.end, twoMinutes) << w.kind;
   }

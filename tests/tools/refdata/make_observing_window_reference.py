@@ -8,9 +8,12 @@
 # refraction); for the planet the Sun's upper limb below the refracted horizon replaces the
 # first two. The best time of a deep-sky object is its highest counting minute; the window is
 # the run of counting minutes around it. Each row: kind (0 galaxy M 31, 1 globular M 13,
-# 2 Jupiter), best time and window start and end as local hours on the 12..36 night axis
-# (-1 none).
+# 2 Jupiter, 3 comet 26P/Grigg-Skjellerup), best time and window start and end as local hours
+# on the 12..36 night axis (-1 none). The comet's elements are read from the same comets.dat the
+# reference-data builder converts (KV_REFDATA_CACHE, default build/refdata-cache).
+import json
 import math
+import os
 import ephem
 
 LON, LAT, ZONE = '-106', '35', -7.0
@@ -25,9 +28,26 @@ def fixed(ra_h, dec_d):
 
 
 # J2000 places of M 31 and M 13 (SIMBAD).
+def comet(name):
+    cache = os.environ.get('KV_REFDATA_CACHE', 'build/refdata-cache')
+    with open(os.path.join(cache, 'kstars-data/usr/share/kstars/comets.dat')) as f:
+        table = json.load(f)
+    col = {n: i for i, n in enumerate(table['fields'])}
+    row = next(r for r in table['data'] if r[0].strip() == name)
+    q, e = float(row[col['q']]), float(row[col['e']])
+    b = ephem.EllipticalBody()
+    b._a, b._e, b._M = q / (1 - e), e, 0.0
+    b._epoch_M = ephem.Date(float(row[col['tp']]) - 2415020.0)
+    b._inc, b._Om, b._om = float(row[col['i']]), float(row[col['om']]), float(row[col['w']])
+    b._epoch = ephem.J2000
+    b._g, b._k = 10.0, 10.0  # magnitude plays no part in the grid
+    return b
+
+
 OBJECTS = [(0, lambda: fixed(0 + 42 / 60 + 44.3 / 3600, 41 + 16 / 60 + 9 / 3600)),
            (1, lambda: fixed(16 + 41 / 60 + 41.24 / 3600, 36 + 27 / 60 + 35.5 / 3600)),
-           (2, ephem.Jupiter)]
+           (2, ephem.Jupiter),
+           (3, lambda: comet('26P/Grigg-Skjellerup'))]
 
 
 def observer(pressure):
