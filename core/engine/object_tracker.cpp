@@ -212,11 +212,12 @@ void SetTrackerJulianDay(ObjectTracker* tracker, double jdUt) {
   }
 }
 
-int InitObjectTracker(const ObserverSite* site, ObjectTracker* tracker, const AstroTime* start, double step,
-                      double span, int32_t source, int32_t index, double ra, double dec, int32_t frame,
-                      int32_t topocentric, char* name) {
+namespace {
+
+// What every tracker starts with: the time and span, the frames, no fixed place yet.
+void StartTracker(const ObserverSite* site, ObjectTracker* tracker, const AstroTime* start, double step, double span,
+                  int32_t source, int32_t index, int32_t frame, int32_t topocentric) {
   std::memset(tracker, 0, sizeof *tracker);
-  if (name) name[0] = '\0';
   tracker->site = site;
   tracker->time = *start;
   tracker->step = step;
@@ -230,7 +231,35 @@ int InitObjectTracker(const ObserverSite* site, ObjectTracker* tracker, const As
   tracker->end = span / 36525.0 + tracker->time.centuriesTT;
   InitPrecessionFrame(&tracker->toDate, 0.0, tracker->time.centuriesUT, kFrameFK5, kFrameFK5);
   InitPrecessionFrame(&tracker->toJ2000, tracker->time.centuriesUT, 0.0, kFrameFK5, kFrameFK5);
+}
 
+void TakeFixedPlace(ObjectTracker* tracker, const ObjectRecord* rec) {
+  tracker->fixedRa = rec->ra2000;
+  tracker->fixedDec = rec->dec2000;
+  tracker->fixedPmRa = rec->pmRa;
+  tracker->fixedPmDec = rec->pmDec;
+  tracker->fixedMagnitude = rec->magnitude;
+}
+
+}  // namespace
+
+int InitLoadedObjectTracker(const ObserverSite* site, ObjectTracker* tracker, const AstroTime* start, double step,
+                            double span, const ObjectRecord* loaded, int32_t frame, int32_t topocentric) {
+  const int32_t source = loaded->source;
+  if (source == kSourceNone || source == kSourceSolarSystem || source == kSourceComet || source == kSourceMinorPlanet ||
+      source == kSourceUserComet || source == kSourceUserMinorPlanet || source == kSourceSkyPosition ||
+      source == kSourceEarthSatellite)
+    return 0;
+  StartTracker(site, tracker, start, step, span, source, loaded->id, frame, topocentric);
+  TakeFixedPlace(tracker, loaded);
+  return 1;
+}
+
+int InitObjectTracker(const ObserverSite* site, ObjectTracker* tracker, const AstroTime* start, double step,
+                      double span, int32_t source, int32_t index, double ra, double dec, int32_t frame,
+                      int32_t topocentric, char* name) {
+  StartTracker(site, tracker, start, step, span, source, index, frame, topocentric);
+  if (name) name[0] = '\0';
   switch (source) {
     case kSourceNone: return 1;
     case kSourceSolarSystem:
@@ -291,11 +320,7 @@ int InitObjectTracker(const ObserverSite* site, ObjectTracker* tracker, const As
       // site's part of a load (apparent place, rise and set, horizon crossings) is left out,
       // except for a satellite, whose loader needs the site.
       if (!LoadObjectById(&rec, 0.0, source == kSourceEarthSatellite ? site : nullptr, &tracker->time)) return 0;
-      tracker->fixedRa = rec.ra2000;
-      tracker->fixedDec = rec.dec2000;
-      tracker->fixedPmRa = rec.pmRa;
-      tracker->fixedPmDec = rec.pmDec;
-      tracker->fixedMagnitude = rec.magnitude;
+      TakeFixedPlace(tracker, &rec);
       return 1;
     }
   }

@@ -13,6 +13,7 @@
 #include "astro/precession.h"
 #include "astro/time_scales.h"
 #include "catalog/minor_planets.h"
+#include "catalog/object_record.h"
 
 // Reference frames of the tracker's frame output.
 constexpr int32_t kTrackMeanJ2000 = 1;         // mean place referred to J2000 (geocentric)
@@ -66,6 +67,11 @@ constexpr int kTrackerNameSize = 64;
 int InitObjectTracker(const ObserverSite* site, ObjectTracker* tracker, const AstroTime* start, double step,
                       double span, int32_t source, int32_t index, double ra, double dec, int32_t frame,
                       int32_t topocentric, char* name);
+// As InitObjectTracker for a catalogue object (not a solar-system body, comet, minor planet,
+// satellite or sky position) whose record was just loaded: the tracker takes the record's J2000
+// place, motion and magnitude instead of reading the catalogue again. 0 for any other source.
+int InitLoadedObjectTracker(const ObserverSite* site, ObjectTracker* tracker, const AstroTime* start, double step,
+                            double span, const ObjectRecord* loaded, int32_t frame, int32_t topocentric);
 // 0 once the current T(TT) is past the end; otherwise the position at the current instant, that
 // instant into *out, one step on, and 1. The frame and apparent (topocentric where the source
 // allows) places go to the four outputs.

@@ -34,8 +34,10 @@ double ToClock(double x) { return x >= 24.0 ? x - 24.0 : x; }
 
 }  // namespace
 
-int ComputeListEntryBestTime(ObjectRecord* entry, const ObserverSite* site, const AstroTime* night,
-                             const uint8_t* strip, int32_t length) {
+namespace {
+
+int BestTimeOfEntry(ObjectRecord* entry, bool loaded, const ObserverSite* site, const AstroTime* night,
+                    const uint8_t* strip, int32_t length) {
   AstroTime start = {};
   SetTimeFromDate(&start, site, night->month, night->day, night->year, -12.0, kHoursAreLocal);
   ComputeDynamicalTime(&start, 0);
@@ -43,8 +45,10 @@ int ComputeListEntryBestTime(ObjectRecord* entry, const ObserverSite* site, cons
 
   ObjectTracker tracker = {};
   const double ra = entry->packedRa * kTwoPi / 2147483647.0, dec = entry->packedDec * kTwoPi / 2147483647.0;
-  if (!InitObjectTracker(site, &tracker, &start, 0.013888888, 1.0, entry->source, entry->id, ra, dec,
-                         kTrackApparentOfDate, 1, nullptr)) {
+  const double step = 0.013888888, span = 1.0;
+  if (!(loaded && InitLoadedObjectTracker(site, &tracker, &start, step, span, entry, kTrackApparentOfDate, 1)) &&
+      !InitObjectTracker(site, &tracker, &start, step, span, entry->source, entry->id, ra, dec, kTrackApparentOfDate, 1,
+                         nullptr)) {
     CloseObjectTracker(&tracker);
     return -1;
   }
@@ -63,6 +67,18 @@ int ComputeListEntryBestTime(ObjectRecord* entry, const ObserverSite* site, cons
   }
   CloseObjectTracker(&tracker);
   return 1;
+}
+
+}  // namespace
+
+int ComputeListEntryBestTime(ObjectRecord* entry, const ObserverSite* site, const AstroTime* night,
+                             const uint8_t* strip, int32_t length) {
+  return BestTimeOfEntry(entry, false, site, night, strip, length);
+}
+
+int ComputeLoadedEntryBestTime(ObjectRecord* entry, const ObserverSite* site, const AstroTime* night,
+                               const uint8_t* strip, int32_t length) {
+  return BestTimeOfEntry(entry, true, site, night, strip, length);
 }
 
 int ComputeObservingWindow(ObjectRecord* entry, const ObserverSite* site, const AstroTime* night,

@@ -91,6 +91,10 @@ int TestObjectVisibilityNow(const ObserverSite* site, const AstroTime* instant, 
 // the tracker cannot be started.
 int ComputeListEntryBestTime(ObjectRecord* entry, const ObserverSite* site, const AstroTime* night,
                              const uint8_t* strip, int32_t length);
+// The same for an entry just loaded for the night: a catalogue object's place, motion and
+// magnitude are taken from the entry rather than read from the catalogue again.
+int ComputeLoadedEntryBestTime(ObjectRecord* entry, const ObserverSite* site, const AstroTime* night,
+                               const uint8_t* strip, int32_t length);
 // The observing window around the best time (windowStart, windowEnd; also rise30Time and
 // set30Time). 1 with the window stored; 0 with -1 stored when there is no best time or the
 // entry never clears its horizon profile.

@@ -191,7 +191,10 @@ int EvaluateNextListEntry(FILE* list, ListEvaluation* c, const uint8_t* strip, i
                                                                      moonSep, objectAlt, &darkness, &fraction);
           }
           if (entry.bestTime == -2.0f || c->reevaluateAll || (entry.flags & 0x02)) {
-            ComputeListEntryBestTime(&entry, &c->site, &c->night, strip, length);
+            if (reload)
+              ComputeLoadedEntryBestTime(&entry, &c->site, &c->night, strip, length);
+            else
+              ComputeListEntryBestTime(&entry, &c->site, &c->night, strip, length);
             ComputeObservingWindow(&entry, &c->site, &c->night, &c->criteria, strip, length, times);
             if (!c->realTime) {
               const double at = WrapHoursTo12(entry.bestTime != -1.0f ? entry.bestTime : entry.transitTime);

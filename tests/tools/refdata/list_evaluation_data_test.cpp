@@ -281,8 +281,12 @@ TEST_F(ListEvaluationCatalogues, BestTimesAndWindowsAgainstPyEphem) {
       r.id = id;
       ASSERT_GT(LoadObjectById(&r, 0, &site, &sep3), 0) << w.kind;
     }
+    ObjectRecord loaded = r;
     ASSERT_EQ(ComputeListEntryBestTime(&r, &site, &sep3, strip.data(), 145), 1);
     ASSERT_NE(float(r.bestTime), -1.0f) << w.kind;
+    // A just-loaded entry gives its place to the tracker: the same best time to the bit.
+    ASSERT_EQ(ComputeLoadedEntryBestTime(&loaded, &site, &sep3, strip.data(), 145), 1);
+    EXPECT_EQ(float(loaded.bestTime), float(r.bestTime)) << w.kind;
     ASSERT_EQ(ComputeObservingWindow(&r, &site, &sep3, &none, strip.data(), 145, &times), 1);
     const double twoMinutes = 2.0 / 60;
     if (w.best >= 0) {
@@ -291,6 +295,36 @@ TEST_F(ListEvaluationCatalogues, BestTimesAndWindowsAgainstPyEphem) {
     EXPECT_NEAR(WrapHoursFrom12(r.windowStart), w.start, twoMinutes) << w.kind;
     EXPECT_NEAR(WrapHoursFrom12(r.windowEnd), w.end, twoMinutes) << w.kind;
   }
+}
+
+// The star of largest proper motion among a few hundred catalogue stars, loaded for the night:
+// its tracker started from the loaded entry finds the same best time as one reading the catalogue.
+TEST_F(ListEvaluationCatalogues, LoadedStarGivesTheCataloguesBestTime) {
+  ObserverSite site;
+  InitObserverSite(&site, 106 * kDeg, 35 * kDeg, 0, 6, -7, "anchor");
+  const AstroTime night = Midnight(site, 9, 3);
+  std::vector<uint8_t> strip(145);
+  ASSERT_EQ(FillNightDarknessStrip(&site, &night, strip.data(), 145), 1);
+  ObjectRecord star = {};
+  double fastest = -1;
+  for (int32_t id = 1; id <= 400; ++id) {
+    ObjectRecord r;
+    InitObjectRecord(&r);
+    r.source = kSourceStar;
+    r.id = id;
+    if (LoadObjectById(&r, 0, &site, &night) <= 0) continue;
+    const double pm = std::hypot(double(r.pmRa), double(r.pmDec));
+    if (pm > fastest) {
+      fastest = pm;
+      star = r;
+    }
+  }
+  ASSERT_GT(fastest, 0.0);
+  ObjectRecord fromCatalogue = star;
+  ASSERT_EQ(ComputeListEntryBestTime(&fromCatalogue, &site, &night, strip.data(), 145), 1);
+  ASSERT_EQ(ComputeLoadedEntryBestTime(&star, &site, &night, strip.data(), 145), 1);
+  EXPECT_EQ(float(star.bestTime), float(fromCatalogue.bestTime));
+  EXPECT_EQ(int(star.plannerValue), int(fromCatalogue.plannerValue));
 }
 
 // A high object under the Moon: full darkness is never reached at the full Moon of Sep 17/18
