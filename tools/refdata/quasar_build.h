@@ -6,6 +6,8 @@
 #include "catalog/quasars.h"
 #include "quasar_source.h"
 
+// The qso.bin record of a quasar.
+QuasarFileRecord QuasarRecordOf(const QuasarSource& q);
 // Sorts designation records into the order of CompareQuasarDesignations (stable, so equal
 // designations keep their order).
 void SortQuasarDesignations(std::vector<QuasarDesignationRecord>* records);

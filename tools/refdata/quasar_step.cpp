@@ -30,6 +30,8 @@ const char* kCredits =
     "quasars' designations that fit its fixed size. The package's copyright notice follows.\n";
 constexpr uint8_t kMethodRadio = 1;
 
+}  // namespace
+
 QuasarFileRecord QuasarRecordOf(const QuasarSource& q) {
   QuasarFileRecord r;
   std::memset(&r, 0, sizeof r);
@@ -54,8 +56,6 @@ QuasarFileRecord QuasarRecordOf(const QuasarSource& q) {
   r.redshift = q.redshift < 65 && q.redshift >= 0 ? (uint16_t)std::lround(q.redshift * 1000) : 0xFFFF;
   return r;
 }
-
-}  // namespace
 
 int WriteQuasarFiles(const std::vector<QuasarSource>& list, const std::string& dir, std::string* log) {
   std::vector<uint8_t> qso;
