@@ -7,15 +7,13 @@
 
 #include "chart_files_build.h"
 #include "js_tables.h"
+#include "quasar_build.h"
 #include "refdata.h"
 #include "series_output.h"
-#include "source_data.h"
 
 namespace {
 
 const char* kOutlines = "/stellarium-data/usr/share/stellarium/nebulae/default/outlines.dat";
-const char* kProgram = "/stellarium/usr/bin/stellarium";
-const char* kQuasarListStart = "{\n\t\"version\": \"1\",\n\t\"shortName\": \"A catalogue of quasars\"";
 const char* kStellariumCopyright = "/stellarium-data/usr/share/doc/stellarium-data/copyright";
 const char* kMilkyWay = "/kstars-data/usr/share/kstars/milkyway.dat";
 const char* kKStarsCopyright = "/kstars-data/usr/share/doc/kstars-data/copyright";
@@ -48,13 +46,8 @@ KV_REFDATA_STEP(chartdeepsky, "map/: galaxy tiles mag10/db%02d/gal%02d.bin, gal.
   std::vector<DsoSource> objects;
   DeepSkyBuild build;
   if (!LoadDeepSky(ctx, &objects, &build)) return 0;
-  std::string json = FindEmbeddedText(ctx.cacheDir + kProgram, kQuasarListStart);
   std::vector<QuasarSource> quasars;
-  std::string error = "quasar list not found in " + ctx.cacheDir + kProgram;
-  if (json.empty() || !ParseQuasarList(json, &quasars, &error)) {
-    std::fprintf(stderr, "chartdeepsky: %s\n", error.c_str());
-    return 0;
-  }
+  if (!LoadQuasarList(ctx, "chartdeepsky", &quasars)) return 0;
   std::string outlineText = ReadTextFile(ctx.cacheDir + kOutlines);
   std::vector<NebulaOutline> outlines = ParseNebulaOutlines(outlineText);
   if (outlines.empty()) {

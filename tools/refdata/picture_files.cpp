@@ -208,6 +208,20 @@ void SampleMap(const RgbaImage& map, double eastLongitude, double latitude, uint
   }
 }
 
+namespace {
+
+// The near side's point seen `east` right and `north` up of the disc centre (in disc radii),
+// opaque; false, and nothing written, off the disc.
+bool SampleDisc(const RgbaImage& map, double east, double north, uint8_t rgba[4]) {
+  double z2 = 1 - east * east - north * north;
+  if (z2 < 0) return false;
+  SampleMap(map, std::atan2(east, std::sqrt(z2)), std::asin(north), rgba);
+  rgba[3] = 255;
+  return true;
+}
+
+}  // namespace
+
 RgbaImage RenderPlanetMap(const RgbaImage& map, double longitudeOffset, int width, int height) {
   RgbaImage out;
   out.width = width, out.height = height;
@@ -237,14 +251,9 @@ RgbaImage RenderMoonDisc(const RgbaImage& map, int width, double rotation) {
   const double c = std::cos(rotation), s = std::sin(rotation);
   for (int y = 0; y < width; ++y)
     for (int x = 0; x < width; ++x) {
-      uint8_t* p = out.At(x, y);
-      p[3] = 255;
       double X = (x + 0.5 - centre) / r, Y = ((width - 1 - y) + 0.5 - centre) / r;  // stored row from the bottom
-      double east = c * X - s * Y, north = -s * X - c * Y;
-      double z2 = 1 - east * east - north * north;
-      if (z2 < 0) continue;
-      SampleMap(map, std::atan2(east, std::sqrt(z2)), std::asin(north), p);
-      p[3] = 255;
+      out.At(x, y)[3] = 255;
+      SampleDisc(map, c * X - s * Y, -s * X - c * Y, out.At(x, y));
     }
   return out;
 }
@@ -255,13 +264,7 @@ RgbaImage RenderBodyDisc(const RgbaImage& map, int size) {
   out.rgba.assign((size_t)size * size * 4, 0);
   const double r = size / 2.0;
   for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      double east = (x + 0.5 - r) / r, north = (r - (y + 0.5)) / r, z2 = 1 - east * east - north * north;
-      if (z2 < 0) continue;
-      uint8_t* p = out.At(x, y);
-      SampleMap(map, std::atan2(east, std::sqrt(z2)), std::asin(north), p);
-      p[3] = 255;
-    }
+    for (int x = 0; x < size; ++x) SampleDisc(map, (x + 0.5 - r) / r, (r - (y + 0.5)) / r, out.At(x, y));
   return out;
 }
 
