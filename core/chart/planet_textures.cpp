@@ -1,0 +1,73 @@
+// planet_textures.cpp: loading the planet pictures and the texture cache's keys.
+#include "chart/planet_textures.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr double kEmptyDay = -1.0, kEmptyAngle = 100.0, kEmptyScale = -1.0;
+
+int32_t LoadTexture(HDC dc, const char* picture, const char* palettePicture, double longitudeOffset, double flattening,
+                    PlanetTexture* texture) {
+  std::memset(texture, 0, sizeof *texture);
+  texture->bitmap = LoadBmpFile(dc, IsPaletteDisplay() ? palettePicture : picture, &texture->dib);
+  if (!texture->bitmap) {
+    FreeDIB(&texture->bitmap, &texture->dib);  // a failed load may leave its header block
+    return 0;
+  }
+  texture->width = GetBitmapWidth(texture->bitmap);
+  texture->height = GetBitmapHeight(texture->bitmap);
+  texture->stride = RoundUpToMultipleOf4(texture->width);
+  texture->colours = 256;
+  texture->longitudeOffset = longitudeOffset;
+  texture->flattening = flattening;
+  return 1;
+}
+
+}  // namespace
+
+int32_t LoadMarsTexture(HDC dc, PlanetTexture* texture) {
+  return LoadTexture(dc, "bin/mars.bmp", "bin/marsd.bmp", 3.141592653589793, 1.0, texture);
+}
+
+int32_t LoadJupiterTexture(HDC dc, PlanetTexture* texture) {
+  return LoadTexture(dc, "bin/jup512a.bmp", "bin/jup512d.bmp", 2.8204520712228365, 0.935188947, texture);
+}
+
+int32_t LoadMoonTexture(HDC dc, PlanetTexture* texture) {
+  // The Moon's flattening is never read.
+  return LoadTexture(dc, "bin/moon512.bmp", "bin/moon512d.bmp", -0.33161255787892263, 1.0, texture);
+}
+
+int32_t LoadSaturnTexture(HDC dc, PlanetTexture* texture) {
+  return LoadTexture(dc, "bin/sat512.bmp", "bin/sat512d.bmp", 0.0, 0.902, texture);
+}
+
+void FreePlanetTexture(PlanetTexture* texture) { FreeDIB(&texture->bitmap, &texture->dib); }
+
+void InitPlanetTextureCache(PlanetTextureCache* cache) {
+  std::memset(cache, 0, sizeof *cache);
+  for (int k = 0; k < 3; ++k) {
+    cache->day[k] = kEmptyDay;
+    cache->angle[k] = kEmptyAngle;
+    cache->scale[k] = kEmptyScale;
+    cache->mirrorA[k] = cache->mirrorB[k] = -1;
+  }
+}
+
+void FreePlanetTextureCache(PlanetTextureCache* cache) {
+  for (int k = 0; k < 3; ++k) {
+    if (cache->image[k]) DeleteObject(cache->image[k]);
+    cache->image[k] = nullptr;
+    cache->day[k] = kEmptyDay;
+    cache->angle[k] = kEmptyAngle;
+    cache->scale[k] = kEmptyScale;
+  }
+}
+
+int32_t PlanetTextureCacheHit(const PlanetTextureCache* cache, int32_t k, double day, double angle, double scale,
+                              int32_t pointX, int32_t pointY, int32_t mirrorA, int32_t mirrorB) {
+  return cache->image[k] && cache->day[k] == day && cache->angle[k] == angle && cache->scale[k] == scale &&
+         cache->pointX[k] == pointX && cache->pointY[k] == pointY && cache->mirrorA[k] == mirrorA &&
+         cache->mirrorB[k] == mirrorB;
+}

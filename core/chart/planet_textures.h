@@ -1,0 +1,52 @@
+// planet_textures.h: the surface pictures of the Moon, Mars, Jupiter and Saturn, read from bin/
+// for each draw (the 256-colour "d" files on palette displays), and the per-window cache of the
+// images rendered from them, with the keys an image was made for.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "chart/bitmaps.h"
+
+// A loaded picture.
+struct PlanetTexture {
+  HBITMAP bitmap;
+  DibInfo dib;
+  int32_t width, height;
+  int32_t stride;          // width rounded up to 4
+  int32_t colours;         // always 256
+  double longitudeOffset;  // radians
+  double flattening;       // polar / equatorial radius
+};
+
+// Each loads its picture (bin/mars.bmp or bin/marsd.bmp, bin/jup512a.bmp or bin/jup512d.bmp,
+// bin/moon512.bmp or bin/moon512d.bmp, bin/sat512.bmp or bin/sat512d.bmp, relative to the current
+// folder): 1, or 0 when it cannot be loaded (the texture then holds nothing to free).
+int32_t LoadMarsTexture(HDC dc, PlanetTexture* texture);
+int32_t LoadJupiterTexture(HDC dc, PlanetTexture* texture);
+int32_t LoadMoonTexture(HDC dc, PlanetTexture* texture);
+int32_t LoadSaturnTexture(HDC dc, PlanetTexture* texture);
+void FreePlanetTexture(PlanetTexture* texture);
+
+// Entries of the cache.
+enum PlanetTextureEntry : int32_t { kTextureMoon = 0, kTextureMars = 1, kTextureJupiter = 2 };
+
+// One window's rendered images (Moon, Mars, Jupiter) and what each was made for.
+struct PlanetTextureCache {
+  HBITMAP image[3];
+  double day[3];    // Julian day (UT) the image was made for
+  double angle[3];  // axis position angle minus field rotation
+  double scale[3];  // pixels per radian
+  int32_t mirrorA[3], mirrorB[3];
+  int32_t centreX[3], centreY[3];  // the disc centre in the image, y from the image's top
+  int32_t pointX[3], pointY[3];    // the body's chart point
+  int32_t width[3], height[3];     // the part of the image drawn
+};
+
+// The empty state of every entry: no image, day -1, angle 100, scale -1, mirror switches -1.
+void InitPlanetTextureCache(PlanetTextureCache* cache);
+// Deletes the images and empties image, day, angle and scale (the mirror switches stay).
+void FreePlanetTextureCache(PlanetTextureCache* cache);
+// 1 when entry k holds an image made for exactly these keys.
+int32_t PlanetTextureCacheHit(const PlanetTextureCache* cache, int32_t k, double day, double angle, double scale,
+                              int32_t pointX, int32_t pointY, int32_t mirrorA, int32_t mirrorB);

@@ -1,0 +1,102 @@
+// Planet pictures: the "d" files on palette displays, the texture fields, a missing picture; the
+// texture cache's empty state, its keys and its release.
+#include "chart/planet_textures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+// An 8-bit .bmp of width x height with a grey colour table.
+void WriteGreyBmp(const std::string& path, int width, int height) {
+  const int stride = (width + 3) / 4 * 4;
+  std::vector<uint8_t> b(54 + 1024 + (size_t)stride * height, 0);
+  auto put = [&b](size_t at, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b[at + i] = (uint8_t)(v >> (8 * i));
+  };
+  b[0] = 'B', b[1] = 'M';
+  put(2, (uint32_t)b.size(), 4), put(10, 54 + 1024, 4), put(14, 40, 4), put(18, width, 4), put(22, height, 4);
+  put(26, 1, 2), put(28, 8, 2);
+  for (int i = 0; i < 256; ++i) b[54 + 4 * i] = b[55 + 4 * i] = b[56 + 4 * i] = (uint8_t)i;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(b.data(), 1, b.size(), f);
+  std::fclose(f);
+}
+
+// Runs in a folder holding bin/ with the Mars pictures only, restoring the current folder.
+class PlanetTextures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GetCurrentDirectoryA(sizeof previous_, previous_);
+    dir_.Mkdir("bin");
+    WriteGreyBmp(dir_.File("bin/mars.bmp"), 16, 8);
+    WriteGreyBmp(dir_.File("bin/marsd.bmp"), 8, 4);
+    ASSERT_TRUE(SetCurrentDirectoryA(dir_.path().c_str()));
+    dc_ = GetDC(nullptr);
+  }
+  void TearDown() override {
+    ReleaseDC(nullptr, dc_);
+    SetPaletteDisplayOverride(-1);
+    SetCurrentDirectoryA(previous_);
+  }
+  kvtest::TempDir dir_;
+  char previous_[MAX_PATH] = "";
+  HDC dc_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PlanetTextures, PaletteDisplaysLoadTheDPictures) {
+  for (int palette : {0, 1}) {
+    SetPaletteDisplayOverride(palette);
+    PlanetTexture t;
+    ASSERT_EQ(LoadMarsTexture(dc_, &t), 1) << palette;
+    EXPECT_EQ(t.width, palette ? 8 : 16);
+    EXPECT_EQ(t.height, palette ? 4 : 8);
+    EXPECT_EQ(t.stride, t.width);
+    EXPECT_EQ(t.colours, 256);
+    EXPECT_DOUBLE_EQ(t.longitudeOffset, 3.141592653589793);
+    EXPECT_DOUBLE_EQ(t.flattening, 1.0);
+    FreePlanetTexture(&t);
+    EXPECT_EQ(t.bitmap, nullptr);
+    FreePlanetTexture(&t);  // twice is harmless
+  }
+  PlanetTexture t;
+  EXPECT_EQ(LoadJupiterTexture(dc_, &t), 0);  // no picture
+  EXPECT_EQ(t.bitmap, nullptr);
+  EXPECT_EQ(t.dib.header, nullptr);
+}
+
+TEST(PlanetTextureCache, KeysAndRelease) {
+  PlanetTextureCache c;
+  InitPlanetTextureCache(&c);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(c.image[k], nullptr);
+    EXPECT_EQ(c.day[k], -1.0);
+    EXPECT_EQ(c.angle[k], 100.0);
+    EXPECT_EQ(c.scale[k], -1.0);
+    EXPECT_EQ(c.mirrorA[k], -1);
+    EXPECT_EQ(c.mirrorB[k], -1);
+  }
+  EXPECT_EQ(PlanetTextureCacheHit(&c, kTextureMars, -1.0, 100.0, -1.0, 0, 0, -1, -1), 0);  // no image
+  c.image[kTextureMars] = CreateBitmap(2, 2, 1, 1, nullptr);
+  c.day[kTextureMars] = 2461000.5, c.angle[kTextureMars] = 0.25, c.scale[kTextureMars] = 3000;
+  c.pointX[kTextureMars] = 40, c.pointY[kTextureMars] = 50, c.mirrorA[kTextureMars] = 1, c.mirrorB[kTextureMars] = 0;
+  EXPECT_EQ(PlanetTextureCacheHit(&c, kTextureMars, 2461000.5, 0.25, 3000, 40, 50, 1, 0), 1);
+  EXPECT_EQ(PlanetTextureCacheHit(&c, kTextureMars, 2461000.5, 0.25, 3000, 41, 50, 1, 0), 0);  // moved a pixel
+  EXPECT_EQ(PlanetTextureCacheHit(&c, kTextureMars, 2461000.5, 0.25, 3000, 40, 50, 0, 0), 0);
+  EXPECT_EQ(PlanetTextureCacheHit(&c, kTextureMars, 2461000.51, 0.25, 3000, 40, 50, 1, 0), 0);
+  EXPECT_EQ(PlanetTextureCacheHit(&c, kTextureMoon, 2461000.5, 0.25, 3000, 40, 50, 1, 0), 0);
+  FreePlanetTextureCache(&c);
+  EXPECT_EQ(c.image[kTextureMars], nullptr);
+  EXPECT_EQ(c.day[kTextureMars], -1.0);
+  EXPECT_EQ(c.angle[kTextureMars], 100.0);
+  EXPECT_EQ(c.scale[kTextureMars], -1.0);
+  EXPECT_EQ(c.mirrorA[kTextureMars], 1);  // the mirror switches stay
+  EXPECT_EQ(c.pointX[kTextureMars], 40);
+}
