@@ -2,6 +2,10 @@
 #include "chart/planet_textures.h"
 
 #include <cstring>
+#include <vector>
+
+#include "chart/mesh_warp.h"
+#include "chart/texture_mapping.h"
 
 namespace {
 
@@ -70,4 +74,48 @@ int32_t PlanetTextureCacheHit(const PlanetTextureCache* cache, int32_t k, double
   return cache->image[k] && cache->day[k] == day && cache->angle[k] == angle && cache->scale[k] == scale &&
          cache->pointX[k] == pointX && cache->pointY[k] == pointY && cache->mirrorA[k] == mirrorA &&
          cache->mirrorB[k] == mirrorB;
+}
+
+HBITMAP RenderMoonTexture(HDC dc, const PlanetTexture* texture, int32_t* width, int32_t* height, double discDiameter,
+                          int32_t* centreX, int32_t* centreY, int32_t* imageWidth, double angle, int32_t mirrorA,
+                          int32_t mirrorB) {
+  if (!texture || !texture->bitmap || !texture->dib.bits || !texture->dib.header || *width <= 0 || *height <= 0)
+    return nullptr;
+  const int32_t cell = TextureCellSize(*width, 1);
+  const int32_t w = (*width + cell - 1) / cell * cell, h = (*height + cell - 1) / cell * cell;
+  const double cx = *centreX, cy = *centreY + (h - *height) / 2;
+  MoonTextureMapping m;
+  SetupMoonTextureMapping(&m, texture->width, texture->height, discDiameter, cx, cy, angle, texture->longitudeOffset,
+                          mirrorA, mirrorB);
+  WarpMapping mapping{&MapMoonPixel, &m};
+  std::vector<int32_t> gridX((size_t)(w / cell + 1) * (h / cell + 1)), gridY(gridX.size());
+  std::vector<uint8_t> gridValid(gridX.size()), image((size_t)RoundUpToMultipleOf4(w) * h, 0);
+  BuildWarpGrid(mapping, cell, w, h, gridX.data(), gridY.data(), gridValid.data());
+  MeshWarp(gridX.data(), gridY.data(), gridValid.data(), cell, texture->stride, texture->height, w, h,
+           static_cast<const uint8_t*>(texture->dib.bits), image.data(), 1, 1.0, 255, mapping);
+
+  // A 40-byte header for the image followed by the picture's colour table.
+  std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
+  BITMAPINFOHEADER* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+  header->biSize = sizeof(BITMAPINFOHEADER);
+  header->biWidth = w;
+  header->biHeight = h;
+  header->biPlanes = 1;
+  header->biBitCount = 8;
+  header->biCompression = BI_RGB;
+  header->biClrUsed = 256;
+  const uint8_t* pictureInfo = static_cast<const uint8_t*>(GlobalLock(texture->dib.header));
+  if (!pictureInfo) return nullptr;
+  std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), pictureInfo + sizeof(BITMAPINFOHEADER), 256 * sizeof(RGBQUAD));
+  GlobalUnlock(texture->dib.header);
+  HPALETTE previous = texture->dib.palette ? SelectPalette(dc, texture->dib.palette, FALSE) : nullptr;
+  if (texture->dib.palette) RealizePalette(dc);
+  HBITMAP bitmap =
+      CreateDIBitmap(dc, header, CBM_INIT, image.data(), reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
+  if (previous) SelectPalette(dc, previous, FALSE);
+  *height = h;
+  *imageWidth = w;
+  *centreX = (int32_t)cx;
+  *centreY = (int32_t)(h - cy);
+  return bitmap;
 }

@@ -28,6 +28,16 @@ int32_t LoadMoonTexture(HDC dc, PlanetTexture* texture);
 int32_t LoadSaturnTexture(HDC dc, PlanetTexture* texture);
 void FreePlanetTexture(PlanetTexture* texture);
 
+// Renders the visible part of the Moon's disc (diameter `discDiameter` pixels) from its picture:
+// *width x *height visible pixels, the disc centre at (*centreX, *centreY) with y counted from
+// the bottom. The image is *imageWidth x *height after the height is rounded up to the warp's
+// cell (the width too, into *imageWidth); the centre comes back with y counted from the top. The
+// picture is turned by `angle` plus its longitude offset and mirrored by the switches (A set: x
+// kept; B set: y flipped). A device-dependent bitmap on the picture's colours, or none.
+HBITMAP RenderMoonTexture(HDC dc, const PlanetTexture* texture, int32_t* width, int32_t* height, double discDiameter,
+                          int32_t* centreX, int32_t* centreY, int32_t* imageWidth, double angle, int32_t mirrorA,
+                          int32_t mirrorB);
+
 // Entries of the cache.
 enum PlanetTextureEntry : int32_t { kTextureMoon = 0, kTextureMars = 1, kTextureJupiter = 2 };
 

@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "support/test_support.h"
 
 namespace {
 
-// An 8-bit .bmp of width x height with a grey colour table.
-void WriteGreyBmp(const std::string& path, int width, int height) {
+// An 8-bit .bmp of width x height with a grey colour table, pixels 1 but for a 5 x 5 block of
+// 200 centred on column markX, stored row markY (when given).
+void WriteGreyBmp(const std::string& path, int width, int height, int markX = -10, int markY = -10) {
   const int stride = (width + 3) / 4 * 4;
   std::vector<uint8_t> b(54 + 1024 + (size_t)stride * height, 0);
   auto put = [&b](size_t at, uint32_t v, int n) {
@@ -22,6 +25,9 @@ void WriteGreyBmp(const std::string& path, int width, int height) {
   put(2, (uint32_t)b.size(), 4), put(10, 54 + 1024, 4), put(14, 40, 4), put(18, width, 4), put(22, height, 4);
   put(26, 1, 2), put(28, 8, 2);
   for (int i = 0; i < 256; ++i) b[54 + 4 * i] = b[55 + 4 * i] = b[56 + 4 * i] = (uint8_t)i;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      b[54 + 1024 + (size_t)y * stride + x] = std::abs(x - markX) <= 2 && std::abs(y - markY) <= 2 ? 200 : 1;
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fwrite(b.data(), 1, b.size(), f);
@@ -36,6 +42,7 @@ class PlanetTextures : public ::testing::Test {
     dir_.Mkdir("bin");
     WriteGreyBmp(dir_.File("bin/mars.bmp"), 16, 8);
     WriteGreyBmp(dir_.File("bin/marsd.bmp"), 8, 4);
+    WriteGreyBmp(dir_.File("bin/moon512.bmp"), 64, 64, 48, 32);  // 16 pixels right of the centre
     ASSERT_TRUE(SetCurrentDirectoryA(dir_.path().c_str()));
     dc_ = GetDC(nullptr);
   }
@@ -99,4 +106,38 @@ TEST(PlanetTextureCache, KeysAndRelease) {
   EXPECT_EQ(c.scale[kTextureMars], -1.0);
   EXPECT_EQ(c.mirrorA[kTextureMars], 1);  // the mirror switches stay
   EXPECT_EQ(c.pointX[kTextureMars], 40);
+}
+
+TEST_F(PlanetTextures, MoonRenderTurnsAndMirrorsTheMarker) {
+  SetPaletteDisplayOverride(0);
+  PlanetTexture t;
+  ASSERT_EQ(LoadMoonTexture(dc_, &t), 1);
+  const double pi = 3.14159265358979323846;
+  struct Case {
+    double turn;  // angle + the picture's offset
+    int32_t mirrorA, mirrorB;
+  } cases[] = {{0, 1, 0}, {0, 0, 0}, {pi / 2, 1, 0}, {pi / 2, 1, 1}, {-pi / 4, 0, 1}};
+  for (const Case& c : cases) {
+    int32_t width = 64, height = 60, cx = 32, cy = 30, imageWidth = 0;
+    HBITMAP image = RenderMoonTexture(dc_, &t, &width, &height, 60 * 0.985, &cx, &cy, &imageWidth,
+                                      c.turn - t.longitudeOffset, c.mirrorA, c.mirrorB);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 64);  // rounded up to the cell of 8
+    EXPECT_EQ(imageWidth, 64);
+    EXPECT_EQ(cx, 32);
+    EXPECT_EQ(cy, 64 - 32);  // from the top: 30 from the bottom + half the added rows
+    // Read the image back bottom-up, 32 bits a pixel.
+    BITMAPINFOHEADER bi = {sizeof bi, 64, 64, 1, 32, BI_RGB};
+    std::vector<uint32_t> pixels(64 * 64);
+    ASSERT_EQ(GetDIBits(dc_, image, 0, 64, pixels.data(), reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS), 64);
+    DeleteObject(image);
+    // Picture offset (16, 0): u cos a + v sin a = 16, v cos a - u sin a = 0.
+    double u = 16 * std::cos(c.turn), v = 16 * std::sin(c.turn);
+    double i = c.mirrorA ? u + 32 - 0.5 : 32 - 0.5 - u, j = c.mirrorB ? v + 32 - 0.5 : 32 - 0.5 - v;
+    EXPECT_EQ(pixels[(int)std::lround(j) * 64 + (int)std::lround(i)] & 0xFF, 200u)
+        << c.turn << " " << c.mirrorA << " " << c.mirrorB;
+    EXPECT_EQ(pixels[32 * 64 + 32] & 0xFF, 1u);
+  }
+  FreePlanetTexture(&t);
 }
