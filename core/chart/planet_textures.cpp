@@ -1,8 +1,11 @@
 // planet_textures.cpp: loading the planet pictures and the texture cache's keys.
 #include "chart/planet_textures.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "astro/body_types.h"
 
 #include "chart/mesh_warp.h"
 #include "chart/texture_mapping.h"
@@ -118,4 +121,76 @@ HBITMAP RenderMoonTexture(HDC dc, const PlanetTexture* texture, int32_t* width, 
   *centreX = (int32_t)cx;
   *centreY = (int32_t)(h - cy);
   return bitmap;
+}
+
+int32_t BuildPhasePolygon(const BodyEphemeris* body, double scale, double rotation, int32_t x, int32_t y, POINT* points,
+                          int32_t capacity) {
+  const double pi = 3.14159265358979323846;
+  if (!body || body->phaseAngle >= 3.08) return 0;
+  const double c = body->equatorialDiameter * 0.5 * scale, e = body->polarDiameter * 0.5 * scale;
+  int32_t n = (int32_t)(2 * c);
+  if (n > 1000) n = 1000;
+  if (n < 3) n = 3;  // a shape even for the smallest disc
+  if (capacity < n + 2) return 0;
+  const bool byAxis = body->type >= kBodyJupiter && body->type <= kBodyPluto;
+  const double m = byAxis ? body->axisPositionAngle : body->brightLimbAngle + pi / 2 + rotation;
+  const double cosI = std::cos(body->phaseAngle), cosM = std::cos(m), sinM = std::sin(m);
+  int32_t count = 0;
+  for (int32_t s = 0; s < n; ++s) {
+    double t = 2 * pi * s / n;
+    double a = c * std::sin(t) * (t > pi ? cosI : 1.0), b = e * std::cos(t);
+    points[count++] = {x + (LONG)std::lround(a * cosM - b * sinM), y - (LONG)std::lround(b * cosM + a * sinM)};
+  }
+  points[count++] = points[0];
+  return count;
+}
+
+int32_t DrawTexturedPhase(HDC dc, HBITMAP image, HPALETTE palette, const BodyEphemeris* body, double scale,
+                          double rotation, int32_t centreX, int32_t centreY, int32_t centreOffsetX,
+                          int32_t centreOffsetY, int32_t width, int32_t height) {
+  if (!dc || !image || width <= 0 || height <= 0) return 0;
+  std::vector<POINT> points(1002);
+  int32_t count =
+      BuildPhasePolygon(body, scale, rotation, centreOffsetX, centreOffsetY, points.data(), (int32_t)points.size());
+  HDC maskDc = CreateCompatibleDC(dc), imageDc = CreateCompatibleDC(dc);
+  HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
+  if (!maskDc || !imageDc || !mask) {
+    if (mask) DeleteObject(mask);
+    if (maskDc) DeleteDC(maskDc);
+    if (imageDc) DeleteDC(imageDc);
+    return 0;
+  }
+  HGDIOBJ oldMask = SelectObject(maskDc, mask), oldImage = SelectObject(imageDc, image);
+  // 1. The mask: white, the lit shape black.
+  PatBlt(maskDc, 0, 0, width, height, WHITENESS);
+  if (count > 0) {
+    HGDIOBJ oldBrush = SelectObject(maskDc, GetStockObject(BLACK_BRUSH));
+    HGDIOBJ oldPen = SelectObject(maskDc, GetStockObject(NULL_PEN));
+    Polygon(maskDc, points.data(), count);
+    SelectObject(maskDc, oldPen);
+    SelectObject(maskDc, oldBrush);
+  }
+  // 2. The target's lit area cleared.
+  const int32_t left = centreX - width / 2, top = centreY - height / 2;
+  COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255)), oldText = SetTextColor(dc, RGB(0, 0, 0));
+  BitBlt(dc, left, top, width, height, maskDc, 0, 0, SRCAND);
+  // 3. The image blackened outside the lit area (the cached image keeps this).
+  PatBlt(maskDc, 0, 0, width, height, DSTINVERT);
+  COLORREF oldImageBack = SetBkColor(imageDc, RGB(255, 255, 255)), oldImageText = SetTextColor(imageDc, RGB(0, 0, 0));
+  BitBlt(imageDc, 0, 0, width, height, maskDc, 0, 0, SRCAND);
+  SetBkColor(imageDc, oldImageBack);
+  SetTextColor(imageDc, oldImageText);
+  // 4. The image ORed onto the target with its palette.
+  HPALETTE oldPalette = palette ? SelectPalette(dc, palette, FALSE) : nullptr;
+  if (palette) RealizePalette(dc);
+  int32_t result = BitBlt(dc, left, top, width, height, imageDc, 0, 0, SRCPAINT);
+  if (oldPalette) SelectPalette(dc, oldPalette, FALSE);
+  SetBkColor(dc, oldBack);
+  SetTextColor(dc, oldText);
+  SelectObject(maskDc, oldMask);
+  SelectObject(imageDc, oldImage);
+  DeleteObject(mask);
+  DeleteDC(maskDc);
+  DeleteDC(imageDc);
+  return result;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "astro/planet_positions.h"
 #include "chart/bitmaps.h"
 
 // A loaded picture.
@@ -37,6 +38,20 @@ void FreePlanetTexture(PlanetTexture* texture);
 HBITMAP RenderMoonTexture(HDC dc, const PlanetTexture* texture, int32_t* width, int32_t* height, double discDiameter,
                           int32_t* centreX, int32_t* centreY, int32_t* imageWidth, double angle, int32_t mirrorA,
                           int32_t mirrorB);
+
+// The lit phase shape of a body's disc about (x, y): c = equatorial diameter x 0.5 x scale,
+// e = polar likewise; trunc(2c) segments (at most 1000), turned by the bright-limb angle + pi/2 +
+// rotation (Jupiter to Pluto: by the axis position angle). The first point is repeated at the end.
+// Returns the point count, 0 when the phase angle is 3.08 rad or more or `capacity` is too small.
+int32_t BuildPhasePolygon(const BodyEphemeris* body, double scale, double rotation, int32_t x, int32_t y, POINT* points,
+                          int32_t capacity);
+// Shows a rendered image (width x height, the disc centre at (centreOffsetX, centreOffsetY) in it)
+// only inside the lit phase shape, centred on the chart point (centreX, centreY): the target's
+// lit area is cleared through a mask, the image outside it blackened, and the image ORed on
+// with its palette. The result of the last blit.
+int32_t DrawTexturedPhase(HDC dc, HBITMAP image, HPALETTE palette, const BodyEphemeris* body, double scale,
+                          double rotation, int32_t centreX, int32_t centreY, int32_t centreOffsetX,
+                          int32_t centreOffsetY, int32_t width, int32_t height);
 
 // Entries of the cache.
 enum PlanetTextureEntry : int32_t { kTextureMoon = 0, kTextureMars = 1, kTextureJupiter = 2 };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "dib_canvas.h"
 #include "support/test_support.h"
 
 namespace {
@@ -140,4 +141,35 @@ TEST_F(PlanetTextures, MoonRenderTurnsAndMirrorsTheMarker) {
     EXPECT_EQ(pixels[32 * 64 + 32] & 0xFF, 1u);
   }
   FreePlanetTexture(&t);
+}
+
+TEST(TexturedPhase, ShowsTheImageOnlyInsideTheLitShape) {
+  struct Case {
+    double phaseAngle;
+    bool left, right;  // whether the image shows 8 pixels left and right of the disc centre
+  } cases[] = {{0, true, true}, {3.1, false, false}, {1.5707963267948966, false, true}};
+  for (const Case& c : cases) {
+    DibCanvas canvas(64, 64);
+    ASSERT_TRUE(canvas.ok());
+    HBITMAP image = CreateCompatibleBitmap(canvas.dc(), 32, 32);
+    HDC imageDc = CreateCompatibleDC(canvas.dc());
+    HGDIOBJ old = SelectObject(imageDc, image);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT all = {0, 0, 32, 32};
+    FillRect(imageDc, &all, red);
+    DeleteObject(red);
+    SelectObject(imageDc, old);
+    DeleteDC(imageDc);
+    BodyEphemeris moon = {};
+    moon.type = 10;
+    moon.equatorialDiameter = moon.polarDiameter = 24;  // radians at 1 pixel per radian: 24 pixels
+    moon.phaseAngle = c.phaseAngle;
+    moon.brightLimbAngle = -1.5707963267948966;  // with no rotation the lit limb is on the right
+    EXPECT_NE(DrawTexturedPhase(canvas.dc(), image, nullptr, &moon, 1.0, 0.0, 32, 32, 16, 16, 32, 32), 0);
+    DeleteObject(image);
+    EXPECT_EQ(canvas.At(24, 32) == RGB(255, 0, 0), c.left) << c.phaseAngle;
+    EXPECT_EQ(canvas.At(40, 32) == RGB(255, 0, 0), c.right) << c.phaseAngle;
+    EXPECT_EQ(canvas.At(2, 2), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.At(32 + 15, 32), RGB(255, 255, 255)) << "outside the disc the target stays";
+  }
 }
