@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "catalog/galaxies.h"
 #include "catalog/galaxy_groups.h"
 #include "deepsky_source.h"
+#include "refdata.h"
 
 // Galaxy records up to this number are reserved for the galaxy of that PGC number: the readers
 // carry fixed record numbers (LMC 17223, SMC 3085, the fixed MCG/ESO/UGC/IC answers) that are
@@ -79,6 +81,12 @@ bool ParsePKDesignation(const std::string& text, int* longitude, int* latitudeTe
 bool ParsePNGDesignation(const std::string& text, int* longitudeTenths, int* latitudeTenths);
 // Parses an ESO designation "473-10A" into field, number and suffix (0 none, 'A' = 1).
 bool ParseESODesignation(const std::string& text, int* field, int* number, int* suffix);
+
+// Reads the source catalogue and its names from the cache and builds everything into `build`,
+// which points into `objects`; 1, or 0 with a message on stderr.
+int LoadDeepSky(const RefdataContext& ctx, std::vector<DsoSource>* objects, DeepSkyBuild* build);
+// The gal.bin record of a galaxy.
+GalaxyFileRecord GalaxyRecordOf(const DeepSkyBuild& b, const DsoSource& s);
 
 // Writers; each writes its files into `dir` (ending in '/') and returns 1, or 0 with a
 // message on stderr. `log` receives one line per file with its record count.

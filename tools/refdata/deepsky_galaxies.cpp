@@ -7,8 +7,6 @@
 #include "catalog/galaxies.h"
 #include "deepsky_build.h"
 
-namespace {
-
 GalaxyFileRecord GalaxyRecordOf(const DeepSkyBuild& b, const DsoSource& s) {
   GalaxyFileRecord r;
   std::memset(&r, 0, sizeof r);
@@ -46,8 +44,6 @@ GalaxyFileRecord GalaxyRecordOf(const DeepSkyBuild& b, const DsoSource& s) {
   r.minorAxis = axis(s.minorAxis);
   return r;
 }
-
-}  // namespace
 
 int WriteGalaxyFiles(const DeepSkyBuild& b, const std::string& dir, std::string* log) {
   std::vector<uint8_t> gal;

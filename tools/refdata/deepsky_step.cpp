@@ -26,11 +26,10 @@ const char* kCredits =
 
 }  // namespace
 
-KV_REFDATA_STEP(deepsky, "ref/: deep-sky catalogues and their designation indexes") {
+int LoadDeepSky(const RefdataContext& ctx, std::vector<DsoSource>* objects, DeepSkyBuild* build) {
   std::string sources = ctx.cacheDir + kNebulaeFolder;
-  std::vector<DsoSource> objects;
   std::string error;
-  if (!ReadDsoCatalog(sources + "catalog.dat", &objects, &error)) {
+  if (!ReadDsoCatalog(sources + "catalog.dat", objects, &error)) {
     std::fprintf(stderr, "deepsky: %s\n", error.c_str());
     return 0;
   }
@@ -39,8 +38,14 @@ KV_REFDATA_STEP(deepsky, "ref/: deep-sky catalogues and their designation indexe
     std::fprintf(stderr, "deepsky: names list missing under %s\n", ctx.cacheDir.c_str());
     return 0;
   }
+  BuildDeepSky(*objects, ParseDsoNames(namesText), build);
+  return 1;
+}
+
+KV_REFDATA_STEP(deepsky, "ref/: deep-sky catalogues and their designation indexes") {
+  std::vector<DsoSource> objects;
   DeepSkyBuild build;
-  BuildDeepSky(objects, ParseDsoNames(namesText), &build);
+  if (!LoadDeepSky(ctx, &objects, &build)) return 0;
 
   std::string dir = OutputFolder(ctx, "ref/");
   if (dir.empty()) return 0;

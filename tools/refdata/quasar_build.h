@@ -5,7 +5,12 @@
 
 #include "catalog/quasars.h"
 #include "quasar_source.h"
+#include "refdata.h"
 
+// The quasar list from the program in the source cache; 1, or 0 with a message naming `step`.
+int LoadQuasarList(const RefdataContext& ctx, const char* step, std::vector<QuasarSource>* list);
+// The qso.bin record of a quasar.
+QuasarFileRecord QuasarRecordOf(const QuasarSource& q);
 // Sorts designation records into the order of CompareQuasarDesignations (stable, so equal
 // designations keep their order).
 void SortQuasarDesignations(std::vector<QuasarDesignationRecord>* records);

@@ -30,6 +30,8 @@ const char* kCredits =
     "quasars' designations that fit its fixed size. The package's copyright notice follows.\n";
 constexpr uint8_t kMethodRadio = 1;
 
+}  // namespace
+
 QuasarFileRecord QuasarRecordOf(const QuasarSource& q) {
   QuasarFileRecord r;
   std::memset(&r, 0, sizeof r);
@@ -54,8 +56,6 @@ QuasarFileRecord QuasarRecordOf(const QuasarSource& q) {
   r.redshift = q.redshift < 65 && q.redshift >= 0 ? (uint16_t)std::lround(q.redshift * 1000) : 0xFFFF;
   return r;
 }
-
-}  // namespace
 
 int WriteQuasarFiles(const std::vector<QuasarSource>& list, const std::string& dir, std::string* log) {
   std::vector<uint8_t> qso;
@@ -115,14 +115,19 @@ int WriteQuasarFiles(const std::vector<QuasarSource>& list, const std::string& d
   return ok;
 }
 
-KV_REFDATA_STEP(quasars, "ref/: quasars and their designation indexes") {
+int LoadQuasarList(const RefdataContext& ctx, const char* step, std::vector<QuasarSource>* list) {
   std::string json = FindEmbeddedText(ctx.cacheDir + kProgram, kListStart);
-  std::vector<QuasarSource> list;
   std::string error = "quasar list not found in " + ctx.cacheDir + kProgram;
-  if (json.empty() || !ParseQuasarList(json, &list, &error)) {
-    std::fprintf(stderr, "quasars: %s\n", error.c_str());
+  if (json.empty() || !ParseQuasarList(json, list, &error)) {
+    std::fprintf(stderr, "%s: %s\n", step, error.c_str());
     return 0;
   }
+  return 1;
+}
+
+KV_REFDATA_STEP(quasars, "ref/: quasars and their designation indexes") {
+  std::vector<QuasarSource> list;
+  if (!LoadQuasarList(ctx, "quasars", &list)) return 0;
   std::string dir = OutputFolder(ctx, "ref/");
   std::string log;
   int ok = !dir.empty() && WriteQuasarFiles(list, dir, &log) &&

@@ -14,7 +14,8 @@ std::map<std::string, std::vector<uint8_t>> Build(const std::string& out) {
   RefdataContext ctx;
   ctx.cacheDir = KV_REFDATA_CACHE;
   ctx.outDir = out;
-  for (const char* name : {"minorplanets", "comets", "features", "qsat", "places", "deepsky", "quasars"}) {
+  for (const char* name : {"minorplanets", "comets", "features", "qsat", "places", "deepsky", "quasars", "chartdeepsky",
+                           "milkyway", "pictures"}) {
     const RefdataStep* step = FindRefdataStep(name);
     EXPECT_NE(step, nullptr) << name;
     if (step) {
