@@ -12,6 +12,7 @@
 #include "astro/orbits.h"
 #include "catalog/chart_frames.h"
 #include "catalog/chart_star_scan.h"
+#include "catalog/comets.h"
 #include "catalog/object_record.h"
 #include "catalog/planet_moon_table.h"
 #include "chart/scene/moving_objects.h"
@@ -19,7 +20,9 @@
 #include "chart/scene/path_walk.h"
 #include "chart/scene/scene_time.h"
 #include "chart/scene/scene_transforms.h"
+#include "platform/file_helpers.h"
 #include "scene_fixture.h"
+#include "store/user_comets.h"
 #include "support/test_support.h"
 
 using namespace scenetest;
@@ -351,5 +354,77 @@ TEST_F(MoonOrbitsOnData, OrbitsUnderFiftyPixelsHaveNoPath) {
       EXPECT_EQ(b.scene->bodyCursor, 3);
     EXPECT_EQ(r, 0);
     EXPECT_GT(calls, 0);
+  }
+}
+
+TEST_F(MovingOnData, CometsAndMinorPlanetsFromTheirStoresAndCatalogues) {
+  const ReferencePlace& comet = Reference("comet");
+  const std::string ss = std::string(std::getenv("KV_SS_DIR")) + "/";
+  SetSolarSystemFolders(ss.c_str(), ss.c_str());
+  kvtest::TempDir dir;
+  kvtest::ScopedCwd cwd(dir.path());
+  // The reference script's comet as the user's own.
+  int32_t count = 0;
+  FILE* f = OpenUserComets(&count);
+  ASSERT_NE(f, nullptr);
+  UserCometRecord mine;
+  std::memset(&mine, 0, sizeof mine);
+  const double tp = (2460421.64 - 2451545.0) / 36525.0;
+  ASSERT_EQ(PackUserComet(&mine, 12, 'P', "Pons-Brooks", "", tp, tp, 0, 0, 0, 0.7808, 0.95462, 198.99, 255.86, 74.19,
+                          5.0, 4.0, 0.002, "test"),
+            1);
+  ASSERT_NE(StoreUserComet(f, &mine, 0), 0);
+  std::fclose(f);
+
+  Built b;
+  BuildAt(&b, comet.ra, comet.dec, kFrameJ2000, 1.0);
+  ChartScene* s = b.scene.get();
+  EclipticPosition earth;
+  ComputeEarthHeliocentric(&earth, &s->time);
+  BodyEphemeris record;
+  std::memset(&record, 0, sizeof record);
+  double ra, dec, distance, magnitude;
+  char name[kMovingNameSize] = "";
+  int32_t hint = 0;
+  ASSERT_EQ(ComputeMovingObjectPosition(s, kSourceUserComet, mine.pid, &hint, &record, earth, &ra, &dec, &distance,
+                                        &magnitude, name),
+            1);
+  EXPECT_NE(std::strstr(name, "Pons-Brooks"), nullptr);
+  EXPECT_GT(record.equatorialDiameter, 0.0);  // the coma
+  ASSERT_EQ(MovingObjectToChartFrame(s, &ra, &dec, distance, &magnitude), 1);
+  int32_t x, y, rx, ry;
+  ASSERT_NE(ProjectChartPlace(s, ra, dec, &x, &y), 0);
+  ASSERT_NE(ProjectCatalogPosition(s, comet.ra * kDeg, comet.dec * kDeg, 0.0, 0.0, &rx, &ry), 0);
+  EXPECT_NEAR(x, rx, 1);
+  EXPECT_NEAR(y, ry, 1);
+  EXPECT_EQ(ComputeMovingObjectPosition(s, kSourceUserComet, mine.pid + 1, nullptr, &record, earth, &ra, &dec,
+                                        &distance, &magnitude, name),
+            0);  // no such comet
+  EXPECT_EQ(
+      ComputeMovingObjectPosition(s, kSourceStar, 1, nullptr, &record, earth, &ra, &dec, &distance, &magnitude, name),
+      0);
+
+  // Its trail, the catalogue's own 12P's and a reference minor planet's, each back at the base
+  // time (a comet's path id is its record + 1).
+  const int catalogued = FindCometByNumber(12);
+  ASSERT_GE(catalogued, 0);
+  struct Object {
+    uint32_t source, id;
+  } objects[] = {{kSourceUserComet, mine.pid}, {kSourceComet, (uint32_t)catalogued + 1}, {kSourceMinorPlanet, 4}};
+  Built wide;
+  BuildAt(&wide, comet.ra, comet.dec, kFrameJ2000, 60.0);
+  for (const Object& o : objects) {
+    SCOPED_TRACE(o.source);
+    MovingPath path;
+    ASSERT_EQ(InitMovingPath(wide.scene.get(), &path, o.source, 0, o.id, kPathTarget, 0, 365.25, 24, 12, 0), 1);
+    int32_t tx, ty, r, points = 0;
+    char label[kPathLabelSize];
+    while ((r = NextMovingPathPoint(wide.scene.get(), nullptr, &path, &x, &y, &tx, &ty, label, 0)) > 0 &&
+           points < 100000)
+      ++points;
+    EXPECT_EQ(r, 0);
+    EXPECT_GT(points, 0);
+    EXPECT_TRUE(SameTime(wide.scene.get()));
+    FreeMovingPath(&path);
   }
 }
