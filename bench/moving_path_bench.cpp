@@ -127,19 +127,21 @@ void Report(const char* what, int64_t points) {
 KV_BENCH(MovingPath_comet_one_year_trail) {
   if (!DataReady()) return;
   static Chart chart;
-  static bool built = false;
-  if (!built) {
-    // The first comet of the catalogue, on a 30-degree chart centred on it.
+  static int comet = -1;
+  if (comet < 0) {
+    // 12P/Pons-Brooks, near perihelion and moving fast, on a 30-degree chart centred on it.
+    const int index = FindCometByNumber(12);
     double ra = 0.0, dec = 0.0;
-    if (!ComputeCometPosition(&chart.time, 0, nullptr, &ra, &dec, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                              nullptr, nullptr, nullptr) ||
+    if (index < 0 ||
+        !ComputeCometPosition(&chart.time, index, nullptr, &ra, &dec, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, nullptr, nullptr) ||
         !chart.Build(ra, dec, 30.0, 0))
       return;
-    built = true;
+    comet = index;
   }
   for (int64_t i = 0; i < iterations; ++i) {
     MovingPath path;
-    InitMovingPath(chart.scene.get(), &path, kSourceComet, 0, 1, kPathTarget, 0, 365.25, 24, 12, 0);
+    InitMovingPath(chart.scene.get(), &path, kSourceComet, 0, (uint32_t)comet + 1, kPathTarget, 0, 365.25, 24, 12, 0);
     Report("comet", WalkPath(chart.scene.get(), &path));
     FreeMovingPath(&path);
   }

@@ -83,6 +83,7 @@ struct MovingPath {
   int32_t storedCount;
   float* storedRa;  // storedCount + 1 entries; the last holds the chart centre
   float* storedDec;
+  double storedStep;  // days between the stored places
   double primary[4];  // J2000 RA, Dec and proper motions of the primary star (kind 3)
   RecentPoints recent;
   int32_t lastX, lastY;

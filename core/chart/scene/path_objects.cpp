@@ -343,6 +343,7 @@ int InitMovingPath(ChartScene* scene, MovingPath* path, uint32_t source, uint32_
       path->storedDec[i] = (float)scene->centreDec;
     }
     path->storedCount = n;
+    path->storedStep = path->step;
     for (int32_t i = 0; i < n && scene->time.centuriesTT < path->end; ++i) {
       double ra, dec;
       if (!TargetTopocentricJ2000(scene, path, &ra, &dec)) break;

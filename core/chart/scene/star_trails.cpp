@@ -38,6 +38,7 @@ int32_t NextStarTrailPoint(ChartScene* scene, const PanelDisplayOptions* labels,
           std::snprintf(label, kPathLabelSize, "%s", text.text);
       }
       path->starSize = star.size;
+      path->step = path->storedStep;
       path->starIndex = 0;
       path->firstPoint = 1;
       path->restart = 0;
@@ -57,9 +58,14 @@ int32_t NextStarTrailPoint(ChartScene* scene, const PanelDisplayOptions* labels,
   GetScanStarPosition(scene, &ra, &dec, &pmRa, &pmDec);
   if (!CatalogToChartFrameAtBase(scene, &ra, &dec, pmRa, pmDec, nullptr) || !ProjectChartPlace(scene, ra, dec, x, y)) {
     path->firstPoint = 1;
+    path->step = path->storedStep;
     AdvancePath(scene, path);
     return kPathGap;
   }
-  // The star's label stays with its first point; later points carry the tick labels.
-  return HandlePathPoint(scene, path, *x, *y, tickX, tickY, path->firstPoint ? nullptr : label, 1);
+  // The star's label stays with its first point; later points carry the tick labels. A star's
+  // places follow the stored target places one by one, so the time keeps the step they were
+  // stored with: an adapted step would end the trail before its last stored place.
+  const int32_t code = HandlePathPoint(scene, path, *x, *y, tickX, tickY, path->firstPoint ? nullptr : label, 1);
+  path->step = path->storedStep;
+  return code;
 }

@@ -215,12 +215,18 @@ TEST_F(MovingOnData, StarTrailsFollowTheTargetAndRestoreTheChart) {
   // Jupiter moves east by about 0.2 degrees a day: the stored places run that way.
   EXPECT_GT(path.storedRa[path.storedCount - 1], path.storedRa[0]);
   RewindChartStarScan(s);
-  int32_t x, y, size, tx, ty, r, stars = 0, points = 0;
+  int32_t x, y, size, tx, ty, r, stars = 0, points = 0, perStar = 0;
   char label[kPathLabelSize];
   while ((r = NextStarTrailPoint(s, &s->options, &path, &x, &y, &size, &tx, &ty, label, 0.0)) > 0 && points < 1000000) {
     ++points;
-    if (r == kPathMove && path.starIndex == 1) ++stars;
+    if (r == kPathMove && path.starIndex == 1) {
+      // Every star's trail runs through all stored places of the target.
+      if (stars++) EXPECT_GE(perStar, path.storedCount - 1) << "star " << stars;
+      perStar = 0;
+    }
+    ++perStar;
   }
+  EXPECT_GE(perStar, path.storedCount - 1);
   EXPECT_EQ(r, 0);
   EXPECT_GT(stars, 0);
   EXPECT_GT(points, stars);
