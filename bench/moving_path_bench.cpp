@@ -11,6 +11,7 @@
 
 #include "astro/series_files.h"
 #include "bench.h"
+#include "bench_chart.h"
 #include "bench_data.h"
 #include "catalog/catalog_files.h"
 #include "catalog/chart_star_scan.h"
@@ -73,7 +74,6 @@ struct Chart {
   ObserverSite site;
   AstroTime time = {};
   Chart() {
-    std::memset(type.get(), 0, sizeof(ChartType));
     std::memset(scene.get(), 0, sizeof(ChartScene));
     InitObserverSite(&site, -2.0 * kDeg, 48.8 * kDeg, 200.0, 6.0, 1.0, "bench");
     SetTimeFromDate(&time, &site, 3, 15, 2024, 19.0, kHoursAreUT);
@@ -82,20 +82,7 @@ struct Chart {
   }
   ~Chart() { CloseChartScene(scene.get()); }
   bool Build(double ra, double dec, double fieldDeg, int32_t starScan) {
-    type->panelCount = 1;
-    type->centreMode = kCentreOnTarget;
-    type->centreA = ra;
-    type->centreB = dec;
-    ChartPanel* p = &type->panels[0];
-    p->projection = 3;
-    p->centred = 1;
-    p->frame = 1;
-    p->eastWest = 1;
-    p->northSouth = 1;
-    p->limitingMagnitude = 9.0;
-    p->field = fieldDeg * kDeg;
-    p->starSizePercent = 100;
-    p->minimumStarSize = 2;
+    FillBenchChartType(type.get(), 1, fieldDeg, ra, dec);
     const ChartRect rect = {0, 0, 1200, 800};
     const ChartCentre centre = ChartTypeCentre(type.get());
     return BuildChartScene(scene.get(), &lines, &rect, &site, &time, type.get(), 0, &centre, 1, nullptr, starScan, 0.0,
