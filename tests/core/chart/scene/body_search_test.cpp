@@ -246,3 +246,46 @@ TEST_F(BodySearchOnData, MissingUserFilesAndAnAbortLeaveTheSearchSuccessful) {
   EXPECT_EQ(wide.scene->bodyCount, 0);
   std::free(list);
 }
+
+namespace {
+
+struct BodyReference {
+  int32_t body;
+  double separationDeg, magnitude;
+};
+const BodyReference kBodyReference[] = {
+#include "body_search_reference.inc"
+};
+
+}  // namespace
+
+TEST_F(BodySearchOnData, ListsTheBodiesAnIndependentEphemerisPutsInTheCircle) {
+  const double ra = 41.505610739 * kDeg, dec = 15.120677076 * kDeg;  // Jupiter, as the reference has it
+  for (double field : {20.0, 60.0}) {
+    SCOPED_TRACE(field);
+    Built b;
+    BuildAt(&b, ra, dec, field);
+    ChartScene* s = b.scene.get();
+    s->limit = 7.5;
+    uint8_t classes[16] = {0};
+    classes[12] = classes[13] = classes[14] = 1;
+    FoundBodyEntry* list = nullptr;
+    ASSERT_EQ(FindSolarSystemBodies(s, &list, nullptr, nullptr, kCometSearchWindow, classes, 12, 12, 0, nullptr), 1);
+    const double r = ChartSearchRadius(s);
+    int expected = 0;
+    for (const BodyReference& ref : kBodyReference) {
+      const double reach = (r + GetBodyPositionTolerance(ref.body)) / kDeg;
+      // Bodies at the very edge of the circle or of the limit are left out of the comparison.
+      if (std::fabs(ref.separationDeg - reach) < 0.05 || std::fabs(ref.magnitude - s->limit) < 0.2) continue;
+      const bool inside = ref.separationDeg < reach && ref.magnitude <= s->limit;
+      bool listed = false;
+      for (int32_t i = 0; i < s->bodyCount; ++i) listed = listed || list[i].id == (uint32_t)ref.body;
+      EXPECT_EQ(listed, inside) << "body " << ref.body;
+      expected += inside;
+    }
+    EXPECT_EQ(s->bodyCount, expected);
+    EXPECT_GE(expected, field > 30.0 ? 5 : 2);
+    for (int32_t i = 1; i < s->bodyCount; ++i) EXPECT_GE(list[i - 1].distance, list[i].distance);
+    std::free(list);
+  }
+}
