@@ -147,14 +147,14 @@ TEST_F(BodySearchOnData, BodiesJustOutsideTheCircleAreFoundThroughTheirAllowance
     Built b;
     double offset = r + c.outside;
     for (int round = 0; round < 40; ++round) {
-      BuildAt(&b, ra, dec + offset, 10.0);
+      BuildAt(&b, ra, dec + offset, 1.0);
       r = ChartSearchRadius(b.scene.get());
       offset += 0.5 * (r + c.outside - offset);
     }
-    BuildAt(&b, ra, dec + offset, 10.0);
+    BuildAt(&b, ra, dec + offset, 1.0);
     r = ChartSearchRadius(b.scene.get());
-    // The scanned radius moves in whole pixel rows: the body lies within 15 arcseconds of where
-    // it was put.
+    // The scanned radius moves in whole pixel rows (9 arcseconds on this chart): the body lies
+    // within 15 arcseconds of where it was put.
     ASSERT_NEAR(AngularSeparation(ra, dec, b.scene->centreRa, b.scene->centreDec) - r, c.outside, 15 * kArcsec);
     FoundBodyEntry* list = nullptr;
     MovingPath path;
