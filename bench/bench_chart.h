@@ -2,6 +2,8 @@
 #pragma once
 #include <cstring>
 
+#include "astro/observer_site.h"
+#include "astro/time_scales.h"
 #include "chart/chart_model.h"
 
 // A stereographic atlas panel of `fieldDeg` in `frame`, centred on a J2000 place, stars to 9.
@@ -22,4 +24,14 @@ inline void FillBenchChartType(ChartType* type, uint8_t frame, double fieldDeg, 
   p->field = fieldDeg * kDegree;
   p->starSizePercent = 100;
   p->minimumStarSize = 2;
+}
+
+// The benchmarks' observer (2 degrees east, 48.8 north, 200 m) on 2024-03-15 at 19h UT.
+inline void SetBenchSiteAndTime(ObserverSite* site, AstroTime* time) {
+  constexpr double kDegree = 3.14159265358979323846 / 180.0;
+  InitObserverSite(site, -2.0 * kDegree, 48.8 * kDegree, 200.0, 6.0, 1.0, "bench");
+  *time = {};
+  SetTimeFromDate(time, site, 3, 15, 2024, 19.0, kHoursAreUT);
+  ComputeDynamicalTime(time, 0.0);
+  ComputeSiderealTime(site, time);
 }

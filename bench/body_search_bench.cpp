@@ -29,10 +29,7 @@ struct SearchChart {
     SetSolarSystemFolders(ss.c_str(), ss.c_str());
     std::memset(scene.get(), 0, sizeof(ChartScene));
     const double deg = 3.14159265358979323846 / 180.0;
-    InitObserverSite(&site, -2.0 * deg, 48.8 * deg, 200.0, 6.0, 1.0, "bench");
-    SetTimeFromDate(&time, &site, 3, 15, 2024, 19.0, kHoursAreUT);
-    ComputeDynamicalTime(&time, 0.0);
-    ComputeSiderealTime(&site, &time);
+    SetBenchSiteAndTime(&site, &time);
     FillBenchChartType(type.get(), 1, 60.0, 41.5 * deg, 15.1 * deg);
     const ChartRect rect = {0, 0, 1200, 800};
     const ChartCentre centre = ChartTypeCentre(type.get());

@@ -75,10 +75,7 @@ struct Chart {
   AstroTime time = {};
   Chart() {
     std::memset(scene.get(), 0, sizeof(ChartScene));
-    InitObserverSite(&site, -2.0 * kDeg, 48.8 * kDeg, 200.0, 6.0, 1.0, "bench");
-    SetTimeFromDate(&time, &site, 3, 15, 2024, 19.0, kHoursAreUT);
-    ComputeDynamicalTime(&time, 0.0);
-    ComputeSiderealTime(&site, &time);
+    SetBenchSiteAndTime(&site, &time);
   }
   ~Chart() { CloseChartScene(scene.get()); }
   bool Build(double ra, double dec, double fieldDeg, int32_t starScan) {

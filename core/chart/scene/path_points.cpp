@@ -27,6 +27,19 @@ double JulianDayOfCenturiesTT(const ChartScene* scene, double t) {
   return 2451545.0 + t * 36525.0 - scene->baseTime.deltaT;
 }
 
+// The point of a computed pixel (`computed` as PathObjectPixel's): -1 ends the walk, a place
+// that does not project leaves a gap, any other is handled as a path point.
+int32_t PlacedPoint(ChartScene* scene, MovingPath* path, int computed, int32_t* x, int32_t* y, int32_t* tickX,
+                    int32_t* tickY, char* label) {
+  if (computed < 0) return Finish(scene, -1);
+  if (computed == 0) {
+    path->firstPoint = 1;
+    AdvancePath(scene, path);
+    return kPathGap;
+  }
+  return HandlePathPoint(scene, path, *x, *y, tickX, tickY, label, 0);
+}
+
 int32_t NextObjectPoint(ChartScene* scene, const FoundBodyEntry* found, MovingPath* path, int32_t* x, int32_t* y,
                         int32_t* tickX, int32_t* tickY, char* label, int32_t skipMoon) {
   uint32_t source = 0, id = 0;
@@ -74,14 +87,7 @@ int32_t NextObjectPoint(ChartScene* scene, const FoundBodyEntry* found, MovingPa
       path->restart = 1;
       continue;
     }
-    const int r = PathObjectPixel(scene, path, source, id, x, y);
-    if (r < 0) return Finish(scene, -1);
-    if (r == 0) {
-      path->firstPoint = 1;
-      AdvancePath(scene, path);
-      return kPathGap;
-    }
-    return HandlePathPoint(scene, path, *x, *y, tickX, tickY, label, 0);
+    return PlacedPoint(scene, path, PathObjectPixel(scene, path, source, id, x, y), x, y, tickX, tickY, label);
   }
 }
 
@@ -211,14 +217,7 @@ int32_t NextCompanionPoint(ChartScene* scene, MovingPath* path, int32_t* x, int3
     scene->bodyCursor = 1;
     return Finish(scene, 0);
   }
-  const int r = CompanionPixel(scene, path, x, y);
-  if (r < 0) return Finish(scene, -1);
-  if (r == 0) {
-    path->firstPoint = 1;
-    AdvancePath(scene, path);
-    return kPathGap;
-  }
-  return HandlePathPoint(scene, path, *x, *y, tickX, tickY, label, 0);
+  return PlacedPoint(scene, path, CompanionPixel(scene, path, x, y), x, y, tickX, tickY, label);
 }
 
 }  // namespace
