@@ -4,31 +4,17 @@
 #include <memory>
 
 #include "bench.h"
+#include "bench_chart.h"
 #include "chart/scene/chart_scene_builder.h"
 
 namespace {
-
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
 struct PanelSetup {
   std::unique_ptr<ChartType> type{new ChartType};
   ObserverSite site;
   AstroTime time = {};
   PanelSetup(uint8_t frame, double fieldDeg) {
-    std::memset(type.get(), 0, sizeof(ChartType));
-    type->centreMode = kCentreOnTarget;
-    type->centreA = 1.0;
-    type->centreB = 0.5;
-    ChartPanel* p = &type->panels[0];
-    p->projection = 3;
-    p->centred = 1;
-    p->frame = frame;
-    p->eastWest = 1;
-    p->northSouth = 1;
-    p->limitingMagnitude = 9.0;
-    p->field = fieldDeg * kDeg;
-    p->starSizePercent = 100;
-    p->minimumStarSize = 2;
+    FillBenchChartType(type.get(), frame, fieldDeg, 1.0, 0.5);
     InitObserverSite(&site, 0.2, 0.7, 0.0, 6.0, 0.0, "bench");
     SetTimeFromDate(&time, &site, 3, 1, 2024, 22.0, kHoursAreUT);
     ComputeDynamicalTime(&time, 0.0);

@@ -117,6 +117,9 @@ int SetupChartView(ChartScene* scene, double ra, double dec, double pmRa, double
   scene->centreDec = dec;
   scene->centrePmRa = pmRa;
   scene->centrePmDec = pmDec;
+  scene->projectionParameter = projectionParameter;
+  scene->projectionParameter2 = parameter2;
+  scene->rotation = rotation;
   double cra = ra, cdec = dec;
   if (!CatalogToChartFrame(scene, &cra, &cdec, pmRa, pmDec, nullptr)) return 0;
   scene->centreX = (scene->width - 1) / 2;

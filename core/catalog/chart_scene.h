@@ -149,6 +149,8 @@ struct ChartScene {
   uint8_t tier;
   uint8_t frame;  // 1 J2000, 2 of date, 3 horizon, 4 ecliptic
   uint8_t projectionKind, poleMode;
+  double projectionParameter, projectionParameter2;  // as the view was last set up with
+  double rotation;                                   // field rotation of that set-up
   ProjectionContext projection;
   ObserverSite site;
   AstroTime time;      // current time

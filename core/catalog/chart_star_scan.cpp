@@ -544,6 +544,10 @@ void CloseStarScanFile(ChartScene* scene) {
   scene->componentsAnnounced = scene->componentsRead = 0;
 }
 
+void RewindChartStarScan(ChartScene* scene) {
+  if (scene) CloseStarScanFile(scene);
+}
+
 void EndChartStarScan(ChartScene* scene) {
   if (!scene) return;
   CloseStarScanFile(scene);

@@ -39,6 +39,9 @@ int32_t NextChartStar(ChartScene* scene, ChartStar* out);
 void EndChartStarScan(ChartScene* scene);
 // Closes the file and resets the cursor only.
 void CloseStarScanFile(ChartScene* scene);
+// Starts the scan over: the next NextChartStar hands out the field's first star again. The
+// listed cells stay. Harmless on a scene with nothing open.
+void RewindChartStarScan(ChartScene* scene);
 
 // Like BeginChartStarScan, but lists only the cells of the centre.
 int BeginStarScanAtPosition(ChartScene* scene, double ra, double dec, double pmRa, double pmDec, double field,

@@ -50,6 +50,17 @@ int AdvanceSceneTime(ChartScene* scene, double days) {
   return 1;
 }
 
+int SetSceneCurrentJulianDay(ChartScene* scene, double julianDay) {
+  if (!scene) return 0;
+  if (julianDay == scene->baseTime.julianDay) {
+    scene->time = scene->baseTime;
+    return 1;
+  }
+  scene->time.julianDay = julianDay;
+  CompleteCurrentTime(scene);
+  return 1;
+}
+
 void RestoreSceneTime(ChartScene* scene) {
   if (scene) scene->time = scene->baseTime;
 }

@@ -18,6 +18,9 @@ int InitSceneSite(ChartScene* scene, double longitude, double latitude, double e
 // Moves the current time by a number of days (a step of exactly 0 changes nothing); the base
 // time stays. 1, or 0 for no scene.
 int AdvanceSceneTime(ChartScene* scene, double days);
+// Sets the current time to a Julian day (UT) and completes it; the base time stays. The base
+// time's own Julian day gives the base time itself, byte for byte. 1, or 0 for no scene.
+int SetSceneCurrentJulianDay(ChartScene* scene, double julianDay);
 // Brings the current time back to the base time.
 void RestoreSceneTime(ChartScene* scene);
 // 1 for the sources whose objects move against the stars (solar-system bodies, comets and minor
