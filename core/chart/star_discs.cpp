@@ -38,32 +38,47 @@ int32_t ComputeStarDiscRadius(double minimumSize, double size, int32_t /*variant
   return result;
 }
 
-HBITMAP RenderStarDisc(HDC dc, COLORREF colour, double minimumSize, double size, int32_t variant, double m) {
+int32_t FillStarDisc(uint32_t* pixels, int32_t stride, COLORREF colour, double minimumSize, double size,
+                     int32_t variant, double m) {
   double hue, saturation, value;
   RgbToHsv(colour, &hue, &saturation, &value);
   const Gaussian g = DiscGaussian(minimumSize, size, m);
   const int32_t r = ComputeStarDiscRadius(minimumSize, size, variant, m, nullptr);
   const int32_t side = 2 * r;
+  // The level depends on the distance alone: one Gaussian and one colour per level step.
+  uint32_t byLevel[256];
+  bool known[256] = {};
+  for (int32_t i = 0; i < side; ++i) {
+    for (int32_t j = 0; j < side; ++j) {
+      const double dx = r - j, dy = r - i;
+      const double s2 = g.inverseWidth * g.inverseWidth * (dx * dx + dy * dy);
+      const int32_t level =
+          static_cast<int32_t>(std::fmin(255.0, std::fmax(0.0, std::round(g.peak * std::exp(-s2 / 2.0)))));
+      if (!known[level]) {
+        uint32_t rgb;
+        if (variant == 1) {  // a dark star for a light chart
+          const double v = (255.0 - level / 2.0) / 255.0;
+          HsvToRgb(hue, std::fmin(1.0, (1.0 - v) * 4.0 * saturation), v, &rgb);
+        } else {
+          HsvToRgb(hue, saturation, level / 255.0, &rgb);
+        }
+        // 0x00BBGGRR to the DIB's blue, green, red byte order.
+        byLevel[level] = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+        known[level] = true;
+      }
+      pixels[static_cast<size_t>(i) * stride + j] = byLevel[level];
+    }
+  }
+  return r;
+}
+
+HBITMAP RenderStarDisc(HDC dc, COLORREF colour, double minimumSize, double size, int32_t variant, double m) {
+  const int32_t side = 2 * ComputeStarDiscRadius(minimumSize, size, variant, m, nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(dc, side, side);
   if (!bitmap) return nullptr;
   uint32_t* pixels = new (std::nothrow) uint32_t[static_cast<size_t>(side) * side];
   if (!pixels) return bitmap;
-  for (int32_t i = 0; i < side; ++i) {
-    for (int32_t j = 0; j < side; ++j) {
-      const double d = std::hypot(static_cast<double>(r - j), static_cast<double>(r - i));
-      const double sd = g.inverseWidth * d;
-      const double level = std::fmin(255.0, std::fmax(0.0, std::round(g.peak * std::exp(-sd * sd / 2.0))));
-      uint32_t rgb;
-      if (variant == 1) {  // a dark star for a light chart
-        const double v = (255.0 - level / 2.0) / 255.0;
-        HsvToRgb(hue, std::fmin(1.0, (1.0 - v) * 4.0 * saturation), v, &rgb);
-      } else {
-        HsvToRgb(hue, saturation, level / 255.0, &rgb);
-      }
-      // 0x00BBGGRR to the DIB's blue, green, red byte order.
-      pixels[static_cast<size_t>(i) * side + j] = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-    }
-  }
+  FillStarDisc(pixels, side, colour, minimumSize, size, variant, m);
   BITMAPINFOHEADER header = MakeTopDownHeader32(side, side);  // pixel row i is image row i
   SetDIBits(dc, bitmap, 0, side, pixels, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
   delete[] pixels;

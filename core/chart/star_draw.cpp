@@ -7,14 +7,25 @@
 
 namespace {
 
-// Copies cell `index` of the row to (x, y) with the raster operation.
+// Copies cell `index` of the row to (x, y) with the raster operation. A metafile keeps the whole
+// source bitmap of a blit with some recorders (Wine's), so there the cell goes through a bitmap of
+// its own size first: a layer of stars stays a few hundred bytes a star instead of a row each.
 void BlitCell(const StarSpriteCache* cache, HDC dc, int32_t row, int32_t index, int32_t x, int32_t y, DWORD rop) {
   const int32_t cell = cache->sizes[row][index];
   MemoryDc source(dc);
   if (!source) return;
   SelectGuard selected(source.get(), cache->rows[row]);
   if (!selected) return;
-  BitBlt(dc, x - cell / 2, y - cell / 2, cell, cell, source.get(), cache->offsets[row][index], 0, rop);
+  if (GetObjectType(dc) != OBJ_ENHMETADC) {
+    BitBlt(dc, x - cell / 2, y - cell / 2, cell, cell, source.get(), cache->offsets[row][index], 0, rop);
+    return;
+  }
+  MemoryDc single(dc);
+  ScopedBitmap copy(CreateCompatibleBitmap(source.get(), cell, cell));
+  if (!single || !copy) return;
+  SelectGuard copySelected(single.get(), copy.get());
+  BitBlt(single.get(), 0, 0, cell, cell, source.get(), cache->offsets[row][index], 0, SRCCOPY);
+  BitBlt(dc, x - cell / 2, y - cell / 2, cell, cell, single.get(), 0, 0, rop);
 }
 
 void Line(HDC dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {

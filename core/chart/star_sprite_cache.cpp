@@ -7,7 +7,6 @@
 #include "chart/bitmaps.h"
 #include "chart/colour_hsv.h"
 #include "chart/star_sprites.h"
-#include "ui/gdi_objects.h"
 
 namespace {
 
@@ -110,12 +109,13 @@ void BuildSpriteRows(HDC dc, StarSpriteCache* cache, const ChartPreferences* pre
   }
 }
 
+// Each row's discs are computed straight into one image of the row and written with one
+// transfer: a bitmap per disc costs more than its pixels.
 void BuildDiscRows(HDC dc, StarSpriteCache* cache, const ChartPanel* panel) {
   cache->sizeCount = kDiscCells;
   const double step = 10.0 / (kDiscCells - 1);
   const double minimumSize = panel->discMinimumSize, size = panel->discGrowth;
-  MemoryDc source(dc), target(dc);
-  if (!source || !target) return;
+  std::vector<uint32_t> pixels;
   for (int32_t row = 0; row < kStarColourRows; ++row) {
     if (!AllocateCells(cache, row, kDiscCells + 1)) continue;
     int32_t sum = 0;
@@ -127,8 +127,7 @@ void BuildDiscRows(HDC dc, StarSpriteCache* cache, const ChartPanel* panel) {
     const int32_t height = cache->sizes[row][kDiscCells];
     cache->rows[row] = CreateCompatibleBitmap(dc, sum, height);
     if (!cache->rows[row]) continue;
-    SelectGuard rowSelected(target.get(), cache->rows[row]);
-    PatBlt(target.get(), 0, 0, sum, height, BLACKNESS);
+    pixels.assign(static_cast<size_t>(sum) * height, 0);
     double hue, saturation, value;
     RgbToHsv(GetStarRowColour(row), &hue, &saturation, &value);
     for (int32_t s = 0; s < kDiscCells; ++s) {
@@ -136,12 +135,10 @@ void BuildDiscRows(HDC dc, StarSpriteCache* cache, const ChartPanel* panel) {
           1.0, 2.0 * panel->colourSaturation * saturation * (0.3 + 0.7 * s / static_cast<double>(kDiscCells)));
       uint32_t tinted;
       HsvToRgb(hue, tint, value, &tinted);
-      ScopedBitmap disc(RenderStarDisc(dc, tinted, minimumSize, size, 0, step * s));
-      if (!disc) continue;
-      SelectGuard discSelected(source.get(), disc.get());
-      BitBlt(target.get(), cache->offsets[row][s], 0, cache->sizes[row][s], cache->sizes[row][s], source.get(), 0, 0,
-             SRCCOPY);
+      FillStarDisc(pixels.data() + cache->offsets[row][s], sum, tinted, minimumSize, size, 0, step * s);
     }
+    BITMAPINFOHEADER header = MakeTopDownHeader32(sum, height);
+    SetDIBits(dc, cache->rows[row], 0, height, pixels.data(), reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
   }
 }
 

@@ -83,3 +83,7 @@ int32_t ComputeStarDiscRadius(double minimumSize, double size, int32_t variant, 
 // colour (the caller deletes it); none when it cannot be made. Variant 1 is the dark star for a
 // light chart.
 HBITMAP RenderStarDisc(HDC dc, COLORREF colour, double minimumSize, double size, int32_t variant, double m);
+// The pixels of that disc (32-bit, blue in the low byte) written into a 2R x 2R block of an image
+// `stride` pixels wide; returns R. The cache builder fills a whole row of discs this way.
+int32_t FillStarDisc(uint32_t* pixels, int32_t stride, COLORREF colour, double minimumSize, double size,
+                     int32_t variant, double m);

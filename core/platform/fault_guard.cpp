@@ -84,10 +84,15 @@ int32_t RunFaultGuarded(const char* failText, void (*body)(void*), void* context
   std::call_once(handlerInstalled, [] { AddVectoredExceptionHandler(1, RedirectFault); });
   GuardFrame frame;
   frame.outer = activeGuard;
+  // Puts the outer guard back however this call ends: normally, after a fault, or when a C++
+  // exception from the body passes through.
+  struct Restore {
+    GuardFrame* outer;
+    ~Restore() { activeGuard = outer; }
+  } restore{frame.outer};
   if (__builtin_setjmp(frame.jump) == 0) {
     activeGuard = &frame;
     body(context);
-    activeGuard = frame.outer;
     return 1;
   }
   activeGuard = frame.outer;

@@ -377,7 +377,9 @@ TEST_F(StarPictures, MetafileReplayDrawsTheSameStars) {
       DeleteObject(brush);
     };
     draw(direct.dc());
-    ASSERT_GT(ReplayIntoCanvas(&replayed, draw), 0u);
+    const UINT bytes = ReplayIntoCanvas(&replayed, draw);
+    ASSERT_GT(bytes, 0u);
+    EXPECT_LT(bytes, 6u * 40000u) << "a star records its cell, not its whole row of cells";
     if (style == kStarsSprites) replayed.Save("sprites_replayed");
     // Wine's metafile replay may move a figure's right and bottom edge by a pixel.
     EXPECT_GT(direct.CountNot(kBlack), 20) << (int)style;
