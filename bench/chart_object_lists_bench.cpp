@@ -12,9 +12,9 @@ constexpr int kWidth = 1920, kHeight = 1080;
 struct FilledBuckets {
   ChartHitBuckets buckets = {};
   FilledBuckets() {
-    for (int i = 0; i < kEntries; ++i)
-      AddHitEntry(&buckets, (i * 7919) % kWidth, (i * 104729) % kHeight, kHeight, i % 3 ? kSourceStar : kSourceGalaxy,
-                  0, 0, i);
+    for (int64_t i = 0; i < kEntries; ++i)
+      AddHitEntry(&buckets, static_cast<int32_t>(i * 7919 % kWidth), static_cast<int32_t>(i * 104729 % kHeight),
+                  kHeight, i % 3 ? kSourceStar : kSourceGalaxy, 0, 0, static_cast<int32_t>(i));
   }
   ~FilledBuckets() { ClearHitBuckets(&buckets); }
 };

@@ -78,7 +78,7 @@ TEST(ChartObjectLists, HitBucketsFindTheNearestWithinTheBand) {
   }
   ObjectRecord r;
   ASSERT_EQ(FindObjectAtPoint(hits, 500, 300, h, &r), 1);
-  EXPECT_EQ(r.id, 396) << "the lowest bucket of the band wins a tie";
+  EXPECT_EQ(+r.id, 396) << "the lowest bucket of the band wins a tie";
   ClearHitBuckets(hits);
   AddHitEntry(hits, 500, 296, h, kSourceGalaxy, 0, 0, 395);
   AddHitEntry(hits, 500, 303, h, kSourceGalaxy, 0, 0, 404);
@@ -93,17 +93,17 @@ TEST(ChartObjectLists, HitBucketsFindTheNearestWithinTheBand) {
   AddHitEntry(hits, 120, 300, h, kSourceGalaxy, 3, 7, 3);
   AddHitEntry(hits, 76, 300, h, kSourceGalaxy, 0, 0, 4);
   ASSERT_EQ(FindObjectAtPoint(hits, 100, 300, h, &r), 1);
-  EXPECT_EQ(r.id, 3);
+  EXPECT_EQ(+r.id, 3);
   EXPECT_EQ(r.source, kSourceGalaxy);
   EXPECT_EQ(r.subKind, 3);
   EXPECT_EQ(r.component, 7);
   // The same distance on the other side, later in the same bucket: the earlier entry stays.
   AddHitEntry(hits, 80, 300, h, kSourceGalaxy, 0, 0, 5);
   ASSERT_EQ(FindObjectAtPoint(hits, 100, 300, h, &r), 1);
-  EXPECT_EQ(r.id, 3);
+  EXPECT_EQ(+r.id, 3);
   AddHitEntry(hits, 101, 300, h, kSourceStar, 0, 0, 6);
   ASSERT_EQ(FindObjectAtPoint(hits, 100, 300, h, &r), 1);
-  EXPECT_EQ(r.id, 6) << "nearer wins";
+  EXPECT_EQ(+r.id, 6) << "nearer wins";
 
   EXPECT_EQ(AddHitEntry(hits, 0, -10, h, kSourceStar, 0, 0, 0), 0) << "above the drawing";
   EXPECT_EQ(AddHitEntry(hits, 0, 600, h, kSourceStar, 0, 0, 0), 0) << "bucket 800";
