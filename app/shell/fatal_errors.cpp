@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/fault_guard.h"
 #include "platform/platform.h"
 #include "shell/app_state.h"
 #include "shell/neighbour_services.h"
@@ -23,11 +24,15 @@ LONG WINAPI FatalException(EXCEPTION_POINTERS*) {
   return EXCEPTION_EXECUTE_HANDLER;  // not reached: the box ends the process
 }
 
+// A guarded painter's fault: the error box with the painter's text, and the program goes on.
+void ReportGuardedFault(const char* text) { ShowProgramError(0, text, 0); }
+
 }  // namespace
 
 void InstallExceptionHandlers() {
   AddVectoredExceptionHandler(1, ResumeWarning);
   SetUnhandledExceptionFilter(FatalException);
+  SetFaultReportHook(ReportGuardedFault);
 }
 
 void ShowProgramError(int textId, const char* detailText, int fatal) {

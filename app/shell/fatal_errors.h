@@ -3,7 +3,8 @@
 // MinGW has no __try, so the catch is process-wide: a vectored handler resumes the exception
 // 0x80040400 that a system component raises as a warning, and the unhandled-exception filter turns
 // every other structured exception (access violation, division by zero ...) into the fatal error
-// box, after which the process ends with exit code 1.
+// box, after which the process ends with exit code 1. Faults inside the core's guarded painters
+// (platform/fault_guard.h) are caught by their guard and reported through the plain error box.
 #pragma once
 
 constexpr unsigned long kResumableException = 0x80040400UL;

@@ -17,6 +17,9 @@ struct DibInfo {
 
 // n rounded up to the next multiple of 4 (DIB rows are padded to 4 bytes).
 int32_t RoundUpToMultipleOf4(int32_t n);
+// The 40-byte header of a top-down 32-bit image (blue, green, red, unused per pixel), for reading
+// and writing a bitmap's pixels as whole rows.
+BITMAPINFOHEADER MakeTopDownHeader32(int32_t width, int32_t height);
 
 // 1 when the screen device has the palette capability (8-bit screens), else 0.
 int32_t IsPaletteDisplay();

@@ -86,6 +86,18 @@ HPALETTE PaletteFromEntries(const uint8_t* table, int32_t count, int32_t stride,
 
 int32_t RoundUpToMultipleOf4(int32_t n) { return (n + 3) & ~3; }
 
+BITMAPINFOHEADER MakeTopDownHeader32(int32_t width, int32_t height) {
+  BITMAPINFOHEADER header;
+  std::memset(&header, 0, sizeof header);
+  header.biSize = sizeof header;
+  header.biWidth = width;
+  header.biHeight = -height;
+  header.biPlanes = 1;
+  header.biBitCount = 32;
+  header.biCompression = BI_RGB;
+  return header;
+}
+
 int32_t CountDIBColors(const void* header) {
   if (!header) return 0;
   DWORD size;

@@ -84,13 +84,25 @@ TEST_F(ProgramTest, OneInstanceShowsItsTabsAndASecondStartEndsQuietly) {
   EXPECT_EQ(first.Wait(20000), 0u);
 }
 
-TEST_F(ProgramTest, ResumableWarningContinuesAndOtherExceptionsEndWithTheFatalBox) {
+TEST_F(ProgramTest, ResumableWarningContinuesGuardedFaultsReportAndOtherExceptionsEndWithTheFatalBox) {
   const std::string exe = WindowsPath(KV_EXCEPTION_CHILD);
   {
     Child resume;
     ASSERT_TRUE(resume.Start(exe, "resume"));
     EXPECT_EQ(resume.Wait(20000), 0u);
     EXPECT_EQ(CountLines("box.txt"), 0);
+  }
+  {
+    Child guarded;
+    ASSERT_TRUE(guarded.Start(exe, "guarded"));
+    EXPECT_EQ(guarded.Wait(20000), 0u) << "a guarded painter's fault is not fatal";
+    char text[256] = "";
+    FILE* f = std::fopen("box.txt", "rb");
+    ASSERT_TRUE(f);
+    text[std::fread(text, 1, sizeof text - 1, f)] = '\0';
+    std::fclose(f);
+    EXPECT_STREQ(text, "Kelvaron Error|Kelvaron has encountered an error:  \r\n\r\n    TransparentBoxLabel Failed.");
+    std::remove("box.txt");
   }
   Child fault;
   ASSERT_TRUE(fault.Start(exe, "fault"));

@@ -1,5 +1,6 @@
 // dib_canvas.h: a 24-bit top-down DIB section selected into a memory DC, for drawing tests that
 // read pixels back. With KV_TEST_SHOTS set, Save() writes the canvas as a .bmp into that folder.
+// ReplayIntoCanvas records a drawing into an enhanced metafile and plays it back onto a canvas.
 #pragma once
 #include <windows.h>
 
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "chart/bitmaps.h"
 
@@ -85,3 +87,23 @@ class DibCanvas {
   HGDIOBJ old_;
   uint8_t* bits_ = nullptr;
 };
+
+// Records draw(metafile DC) into an enhanced metafile of the canvas's size (the canvas DC as its
+// reference) and plays it back onto the whole canvas, one metafile pixel to one canvas pixel.
+// Returns the metafile's size in bytes (0 when it could not be made).
+template <class Draw>
+UINT ReplayIntoCanvas(DibCanvas* canvas, Draw&& draw) {
+  const HDC ref = canvas->dc();
+  const RECT frame = {0, 0, canvas->width() * GetDeviceCaps(ref, HORZSIZE) * 100 / GetDeviceCaps(ref, HORZRES),
+                      canvas->height() * GetDeviceCaps(ref, VERTSIZE) * 100 / GetDeviceCaps(ref, VERTRES)};
+  HDC dc = CreateEnhMetaFileA(ref, nullptr, &frame, nullptr);
+  if (!dc) return 0;
+  std::forward<Draw>(draw)(dc);
+  HENHMETAFILE emf = CloseEnhMetaFile(dc);
+  if (!emf) return 0;
+  const UINT bytes = GetEnhMetaFileBits(emf, 0, nullptr);
+  const RECT all = {0, 0, canvas->width(), canvas->height()};
+  PlayEnhMetaFile(canvas->dc(), emf, &all);
+  DeleteEnhMetaFile(emf);
+  return bytes;
+}
