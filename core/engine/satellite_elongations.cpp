@@ -1,0 +1,165 @@
+// satellite_elongations.cpp: the greatest elongations of the moons of Mars to Pluto from their
+// planet, followed in steps of a twelfth of the moon's period and refined to a minute.
+#include <cmath>
+
+#include "astro/numeric.h"
+#include "astro/physical_ephemeris.h"
+#include "astro/planet_moons.h"
+#include "catalog/object_record.h"
+#include "catalog/planet_moon_table.h"
+#include "engine/event_finders.h"
+#include "engine/two_body_trackers.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kElongationTolerance = 0.0006944442;  // one minute
+
+// Moons selectable per planet (Mars .. Pluto) and the first selection bit of each.
+const int32_t kSelectableMoons[6] = {2, 4, 8, 4, 1, 1};
+const int32_t kFirstSelectionBit[6] = {0, 2, 6, 14, 18, 19};
+
+struct ElongationScan {
+  const ObserverSite* site;
+  const VisibilityCriteria* criteria;
+  const HorizonProfile* profile;
+  const int32_t* abort;
+  double start, end;  // Julian days (UT)
+  double step;        // days
+  int32_t moon;       // slot 0..7
+  double jd;          // the current instant
+  double previous;
+  int previousFalling;
+  SatelliteSystem system;
+  AstroTime time;
+  EclipticPosition earth;
+};
+
+double SeparationAt(ElongationScan* e, double jd) {
+  ComputeSatelliteScanBodies(e->site, jd, &e->time, &e->earth, &e->system, e->moon + 1);
+  return e->system.separation[e->moon];
+}
+
+// The largest separation near best: 20 sub-steps of a tenth of the step from one step
+// before, again around each new best, until it moves by the tolerance or less.
+double RefineElongation(ElongationScan* e, double best) {
+  double step = e->step;
+  for (int round = 0; round < 50; ++round) {
+    const double from = best - step;
+    step /= 10.0;
+    double largest = -1.0, at = best;
+    for (int i = 0; i <= 20; ++i) {
+      const double v = SeparationAt(e, from + i * step);
+      if (v > largest) {
+        largest = v;
+        at = from + i * step;
+      }
+    }
+    const double moved = std::fabs(at - best);
+    best = at;
+    if (moved <= kElongationTolerance && step <= kElongationTolerance) break;
+  }
+  return best;
+}
+
+// 1 with the record's slot filled, 0 at the end, -1 on abort.
+int NextElongation(ElongationScan* e, EventRecord* record) {
+  while (e->jd < e->end) {
+    if (e->abort && *e->abort) return -1;
+    const double now = e->jd;
+    const double v = SeparationAt(e, now);
+    const int falling = v < e->previous;
+    const bool maximum = falling && !e->previousFalling;
+    e->previousFalling = falling;
+    e->previous = v;
+    double best = 0.0;
+    if (maximum) best = RefineElongation(e, now - e->step);
+    e->jd = now + e->step;
+    if (!maximum) continue;
+
+    SatelliteSystem& s = e->system;
+    SeparationAt(e, best);
+    double darkness, altitude, fraction, culmination;
+    const uint16_t packed =
+        ComputeEventDarkness(e->site, best, s.apparentRa, s.apparentDec, &darkness, &altitude, &fraction, &culmination);
+    const double hourAngle = e->criteria->horizonMode == kHorizonProfile ? e->time.last - s.apparentRa : 0.0;
+    if (!PassesHorizonAndDarkness(e->site, e->criteria, e->profile, s.apparentDec, hourAngle, culmination, darkness,
+                                  fraction) ||
+        best < e->start || !PassesTimeWindow(e->site, best, e->criteria)) {
+      continue;
+    }
+    const double magnitude = s.moonMagnitude[e->moon];
+    EventSlot& slot = record->slots[0];
+    slot = EventSlot{};
+    slot.code = ElongationCode(s.positionAngle[e->moon]);
+    slot.instant = best;
+    slot.valueA = s.separation[e->moon];
+    slot.valueB = darkness;
+    slot.valueC = altitude;
+    slot.packed = packed;
+    slot.visible = (uint8_t)IsEventSlotVisible(kSourceSolarSystem, magnitude, darkness, fraction);
+    record->instant = best;
+    record->slotCount = 1;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void ComputeSatelliteScanBodies(const ObserverSite* site, double jdUt, AstroTime* t, EclipticPosition* earth,
+                                SatelliteSystem* s, int32_t which) {
+  SetApproachTime(site, t, jdUt);
+  ComputeEarthHeliocentric(earth, t);
+  ComputeBodyPosition(t, *earth, s);
+  ComputeApparentTopocentric(site, t, s);
+  ComputePhysicalEphemeris(t, s, *earth);
+  ComputePlanetMoons(t, s, which);
+}
+
+int32_t ElongationCode(double positionAngle) {
+  const int32_t code = (int32_t)std::lround(ReduceAngle(positionAngle, 2 * kPi) * 2 / kPi) + 1;
+  return code > 4 ? 1 : code;
+}
+
+int FindSatelliteElongations(EventSetHeader* header, FILE* file, const HorizonProfile* profile, const AstroTime* start,
+                             double spanDays, const VisibilityCriteria* criteria, const int32_t* abort,
+                             EventProgressFn progress) {
+  int selected = 0;
+  for (int p = 0; p < 6; ++p) {
+    for (int j = 0; j < kSelectableMoons[p]; ++j)
+      selected += (header->moonSelection >> (kFirstSelectionBit[p] + j)) & 1;
+  }
+  const int every = selected / 4 > 1 ? selected / 4 : 1;
+  EventRecord record;
+  ClearEventRecord(&record, kEventElongation);
+  record.source1 = kSourceSolarSystem;
+  int inserted = 0, done = 0;
+  for (int p = 0; p < 6; ++p) {
+    for (int j = 0; j < kSelectableMoons[p]; ++j) {
+      if (!((header->moonSelection >> (kFirstSelectionBit[p] + j)) & 1)) continue;
+      const double period = GetMoonOrbitalPeriod(p, j);
+      if (period > 0.0 && period < kMoonTableMissing) {
+        ElongationScan* e = new ElongationScan{};
+        e->site = &header->site;
+        e->criteria = criteria;
+        e->profile = profile;
+        e->abort = abort;
+        e->start = e->jd = start->julianDay;
+        e->end = start->julianDay + spanDays;
+        e->step = period / 12.0;
+        e->moon = j;
+        e->previousFalling = 1;
+        e->system.type = kBodyMars + p;
+        record.id1 = kBodyMars + p;
+        record.id2 = j;
+        int r;
+        while ((r = NextElongation(e, &record)) == 1) inserted += InsertEventRecord(file, header, spanDays, &record, 1);
+        delete e;
+        if (r < 0) return inserted;
+      }
+      if (progress && ++done % every == 0) progress(0);
+    }
+  }
+  return inserted;
+}
