@@ -79,5 +79,5 @@ TEST(SatelliteEvents, NothingSelected) {
   EXPECT_EQ(FindGalileanEvents(&header, f, nullptr, &t, 365, &any, nullptr, Tick), 0);
   std::fclose(f);
   EXPECT_EQ(ticks, 0);
-  EXPECT_EQ(header.count, 0);
+  EXPECT_EQ(+header.count, 0);
 }

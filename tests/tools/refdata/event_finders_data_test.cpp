@@ -357,3 +357,37 @@ TEST_F(EventFindersData, TritonByTheRules) {
     }
   }
 }
+
+namespace {
+
+struct Opposition {
+  int planet;
+  double jd;
+};
+const Opposition kOppositions[] = {
+#include "minor_planet_oppositions.inc"
+};
+
+}  // namespace
+
+// Oppositions of Ceres and Vesta within the epoch files' years against PyEphem propagating
+// the same elements: the minor planet's longitude is compared with the shadow's, both of date.
+TEST_F(EventFindersData, MinorPlanetOppositionsAgainstPyEphem) {
+  header.classFlags = kClassOppositions | kClassMinorPlanets;
+  header.minorPlanetLimit = 9;
+  int inserted = 0;
+  const std::vector<EventRecord> events = Run(
+      2459396.5, 1096,  // 2021 July - 2024 July
+      [&](FILE* f, const AstroTime* t, double s) {
+        return FindPlanetaryPhenomena(&header, f, t, s, &kAnySky, nullptr, nullptr);
+      },
+      &inserted);
+  for (const Opposition& o : kOppositions) {
+    double best = 1e9;
+    for (const EventRecord& e : events) {
+      if (e.id1 == o.planet) best = std::fmin(best, std::fabs(e.instant - o.jd));
+    }
+    EXPECT_LT(best, 1.0 / 24) << "planet " << o.planet << " at " << o.jd;
+    std::printf("  planet %d: %.1f min\n", o.planet, best * 1440);
+  }
+}
