@@ -1,5 +1,7 @@
 // event_finder_helpers.cpp: what the event finders share: the empty record, the darkness at an
 // event's place and the visible flag of a slot.
+#include <algorithm>
+
 #include "engine/event_finders.h"
 #include "engine/sky_darkness.h"
 
@@ -26,4 +28,13 @@ int IsEventSlotVisible(uint32_t source, double magnitude, double darkness, doubl
   GetMagnitudeVisibilityLimits(magnitude, &minAltitude, &minDarkness);
   return ComputeObservabilityScore(darkness, altitudeFraction, minAltitude, minDarkness,
                                    GetVisibilityClass(source, magnitude)) > 0.0;
+}
+
+int InsertFoundEvents(FILE* file, EventSetHeader* header, double spanDays, std::vector<EventRecord>* records) {
+  std::stable_sort(records->begin(), records->end(),
+                   [](const EventRecord& a, const EventRecord& b) { return a.instant < b.instant; });
+  int inserted = 0;
+  for (const EventRecord& r : *records) inserted += InsertEventRecord(file, header, spanDays, &r, 1);
+  records->clear();
+  return inserted;
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "astro/series_files.h"
 #include "astro/time_scales.h"
@@ -115,11 +116,27 @@ void ClearEventRecord(EventRecord* record, uint8_t kind);
 // packed value.
 uint16_t ComputeEventDarkness(const ObserverSite* site, double jdUt, double ra, double dec, double* darkness,
                               double* altitude, double* altitudeFraction, double* culmination);
+// Inserts the finder's records in order of their instants (each then lands after the ones
+// before it instead of moving every later record of the set) with the span check; the number
+// inserted.
+int InsertFoundEvents(FILE* file, EventSetHeader* header, double spanDays, std::vector<EventRecord>* records);
 // 1 when an object of the magnitude and source scores above 0 at that darkness and altitude.
 int IsEventSlotVisible(uint32_t source, double magnitude, double darkness, double altitudeFraction);
 
+// The last full computation of a planet for its moons: its instant (0 before the first), the
+// planet's distance and the distance's rate of change (AU per day) from the one before.
+struct PlanetReuse {
+  double jd, distance, rate;
+};
 // The Earth's heliocentric place, the planet (s->type) seen from the site with its physical
-// ephemeris, and its moon `which` (0 all) at the Julian day; *t is set to that instant.
+// ephemeris, and its moon `which` (0 all) at the Julian day; *t is set to that instant. An
+// instant within `reuse` days of the last full computation keeps the Earth and the planet from
+// then and only moves the time's Julian day and centuries on for the moons (the sidereal times
+// stay behind), their separations scaled to the planet's distance carried on at its rate, so
+// that the separation runs on smoothly where the planet is next computed in full. reuse 0
+// always computes everything.
+constexpr double kPlanetReuse = 0.125;      // refinements
+constexpr double kPlanetReuseCoarse = 0.5;  // coarse steps, which only bracket an event
 struct SatelliteSystem;
 void ComputeSatelliteScanBodies(const ObserverSite* site, double jdUt, AstroTime* t, EclipticPosition* earth,
-                                SatelliteSystem* s, int32_t which);
+                                SatelliteSystem* s, int32_t which, PlanetReuse* last, double reuse);

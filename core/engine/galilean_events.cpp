@@ -30,13 +30,14 @@ struct GalileanScan {
   int32_t moon;   // 0..3
   int32_t type;   // kGalileanTransit .. kGalileanEclipse
   double jd;
+  PlanetReuse last;  // the planet's last full computation
   SatelliteSystem system;
   AstroTime time;
   EclipticPosition earth;
 };
 
-void Compute(GalileanScan* g, double jd) {
-  ComputeSatelliteScanBodies(g->site, jd, &g->time, &g->earth, &g->system, g->moon + 1);
+void Compute(GalileanScan* g, double jd, double reuse = kPlanetReuse) {
+  ComputeSatelliteScanBodies(g->site, jd, &g->time, &g->earth, &g->system, g->moon + 1, &g->last, reuse);
 }
 
 bool UsesShadow(int32_t type) { return type == kGalileanShadowTransit || type == kGalileanEclipse; }
@@ -74,7 +75,7 @@ bool AreLimbAndShadowEventsSeparate(const GalileanScan* g, double c) {
 // The slot at the instant with the darkness at Jupiter's place; 1 when it passes the viewing
 // conditions.
 int FillSlot(GalileanScan* g, double jd, int32_t code, EventSlot* slot) {
-  Compute(g, jd);
+  Compute(g, jd, 0.0);
   const SatelliteSystem& s = g->system;
   double darkness, altitude, fraction, culmination;
   *slot = EventSlot{};
@@ -155,7 +156,8 @@ int FindGalileanEvents(EventSetHeader* header, FILE* file, const HorizonProfile*
   ClearEventRecord(&record, kEventGalilean);
   record.source1 = kSourceSolarSystem;
   record.id1 = kBodyJupiter;
-  int inserted = 0, done = 0;
+  std::vector<EventRecord> found;
+  int done = 0;
   for (int m = 0; m < 4; ++m) {
     if (!((header->moonSelection >> (kGalileanSelectionBit + m)) & 1)) continue;
     const double period = GetMoonOrbitalPeriod(kBodyJupiter - kBodyMars, m);
@@ -175,11 +177,11 @@ int FindGalileanEvents(EventSetHeader* header, FILE* file, const HorizonProfile*
       g->system.type = kBodyJupiter;
       record.id2 = m;
       int r;
-      while ((r = NextGalileanEvent(g, &record)) > 0) inserted += InsertEventRecord(file, header, spanDays, &record, 1);
+      while ((r = NextGalileanEvent(g, &record)) > 0) found.push_back(record);
       delete g;
-      if (r < 0) return inserted;
+      if (r < 0) return InsertFoundEvents(file, header, spanDays, &found);
     }
     if (progress && ++done % every == 0) progress(0);
   }
-  return inserted;
+  return InsertFoundEvents(file, header, spanDays, &found);
 }

@@ -38,10 +38,10 @@ void PlanetAppearance(const ObserverSite* site, int32_t planet, double jd, doubl
   *diameter = body.equatorialDiameter;
 }
 
-// One tracker over the span for the body (planet > 0, minor planet -n) and phenomenon; -1 when
-// the tracker cannot start.
-int SearchPair(EventSetHeader* header, FILE* file, const AstroTime* start, double spanDays, int32_t body,
-               Phenomenon what, const int32_t* abort) {
+// One tracker over the span for the body (planet > 0, minor planet -n) and phenomenon, its
+// events added to found; 0 when the tracker cannot start.
+int SearchPair(EventSetHeader* header, const AstroTime* start, double spanDays, int32_t body, Phenomenon what,
+               const int32_t* abort, std::vector<EventRecord>* found) {
   const bool minor = body < 0;
   const int32_t source = minor ? kSourceMinorPlanet : kSourceSolarSystem;
   const int32_t id = minor ? -body : body;
@@ -51,14 +51,13 @@ int SearchPair(EventSetHeader* header, FILE* file, const AstroTime* start, doubl
   if (!InitTwoBodyTracker(&k, &header->site, start, spanDays, kOneSecond, 0.0, source, id, kSourceSolarSystem, other,
                           kTrackMeanJ2000, mode, 0.0, 0.0, abort)) {
     CloseTwoBodyTracker(&k);
-    return -1;
+    return 0;
   }
   EventRecord record;
   ClearEventRecord(&record, kEventPhenomenon);
   record.source1 = source;
   record.id1 = id;
   record.slotCount = 1;
-  int inserted = 0;
   double jd, metric, values[2];
   int r;
   while ((r = NextTwoBodyApproach(&k, &jd, &metric, values)) != kApproachEnd) {
@@ -88,10 +87,10 @@ int SearchPair(EventSetHeader* header, FILE* file, const AstroTime* start, doubl
     s.instant = jd;
     s.visible = 1;
     record.instant = jd;
-    inserted += InsertEventRecord(file, header, spanDays, &record, 1);
+    found->push_back(record);
   }
   CloseTwoBodyTracker(&k);
-  return inserted;
+  return 1;
 }
 
 }  // namespace
@@ -117,7 +116,7 @@ int FindPlanetaryPhenomena(EventSetHeader* header, FILE* file, const AstroTime* 
     }
   }
   const size_t every = std::max<size_t>(1, bodies.size() / 4);
-  int inserted = 0;
+  std::vector<EventRecord> found;
   for (size_t i = 0; i < bodies.size(); ++i) {
     const int32_t body = bodies[i];
     const bool planet = body > 0;
@@ -125,11 +124,12 @@ int FindPlanetaryPhenomena(EventSetHeader* header, FILE* file, const AstroTime* 
                             (flags & kClassElongations) && IsInner(body)};
     for (int what = kConjunction; what <= kElongation; ++what) {
       if (!wanted[what]) continue;
-      const int n = SearchPair(header, file, start, spanDays, body, (Phenomenon)what, abort);
-      if (n < 0) return 0;
-      inserted += n;
+      if (!SearchPair(header, start, spanDays, body, (Phenomenon)what, abort, &found)) {
+        InsertFoundEvents(file, header, spanDays, &found);
+        return 0;
+      }
     }
     if (progress && (i + 1) % every == 0) progress(0);
   }
-  return inserted;
+  return InsertFoundEvents(file, header, spanDays, &found);
 }

@@ -30,13 +30,14 @@ struct ElongationScan {
   double jd;          // the current instant
   double previous;
   int previousFalling;
+  PlanetReuse last;  // the planet's last full computation
   SatelliteSystem system;
   AstroTime time;
   EclipticPosition earth;
 };
 
-double SeparationAt(ElongationScan* e, double jd) {
-  ComputeSatelliteScanBodies(e->site, jd, &e->time, &e->earth, &e->system, e->moon + 1);
+double SeparationAt(ElongationScan* e, double jd, double reuse = kPlanetReuse) {
+  ComputeSatelliteScanBodies(e->site, jd, &e->time, &e->earth, &e->system, e->moon + 1, &e->last, reuse);
   return e->system.separation[e->moon];
 }
 
@@ -67,7 +68,7 @@ int NextElongation(ElongationScan* e, EventRecord* record) {
   while (e->jd < e->end) {
     if (e->abort && *e->abort) return -1;
     const double now = e->jd;
-    const double v = SeparationAt(e, now);
+    const double v = SeparationAt(e, now, kPlanetReuseCoarse);
     const int falling = v < e->previous;
     const bool maximum = falling && !e->previousFalling;
     e->previousFalling = falling;
@@ -78,7 +79,7 @@ int NextElongation(ElongationScan* e, EventRecord* record) {
     if (!maximum) continue;
 
     SatelliteSystem& s = e->system;
-    SeparationAt(e, best);
+    SeparationAt(e, best, 0.0);
     double darkness, altitude, fraction, culmination;
     const uint16_t packed =
         ComputeEventDarkness(e->site, best, s.apparentRa, s.apparentDec, &darkness, &altitude, &fraction, &culmination);
@@ -108,13 +109,36 @@ int NextElongation(ElongationScan* e, EventRecord* record) {
 }  // namespace
 
 void ComputeSatelliteScanBodies(const ObserverSite* site, double jdUt, AstroTime* t, EclipticPosition* earth,
-                                SatelliteSystem* s, int32_t which) {
+                                SatelliteSystem* s, int32_t which, PlanetReuse* last, double reuse) {
+  // The planet moves across the sky a hundred times slower than its nearest moons about it:
+  // within a short while its place is kept and only the moons' theory time moves on.
+  if (last->jd != 0.0 && std::fabs(jdUt - last->jd) < reuse) {
+    const double dt = (jdUt - t->julianDay) / 36525.0;
+    t->julianDay = jdUt;
+    t->centuriesUT += dt;
+    t->centuriesTT += dt;
+    ComputePlanetMoons(t, s, which);
+    const double scale = last->distance / (last->distance + last->rate * (jdUt - last->jd));
+    for (int k = 0; k < kMaxPlanetMoons; ++k) {
+      if (which != 0 && k != which - 1) continue;
+      s->separation[k] *= scale;
+      s->offsetX[k] *= scale;
+      s->offsetY[k] *= scale;
+      s->shadowSeparation[k] *= scale;
+    }
+    return;
+  }
   SetApproachTime(site, t, jdUt);
   ComputeEarthHeliocentric(earth, t);
   ComputeBodyPosition(t, *earth, s);
   ComputeApparentTopocentric(site, t, s);
   ComputePhysicalEphemeris(t, s, *earth);
   ComputePlanetMoons(t, s, which);
+  const double span = jdUt - last->jd;
+  last->rate =
+      last->jd != 0.0 && std::fabs(span) > 1e-6 && std::fabs(span) < 2.0 ? (s->distance - last->distance) / span : 0.0;
+  last->jd = jdUt;
+  last->distance = s->distance;
 }
 
 int32_t ElongationCode(double positionAngle) {
@@ -134,7 +158,8 @@ int FindSatelliteElongations(EventSetHeader* header, FILE* file, const HorizonPr
   EventRecord record;
   ClearEventRecord(&record, kEventElongation);
   record.source1 = kSourceSolarSystem;
-  int inserted = 0, done = 0;
+  std::vector<EventRecord> found;
+  int done = 0;
   for (int p = 0; p < 6; ++p) {
     for (int j = 0; j < kSelectableMoons[p]; ++j) {
       if (!((header->moonSelection >> (kFirstSelectionBit[p] + j)) & 1)) continue;
@@ -154,12 +179,12 @@ int FindSatelliteElongations(EventSetHeader* header, FILE* file, const HorizonPr
         record.id1 = kBodyMars + p;
         record.id2 = j;
         int r;
-        while ((r = NextElongation(e, &record)) == 1) inserted += InsertEventRecord(file, header, spanDays, &record, 1);
+        while ((r = NextElongation(e, &record)) == 1) found.push_back(record);
         delete e;
-        if (r < 0) return inserted;
+        if (r < 0) return InsertFoundEvents(file, header, spanDays, &found);
       }
       if (progress && ++done % every == 0) progress(0);
     }
   }
-  return inserted;
+  return InsertFoundEvents(file, header, spanDays, &found);
 }
