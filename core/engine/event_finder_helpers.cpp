@@ -2,7 +2,9 @@
 // event's place and the visible flag of a slot.
 #include <algorithm>
 
+#include "astro/planet_positions.h"
 #include "engine/event_finders.h"
+#include "engine/two_body_trackers.h"
 #include "engine/sky_darkness.h"
 
 void ClearEventRecord(EventRecord* record, uint8_t kind) {
@@ -37,4 +39,11 @@ int InsertFoundEvents(FILE* file, EventSetHeader* header, double spanDays, std::
   for (const EventRecord& r : *records) inserted += InsertEventRecord(file, header, spanDays, &r, 1);
   records->clear();
   return inserted;
+}
+
+void ComputeBodyAt(const ObserverSite* site, double jdUt, AstroTime* t, EclipticPosition* earth, BodyEphemeris* body) {
+  SetApproachTime(site, t, jdUt);
+  ComputeEarthHeliocentric(earth, t);
+  ComputeBodyPosition(t, *earth, body);
+  ComputeApparentTopocentric(site, t, body);
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "astro/planet_moons.h"
 #include "astro/series_files.h"
 #include "astro/time_scales.h"
 #include "engine/event_sets.h"
@@ -137,6 +138,24 @@ struct PlanetReuse {
 // always computes everything.
 constexpr double kPlanetReuse = 0.125;      // refinements
 constexpr double kPlanetReuseCoarse = 0.5;  // coarse steps, which only bracket an event
-struct SatelliteSystem;
 void ComputeSatelliteScanBodies(const ObserverSite* site, double jdUt, AstroTime* t, EclipticPosition* earth,
                                 SatelliteSystem* s, int32_t which, PlanetReuse* last, double reuse);
+// What the elongation and Galilean scans share: the site and viewing conditions, the abort
+// flag, and the planet with its moons at the last instant computed.
+struct SatelliteScan {
+  const ObserverSite* site;
+  const VisibilityCriteria* criteria;
+  const HorizonProfile* profile;
+  const int32_t* abort;
+  PlanetReuse last;
+  SatelliteSystem system;
+  AstroTime time;
+  EclipticPosition earth;
+};
+// ComputeSatelliteScanBodies for the scan's moon (slot 0..7).
+inline void ComputeScanBodies(SatelliteScan* scan, double jdUt, int32_t moon, double reuse) {
+  ComputeSatelliteScanBodies(scan->site, jdUt, &scan->time, &scan->earth, &scan->system, moon + 1, &scan->last, reuse);
+}
+// The body (body->type) seen from the site at the Julian day, its place and apparent place;
+// the instant goes into *t and the Earth's heliocentric place into *earth.
+void ComputeBodyAt(const ObserverSite* site, double jdUt, AstroTime* t, EclipticPosition* earth, BodyEphemeris* body);

@@ -20,25 +20,15 @@ constexpr double kJupiterFlattening = 1.071374;      // scales offsets across th
 const double kOrbitRadius[4] = {0.0028208957787968507, 0.004485357980030063, 0.0071525082542953314,
                                 0.012587077610129074};
 
-struct GalileanScan {
-  const ObserverSite* site;
-  const VisibilityCriteria* criteria;
-  const HorizonProfile* profile;
-  const int32_t* abort;
+struct GalileanScan : SatelliteScan {
   double end;     // Julian day (UT)
   double period;  // days
   int32_t moon;   // 0..3
   int32_t type;   // kGalileanTransit .. kGalileanEclipse
   double jd;
-  PlanetReuse last;  // the planet's last full computation
-  SatelliteSystem system;
-  AstroTime time;
-  EclipticPosition earth;
 };
 
-void Compute(GalileanScan* g, double jd, double reuse = kPlanetReuse) {
-  ComputeSatelliteScanBodies(g->site, jd, &g->time, &g->earth, &g->system, g->moon + 1, &g->last, reuse);
-}
+void Compute(GalileanScan* g, double jd, double reuse = kPlanetReuse) { ComputeScanBodies(g, jd, g->moon, reuse); }
 
 bool UsesShadow(int32_t type) { return type == kGalileanShadowTransit || type == kGalileanEclipse; }
 

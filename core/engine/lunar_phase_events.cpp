@@ -31,13 +31,10 @@ int FindLunarPhases(EventSetHeader* header, FILE* file, const AstroTime* start, 
       const double t = jde - at.deltaT;
       last = t;
       if (t < start->julianDay || t > end) continue;
-      SetApproachTime(site, &at, t);
       EclipticPosition earth;
-      ComputeEarthHeliocentric(&earth, &at);
       BodyEphemeris moon = {};
       moon.type = kBodyMoon;
-      ComputeBodyPosition(&at, earth, &moon);
-      ComputeApparentTopocentric(site, &at, &moon);
+      ComputeBodyAt(site, t, &at, &earth, &moon);
       EventSlot& s = record.slots[0];
       s.code = kCodeNewMoon + 2 * p;
       s.instant = t;

@@ -26,13 +26,10 @@ bool IsInner(int32_t body) { return body == kBodyMercury || body == kBodyVenus; 
 // The magnitude and apparent diameter of a planet at the instant, seen from the site.
 void PlanetAppearance(const ObserverSite* site, int32_t planet, double jd, double* magnitude, double* diameter) {
   AstroTime t = {};
-  SetApproachTime(site, &t, jd);
   EclipticPosition earth;
-  ComputeEarthHeliocentric(&earth, &t);
   BodyEphemeris body = {};
   body.type = planet;
-  ComputeBodyPosition(&t, earth, &body);
-  ComputeApparentTopocentric(site, &t, &body);
+  ComputeBodyAt(site, jd, &t, &earth, &body);
   ComputePhysicalEphemeris(&t, &body, earth);
   *magnitude = body.magnitude;
   *diameter = body.equatorialDiameter;

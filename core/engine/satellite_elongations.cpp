@@ -19,25 +19,17 @@ constexpr double kElongationTolerance = 0.0006944442;  // one minute
 const int32_t kSelectableMoons[6] = {2, 4, 8, 4, 1, 1};
 const int32_t kFirstSelectionBit[6] = {0, 2, 6, 14, 18, 19};
 
-struct ElongationScan {
-  const ObserverSite* site;
-  const VisibilityCriteria* criteria;
-  const HorizonProfile* profile;
-  const int32_t* abort;
+struct ElongationScan : SatelliteScan {
   double start, end;  // Julian days (UT)
   double step;        // days
   int32_t moon;       // slot 0..7
   double jd;          // the current instant
   double previous;
   int previousFalling;
-  PlanetReuse last;  // the planet's last full computation
-  SatelliteSystem system;
-  AstroTime time;
-  EclipticPosition earth;
 };
 
 double SeparationAt(ElongationScan* e, double jd, double reuse = kPlanetReuse) {
-  ComputeSatelliteScanBodies(e->site, jd, &e->time, &e->earth, &e->system, e->moon + 1, &e->last, reuse);
+  ComputeScanBodies(e, jd, e->moon, reuse);
   return e->system.separation[e->moon];
 }
 
@@ -128,10 +120,7 @@ void ComputeSatelliteScanBodies(const ObserverSite* site, double jdUt, AstroTime
     }
     return;
   }
-  SetApproachTime(site, t, jdUt);
-  ComputeEarthHeliocentric(earth, t);
-  ComputeBodyPosition(t, *earth, s);
-  ComputeApparentTopocentric(site, t, s);
+  ComputeBodyAt(site, jdUt, t, earth, s);
   ComputePhysicalEphemeris(t, s, *earth);
   ComputePlanetMoons(t, s, which);
   const double span = jdUt - last->jd;
