@@ -227,6 +227,18 @@ TEST_F(EventFindersData, ShowerPeaksAgainstErfa) {
   ShowerRecord shower;
   AstroTime peak;
   EXPECT_EQ(ReadShowerPeak(1000, 2024, &shower, &peak), 0);
+  // A peak at 180.5 degrees (2024 September 23) converges in the same year from an activity
+  // start days before it and from one just after it: the difference goes the short way round.
+  shower = {};
+  shower.peakLongitude = 180.5 * kDeg;
+  shower.startMonth = 9;
+  for (int32_t day : {15, 24}) {
+    shower.startDay = day;
+    ASSERT_GE(ComputeShowerPeak(&shower, 2024, &peak), 1);
+    EXPECT_EQ(+peak.year, 2024);
+    EXPECT_EQ(+peak.month, 9);
+    EXPECT_EQ(+peak.day, 23);
+  }
 
   // Several years: each shower once a year; the Quadrantids of January come from the
   // activity that began in the December before the span.
