@@ -81,6 +81,11 @@ int InsertEventRecord(FILE* file, EventSetHeader* header, double spanDays, const
   // First record at or after t: a binary search over the stored instants.
   int32_t lo = 0, hi = n;
   EventRecord probe;
+  // Finders hand their records over in time order: one after the last stored needs no search.
+  if (n > 0) {
+    if (!ReadEventRecord(file, n - 1, &probe)) return 0;
+    if (probe.instant < t) lo = n;
+  }
   while (lo < hi) {
     const int32_t mid = lo + (hi - lo) / 2;
     if (!ReadEventRecord(file, mid, &probe)) return 0;

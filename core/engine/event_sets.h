@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "astro/observer_site.h"
+#include "engine/visibility_criteria.h"
 
 struct ObjectRecord;
 
@@ -41,16 +42,6 @@ constexpr int32_t kEventListSize = 100;
 constexpr int32_t kEventDescriptionLine = 254;
 
 #pragma pack(push, 1)
-// The viewing conditions of a planner page.
-struct VisibilityCriteria {
-  uint8_t horizonMode;   // 0 none, 1 horizon dip, 2 horizon profile, 3 above 0.333333 rad, 4 culmination, 5 both
-  uint8_t darknessMode;  // 0 none, 1 darkness >= 0.1, 2 >= 0.98
-  float earliestHour;    // local hours on the 12..36 night axis
-  float latestHour;
-  int8_t filter;       // -1 any
-  uint32_t classMask;  // 0 any
-  uint16_t flags;      // bit 2 earliest hour on, bit 1 latest hour on
-};
 struct EventObjectRef {
   int32_t source;  // ObjectSource
   int32_t id;
@@ -104,7 +95,6 @@ struct EventRecord {
   EventSlot slots[kEventSlotCount];
 };
 #pragma pack(pop)
-static_assert(sizeof(VisibilityCriteria) == 17, "viewing conditions are 17 bytes");
 static_assert(sizeof(EventSlot) == 39 && offsetof(EventSlot, packed) == 36, "event slot layout");
 static_assert(sizeof(EventRecord) == 388 && offsetof(EventRecord, instant) == 21, "event record layout");
 static_assert(offsetof(EventRecord, slots) == 37, "event record layout");

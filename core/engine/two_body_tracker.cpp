@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "astro/coordinates.h"
 #include "astro/numeric.h"
 #include "astro/physical_ephemeris.h"
 #include "catalog/object_record.h"
@@ -131,6 +132,15 @@ void EvaluateTrackedBody(ObjectTracker* k, double jd, int eclipticOfDate, int wa
   } else if (k->source == kSourceComet || k->source == kSourceMinorPlanet || k->source == kSourceUserComet ||
              k->source == kSourceUserMinorPlanet) {
     out->distance = v.earthDistance;
+    if (eclipticOfDate && k->frame == kTrackMeanJ2000) {
+      // The Sun and the shadow give ecliptic longitudes of date here: a J2000 right ascension
+      // compared with them is off by up to 2.5 degrees, days at an opposition.
+      PrecessPosition(&k->toDate, &ra, &dec, 0.0, 0.0, 0);
+      double longitude, latitude;
+      EquatorialToEcliptic(&k->time, ra, dec, &longitude, &latitude, 0);
+      ra = longitude;
+      dec = latitude;
+    }
   } else {
     out->distance = kFarAway;
   }

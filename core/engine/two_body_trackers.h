@@ -105,7 +105,8 @@ void FreePairScan(PairScan* scan);
 
 // ---- Building blocks shared by both engines ----------------------------------------------------
 // The place of one tracked body at the Julian day in the tracker's frame (with eclipticOfDate,
-// a solar-system body in frame 1 gives its ecliptic longitude and latitude of date instead),
+// a solar-system body, comet or minor planet in frame 1 gives its ecliptic longitude and
+// latitude of date instead),
 // its Earth distance in AU (fixed objects 1e100), its two apparent sizes when wantSizes, and
 // its magnitude.
 struct BodyPlace {
