@@ -1,6 +1,7 @@
 // deepsky_search.cpp: the eight deep-sky scanners of the database search. Each reads its
 // catalogue in order, decoding only what its tests need, and applies the designation test and
 // its limits before the costlier apparent place and common test.
+#include <cstdio>
 #include <cstring>
 
 #include "catalog/clusters.h"
@@ -49,16 +50,20 @@ bool PassesSize(const SearchCriteria* c, double size) {
 }
 
 // The loop every deep-sky scanner runs: read, count, test, place, identity, logged filter,
-// progress. The kind supplies the reader and what it tests on a decoded record.
-template <class Record, class Read, class Tests, class Identity>
-int Scan(SearchCriteria* c, ObjectRecord* out, Read read, int groups, Tests passes, uint8_t source, Identity identity) {
+// progress. The records are read in order and decoded here: the readers' sequential mode asks
+// the stream for its position after every record, a system call per record on a whole catalogue.
+template <class Record, size_t kSize, class Decode, class Tests, class Identity>
+int Scan(SearchCriteria* c, ObjectRecord* out, Decode decode, int groups, Tests passes, uint8_t source,
+         Identity identity) {
   if (c->deepSkyDesignationFilter) groups |= kFieldNames;
   Record r;
   std::memset(&r, 0, sizeof r);
+  uint8_t raw[kSize];
   for (;;) {
-    if (!read(c->catalog, -1, &r, groups)) return kSearchDone;
+    if (!c->catalog || std::fread(raw, kSize, 1, c->catalog) != 1) return kSearchDone;
     if (SearchAborted(c)) return kSearchDone;
     ++c->recordsRead;
+    decode(raw, &r, groups);
     if (passes(c, r) && PassesSearchPlace(c, out, r.ra, r.dec, 0.0, 0.0)) {
       int32_t id;
       double magnitude;
@@ -240,61 +245,65 @@ void IdentityOffset(const SearchCriteria* c, const Record& r, int32_t offset, in
 }  // namespace
 
 int NextGalaxySearchMatch(SearchCriteria* c, ObjectRecord* out) {
-  return Scan<GalaxyRecord>(
-      c, out, ReadGalaxy, kFieldPosition | kFieldMagnitude | kFieldSizes | kFieldRest, GalaxyPasses, kSourceGalaxy,
+  // The rest of the record (type text, velocities, codes) is decoded only for a test on it.
+  const bool rest = MagnitudeSet(c->galaxySurfaceBrightnessMax) || Set(c->velocityMin) || Set(c->velocityMax) ||
+                    c->interactingMin != 0 || c->orientation != 0 || c->galaxyClass != 0;
+  return Scan<GalaxyRecord, kGalaxyRecordSize>(
+      c, out, DecodeGalaxy, kFieldPosition | kFieldMagnitude | kFieldSizes | (rest ? kFieldRest : 0), GalaxyPasses,
+      kSourceGalaxy,
       [](const SearchCriteria* s, const GalaxyRecord& r, int32_t* id, double* m) { IdentityOffset(s, r, -1, id, m); });
 }
 
 int NextGalaxyGroupSearchMatch(SearchCriteria* c, ObjectRecord* out) {
-  return Scan<GalaxyGroupRecord>(c, out, ReadGalaxyGroup, kFieldPosition | kFieldMagnitude | kFieldSizes | kFieldRest,
-                                 GalaxyGroupPasses, kSourceGalaxyGroup,
-                                 [](const SearchCriteria* s, const GalaxyGroupRecord& r, int32_t* id, double* m) {
-                                   IdentityOffset(s, r, 0, id, m);
-                                 });
+  return Scan<GalaxyGroupRecord, kGalaxyGroupRecordSize>(
+      c, out, DecodeGalaxyGroup, kFieldPosition | kFieldMagnitude | kFieldSizes | kFieldRest, GalaxyGroupPasses,
+      kSourceGalaxyGroup, [](const SearchCriteria* s, const GalaxyGroupRecord& r, int32_t* id, double* m) {
+        IdentityOffset(s, r, 0, id, m);
+      });
 }
 
 int NextQuasarSearchMatch(SearchCriteria* c, ObjectRecord* out) {
-  return Scan<QuasarRecord>(
-      c, out, ReadQuasar, kFieldPosition | kFieldMagnitude | kFieldRest, QuasarPasses, kSourceQuasar,
+  return Scan<QuasarRecord, kQuasarRecordSize>(
+      c, out, DecodeQuasar, kFieldPosition | kFieldMagnitude | kFieldRest, QuasarPasses, kSourceQuasar,
       [](const SearchCriteria* s, const QuasarRecord& r, int32_t* id, double* m) { IdentityOffset(s, r, 0, id, m); });
 }
 
 int NextPlanetaryNebulaSearchMatch(SearchCriteria* c, ObjectRecord* out) {
-  return Scan<PlanetaryNebulaRecord>(
-      c, out, ReadPlanetaryNebula, kFieldPosition | kFieldMagnitude | kFieldSizes | kFieldRest, PlanetaryNebulaPasses,
+  return Scan<PlanetaryNebulaRecord, kPlanetaryNebulaRecordSize>(
+      c, out, DecodePlanetaryNebula, kFieldPosition | kFieldMagnitude | kFieldSizes | kFieldRest, PlanetaryNebulaPasses,
       kSourcePlanetaryNebula, [](const SearchCriteria* s, const PlanetaryNebulaRecord& r, int32_t* id, double* m) {
         IdentityOffset(s, r, -1, id, m);
       });
 }
 
 int NextBrightNebulaSearchMatch(SearchCriteria* c, ObjectRecord* out) {
-  return Scan<BrightNebulaRecord>(c, out, ReadBrightNebula, kFieldPosition | kFieldMagnitude | kFieldSizes,
-                                  BrightNebulaPasses, kSourceBrightNebula,
-                                  [](const SearchCriteria* s, const BrightNebulaRecord& r, int32_t* id, double* m) {
-                                    IdentityOffset(s, r, -1, id, m);
-                                  });
+  return Scan<BrightNebulaRecord, kBrightNebulaRecordSize>(
+      c, out, DecodeBrightNebula, kFieldPosition | kFieldMagnitude | kFieldSizes, BrightNebulaPasses,
+      kSourceBrightNebula, [](const SearchCriteria* s, const BrightNebulaRecord& r, int32_t* id, double* m) {
+        IdentityOffset(s, r, -1, id, m);
+      });
 }
 
 int NextDarkNebulaSearchMatch(SearchCriteria* c, ObjectRecord* out) {
-  return Scan<DarkNebulaRecord>(c, out, ReadDarkNebula, kFieldPosition | kFieldSizes, DarkNebulaPasses,
-                                kSourceDarkNebula,
-                                [](const SearchCriteria* s, const DarkNebulaRecord&, int32_t* id, double* m) {
-                                  *id = s->recordsRead - 1;
-                                  *m = kMissing;
-                                });
+  return Scan<DarkNebulaRecord, kDarkNebulaRecordSize>(
+      c, out, DecodeDarkNebula, kFieldPosition | kFieldSizes, DarkNebulaPasses, kSourceDarkNebula,
+      [](const SearchCriteria* s, const DarkNebulaRecord&, int32_t* id, double* m) {
+        *id = s->recordsRead - 1;
+        *m = kMissing;
+      });
 }
 
 int NextOpenClusterSearchMatch(SearchCriteria* c, ObjectRecord* out) {
-  return Scan<OpenClusterRecord>(c, out, ReadOpenCluster, kFieldPosition | kFieldMagnitude | kFieldSizes | kFieldRest,
-                                 OpenClusterPasses, kSourceOpenCluster,
-                                 [](const SearchCriteria* s, const OpenClusterRecord& r, int32_t* id, double* m) {
-                                   IdentityOffset(s, r, -1, id, m);
-                                 });
+  return Scan<OpenClusterRecord, kOpenClusterRecordSize>(
+      c, out, DecodeOpenCluster, kFieldPosition | kFieldMagnitude | kFieldSizes | kFieldRest, OpenClusterPasses,
+      kSourceOpenCluster, [](const SearchCriteria* s, const OpenClusterRecord& r, int32_t* id, double* m) {
+        IdentityOffset(s, r, -1, id, m);
+      });
 }
 
 int NextGlobularClusterSearchMatch(SearchCriteria* c, ObjectRecord* out) {
-  return Scan<GlobularClusterRecord>(
-      c, out, ReadGlobularCluster, kFieldPosition | kFieldMagnitude | kFieldSizes | kFieldRest, GlobularClusterPasses,
+  return Scan<GlobularClusterRecord, kGlobularClusterRecordSize>(
+      c, out, DecodeGlobularCluster, kFieldPosition | kFieldMagnitude | kFieldSizes | kFieldRest, GlobularClusterPasses,
       kSourceGlobularCluster, [](const SearchCriteria* s, const GlobularClusterRecord& r, int32_t* id, double* m) {
         IdentityOffset(s, r, -1, id, m);
       });
