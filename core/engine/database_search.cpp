@@ -220,6 +220,8 @@ int NextDatabaseMatch(SearchCriteria* c, ObjectRecord* out) {
   InitObjectRecord(out);
   if (c->objectClass == kSearchStars) {
     switch (c->kind) {
+      case kSearchPrimaryStars:
+      case kSearchTychoAnnex: return NextStarSearchMatch(c, out);
       case kSearchUserStars: return NextUserStarSearchMatch(c, out);
       default: return kSearchDone;
     }

@@ -25,7 +25,9 @@
 #include "store/user_deepsky.h"
 #include "store/user_stars.h"
 
+struct DoubleStarComponent;
 struct OrbitCatalogFiles;
+struct StarCatalogRecord;
 struct UserCometScan;
 struct UserMinorPlanetScan;
 
@@ -77,6 +79,9 @@ constexpr int kSearchProgress = -10;
 constexpr int kSearchDone = 0;
 
 constexpr int kSearchStarDesignationKinds = 18;
+// Star designation kinds found through the double-star catalogue.
+constexpr int kStarDesignationStruve = 13;
+constexpr int kStarDesignationAds = 14;
 constexpr int kSearchClassDesignations = 75;
 constexpr uint32_t kSearchStripSlots = 640;
 
@@ -185,6 +190,8 @@ void EndDatabaseSearch(SearchCriteria* c);
 int PassesCommonSearchCriteria(SearchCriteria* c, ObjectRecord* out, double ra, double dec);
 
 // ---- Scanners (NextDatabaseMatch dispatches to them; same results) -----------------------------
+// Class 0: primary stars and the Tycho-2 annex (kinds 0 and 1).
+int NextStarSearchMatch(SearchCriteria* c, ObjectRecord* out);
 int NextGalaxySearchMatch(SearchCriteria* c, ObjectRecord* out);
 int NextGalaxyGroupSearchMatch(SearchCriteria* c, ObjectRecord* out);
 int NextQuasarSearchMatch(SearchCriteria* c, ObjectRecord* out);
@@ -202,6 +209,16 @@ int NextMinorPlanetSearchMatch(SearchCriteria* c, ObjectRecord* out);
 // minorPlanetScan (made with the user element files); no kind dispatches to them.
 int NextUserCometSearchMatch(SearchCriteria* c, ObjectRecord* out);
 int NextUserMinorPlanetSearchMatch(SearchCriteria* c, ObjectRecord* out);
+
+// ---- Star tests -------------------------------------------------------------------------------
+// 1 when the star designation filter is off or the star carries a designation of a chosen kind;
+// with lookUpDoubles, Struve and ADS are looked up in the star's double-star system.
+int PassesDesignationFilter(const SearchCriteria* c, const StarCatalogRecord* star, int lookUpDoubles);
+// 1 when a chosen Struve or ADS kind is carried by the pair: ADS (when adsOfPair: the system's
+// number is kept with its first pair) or a discoverer code containing "STF".
+int PairHasStruveOrAds(const SearchCriteria* c, const DoubleStarComponent* pair, bool adsOfPair);
+// Colour, proper motion, photometry, radial velocity and distance limits of the star. 1/0.
+int PassesReferenceDataLimits(const SearchCriteria* c, const StarCatalogRecord* star);
 
 // ---- The scanning pattern the catalogue scanners share ------------------------------------------
 // 1 when the abort flag is set.

@@ -200,17 +200,16 @@ const OracleKind& Oracle(uint32_t kind) {
   return kinds[kind];
 }
 
-class DatabaseSearchCatalogues : public SeriesFolderTest {
+class DatabaseSearchCatalogues : public BuiltCataloguesTest {
  protected:
   void SetUp() override {
-    SeriesFolderTest::SetUp();
+    BuiltCataloguesTest::SetUp();
     if (IsSkipped()) return;
-    const std::string ref = std::string(std::getenv("KV_SS_DIR")) + "/../ref";
-    if (SetReferenceFolders(ref.c_str(), ref.c_str(), ref.c_str()) != 1) GTEST_SKIP() << "no built catalogues";
     InitObserverSite(&north, -10 * kDeg, 50 * kDeg, 100, 6, 1.0, "North");
     InitObserverSite(&south, -70 * kDeg, -30 * kDeg, 2000, 6, -4.0, "South");
   }
   ObserverSite north{}, south{};
+};
 };
 
 // What the oracle keeps of the kind for the criteria at the site and night: the literal tests,

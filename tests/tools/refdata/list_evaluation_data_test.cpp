@@ -230,14 +230,8 @@ const WindowReference kWindows[] = {
 #include "observing_window_reference.inc"
 };
 
-class ListEvaluationCatalogues : public SeriesFolderTest {
+class ListEvaluationCatalogues : public BuiltCataloguesTest {
  protected:
-  void SetUp() override {
-    SeriesFolderTest::SetUp();
-    if (IsSkipped()) return;
-    const std::string ref = std::string(std::getenv("KV_SS_DIR")) + "/../ref";
-    if (SetReferenceFolders(ref.c_str(), ref.c_str(), ref.c_str()) != 1) GTEST_SKIP() << "no built catalogues";
-  }
   // Messier object n as a list entry loaded for the night.
   static ObjectRecord Messier(int n, const ObserverSite& site, const AstroTime& night) {
     ObjectRecord r;
