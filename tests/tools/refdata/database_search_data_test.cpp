@@ -24,6 +24,7 @@
 #include "catalog/object_loader.h"
 #include "catalog/planetary_nebulae.h"
 #include "catalog/quasars.h"
+#include "catalog/star_catalog.h"
 #include "core/engine/search_fixture.h"
 #include "engine/database_search.h"
 #include "engine/sky_darkness.h"
@@ -209,7 +210,6 @@ class DatabaseSearchCatalogues : public BuiltCataloguesTest {
     InitObserverSite(&south, -70 * kDeg, -30 * kDeg, 2000, 6, -4.0, "South");
   }
   ObserverSite north{}, south{};
-};
 };
 
 // What the oracle keeps of the kind for the criteria at the site and night: the literal tests,
@@ -423,4 +423,100 @@ TEST_F(DatabaseSearchCatalogues, VisibilityAtTwoSites) {
   }
   // The two sites see different skies.
   EXPECT_NE(seen[0], seen[1]);
+}
+
+namespace {
+
+// The star tests stated literally, on a star read whole.
+bool StarTest(const SearchCriteria& c, const StarCatalogRecord& s) {
+  const double v = s.magnitude;
+  if (!UnsetMag(c.vMagnitudeMin) && !(v <= 90 && v >= c.vMagnitudeMin)) return false;
+  if (!UnsetMag(c.vMagnitudeMax) && !(v <= 90 && v <= c.vMagnitudeMax)) return false;
+  if (c.starDesignationFilter) {
+    const bool own[] = {s.nameIndex != 0, s.hr != 0, s.hd != 0, s.hip != 0};
+    const int kinds[] = {0, 4, 5, 8};
+    bool any = false;
+    for (int i = 0; i < 4; ++i) any = any || (own[i] && c.starDesignationKinds[kinds[i]]);
+    if (!any) return false;
+  }
+  const double bv = s.colourBV;
+  if (!UnsetMag(c.colourMin) && !(bv <= 90 && bv >= c.colourMin)) return false;
+  if (!UnsetMag(c.colourMax) && !(bv <= 90 && bv <= c.colourMax)) return false;
+  if (!Unset(c.properMotionMin)) {
+    const double mu = std::hypot(s.pmRa * std::cos(s.dec), s.pmDec) * 180 / 3.141592653589793 * 3600;
+    if ((s.pmRa == 0 && s.pmDec == 0) || mu < c.properMotionMin) return false;
+  }
+  if (c.photometryOnly && !s.ubvri && !s.landolt) return false;
+  if (c.kind == kSearchTychoAnnex) return Unset(c.starRadialVelocityMin) && Unset(c.starDistanceMax);
+  if (!Unset(c.starRadialVelocityMin) &&
+      (s.radialVelocity == 0 || std::fabs(s.radialVelocity) < c.starRadialVelocityMin))
+    return false;
+  if (!Unset(c.starDistanceMax)) {
+    if (s.parallax < 0.0001) return false;
+    const bool tycho = !(s.coordinateSources & 12) && s.tychoComponent;
+    if (tycho && s.quality > 3) return false;
+    const double d = 3.26 / std::fabs(s.parallax);
+    if (d > c.starDistanceMax || d * s.parallaxError / s.parallax > c.starDistanceMax) return false;
+  }
+  return true;
+}
+
+std::vector<int32_t> StarOracle(const SearchCriteria& c) {
+  std::vector<int32_t> ids;
+  FILE* f = OpenStarCatalog();
+  EXPECT_NE(f, nullptr);
+  if (!f) return ids;
+  int32_t first = 1, last = kFullStarRecordCount;
+  if (c.kind == kSearchTychoAnnex) {
+    first = kFullStarRecordCount + 1;
+    last = kStarCatalogCount;
+    SeekStarRecord(f, first);
+  }
+  StarCatalogRecord s{};
+  for (int32_t n = first; n <= last && ReadStarRecord(f, -1, &s, kStarAllFields & ~kStarDesignation); ++n)
+    if (StarTest(c, s)) ids.push_back(n);
+  std::fclose(f);
+  return ids;
+}
+
+}  // namespace
+
+TEST_F(DatabaseSearchCatalogues, StarsAgreeWithTheOracle) {
+  const AstroTime night = LocalTime(north, 2024, 9, 3, 21.0);
+  const VisibilityCriteria open = OpenVisibility();
+  const Case cases[] = {
+      {"star magnitude range", kSearchPrimaryStars,
+       [](SearchCriteria* c) { c->vMagnitudeMin = 3, c->vMagnitudeMax = 4; }, 100},
+      {"star colour", kSearchPrimaryStars,
+       [](SearchCriteria* c) { c->colourMin = 1.5, c->colourMax = 1.7, c->vMagnitudeMax = 7; }, 50},
+      {"star proper motion", kSearchPrimaryStars,
+       [](SearchCriteria* c) { c->properMotionMin = 1.5, c->vMagnitudeMax = 6; }, 20},
+      {"star distance", kSearchPrimaryStars, [](SearchCriteria* c) { c->starDistanceMax = 30; }, 10},
+      {"star radial velocity", kSearchPrimaryStars,
+       [](SearchCriteria* c) { c->starRadialVelocityMin = 60, c->vMagnitudeMax = 6; }, 0},
+      {"star photometry", kSearchPrimaryStars, [](SearchCriteria* c) { c->photometryOnly = 1, c->vMagnitudeMax = 5; },
+       0},
+      {"star names and HR", kSearchPrimaryStars,
+       [](SearchCriteria* c) {
+         c->starDesignationFilter = 1, c->starDesignationKinds[0] = c->starDesignationKinds[4] = 1;
+         c->vMagnitudeMax = 4.5;
+       },
+       100},
+      {"annex magnitude", kSearchTychoAnnex, [](SearchCriteria* c) { c->vMagnitudeMin = 9, c->vMagnitudeMax = 9.02; },
+       10},
+      {"annex distance", kSearchTychoAnnex, [](SearchCriteria* c) { c->starDistanceMax = 1e6, c->vMagnitudeMax = 10; },
+       0},
+  };
+  for (const Case& k : cases) {
+    auto c = UnsetCriteria(kSearchStars);
+    c->kind = k.kind;
+    k.set(c.get());
+    const std::vector<int32_t> expected = StarOracle(*c);
+    const SearchRun run = RunKind(c.get(), north, night, open, k.kind);
+    std::vector<int32_t> ids;
+    for (const ObjectRecord& r : run.matches) ids.push_back(int32_t{r.id});
+    EXPECT_GE(expected.size(), k.atLeast) << k.what;
+    EXPECT_EQ(ids, expected) << k.what;
+    std::printf("  %-32s %zu matches\n", k.what, expected.size());
+  }
 }
