@@ -178,10 +178,10 @@ int StartDatabaseSearch(SearchCriteria* c, const ObserverSite* site, const Astro
     }
   }
 
-  // A designation filter with nothing ticked for the class finds nothing.
-  const bool userKind = (c->objectClass == kSearchDeepSky && kind == kSearchUserDeepSky) ||
-                        (c->objectClass == kSearchStars && kind == kSearchUserStars);
-  if (!userKind && c->deepSkyDesignationFilter && !AnyClassDesignationChosen(c) && c->catalog) {
+  // A deep-sky designation filter with nothing ticked for the class finds nothing. It is a
+  // setting of the deep-sky kinds: a star search is not emptied by it.
+  if (c->objectClass == kSearchDeepSky && kind != kSearchUserDeepSky && c->deepSkyDesignationFilter &&
+      !AnyClassDesignationChosen(c) && c->catalog) {
     std::fclose(c->catalog);
     c->catalog = nullptr;
   }

@@ -56,83 +56,96 @@ bool KindChosen(const SearchCriteria* c, int kind) {
   return kind >= 0 && c->kindChoices && kind < c->kindChoiceCount - 1 && c->kindChoices[kind] != 0;
 }
 
+// The loop of every iterator scanner. next(ra, dec, magnitude) gives the iterator's result
+// (kSearchProgress, 0 or below at the end, else the identity it stands for) and may set *skip for
+// an object the scanner does not keep; identity(result) gives the record's id.
+template <class Next, class Identity>
+int ScanIterator(SearchCriteria* c, ObjectRecord* out, uint8_t source, bool logged, Next next, Identity identity) {
+  for (;;) {
+    double ra = 0, dec = 0, magnitude = 99.9;
+    bool skip = false;
+    const int32_t result = next(&ra, &dec, &magnitude, &skip);
+    if (result == kSearchProgress) return kSearchProgress;
+    if (result <= 0) return kSearchDone;
+    if (skip || !PassesIteratorVisibility(c, out, ra, dec)) continue;
+    if (Finish(c, out, source, identity(result), GetObjectTypeMask(source, 0, 0, 0), ra, dec, magnitude, logged))
+      return kSearchMatch;
+  }
+}
+
+int32_t Same(int32_t result) { return result; }
+
 }  // namespace
 
 int NextUserStarSearchMatch(SearchCriteria* c, ObjectRecord* out) {
   if (!c->userStars.scan.stream) return kSearchDone;
-  for (;;) {
-    char name[kUserObjectNameSize];
-    double ra, dec, magnitude;
-    const int32_t pid = NextUserStarMatch(&c->userStars, name, &ra, &dec, &magnitude);
-    if (pid == kSearchProgress || pid <= 0) return pid == kSearchProgress ? kSearchProgress : kSearchDone;
-    if (!PassesIteratorVisibility(c, out, ra, dec)) continue;
-    if (Finish(c, out, kSourceUserStar, pid, GetObjectTypeMask(kSourceUserStar, 0, 0, 0), ra, dec, magnitude, true))
-      return kSearchMatch;
-  }
+  return ScanIterator(
+      c, out, kSourceUserStar, true,
+      [c](double* ra, double* dec, double* m, bool*) {
+        char name[kUserObjectNameSize];
+        return NextUserStarMatch(&c->userStars, name, ra, dec, m);
+      },
+      Same);
 }
 
 int NextUserDeepSkySearchMatch(SearchCriteria* c, ObjectRecord* out) {
   if (!c->userDeepSky.scan.stream) return kSearchDone;
-  for (;;) {
-    UserDeepSkyValues v;
-    const int32_t pid = NextUserDeepSkyMatch(&c->userDeepSky, &v);
-    if (pid == kSearchProgress || pid <= 0) return pid == kSearchProgress ? kSearchProgress : kSearchDone;
-    if (!KindChosen(c, DeepSkyKindOfSource(v.objectClass))) continue;
-    if (!PassesIteratorVisibility(c, out, v.ra, v.dec)) continue;
-    if (Finish(c, out, kSourceUserDeepSky, pid, GetObjectTypeMask(kSourceUserDeepSky, 0, 0, 0), v.ra, v.dec,
-               v.magnitude, true))
-      return kSearchMatch;
-  }
+  return ScanIterator(
+      c, out, kSourceUserDeepSky, true,
+      [c](double* ra, double* dec, double* m, bool* skip) {
+        UserDeepSkyValues v;
+        const int32_t pid = NextUserDeepSkyMatch(&c->userDeepSky, &v);
+        if (pid > 0) {
+          *ra = v.ra, *dec = v.dec, *m = v.magnitude;
+          *skip = !KindChosen(c, DeepSkyKindOfSource(v.objectClass));
+        }
+        return pid;
+      },
+      Same);
 }
 
 int NextCometSearchMatch(SearchCriteria* c, ObjectRecord* out) {
   if (!c->cometScan) return kSearchDone;
-  for (;;) {
-    char display[kCometDisplaySize];
-    double ra, dec, delta, magnitude;
-    const int result = NextCometMatch(c->cometScan, display, &ra, &dec, &delta, &magnitude, nullptr);
-    if (result == kSearchProgress || result <= 0) return result == kSearchProgress ? kSearchProgress : kSearchDone;
-    if (!PassesIteratorVisibility(c, out, ra, dec)) continue;
-    Finish(c, out, kSourceComet, result - 1, GetObjectTypeMask(kSourceComet, 0, 0, 0), ra, dec, magnitude, false);
-    return kSearchMatch;
-  }
+  return ScanIterator(
+      c, out, kSourceComet, false,
+      [c](double* ra, double* dec, double* m, bool*) {
+        char display[kCometDisplaySize];
+        double delta;
+        return NextCometMatch(c->cometScan, display, ra, dec, &delta, m, nullptr);
+      },
+      [](int32_t result) { return result - 1; });
 }
 
 int NextMinorPlanetSearchMatch(SearchCriteria* c, ObjectRecord* out) {
   if (!c->minorPlanetScan) return kSearchDone;
-  for (;;) {
-    double ra, dec, delta, magnitude;
-    const int result = NextMinorPlanetMatch(c->minorPlanetScan, &ra, &dec, &delta, &magnitude, nullptr);
-    if (result == kSearchProgress || result <= 0) return result == kSearchProgress ? kSearchProgress : kSearchDone;
-    if (!PassesIteratorVisibility(c, out, ra, dec)) continue;
-    Finish(c, out, kSourceMinorPlanet, result, GetObjectTypeMask(kSourceMinorPlanet, 0, 0, 0), ra, dec, magnitude,
-           false);
-    return kSearchMatch;
-  }
+  return ScanIterator(
+      c, out, kSourceMinorPlanet, false,
+      [c](double* ra, double* dec, double* m, bool*) {
+        double delta;
+        return NextMinorPlanetMatch(c->minorPlanetScan, ra, dec, &delta, m, nullptr);
+      },
+      Same);
 }
 
 int NextUserCometSearchMatch(SearchCriteria* c, ObjectRecord* out) {
   if (!c->cometScan) return kSearchDone;
-  for (;;) {
-    char display[kCometDisplaySize];
-    double ra, dec, delta, magnitude;
-    const int32_t pid = NextUserCometMatch(c->cometScan, display, &ra, &dec, &delta, &magnitude, nullptr);
-    if (pid == kSearchProgress || pid <= 0) return pid == kSearchProgress ? kSearchProgress : kSearchDone;
-    if (!PassesIteratorVisibility(c, out, ra, dec)) continue;
-    Finish(c, out, kSourceUserComet, pid, GetObjectTypeMask(kSourceUserComet, 0, 0, 0), ra, dec, magnitude, false);
-    return kSearchMatch;
-  }
+  return ScanIterator(
+      c, out, kSourceUserComet, false,
+      [c](double* ra, double* dec, double* m, bool*) {
+        char display[kCometDisplaySize];
+        double delta;
+        return NextUserCometMatch(c->cometScan, display, ra, dec, &delta, m, nullptr);
+      },
+      Same);
 }
 
 int NextUserMinorPlanetSearchMatch(SearchCriteria* c, ObjectRecord* out) {
   if (!c->minorPlanetScan) return kSearchDone;
-  for (;;) {
-    double ra, dec, delta, magnitude;
-    const int32_t pid = NextUserMinorPlanetMatch(c->minorPlanetScan, &ra, &dec, &delta, &magnitude, nullptr);
-    if (pid == kSearchProgress || pid <= 0) return pid == kSearchProgress ? kSearchProgress : kSearchDone;
-    if (!PassesIteratorVisibility(c, out, ra, dec)) continue;
-    Finish(c, out, kSourceUserMinorPlanet, pid, GetObjectTypeMask(kSourceUserMinorPlanet, 0, 0, 0), ra, dec, magnitude,
-           false);
-    return kSearchMatch;
-  }
+  return ScanIterator(
+      c, out, kSourceUserMinorPlanet, false,
+      [c](double* ra, double* dec, double* m, bool*) {
+        double delta;
+        return NextUserMinorPlanetMatch(c->minorPlanetScan, ra, dec, &delta, m, nullptr);
+      },
+      Same);
 }
