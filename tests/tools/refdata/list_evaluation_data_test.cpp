@@ -232,13 +232,11 @@ const WindowReference kWindows[] = {
 #include "observing_window_reference.inc"
 };
 
-class ListEvaluationCatalogues : public SeriesFolderTest {
+class ListEvaluationCatalogues : public BuiltCataloguesTest {
  protected:
   void SetUp() override {
-    SeriesFolderTest::SetUp();
+    BuiltCataloguesTest::SetUp();
     if (IsSkipped()) return;
-    const std::string ref = std::string(std::getenv("KV_SS_DIR")) + "/../ref";
-    if (SetReferenceFolders(ref.c_str(), ref.c_str(), ref.c_str()) != 1) GTEST_SKIP() << "no built catalogues";
     const std::string ss = std::string(std::getenv("KV_SS_DIR")) + "/";
     SetSolarSystemFolders(ss.c_str(), ss.c_str());
   }

@@ -10,6 +10,7 @@
 #include "astro/physical_ephemeris.h"
 #include "astro/series_files.h"
 #include "astro/time_scales.h"
+#include "catalog/catalog_files.h"
 
 // An instant given in TT, with UT taken equal to it and the mean obliquity of the date.
 inline AstroTime DynamicalInstant(double jde) {
@@ -30,6 +31,17 @@ class SeriesFolderTest : public ::testing::Test {
     if (!loaded_) GTEST_SKIP() << "KV_SS_DIR does not name a built series folder";
   }
   static inline int loaded_ = 0;
+};
+
+// The same, with the built catalogues (ref/ beside the series folder) as the reference folders.
+class BuiltCataloguesTest : public SeriesFolderTest {
+ protected:
+  void SetUp() override {
+    SeriesFolderTest::SetUp();
+    if (IsSkipped()) return;
+    const std::string ref = std::string(std::getenv("KV_SS_DIR")) + "/../ref";
+    if (SetReferenceFolders(ref.c_str(), ref.c_str(), ref.c_str()) != 1) GTEST_SKIP() << "no built catalogues";
+  }
 };
 
 // An instant given by its UT Julian day and Delta T (days).
