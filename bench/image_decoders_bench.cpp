@@ -1,15 +1,17 @@
-// The image decoders on large files written once into the temp folder, each beside the library's
-// own read of the same file: a 6000 x 4000 colour JPEG (the JPEG library decoding to a reused
-// row, as djpeg does), 4096 x 4096 FITS images of BITPIX 16 and -32 (the FITS library reading
-// the array), a 4000 x 4000 GIF; and the contrast operation on 16 Mpixels of 24-bit rows.
-#include <jpeglib.h>
-#include <fitsio.h>
-
+// The image decoders on large files written once into the temp folder, each beside the
+// library's own read of the same file: a 6000 x 4000 colour JPEG (the JPEG library decoding the
+// whole image into memory, as djpeg does for a bitmap file), 4096 x 4096 FITS images of BITPIX
+// 16 and -32 (the FITS library reading the array), a 4000 x 4000 GIF; and the contrast operation
+// on 16 Mpixels of 24-bit rows.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+// The libraries' headers need FILE declared first.
+#include <fitsio.h>
+#include <jpeglib.h>
 
 #include "bench.h"
 #include "info/image_decoders.h"
@@ -18,6 +20,13 @@
 namespace {
 
 std::string TempPath(const char* name) { return std::string("/tmp/") + name; }
+
+// Files of an earlier run are used again: writing them costs more than the decodes timed here.
+bool Exists(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
 
 // A smooth sky-like picture with some grain: neither trivial nor noise for the encoders.
 uint8_t Sample(int x, int y, int k) {
@@ -28,6 +37,7 @@ uint8_t Sample(int x, int y, int k) {
 const std::string& JpegFile() {
   static const std::string path = [] {
     const std::string p = TempPath("kv_bench_6000x4000.jpg");
+    if (Exists(p)) return p;
     FILE* f = std::fopen(p.c_str(), "wb");
     jpeg_compress_struct c;
     jpeg_error_mgr err;
@@ -58,6 +68,7 @@ const std::string& JpegFile() {
 
 std::string FitsFile(int bitpix) {
   const std::string p = TempPath(bitpix == 16 ? "kv_bench_4096_16.fits" : "kv_bench_4096_m32.fits");
+  if (Exists(p)) return p;
   fitsfile* f;
   int status = 0;
   long axes[2] = {4096, 4096};
@@ -85,6 +96,7 @@ const std::string& Fits32() {
 const std::string& GifFile() {
   static const std::string path = [] {
     const std::string p = TempPath("kv_bench_4000x4000.gif");
+    if (Exists(p)) return p;
     std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a', 0xA0, 0x0F, 0xA0, 0x0F, 0xF7, 0, 0};
     for (int i = 0; i < 256; ++i) out.insert(out.end(), {(uint8_t)i, (uint8_t)i, (uint8_t)i});
     out.insert(out.end(), {0x2C, 0, 0, 0, 0, 0xA0, 0x0F, 0xA0, 0x0F, 0, 8});
@@ -138,15 +150,17 @@ KV_BENCH(JpegLibraryRead_6000x4000_colour) {
     jpeg_stdio_src(&d, f);
     jpeg_read_header(&d, TRUE);
     jpeg_start_decompress(&d);
-    std::vector<uint8_t> row(d.output_width * 3);
+    // The whole image is kept, as djpeg keeps it for a bitmap file.
+    const size_t rowBytes = (size_t)d.output_width * 3;
+    std::vector<uint8_t> image(rowBytes * d.output_height);
     while (d.output_scanline < d.output_height) {
-      JSAMPROW r = row.data();
+      JSAMPROW r = image.data() + d.output_scanline * rowBytes;
       jpeg_read_scanlines(&d, &r, 1);
     }
     jpeg_finish_decompress(&d);
     jpeg_destroy_decompress(&d);
     std::fclose(f);
-    KvDoNotOptimize(row[0]);
+    KvDoNotOptimize(image[0]);
   }
 }
 

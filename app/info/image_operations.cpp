@@ -4,24 +4,9 @@
 #include <cstring>
 
 #include "info/pixel_operations.h"
+#include "ui/gdi_objects.h"
 
 namespace {
-
-// A device context of the desktop window, released on every path.
-class DesktopDC {
- public:
-  DesktopDC() : window_(GetDesktopWindow()), dc_(GetDC(window_)) {}
-  ~DesktopDC() {
-    if (dc_) ReleaseDC(window_, dc_);
-  }
-  DesktopDC(const DesktopDC&) = delete;
-  DesktopDC& operator=(const DesktopDC&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
-};
 
 // Bytes of the bitmap's pixels in its own format; 0 for none.
 SIZE_T BitmapBytes(HBITMAP bitmap) {
@@ -65,7 +50,7 @@ int32_t ReadBitmapPixels24(HDC, HBITMAP bitmap, BITMAPINFOHEADER* header, uint8_
   query.header.biWidth = bm.bmWidth;
   query.header.biHeight = bm.bmHeight;  // positive: bottom-up rows
   query.header.biPlanes = 1;
-  DesktopDC screen;
+  WindowDc screen(GetDesktopWindow());
   if (!screen.get() || !GetDIBits(screen.get(), bitmap, 0, 0, nullptr, (BITMAPINFO*)&query, DIB_RGB_COLORS)) return 0;
   *header = query.header;
   header->biWidth = bm.bmWidth;
@@ -91,7 +76,7 @@ void WriteBitmapPixels24(HDC dc, HBITMAP bitmap, const BITMAPINFOHEADER* header,
   if (dc) {
     SetDIBits(dc, bitmap, 0, (UINT)header->biHeight, pixels, (const BITMAPINFO*)header, DIB_RGB_COLORS);
   } else {
-    DesktopDC screen;
+    WindowDc screen(GetDesktopWindow());
     SetDIBits(screen.get(), bitmap, 0, (UINT)header->biHeight, pixels, (const BITMAPINFO*)header, DIB_RGB_COLORS);
   }
   GlobalFree(pixels);

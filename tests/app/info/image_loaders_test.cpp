@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image_test_files.h"
+#include "ui/gdi_objects.h"
 #include "info/image_operations.h"
 
 using imagetest::ImagePath;
@@ -15,16 +16,6 @@ using imagetest::Pnm;
 using imagetest::ReadPnm;
 
 namespace {
-
-class ScreenDC {
- public:
-  ScreenDC() : dc_(GetDC(nullptr)) {}
-  ~ScreenDC() { ReleaseDC(nullptr, dc_); }
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-};
 
 // The bitmap's pixels as red, green, blue samples, top row first, read back through GDI.
 std::vector<uint8_t> BitmapRgb(HBITMAP bitmap) {
@@ -47,7 +38,7 @@ const BITMAPINFOHEADER* Header(const DibInfo& info) { return (const BITMAPINFOHE
 }  // namespace
 
 TEST(ImageLoaders, GifBecomesEightBitBitmapWithPaddedRows) {
-  ScreenDC screen;
+  WindowDc screen(nullptr);  // the screen's
   DibInfo info;
   HBITMAP bitmap = LoadDIBGIF(screen.get(), ImagePath("width3.gif").c_str(), &info);
   ASSERT_NE(bitmap, nullptr);
@@ -76,7 +67,7 @@ TEST(ImageLoaders, GifBecomesEightBitBitmapWithPaddedRows) {
 }
 
 TEST(ImageLoaders, JpegColourAndGreyBitmapsEqualDjpeg) {
-  ScreenDC screen;
+  WindowDc screen(nullptr);  // the screen's
   struct Case {
     const char* name;
     int bitCount;
@@ -98,7 +89,7 @@ TEST(ImageLoaders, JpegColourAndGreyBitmapsEqualDjpeg) {
 }
 
 TEST(ImageLoaders, FitsBitmapAndFailures) {
-  ScreenDC screen;
+  WindowDc screen(nullptr);  // the screen's
   DibInfo info;
   HBITMAP bitmap = LoadDIBFITS(screen.get(), ImagePath("b16.fits").c_str(), &info, 0, 0, 1);
   ASSERT_NE(bitmap, nullptr);

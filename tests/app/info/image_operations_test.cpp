@@ -8,21 +8,12 @@
 #include <vector>
 
 #include "image_test_files.h"
+#include "ui/gdi_objects.h"
 #include "info/image_loaders.h"
 
 using imagetest::ImagePath;
 
 namespace {
-
-class ScreenDC {
- public:
-  ScreenDC() : dc_(GetDC(nullptr)) {}
-  ~ScreenDC() { ReleaseDC(nullptr, dc_); }
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-};
 
 // A 24-bit bitmap of one row of blue, green, red pixels.
 HBITMAP RowBitmap(HDC dc, const std::vector<uint8_t>& bgr, DibInfo* info) {
@@ -45,7 +36,7 @@ std::vector<uint8_t> Rows(HBITMAP bitmap, BITMAPINFOHEADER* header) {
 }  // namespace
 
 TEST(ImageOperations, InvertAndContrastChangeTheBitmap) {
-  ScreenDC screen;
+  WindowDc screen(nullptr);  // the screen's
   DibInfo info;
   // Black, white, red of value 0.625, dark red of value 0.2.
   HBITMAP bitmap = RowBitmap(screen.get(), {0, 0, 0, 255, 255, 255, 0, 0, 159, 0, 0, 51}, &info);
@@ -68,7 +59,7 @@ TEST(ImageOperations, InvertAndContrastChangeTheBitmap) {
 }
 
 TEST(ImageOperations, MirrorFlipAndRestore) {
-  ScreenDC screen;
+  WindowDc screen(nullptr);  // the screen's
   DibInfo info;
   HBITMAP bitmap = LoadDIBJPEG(screen.get(), ImagePath("colour.jpg").c_str(), &info);
   ASSERT_NE(bitmap, nullptr);
@@ -99,7 +90,7 @@ TEST(ImageOperations, MirrorFlipAndRestore) {
 }
 
 TEST(ImageOperations, PaletteDisplayInvertsThePaletteAlone) {
-  ScreenDC screen;
+  WindowDc screen(nullptr);  // the screen's
   DibInfo info;
   HBITMAP bitmap = LoadDIBGIF(screen.get(), ImagePath("width3.gif").c_str(), &info);
   ASSERT_NE(bitmap, nullptr);
