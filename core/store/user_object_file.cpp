@@ -127,12 +127,12 @@ FILE* OpenPidIndex(const UserObjectLayout* layout, FILE* f, const char* mode, in
 }
 
 // Reads slot `pid` of the pid index (built when missing or stale): the record index, -1 when the
-// pid lies beyond the index, -2 when the index can neither be read nor built.
+// pid lies beyond the index or the index cannot be read.
 int32_t LookUpPidSlot(const UserObjectLayout* layout, FILE* f, int32_t pid) {
   if (pid <= 0) return -1;
   int32_t highest = 0, slot = -1;
   FILE* index = OpenPidIndex(layout, f, "rb", &highest);
-  if (index == nullptr) return -2;
+  if (index == nullptr) return -1;
   if (pid > highest || !ReadAt(index, 4L * pid, &slot, 4)) slot = -1;
   fclose(index);
   return slot;
@@ -335,12 +335,6 @@ int32_t FindUserObjectByName(const UserObjectLayout* layout, FILE* f, const char
 int ReadUserObjectByPid(const UserObjectLayout* layout, FILE* f, int32_t pid, void* record, int32_t* index) {
   if (f == nullptr || record == nullptr) return 0;
   int32_t slot = LookUpPidSlot(layout, f, pid), count = 0, highest = 0;
-  if (slot == -2 && ReadUserObjectHeader(layout, f, &count, &highest)) {
-    // The index is only a shortcut: when it cannot be written (a full disk), the records are
-    // searched one by one, so that a lookup never fails for want of it.
-    for (int32_t at = 0; at < count && slot < 0; ++at)
-      if (ReadUserObjectAt(layout, f, record, at) && RecordPid(layout, record) == pid) slot = at;
-  }
   // Absent pids read slot 0: only a counted record that carries the pid is its record.
   if (slot < 0 || !ReadUserObjectHeader(layout, f, &count, &highest) || slot >= count ||
       !ReadUserObjectAt(layout, f, record, slot) || RecordPid(layout, record) != pid) {

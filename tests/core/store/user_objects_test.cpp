@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -203,14 +202,6 @@ TEST_F(UserStoreTest, NameAndPidLookups) {
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(ReadUserStarByPid(f, 2, &r, nullptr), 0);
   EXPECT_EQ(NextUserStarName(f, count, 2, name, &pid), 0);
-
-  // The pid index gone and no write possible (a full disk): the lookups still find their records.
-  ASSERT_EQ(std::remove(File("user/us_pid.bin").c_str()), 0);
-  PlatformFailWritesFrom(1);
-  EXPECT_EQ(ReadUserStarByPid(f, 3, &r, nullptr), 1);
-  EXPECT_STREQ(r.name, "Polaris B");
-  EXPECT_EQ(ReadUserStarByPid(f, 2, &r, nullptr), 0);
-  PlatformFailWritesFrom(0);
   fclose(f);
 }
 
