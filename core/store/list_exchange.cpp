@@ -8,7 +8,10 @@
 #include "platform/platform.h"
 #include "store/exchange_file.h"
 #include "platform/file_helpers.h"
+#include "store/image_lists.h"
 #include "store/log_exchange.h"
+#include "store/object_notes.h"
+#include "store/web_links.h"
 #include "store/user_deepsky.h"
 #include "store/user_stars.h"
 
@@ -17,6 +20,18 @@
 
 namespace {
 bool Exported(uint8_t source) { return source != kSourceNone && source != kSourceSkyPosition; }
+
+// One attachment block of an entry: the store's export of the object (items written, 0 none,
+// -1 failure) on a copy of the entry (a store's lookup may rewrite the record it is given), then
+// the block's end marker; the items are added to `total`. 1/0.
+int WriteBlock(FILE* f, const ObjectRecord& entry, int (*exportObject)(FILE*, ObjectRecord*), int (*writeEnd)(FILE*),
+               uint32_t* total) {
+  ObjectRecord copy = entry;
+  const int written = exportObject(f, &copy);
+  if (written < 0 || !writeEnd(f)) return 0;
+  *total += (uint32_t)written;
+  return 1;
+}
 
 void CloseImport(ListImport* import) {
   if (import->file) PlatformFileClose(import->file);
@@ -41,7 +56,7 @@ FILE* CreateListExchangeFile(const char* path, const char* setName, const char* 
 
 int ExportObservingList(FILE* f, int32_t list, int16_t options, ListExchangeProgress progress, void* context) {
   if (!f) return 0;
-  options &= kListExchangeLogEntries;
+  options &= kListExchangeNotes | kListExchangeLinks | kListExchangeLogEntries | kListExchangeImages;
   ListExchangeTitle block{};
   int32_t slotEntries = 0;
   if (!ReadSlot(list, block.title, sizeof block.title, &slotEntries) || slotEntries <= 0) return 0;
@@ -68,7 +83,7 @@ int ExportObservingList(FILE* f, int32_t list, int16_t options, ListExchangeProg
   AstroTime now;
   SetTimeToNow(&zero, &now);
   const int32_t step = count / 10 > 1 ? count / 10 : 1;
-  uint32_t objects = 0, logEntries = 0;
+  uint32_t objects = 0, logEntries = 0, notes = 0, links = 0, images = 0;
   for (int32_t i = 0; ok && i < count; ++i) {
     ok = ReadListEntry(listFile, i, count, &entry);
     if (ok && Exported(entry.source)) {
@@ -82,12 +97,20 @@ int ExportObservingList(FILE* f, int32_t list, int16_t options, ListExchangeProg
         ok = written >= 0 && WriteLogExportEnd(f);
         if (written > 0) logEntries += (uint32_t)written;
       }
+      // The note block is always ended, also for an object without a note; links and images
+      // end with the 5 zero bytes of a reference body.
+      if (ok && (options & kListExchangeNotes))
+        ok = WriteBlock(f, entry, ExportObjectNote, WriteNoteExchangeEnd, &notes);
+      if (ok && (options & kListExchangeLinks))
+        ok = WriteBlock(f, entry, ExportObjectLinks, WriteLinkExchangeEnd, &links);
+      if (ok && (options & kListExchangeImages))
+        ok = WriteBlock(f, entry, ExportObjectImages, WriteImageExchangeEnd, &images);
     }
     if ((i + 1) % step == 0 && progress) progress(10, context);
   }
   PlatformFileClose(listFile);
   ExchangeHeader header;
-  return ok && UpdateExchangeCounts(f, &header, objects, logEntries, 0, 0, 0) ? 1 : 0;
+  return ok && UpdateExchangeCounts(f, &header, objects, logEntries, notes, links, images) ? 1 : 0;
 }
 
 int ImportObservingList(ListImport* import, const char* path, int percent, ExchangeHeader* header, char** description) {
@@ -102,8 +125,7 @@ int ImportObservingList(ListImport* import, const char* path, int percent, Excha
   char* text = nullptr;
   ListExchangeTitle block;
   if (!ReadExchangeHeader(f, h, &text) || !ExchangeHeaderAccepted(h, kExchangeObservingList) ||
-      std::fread(&block, sizeof block, 1, f) != 1 || block.entryCount < 0 ||
-      (block.options & (kListExchangeNotes | kListExchangeLinks | kListExchangeImages))) {
+      std::fread(&block, sizeof block, 1, f) != 1 || block.entryCount < 0) {
     std::free(text);
     PlatformFileClose(f);
     return 0;
@@ -136,7 +158,7 @@ int ImportObservingList(ListImport* import, const char* path, int percent, Excha
   return 1;
 }
 
-int ImportListEntries(ListImport* import, const char* /*imagesFolder*/) {
+int ImportListEntries(ListImport* import, const char* imagesFolder) {
   if (!import || !import->file || !import->listFile) return -1;
   for (;;) {
     if (import->read >= import->toRead) return 0;
@@ -158,7 +180,13 @@ int ImportListEntries(ListImport* import, const char* /*imagesFolder*/) {
       entry.typeMask = typeMask;
       if (!AppendListEntry(import->listFile, &entry, &import->count)) return -1;
     }
+    // The blocks in the order log entries, note, links, images. A damaged block of any kind ends
+    // the import: the entries after it could not be found in the stream.
     if ((import->options & kListExchangeLogEntries) && ImportLogEntryRecords(import->file, 0, nullptr, nullptr) < 0)
+      return -1;
+    if ((import->options & kListExchangeNotes) && ImportNoteExchangeBody(import->file, 0, nullptr) < 0) return -1;
+    if ((import->options & kListExchangeLinks) && ImportLinkExchangeBody(import->file, 0, nullptr) < 0) return -1;
+    if ((import->options & kListExchangeImages) && ImportImageExchangeBody(import->file, imagesFolder, 0, nullptr) < 0)
       return -1;
     ++import->read;
     if (++import->inChunk > import->chunk) {

@@ -3,9 +3,12 @@
 //
 // After the header (counts: objects = entries written, log entries) and the description: a
 // 52-byte ListExchangeTitle, then one record per exported entry in list order: the u8 source
-// and i32 id, the object's user records (object_references.h), and with option 4 the object's
-// log-entry records ended by an i32 0 (log_exchange.h). Entries without a catalogue identity
-// (empty, sky position) are not exported and not counted.
+// and i32 id, the object's user records (object_references.h), then the blocks the options ask
+// for, in this order: option 4 the object's log-entry records ended by an i32 0 (log_exchange.h),
+// option 1 its note ended by the notes end marker (object_notes.h), option 2 its web links and
+// option 8 its images, each ended by the 5 zero bytes of a reference body (web_links.h,
+// image_lists.h). Entries without a catalogue identity (empty, sky position) are not exported
+// and not counted.
 //
 // An import fills a new list and only on success puts it in the place of a list of the same
 // title, which keeps its number; a failed import leaves any such list as it was.
@@ -17,8 +20,7 @@
 #include "store/exchange_header.h"
 #include "store/observing_lists.h"
 
-// Title-block options: the blocks that follow each entry. Only the log entries are written by
-// this build; files carrying notes, links or images are refused on import.
+// Title-block options: the blocks that follow each entry.
 constexpr int16_t kListExchangeNotes = 1;
 constexpr int16_t kListExchangeLinks = 2;
 constexpr int16_t kListExchangeLogEntries = 4;
@@ -40,7 +42,7 @@ typedef void (*ListExchangeProgress)(int percent, void* context);
 FILE* CreateListExchangeFile(const char* path, const char* setName, const char* description);
 // Writes the title block and the entries of list `list`, then the counts into the header.
 // Progress: 10 after every tenth of the entries. 1; 0 for an empty or unreadable list (nothing
-// written then) or a failing write. Options other than the log entries are not written.
+// written then) or a failing write.
 int ExportObservingList(FILE* f, int32_t list, int16_t options, ListExchangeProgress progress, void* context);
 
 // One running import.
@@ -62,8 +64,9 @@ struct ListImport {
 // entries are read per step. The header and a malloc'd copy of the description (the caller
 // frees it) are handed out when asked for. 1/0 (nothing is left open or changed on 0).
 int ImportObservingList(ListImport* import, const char* path, int percent, ExchangeHeader* header, char** description);
-// Imports one step of entries: 1 more to come, 0 all done, -1 failed. `imagesFolder` is for
-// image blocks, which this build does not read.
+// Imports one step of entries with their log entries, notes, links and images (copied into
+// `imagesFolder`, user/images or a folder inside it; null for user/images): 1 more to come,
+// 0 all done, -1 failed (a damaged block of any kind included).
 int ImportListEntries(ListImport* import, const char* imagesFolder);
 // Closes the files. With `failed` the list being filled is deleted (the list it was to replace
 // stays as it was); else it takes the place of the list of the same title, and the user-star

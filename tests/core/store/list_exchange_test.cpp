@@ -2,7 +2,11 @@
 // back equal, a second import adds nothing, a failed import keeps the list it was to replace.
 #include "store/list_exchange.h"
 #include "platform/file_helpers.h"
+#include "store/image_lists.h"
 #include "store/log_exchange.h"
+#include "store/object_notes.h"
+#include "store/web_links.h"
+#include "attachment_fixture.h"
 #include "log_fixture.h"
 
 #include <cstdlib>
@@ -60,7 +64,7 @@ int Import(const char* path, int percent, int* steps = nullptr) {
   ListImport import;
   if (!ImportObservingList(&import, path, percent, nullptr, nullptr)) return -2;
   int r, n = 0;
-  while ((r = ImportListEntries(&import, "images")) == 1) ++n;
+  while ((r = ImportListEntries(&import, nullptr)) == 1) ++n;
   if (steps) *steps = n;
   FinishListImport(&import, r == -1);
   return r;
@@ -152,6 +156,54 @@ TEST(ListExchange, FailedImportKeepsTheListItWasToReplace) {
   EXPECT_EQ(Import("missing.kvx", 10), -2);
   int32_t empty = MakeList("Empty", {});
   EXPECT_EQ(Export(empty, "empty.kvx", 0), 0);
+}
+
+TEST(ListExchange, NotesLinksAndImagesTravelWithTheList) {
+  storetest::DataFolder source, target;
+  const std::string exchange = source.dir.File("list.kvx"), cut = source.dir.File("cut.kvx");
+  {
+    kvtest::ScopedCwd in(source.dir.path());
+    source.dir.Mkdir("user/images");
+    ASSERT_TRUE(kvtest::WriteText(source.dir.File("user/images/m31.jpg"), "JPEG m31"));
+    ObjectRecord galaxy = storetest::TestObject(kGalaxy.source, GetObjectTypeMask(kGalaxy.source, 0, 0, 0), kGalaxy.id);
+    ASSERT_GE(SetObjectNote(&galaxy, "seen", "dust lane"), 0);
+    ASSERT_EQ(AddObjectLink(&galaxy, "http://example.org/m31", "page"), 1);
+    ASSERT_EQ(AddObjectImage(&galaxy, "user/images/m31.jpg", "sketch"), 1);
+    // The cluster has none of them: its blocks are the bare end markers.
+    int32_t list = MakeList("Attached", {kGalaxy, kCluster});
+    ASSERT_EQ(Export(list, exchange.c_str(), kListExchangeNotes | kListExchangeLinks | kListExchangeImages), 1);
+    storetest::Bytes file = source.Read("list.kvx");
+    ExchangeHeader header;
+    std::memcpy(&header, file.data(), sizeof header);
+    EXPECT_EQ(uint32_t(header.objects), 2u);
+    EXPECT_EQ(uint32_t(header.notes), 1u);
+    EXPECT_EQ(uint32_t(header.links), 1u);
+    EXPECT_EQ(uint32_t(header.images), 1u);
+    file.resize(file.size() - 20);  // inside the cluster's blocks
+    ASSERT_TRUE(kvtest::WriteText(cut, std::string(file.begin(), file.end())));
+  }
+  kvtest::ScopedCwd in(target.dir.path());
+  EXPECT_EQ(Import(cut.c_str(), 100), -1);
+  EXPECT_EQ(FindListByTitle("Attached", nullptr), -1);
+  ASSERT_EQ(Import(exchange.c_str(), 100), 0);
+  int32_t back = FindListByTitle("Attached", nullptr);
+  ASSERT_GE(back, 0);
+  EXPECT_EQ(ListRefs(back), (std::vector<Ref>{kGalaxy, kCluster}));
+  ObjectRecord galaxy = storetest::TestObject(kGalaxy.source, GetObjectTypeMask(kGalaxy.source, 0, 0, 0), kGalaxy.id);
+  AttachmentIndexCache cache;
+  ASSERT_EQ(LoadNoteIndexes(&cache), 1);
+  int32_t number = FindNoteInCache(&cache, &galaxy);
+  FreeNoteIndexes(&cache);
+  ASSERT_GE(number, 0);
+  NoteHeader note;
+  char* text = nullptr;
+  ASSERT_EQ(ReadObjectNote(galaxy.typeMask, number, &note, &text), 1);
+  EXPECT_STREQ(text, "dust lane");
+  std::free(text);
+  ASSERT_EQ(LoadLinkIndexes(&cache), 1);
+  EXPECT_EQ(HasLinks(&cache, &galaxy), 1);
+  FreeLinkIndexes(&cache);
+  EXPECT_EQ(target.Read("user/images/m31.jpg"), (storetest::Bytes{'J', 'P', 'E', 'G', ' ', 'm', '3', '1'}));
 }
 
 TEST(ListBackup, BackupRestoreAndRollBack) {
