@@ -8,28 +8,11 @@
 #include <vector>
 
 #include "shell/shell_seams.h"
+#include "ui/global_lock.h"
 
 namespace {
 
 constexpr double kInchesPerMm = 0.03937;
-
-// Locks an HGLOBAL for the scope.
-template <class T>
-class GlobalView {
- public:
-  explicit GlobalView(HGLOBAL handle)
-      : handle_(handle), data_(handle ? static_cast<T*>(GlobalLock(handle)) : nullptr) {}
-  ~GlobalView() {
-    if (data_) GlobalUnlock(handle_);
-  }
-  GlobalView(const GlobalView&) = delete;
-  GlobalView& operator=(const GlobalView&) = delete;
-  T* get() const { return data_; }
-
- private:
-  HGLOBAL handle_;
-  T* data_;
-};
 
 // The printers of the local machine and its connections (level 4: names only).
 std::vector<char> EnumeratePrinters(DWORD* count) {
@@ -59,12 +42,11 @@ void FreePrinterSetup(PrinterSetup* setup) {
 
 HDC GetPrinterDC(PrinterSetup* setup) {
   if (setup->devNames) {
-    GlobalView<DEVNAMES> names(setup->devNames);
-    if (!names.get()) return nullptr;
-    const char* base = reinterpret_cast<const char*>(names.get());
-    GlobalView<DEVMODEA> mode(setup->devMode);
-    return CreateDCA(base + names.get()->wDriverOffset, base + names.get()->wDeviceOffset,
-                     base + names.get()->wOutputOffset, mode.get());
+    GlobalLockGuard names(setup->devNames), mode(setup->devMode);
+    const DEVNAMES* n = names.as<DEVNAMES>();
+    if (!n) return nullptr;
+    const char* base = names.as<char>();
+    return CreateDCA(base + n->wDriverOffset, base + n->wDeviceOffset, base + n->wOutputOffset, mode.as<DEVMODEA>());
   }
   PRINTDLGA request = {};
   request.lStructSize = sizeof request;
@@ -101,23 +83,23 @@ DWORD GetDefaultPrinterName(char* out, DWORD size) {
 
 void GetPrinterName(PrinterSetup* setup, char* out) {
   out[0] = '\0';
-  GlobalView<DEVNAMES> names(setup->devNames);
-  if (names.get()) {
-    lstrcpynA(out, reinterpret_cast<const char*>(names.get()) + names.get()->wDeviceOffset, 256);
+  GlobalLockGuard names(setup->devNames);
+  if (const DEVNAMES* n = names.as<DEVNAMES>()) {
+    lstrcpynA(out, names.as<char>() + n->wDeviceOffset, 256);
     return;
   }
   GetDefaultPrinterName(out, 256);
 }
 
 int GetPrinterOrientation(PrinterSetup* setup) {
-  GlobalView<DEVMODEA> mode(setup->devMode);
-  return mode.get() ? mode.get()->dmOrientation : DMORIENT_PORTRAIT;
+  GlobalLockGuard mode(setup->devMode);
+  return mode.as<DEVMODEA>() ? mode.as<DEVMODEA>()->dmOrientation : DMORIENT_PORTRAIT;
 }
 
 int SetPrinterOrientation(PrinterSetup* setup, int orientation) {
-  GlobalView<DEVMODEA> mode(setup->devMode);
-  if (!mode.get()) return 0;
-  mode.get()->dmOrientation = (short)orientation;
+  GlobalLockGuard mode(setup->devMode);
+  if (!mode.as<DEVMODEA>()) return 0;
+  mode.as<DEVMODEA>()->dmOrientation = (short)orientation;
   return 1;
 }
 

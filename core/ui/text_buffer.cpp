@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ui/global_lock.h"
 #include "ui/ui_seams.h"
 
 namespace {
@@ -55,14 +56,17 @@ void AppendTextBuffer(TextBuffer* buffer, const char* text, int addTab) {
 int CopyTextBufferToClipboard(TextBuffer* buffer, HWND owner) {
   if (!buffer->data) return 0;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, (SIZE_T)buffer->capacity + 1);
-  char* text = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
-  if (text) {
-    std::memcpy(text, buffer->data, (size_t)buffer->length + 1);
-    GlobalUnlock(block);
+  bool filled = false;
+  {
+    GlobalLockGuard lock(block);
+    if (char* text = lock.as<char>()) {
+      std::memcpy(text, buffer->data, (size_t)buffer->length + 1);
+      filled = true;
+    }
   }
   FreeTextBuffer(buffer);
   int copied = 0;
-  if (text && OpenClipboard(owner)) {
+  if (filled && OpenClipboard(owner)) {
     EmptyClipboard();
     // On success the clipboard owns the block; otherwise it is still ours to free.
     copied = SetClipboardData(CF_TEXT, block) != nullptr;

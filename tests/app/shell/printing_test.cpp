@@ -101,15 +101,6 @@ PageMargins Margins(double inches) {
   return m;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::string bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    for (int c; (c = std::fgetc(f)) != EOF;) bytes += (char)c;
-    std::fclose(f);
-  }
-  return bytes;
-}
-
 // The texts and their positions drawn into an enhanced metafile.
 struct DrawnText {
   std::string text;
@@ -490,7 +481,7 @@ TEST_F(PrintingTest, ThreePagesToTheFile) {
   EXPECT_EQ(EndPrintJob(dc), 1);
   EXPECT_FALSE(IsWindow(abortDialog));
   DeleteObject(font);
-  const std::string ps = ReadFile(outputFile);
+  const std::string ps = kvtest::ReadText(outputFile);
   EXPECT_EQ(ps.rfind("%!PS-Adobe-3.0", 0), 0u);
   EXPECT_NE(ps.find("%%Pages: 3"), std::string::npos);
   EXPECT_NE(ps.find("%%Title: Event List"), std::string::npos);

@@ -13,21 +13,9 @@
 
 namespace {
 
-std::string Read(const std::string& path) {
-  std::string bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    for (int c; (c = std::fgetc(f)) != EOF;) bytes += (char)c;
-    std::fclose(f);
-  }
-  return bytes;
-}
+std::string Read(const std::string& path) { return kvtest::ReadText(path); }
 
-void Write(const std::string& path, const std::string& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_TRUE(f);
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-}
+void Write(const std::string& path, const std::string& bytes) { ASSERT_TRUE(kvtest::WriteText(path, bytes)); }
 
 }  // namespace
 
