@@ -530,3 +530,17 @@ TEST_F(PrintingTest, CancelDuringAJob) {
   EXPECT_EQ(FindAbortDialog(), nullptr);
   DestroyWindow(owner);
 }
+
+TEST_F(PrintingTest, SpoolerRefusalIsShownAndEndsTheJob) {
+  shellSeams.startDoc = [](HDC, const DOCINFOA*) -> int { return SP_OUTOFDISK; };
+  PageLayout layout = {};
+  EXPECT_EQ(BeginPrintJob(GetModuleHandleA(nullptr), nullptr, &setup_, &layout, "refused"), nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Out of disk space");
+  EXPECT_EQ(FindAbortDialog(), nullptr);
+  // The job mark is cleared: the next job starts.
+  shellSeams.startDoc = StartDocToFile;
+  HDC dc = BeginPrintJob(GetModuleHandleA(nullptr), nullptr, &setup_, &layout, "next");
+  ASSERT_TRUE(dc);
+  EXPECT_EQ(EndPrintJob(dc), 1);
+}
