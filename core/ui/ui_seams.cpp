@@ -9,8 +9,12 @@ int RealMessageBox(HWND owner, const char* text, const char* caption, UINT type)
 
 PIDLIST_ABSOLUTE RealBrowseForFolder(BROWSEINFOA* info) { return SHBrowseForFolderA(info); }
 
+BOOL RealTrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner) {
+  return TrackPopupMenu(menu, flags, x, y, 0, owner, nullptr);
+}
+
 }  // namespace
 
-UiSeams DefaultUiSeams() { return {RealMessageBox, RealBrowseForFolder}; }
+UiSeams DefaultUiSeams() { return {RealMessageBox, RealBrowseForFolder, RealTrackPopupMenu}; }
 
 UiSeams uiSeams = DefaultUiSeams();
