@@ -52,9 +52,6 @@ ATOM RegisterHeaderButtonClass(HINSTANCE instance) {
 ATOM RegisterSCBitmapClass(HINSTANCE instance) {
   return RegisterStandIn(instance, {"SCBitmap", kRedraw, 2, nullptr, nullptr, COLOR_WINDOWTEXT});
 }
-ATOM RegisterDibClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"Dib", kRedraw, 16, nullptr, nullptr, COLOR_WINDOWTEXT});
-}
 ATOM RegisterNightBarClass(HINSTANCE instance) {
   return RegisterStandIn(instance, {"NightBar", kRedraw | CS_DBLCLKS, 4, nullptr, IDC_ARROW, COLOR_WINDOW});
 }
@@ -66,12 +63,6 @@ ATOM RegisterCalDateClass(HINSTANCE instance) {
 }
 ATOM RegisterTableClass(HINSTANCE instance) {
   return RegisterStandIn(instance, {"Table", kRedraw | CS_OWNDC, 4, nullptr, IDC_ARROW, COLOR_WINDOWTEXT});
-}
-ATOM RegisterSymbolTextClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"SymbolText", kRedraw | CS_OWNDC, 4, nullptr, nullptr, COLOR_WINDOWTEXT});
-}
-ATOM RegisterAnimDibClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"animDIB", kRedraw | CS_OWNDC, 4, nullptr, nullptr, COLOR_WINDOWTEXT});
 }
 
 void SetHyperTextStyle(COLORREF linkColour, int underline) {

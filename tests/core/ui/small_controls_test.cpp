@@ -3,10 +3,13 @@
 // ProgressIndicator steps, CShade edges and Touch clicks.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <string>
 #include <vector>
 
+#include "chart/bitmaps.h"
 #include "support/test_dialog.h"
+#include "support/test_support.h"
+#include "ui/dib_control.h"
 #include "ui/gdi_objects.h"
 #include "ui/window_classes.h"
 #include "ui/window_messages.h"
@@ -204,4 +207,109 @@ TEST_F(SmallControlsTest, ShadeAndTouch) {
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(commands[0].wParam, (WPARAM)40);
   EXPECT_EQ(commands[0].lParam, (LPARAM)touch);
+}
+
+namespace {
+
+// A 24-bit .bmp of width x height in one colour, with its left column in `edge`.
+void WriteBmp(const std::string& path, int width, int height, COLORREF fill, COLORREF edge) {
+  const int row = (width * 3 + 3) & ~3;
+  kvtest::RecordWriter w;
+  w.U8('B').U8('M').U32(54 + row * height).U32(0).U32(54);
+  w.U32(40).I32(width).I32(height).U16(1).U16(24).U32(0).U32(row * height).I32(2835).I32(2835).U32(0).U32(0);
+  for (int y = 0; y < height; y++) {
+    for (int x = 0; x < width; x++) {
+      const COLORREF c = x == 0 ? edge : fill;
+      w.U8(GetBValue(c)).U8(GetGValue(c)).U8(GetRValue(c));
+    }
+    for (int pad = width * 3; pad < row; pad++) w.U8(0);
+  }
+  ASSERT_TRUE(w.WriteFile(path));
+}
+
+}  // namespace
+
+TEST(DibPictures, PaletteDisplaysTakeTheDVariant) {
+  char path[64];
+  EXPECT_EQ(DibPicturePath("front2", 0, path, sizeof path), 1);
+  EXPECT_STREQ(path, "bin/front2.bmp");
+  EXPECT_EQ(DibPicturePath("front2", 1, path, sizeof path), 1);
+  EXPECT_STREQ(path, "bin/front2d.bmp");
+  const std::string longName(100, 'n');
+  EXPECT_EQ(DibPicturePath(longName.c_str(), 0, path, sizeof path), 0);
+  EXPECT_STREQ(path, "");
+}
+
+TEST_F(SmallControlsTest, DibSymbolTextAndAnimation) {
+  kvtest::TempDir dir;
+  kvtest::ScopedCwd cwd(dir.path());
+  dir.Mkdir("bin");
+  const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255), green = RGB(0, 255, 0), face = GetSysColor(COLOR_BTNFACE);
+  WriteBmp(dir.File("bin/pic.bmp"), 8, 4, blue, blue);
+  WriteBmp(dir.File("bin/picd.bmp"), 8, 4, green, green);
+  WriteBmp(dir.File("bin/star.bmp"), 8, 4, blue, red);
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  RegisterDibClass(instance);
+  RegisterSymbolTextClass(instance);
+  RegisterAnimDibClass(instance);
+
+  // Stretched to the control; on a palette display the "d" picture.
+  HWND picture = Add("Dib", 100, 0, "pic", 40, 20);
+  EXPECT_EQ(Print(picture).Count(blue), 40 * 20);
+  SetPaletteDisplayOverride(1);
+  SetWindowTextA(picture, "pic");
+  EXPECT_GT(Print(picture).Count(green), 40 * 20 / 2);
+  SetPaletteDisplayOverride(0);
+  // Natural size at the right edge; transparent over the face with red as the key.
+  HWND right = Add("Dib", 101, 4 | 2, "pic", 40, 20);
+  Picture p = Print(right);
+  EXPECT_EQ(p.At(39, 0), blue);
+  EXPECT_EQ(p.At(32, 3), blue);
+  EXPECT_NE(p.At(31, 3), blue);
+  EXPECT_NE(p.At(39, 4), blue);
+  HWND clear = Add("Dib", 102, 8, "star", 40, 20);
+  p = Print(clear);
+  EXPECT_NE(p.At(0, 0), red) << "the key colour is not drawn";
+  EXPECT_EQ(p.At(1, 0), blue);
+  // Clicks and the painted notice.
+  HWND banner = Add("Dib", 103, 1, "pic", 40, 20);
+  commands.clear();
+  InvalidateRect(banner, nullptr, FALSE);
+  UpdateWindow(banner);
+  SendMessageA(banner, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[0].wParam, MAKEWPARAM(103, NotifyDibPainted));
+  EXPECT_EQ(commands[1].wParam, MAKEWPARAM(103, 0));
+
+  // SymbolText: a Symbol-charset font, sized to its text.
+  HWND symbol = Add("SymbolText", 110, 0, "", 50, 50);
+  SetWindowTextA(symbol, "\xB3");
+  HDC own = GetDC(symbol);
+  TEXTMETRICA tm;
+  GetTextMetricsA(own, &tm);
+  SIZE size;
+  GetTextExtentPoint32A(own, "\xB3", 1, &size);
+  ReleaseDC(symbol, own);
+  EXPECT_EQ(tm.tmCharSet, SYMBOL_CHARSET);
+  RECT r;
+  GetClientRect(symbol, &r);
+  EXPECT_EQ(r.right, size.cx);
+
+  // animDIB: frames shared by every window; freed with any of them.
+  for (int i = 0; i < 4; i++)
+    WriteBmp(dir.File("bin/clock_" + std::to_string(i) + ".bmp"), 16, 16, i % 2 ? red : blue, green);
+  HWND first = Add("animDIB", 120, 0, "", 16, 16);
+  p = Print(first);
+  EXPECT_EQ(p.At(5, 5), blue);
+  EXPECT_EQ(p.At(0, 5), face) << "green is transparent";
+  SetWindowTextA(first, "");
+  EXPECT_EQ(Print(first).At(5, 5), red) << "the next frame";
+  HWND second = Add("animDIB", 121, 0, "", 16, 16);
+  EXPECT_EQ(Print(first).At(5, 5), blue) << "a new window starts the shared frames again";
+  DestroyWindow(second);
+  p = Print(first);
+  EXPECT_EQ(p.Count(face), 16 * 16) << "the frames are gone: nothing but the face";
+  HWND third = Add("animDIB", 122, 0, "", 16, 16);
+  EXPECT_EQ(Print(first).At(5, 5), blue);
+  DestroyWindow(third);
 }
