@@ -46,9 +46,6 @@ ATOM RegisterControlClass(HINSTANCE instance, const ControlClassInfo& setup, WND
   return RegisterClassExA(&wc);
 }
 
-ATOM RegisterHeaderButtonClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"HeaderButton", kRedraw | CS_OWNDC, 28, nullptr, nullptr, COLOR_WINDOWTEXT});
-}
 ATOM RegisterSCBitmapClass(HINSTANCE instance) {
   return RegisterStandIn(instance, {"SCBitmap", kRedraw, 2, nullptr, nullptr, COLOR_WINDOWTEXT});
 }

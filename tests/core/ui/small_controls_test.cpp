@@ -313,3 +313,33 @@ TEST_F(SmallControlsTest, DibSymbolTextAndAnimation) {
   EXPECT_EQ(Print(first).At(5, 5), blue);
   DestroyWindow(third);
 }
+
+TEST_F(SmallControlsTest, HeaderButton) {
+  RegisterHeaderButtonClass(GetModuleHandleA(nullptr));
+  HWND button = Add("HeaderButton", 2400, 0, "Page", 60, 20);
+  const COLORREF darkGrey = RGB(64, 64, 64);
+  Picture p = Print(button);
+  EXPECT_EQ(p.At(30, 0), RGB(255, 255, 255)) << "raised: white top";
+  EXPECT_EQ(p.At(30, 19), RGB(0, 0, 0));
+  EXPECT_EQ(p.At(30, 18), RGB(0, 0, 0));
+  EXPECT_EQ(p.At(59, 10), RGB(0, 0, 0));
+  EXPECT_EQ(p.At(0, 10), darkGrey);
+  EXPECT_GT(p.Count(GetSysColor(COLOR_BTNTEXT)), 5);
+  SendMessageA(button, BM_SETCHECK, 1, 0);
+  EXPECT_EQ(SendMessageA(button, BM_GETCHECK, 0, 0), 1);
+  EXPECT_GT(Print(button).Count(GetSysColor(COLOR_HIGHLIGHTTEXT)), 5) << "a checked button's text";
+  // A press looks pressed; releasing over it clicks, moving off first cancels.
+  SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  p = Print(button);
+  EXPECT_EQ(p.At(30, 0), darkGrey);
+  EXPECT_EQ(p.At(59, 10), darkGrey);
+  SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageA(button, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 5));
+  SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(200, 5));
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].wParam, (WPARAM)2400);
+  EXPECT_EQ(commands[0].lParam, (LPARAM)button);
+  EnableWindow(button, FALSE);
+  EXPECT_EQ(Print(button).At(30, 0), darkGrey) << "disabled looks pressed";
+}
