@@ -77,6 +77,14 @@ LRESULT CALLBACK DibProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       InvalidateRect(hwnd, nullptr, TRUE);
       return result;
     }
+    case WM_ERASEBKGND: {
+      // What the picture leaves uncovered (or all of it when the file is missing) shows the
+      // dialog face, not the class's dark brush.
+      RECT r;
+      GetClientRect(hwnd, &r);
+      FillRect(reinterpret_cast<HDC>(wParam), &r, GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
     case WM_PAINT: {
       // Drawn through the window's DC, then the client is validated.
       HDC dc = GetDC(hwnd);
