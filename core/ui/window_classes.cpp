@@ -58,9 +58,6 @@ ATOM RegisterYearBarClass(HINSTANCE instance) {
 ATOM RegisterCalDateClass(HINSTANCE instance) {
   return RegisterStandIn(instance, {"CalDate", kRedraw | CS_DBLCLKS, 4, nullptr, IDC_ARROW, COLOR_WINDOWTEXT});
 }
-ATOM RegisterTableClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"Table", kRedraw | CS_OWNDC, 4, nullptr, IDC_ARROW, COLOR_WINDOWTEXT});
-}
 
 void SetHyperTextStyle(COLORREF linkColour, int underline) {
   g_linkColour = linkColour;
