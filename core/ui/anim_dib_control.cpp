@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "chart/bitmaps.h"
+#include "ui/control_paint.h"
 #include "ui/window_classes.h"
 
 namespace {
@@ -44,6 +45,8 @@ void Paint(HWND hwnd, HDC dc) {
 }
 
 LRESULT CALLBACK AnimDibProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT painted;
+  if (HandleControlPaint(hwnd, message, wParam, Paint, &painted)) return painted;
   switch (message) {
     case WM_CREATE: LoadFrames(); return 0;
     case WM_DESTROY: FreeFrames(); break;
@@ -52,15 +55,6 @@ LRESULT CALLBACK AnimDibProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       InvalidateRect(hwnd, nullptr, FALSE);
       return TRUE;
     case WM_SETFOCUS: return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, dc);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam)); return 0;
     default: break;
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "ui/gdi_objects.h"
+#include "ui/control_paint.h"
 #include "ui/window_classes.h"
 
 namespace {
@@ -32,20 +33,13 @@ void Paint(HWND hwnd, HDC dc) {
 }
 
 LRESULT CALLBACK CShadeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT painted;
+  if (HandleControlPaint(hwnd, message, wParam, Paint, &painted)) return painted;
   switch (message) {
     case WM_CREATE:
       SetWindowWord(hwnd, 0, (WORD)(GetWindowLongA(hwnd, GWL_STYLE) & 1));
       EnableWindow(hwnd, FALSE);
       return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, dc);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam)); return 0;
     default: return DefWindowProcA(hwnd, message, wParam, lParam);
   }
 }

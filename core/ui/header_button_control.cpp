@@ -4,6 +4,7 @@
 
 #include "chart/bitmaps.h"
 #include "ui/gdi_objects.h"
+#include "ui/control_paint.h"
 #include "ui/window_classes.h"
 #include "ui/window_messages.h"
 
@@ -51,10 +52,7 @@ void Paint(HWND hwnd, HDC dc) {
   char text[128];
   GetWindowTextA(hwnd, text, sizeof text);
   OffsetRect(&r, shift, shift);
-  HDC own = GetDC(hwnd);
-  HGDIOBJ font = GetCurrentObject(own, OBJ_FONT);
-  ReleaseDC(hwnd, own);
-  SelectGuard useFont(dc, font);
+  SelectGuard useFont(dc, ReadOwnDcLook(hwnd).font);
   const COLORREF oldColour =
       SetTextColor(dc, GetSysColor(GetWindowWord(hwnd, kCheck) ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
   const int oldMode = SetBkMode(dc, TRANSPARENT);
@@ -69,30 +67,15 @@ void Repaint(HWND hwnd) {
 }
 
 LRESULT CALLBACK HeaderButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT painted;
+  if (HandleControlPaint(hwnd, message, wParam, Paint, &painted)) return painted;
   switch (message) {
-    case WM_CREATE: {
-      HDC own = GetDC(hwnd);
-      SetTextColor(own, GetSysColor(COLOR_WINDOWTEXT));
-      SetBkColor(own, GetSysColor(COLOR_BTNFACE));
-      ReleaseDC(hwnd, own);
-      return 0;
-    }
+    case WM_CREATE: SetOwnDcColours(hwnd, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_BTNFACE)); return 0;
     case WM_SETFONT: {
-      HDC own = GetDC(hwnd);
-      SelectObject(own, wParam ? (HGDIOBJ)wParam : GetStockObject(SYSTEM_FONT));
-      ReleaseDC(hwnd, own);
+      SelectOwnDcFont(hwnd, (HGDIOBJ)wParam);
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
     }
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, dc);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam)); return 0;
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
     case WM_LBUTTONDOWN:
       SetCapture(hwnd);

@@ -7,6 +7,7 @@
 
 #include "chart/app_palette.h"
 #include "chart/bitmaps.h"
+#include "ui/control_paint.h"
 #include "ui/window_classes.h"
 #include "ui/window_messages.h"
 
@@ -36,15 +37,11 @@ void Notify(HWND hwnd, WORD code) {
 void Paint(HWND hwnd, HDC target) {
   const HyperTextState* s = State(hwnd);
   if (!s) return;
-  HDC own = GetDC(hwnd);  // the class's own DC: its font and background colour persist
-  const COLORREF background = GetBkColor(own);
-  HGDIOBJ font = GetCurrentObject(own, OBJ_FONT);
-  ReleaseDC(hwnd, own);
+  const OwnDcLook look = ReadOwnDcLook(hwnd);
+  const HGDIOBJ font = look.font;
+  FillClient(hwnd, target, look.background);
   RECT client;
   GetClientRect(hwnd, &client);
-  HBRUSH fill = CreateSolidBrush(background);
-  FillRect(target, &client, fill);
-  DeleteObject(fill);
   const int enabled = s->enabled && IsWindowEnabled(hwnd);
   COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
   if (s->linkStyle && enabled) colour = HyperTextColour();
@@ -94,6 +91,8 @@ void FitToText(HWND hwnd, const char* text) {
 }
 
 LRESULT CALLBACK HyperTextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT painted;
+  if (HandleControlPaint(hwnd, message, wParam, Paint, &painted)) return painted;
   HyperTextState* s = State(hwnd);
   switch (message) {
     case WM_CREATE: {
@@ -105,10 +104,8 @@ LRESULT CALLBACK HyperTextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       s->menuArrow = (style & 4) != 0;
       s->enabled = 1;
       SetWindowLongPtrA(hwnd, 0, (LONG_PTR)s);
-      HDC own = GetDC(hwnd);
-      SetTextColor(own, s->linkStyle ? HyperTextColour() : GetSysColor(COLOR_WINDOWTEXT));
-      SetBkColor(own, GetSysColor(COLOR_BTNFACE));
-      ReleaseDC(hwnd, own);
+      SetOwnDcColours(hwnd, s->linkStyle ? HyperTextColour() : GetSysColor(COLOR_WINDOWTEXT),
+                      GetSysColor(COLOR_BTNFACE));
       return 0;
     }
     case WM_NCDESTROY:
@@ -116,21 +113,10 @@ LRESULT CALLBACK HyperTextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       SetWindowLongPtrA(hwnd, 0, 0);
       break;
     case WM_SETTEXT: FitToText(hwnd, reinterpret_cast<const char*>(lParam)); break;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, dc);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam)); return 0;
     case WM_SETFONT: {
       if (!s) break;
       s->font = reinterpret_cast<HFONT>(wParam);
-      HDC own = GetDC(hwnd);
-      SelectObject(own, s->font ? (HGDIOBJ)s->font : GetStockObject(SYSTEM_FONT));
-      ReleaseDC(hwnd, own);
+      SelectOwnDcFont(hwnd, s->font);
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     }
@@ -177,13 +163,7 @@ LRESULT CALLBACK HyperTextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       }
       return 0;
     }
-    case MsgSetTextBackColor: {
-      HDC own = GetDC(hwnd);
-      SetBkColor(own, (COLORREF)lParam);
-      ReleaseDC(hwnd, own);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    }
+    case MsgSetTextBackColor: SetOwnDcBackground(hwnd, (COLORREF)lParam); return 0;
     default: break;
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ui/gdi_objects.h"
+#include "ui/control_paint.h"
 #include "ui/window_classes.h"
 
 namespace {
@@ -29,6 +30,8 @@ void Paint(HWND hwnd, HDC dc) {
 }
 
 LRESULT CALLBACK ProgressIndicatorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT painted;
+  if (HandleControlPaint(hwnd, message, wParam, Paint, &painted)) return painted;
   switch (message) {
     case WM_COMMAND: {
       int steps = (short)GetWindowWord(hwnd, 0);
@@ -43,15 +46,6 @@ LRESULT CALLBACK ProgressIndicatorProc(HWND hwnd, UINT message, WPARAM wParam, L
       UpdateWindow(hwnd);
       return 0;
     }
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, dc);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam)); return 0;
     default: return DefWindowProcA(hwnd, message, wParam, lParam);
   }
 }

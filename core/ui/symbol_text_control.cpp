@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "ui/gdi_helpers.h"
+#include "ui/control_paint.h"
 #include "ui/window_classes.h"
 #include "ui/window_messages.h"
 
@@ -18,15 +19,10 @@ void FitToText(HWND hwnd, const char* text) {
 }
 
 void Paint(HWND hwnd, HDC target) {
-  HDC own = GetDC(hwnd);
-  const COLORREF background = GetBkColor(own), colour = GetTextColor(own);
-  HGDIOBJ font = GetCurrentObject(own, OBJ_FONT);
-  ReleaseDC(hwnd, own);
-  RECT client;
-  GetClientRect(hwnd, &client);
-  HBRUSH fill = CreateSolidBrush(background);
-  FillRect(target, &client, fill);
-  DeleteObject(fill);
+  const OwnDcLook look = ReadOwnDcLook(hwnd);
+  const HGDIOBJ font = look.font;
+  const COLORREF colour = look.text;
+  FillClient(hwnd, target, look.background);
   char text[64];
   const int length = GetWindowTextA(hwnd, text, sizeof text);
   HGDIOBJ oldFont = SelectObject(target, font);
@@ -39,46 +35,27 @@ void Paint(HWND hwnd, HDC target) {
 }
 
 LRESULT CALLBACK SymbolTextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT painted;
+  if (HandleControlPaint(hwnd, message, wParam, Paint, &painted)) return painted;
   switch (message) {
     case WM_CREATE: {
       HDC own = GetDC(hwnd);
       SIZE size = {};
       GetTextExtentPoint32A(own, "HXyg", 4, &size);
-      // Selected for the window's life; deleted when it goes.
-      SelectObject(own, CreateSimpleFont(size.cy, 0, 400, 1));
-      SetTextColor(own, GetSysColor(COLOR_WINDOWTEXT));
-      SetBkColor(own, GetSysColor(COLOR_BTNFACE));
       ReleaseDC(hwnd, own);
+      // Selected for the window's life; deleted when it goes.
+      SelectOwnDcFont(hwnd, CreateSimpleFont(size.cy, 0, 400, 1));
+      SetOwnDcColours(hwnd, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_BTNFACE));
       return 0;
     }
-    case WM_DESTROY: {
-      HDC own = GetDC(hwnd);
-      DeleteObject(SelectObject(own, GetStockObject(SYSTEM_FONT)));
-      ReleaseDC(hwnd, own);
-      break;
-    }
+    case WM_DESTROY: DeleteObject(SelectOwnDcFont(hwnd, nullptr)); break;
     case WM_SETTEXT: {
       const LRESULT result = DefWindowProcA(hwnd, message, wParam, lParam);
       FitToText(hwnd, reinterpret_cast<const char*>(lParam));
       return result;
     }
     case WM_SETFOCUS: return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, dc);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam)); return 0;
-    case MsgSetTextBackColor: {
-      HDC own = GetDC(hwnd);
-      SetBkColor(own, (COLORREF)lParam);
-      ReleaseDC(hwnd, own);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    }
+    case MsgSetTextBackColor: SetOwnDcBackground(hwnd, (COLORREF)lParam); return 0;
     default: break;
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);
