@@ -39,6 +39,7 @@ AppState* CreateAppState() {
 void FreeAppState(AppState* state) {
   if (!state) return;
   delete[] state->chartTrack.points;
+  FreePrinterSetup(&state->printer);
   delete state;
 }
 

@@ -18,6 +18,7 @@
 #include "catalog/object_names.h"
 #include "catalog/object_record.h"
 #include "catalog/sun_moon_times.h"
+#include "shell/printing.h"
 
 enum ToolTab : int32_t {
   TabObservingLists = 0,
@@ -122,6 +123,7 @@ struct AppState {
   int32_t listColumnCount;
   int32_t listMarkerState;
   ChartTrack chartTrack;
+  PrinterSetup printer;
   int32_t nightVision;
   int32_t listSavedIndex;
   HBRUSH redBrush;

@@ -38,10 +38,17 @@ long RealRunAndWait(const char* path, const char* arguments) {
   return result;
 }
 
+BOOL RealPrintDialog(PRINTDLGA* request) { return PrintDlgA(request); }
+
+BOOL RealChooseFont(CHOOSEFONTA* request) { return ChooseFontA(request); }
+
+int RealStartDoc(HDC dc, const DOCINFOA* document) { return StartDocA(dc, document); }
+
 }  // namespace
 
 ShellSeams DefaultShellSeams() {
-  return {RealMessageBox, RealWinHelp, RealShellOpen, RealUniversalTime, RealRunAndWait};
+  return {RealMessageBox, RealWinHelp,     RealShellOpen,  RealUniversalTime,
+          RealRunAndWait, RealPrintDialog, RealChooseFont, RealStartDoc};
 }
 
 ShellSeams shellSeams = DefaultShellSeams();

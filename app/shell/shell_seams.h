@@ -1,7 +1,9 @@
 // shell_seams.h: the main program's calls to the outside world that a test replaces: message
-// boxes (also Yes/No questions), WinHelp, the browser, the clock and starting a program.
+// boxes (also Yes/No questions), WinHelp, the browser, the clock, starting a program, and the
+// common print and font dialogs and the start of a print document.
 #pragma once
 #include <windows.h>
+#include <commdlg.h>
 
 struct ShellSeams {
   // MessageBoxA: returns the button pressed (IDOK, IDYES, IDNO ...).
@@ -15,6 +17,12 @@ struct ShellSeams {
   // Starts the program at `path` with `arguments` as its command line, waits for it to end and
   // returns its exit code; -1 when it could not be started.
   long (*runAndWait)(const char* path, const char* arguments);
+  // PrintDlgA (the print-setup dialog, and the default printer asked for without a window).
+  BOOL (*printDialog)(PRINTDLGA* request);
+  // ChooseFontA.
+  BOOL (*chooseFont)(CHOOSEFONTA* request);
+  // StartDocA: the spooler's start of a document on a printer DC.
+  int (*startDoc)(HDC dc, const DOCINFOA* document);
 };
 
 extern ShellSeams shellSeams;

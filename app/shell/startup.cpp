@@ -209,6 +209,7 @@ int RunKelvaron(HINSTANCE instance, int showCommand) {
   std::snprintf(helpFilePath, sizeof helpFilePath, "%s\\kelvaron2.hlp", folder);
   mainAccelerators = LoadAcceleratorsA(instance, "Accels");
   logAccelerators = LoadAcceleratorsA(instance, "LogAccels");
+  InitPrinterSetup(&appState->printer);
 
   SwitchToolTab(mainWindow, 0);
   if (!SetTimer(mainWindow, kSplashTimerId, kSplashTimerMs, nullptr)) {

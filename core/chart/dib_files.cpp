@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ui/global_lock.h"
+
 static_assert(sizeof(BITMAPFILEHEADER) == 14, "the .bmp file header is 14 bytes");
 static_assert(sizeof(BITMAPINFOHEADER) == 40, "the DIB header is 40 bytes");
 static_assert(offsetof(BITMAPFILEHEADER, bfOffBits) == 10, "offset to the pixel rows");
@@ -45,22 +47,6 @@ class ReadFileHandle {
 
  private:
   HANDLE h_;
-};
-
-// Locks a movable block for the scope.
-class GlobalLockGuard {
- public:
-  explicit GlobalLockGuard(HGLOBAL block) : block_(block), p_(block ? GlobalLock(block) : nullptr) {}
-  ~GlobalLockGuard() {
-    if (p_) GlobalUnlock(block_);
-  }
-  GlobalLockGuard(const GlobalLockGuard&) = delete;
-  GlobalLockGuard& operator=(const GlobalLockGuard&) = delete;
-  void* get() const { return p_; }
-
- private:
-  HGLOBAL block_;
-  void* p_;
 };
 
 HPALETTE PaletteFromEntries(const uint8_t* table, int32_t count, int32_t stride, bool rgbOrder) {

@@ -7,8 +7,7 @@ int g_linkUnderline = 0;
 
 constexpr UINT kRedraw = CS_VREDRAW | CS_HREDRAW;
 
-// Until a control's own code exists it shows a plain face, and a HyperText its text in the link
-// colour, so that the dialogs naming it open and read.
+// Until a control's own code exists it shows a plain face, so that the dialogs naming it open.
 LRESULT CALLBACK StandInControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND: {
@@ -19,20 +18,7 @@ LRESULT CALLBACK StandInControlProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     }
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      char cls[16] = "";
-      GetClassNameA(hwnd, cls, sizeof cls);
-      if (lstrcmpiA(cls, "HyperText") == 0) {
-        char text[256] = "";
-        GetWindowTextA(hwnd, text, sizeof text);
-        RECT r;
-        GetClientRect(hwnd, &r);
-        HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(GetParent(hwnd), WM_GETFONT, 0, 0)));
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, g_linkColour);
-        DrawTextA(dc, text, -1, &r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
-        SelectObject(dc, oldFont);
-      }
+      BeginPaint(hwnd, &ps);
       EndPaint(hwnd, &ps);
       return 0;
     }
@@ -60,23 +46,8 @@ ATOM RegisterControlClass(HINSTANCE instance, const ControlClassInfo& setup, WND
   return RegisterClassExA(&wc);
 }
 
-ATOM RegisterHyperTextClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"HyperText", kRedraw | CS_OWNDC, 4, "PressCur", IDC_HAND, COLOR_WINDOWTEXT});
-}
-ATOM RegisterTouchClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"Touch", kRedraw, 4, "PressCur", IDC_HAND, COLOR_WINDOWTEXT});
-}
-ATOM RegisterHeaderButtonClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"HeaderButton", kRedraw | CS_OWNDC, 28, nullptr, nullptr, COLOR_WINDOWTEXT});
-}
-ATOM RegisterProgressIndicatorClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"ProgressIndicator", kRedraw, 2, nullptr, nullptr, COLOR_WINDOWTEXT});
-}
 ATOM RegisterSCBitmapClass(HINSTANCE instance) {
   return RegisterStandIn(instance, {"SCBitmap", kRedraw, 2, nullptr, nullptr, COLOR_WINDOWTEXT});
-}
-ATOM RegisterDibClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"Dib", kRedraw, 16, nullptr, nullptr, COLOR_WINDOWTEXT});
 }
 ATOM RegisterNightBarClass(HINSTANCE instance) {
   return RegisterStandIn(instance, {"NightBar", kRedraw | CS_DBLCLKS, 4, nullptr, IDC_ARROW, COLOR_WINDOW});
@@ -86,18 +57,6 @@ ATOM RegisterYearBarClass(HINSTANCE instance) {
 }
 ATOM RegisterCalDateClass(HINSTANCE instance) {
   return RegisterStandIn(instance, {"CalDate", kRedraw | CS_DBLCLKS, 4, nullptr, IDC_ARROW, COLOR_WINDOWTEXT});
-}
-ATOM RegisterTableClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"Table", kRedraw | CS_OWNDC, 4, nullptr, IDC_ARROW, COLOR_WINDOWTEXT});
-}
-ATOM RegisterSymbolTextClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"SymbolText", kRedraw | CS_OWNDC, 4, nullptr, nullptr, COLOR_WINDOWTEXT});
-}
-ATOM RegisterAnimDibClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"animDIB", kRedraw | CS_OWNDC, 4, nullptr, nullptr, COLOR_WINDOWTEXT});
-}
-ATOM RegisterCShadeClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"CShade", CS_PARENTDC, 4, nullptr, nullptr, COLOR_WINDOWTEXT});
 }
 
 void SetHyperTextStyle(COLORREF linkColour, int underline) {

@@ -86,6 +86,11 @@ bool WriteText(const std::string& path, const std::string& text) {
   return Put(path, "wb", std::vector<uint8_t>(text.begin(), text.end()));
 }
 
+std::string ReadText(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::vector<uint8_t> out;
   FILE* f = std::fopen(path.c_str(), "rb");

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "ui/gdi_objects.h"
 
 TEST(GdiHelpers, SimpleFontsSelectedAndRestored) {
@@ -83,4 +86,47 @@ TEST(GdiHelpers, OwnersReleaseTheirHandles) {
   }
   EXPECT_EQ(GetObjectType(pen), 0u);
   EXPECT_EQ(GetObjectType(raw), 0u);
+}
+
+TEST(GdiHelpers, LogFontBuilder) {
+  LOGFONTA lf;
+  std::memset(&lf, 0x5A, sizeof lf);
+  EXPECT_EQ(BuildLogFont(&lf, "Arial", 16, 32, 400, 0), &lf);
+  EXPECT_EQ(lf.lfHeight, 16);
+  EXPECT_EQ(lf.lfPitchAndFamily, 32);
+  EXPECT_EQ(lf.lfWeight, 400);
+  EXPECT_STREQ(lf.lfFaceName, "Arial");
+  EXPECT_EQ(lf.lfCharSet | lf.lfItalic | lf.lfWidth | lf.lfQuality, 0);
+  BuildLogFont(&lf, nullptr, -12, FF_ROMAN, 700, 1);
+  EXPECT_STREQ(lf.lfFaceName, "Symbol");
+  EXPECT_EQ(lf.lfCharSet, SYMBOL_CHARSET);
+  // A face longer than the field is cut, still terminated.
+  const std::string longFace(60, 'F');
+  BuildLogFont(&lf, longFace.c_str(), 10, 0, 400, 0);
+  EXPECT_EQ(std::string(lf.lfFaceName), longFace.substr(0, LF_FACESIZE - 1));
+}
+
+TEST(GdiHelpers, FontFittedToAWidth) {
+  MemoryDc dc(nullptr);
+  for (int32_t width : {300, 800, 1600}) {
+    const int32_t chars = 60;
+    const int32_t height = FitFontToWidth(dc.get(), width, chars, FF_MODERN | FIXED_PITCH, 400);
+    ScopedFont font(CreateSimpleFont(height, FF_MODERN | FIXED_PITCH, 400, 0));
+    SelectGuard select(dc.get(), font.get());
+    TEXTMETRICA tm;
+    ASSERT_TRUE(GetTextMetricsA(dc.get(), &tm));
+    EXPECT_NEAR(tm.tmAveCharWidth * chars, width, width * 0.12) << "height " << height;
+  }
+  EXPECT_EQ(FitFontToWidth(dc.get(), 500, 0, 0, 400), 20) << "no characters: the starting height";
+}
+
+TEST(GdiHelpers, TextLineHeightOfAWindow) {
+  HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(window);
+  WindowDc dc(window);
+  TEXTMETRICA tm;
+  ASSERT_TRUE(GetTextMetricsA(dc.get(), &tm));
+  EXPECT_EQ(GetTextLineHeight(window), tm.tmHeight + tm.tmDescent);
+  EXPECT_GT(GetTextLineHeight(window), 0);
+  DestroyWindow(window);
 }
