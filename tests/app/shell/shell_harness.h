@@ -17,6 +17,7 @@
 #include "shell/startup.h"
 #include "store/settings_store.h"
 #include "support/test_support.h"
+#include "ui/data_paths.h"
 
 namespace shelltest {
 
@@ -49,10 +50,12 @@ inline int CountLines(const std::string& path) {
   return n;
 }
 
-// A data folder with the reference folders the start-up looks for, made current.
+// A data folder with the reference folders the start-up looks for and "kelvaron.ini" naming
+// them all (install level 2), made current.
 class DataFolderTest : public ::testing::Test {
  protected:
   DataFolderTest() : cwd_((dir_.Mkdir("user"), dir_.Mkdir("ref"), dir_.Mkdir("map"), dir_.Mkdir("ss"), dir_.path())) {
+    WriteIniFile(2);
     Boxes().clear();
     shellSeams = DefaultShellSeams();
     shellSeams.messageBox = NoteBox;
