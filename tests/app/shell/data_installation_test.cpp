@@ -11,8 +11,10 @@
 #include "catalog/catalog_files.h"
 #include "shell/data_installation.h"
 #include "shell/data_version.h"
+#include "shell/job_protocol.h"
 #include "shell_harness.h"
 #include "ui/data_copy.h"
+#include "ui/data_paths.h"
 
 using namespace shelltest;
 namespace fs = std::filesystem;
@@ -22,11 +24,6 @@ namespace {
 constexpr const char* kLevelKey = "SOFTWARE\\Brindlework\\Kelvaron\\2.0";
 const char* const kLevel0Ini = "./ref/\n#:/ref/\n#:/ref/\n./map/\n#:/map/\n#:/map/\n./ss/\n#:/ss/\n";
 const char* const kLevel1Ini = "./ref/\n./ref/\n#:/ref/\n./map/\n./map/\n#:/map/\n./ss/\n./ss/\n";
-
-std::string ReadText(const std::string& path) {
-  std::vector<uint8_t> bytes = kvtest::ReadBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
 
 void SetRegistryLevel(int level) {
   HKEY key;
@@ -94,7 +91,7 @@ class DataInstallTest : public DataFolderTest {
     fs::create_directories("E:/map/mag15");
   }
   void OpenPage() {
-    host_ = CreateWindowExA(0, "STATIC", "host", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    host_ = CreateWindowExA(0, "STATIC", "host", WS_POPUP, 40, 40, 420, 260, nullptr, nullptr, nullptr, nullptr);
     page_ = CreateDialogParamA(GetModuleHandleA(nullptr), kDataInstallPageTemplate, host_, DataInstallPageProc, 0);
     ASSERT_TRUE(page_);
   }
@@ -110,16 +107,26 @@ class DataInstallTest : public DataFolderTest {
     Click(IdInstallChange);
     if (abort) {
       EXPECT_EQ(Text(IdInstallChange), "Abort");
+      EXPECT_EQ(Text(IdInstallStatus), "Copying files...");
+      EXPECT_TRUE(Shown(IdInstallProgress));
+      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page_, IdLevelMaximum)));
       Click(IdInstallChange);
     }
+    return PumpWhile([] { return DataCopyRunning() != 0; });
+  }
+  // Pumps this thread's messages while `busy` holds (at most a minute); false when it still does.
+  template <class Busy>
+  static bool PumpWhile(Busy busy) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     MSG msg;
-    while (DataCopyRunning() && std::chrono::steady_clock::now() < end) {
+    while (busy() && std::chrono::steady_clock::now() < end) {
       while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
       Sleep(5);
     }
-    return !DataCopyRunning();
+    return !busy();
   }
+  // Shown on the page (the test's host window itself stays hidden).
+  bool Shown(int id) { return (GetWindowLongA(GetDlgItem(page_, id), GWL_STYLE) & WS_VISIBLE) != 0; }
   int Progress() { return (int)SendDlgItemMessageA(page_, IdInstallProgress, PBM_GETPOS, 0, 0); }
 
   HWND host_ = nullptr;
@@ -133,20 +140,32 @@ TEST_F(DataInstallTest, RaisingToMediumCopiesSkipsWholeFilesAndReloads) {
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page_, IdInstallChange)));
   Click(IdLevelMedium);
   ASSERT_TRUE(IsWindowEnabled(GetDlgItem(page_, IdInstallChange)));
-  ASSERT_TRUE(RunChange());
+  ASSERT_EQ(LoadDataPaths("kelvaron"), 1);
+  ASSERT_STREQ(GetCatalogFolder(1), "E:/ref/");
+  {
+    // Another worker runs: the change ends, but the folders are reloaded only after it.
+    RunningJob other;
+    Click(IdInstallChange);
+    ASSERT_TRUE(PumpWhile([this] { return Text(IdCurrentLevel) != "Medium (using 230MB)"; }));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+    PumpWhile([until] { return std::chrono::steady_clock::now() < until; });  // retry timer ticks
+    EXPECT_TRUE(DataCopyRunning());
+    EXPECT_STREQ(GetCatalogFolder(1), "E:/ref/");
+  }
+  ASSERT_TRUE(PumpWhile([] { return DataCopyRunning() != 0; }));
 
   EXPECT_TRUE(BoxesWithCaptions().empty()) << BoxesWithCaptions()[0].first;
-  EXPECT_EQ(ReadText("ref/stars.bin"), std::string(1000, 's'));
-  EXPECT_EQ(ReadText("ref/csn_alp.bin"), std::string(40, 'c')) << "a whole file on the disk is skipped";
+  EXPECT_EQ(kvtest::ReadText("ref/stars.bin"), std::string(1000, 's'));
+  EXPECT_EQ(kvtest::ReadText("ref/csn_alp.bin"), std::string(40, 'c')) << "a whole file on the disk is skipped";
   EXPECT_TRUE(kvtest::FileExists("ss/elements/61486.bin"));
   EXPECT_TRUE(kvtest::FileExists("map/mag10/db13/stars.bin"));
   EXPECT_EQ(ReadInstallLevel(), 1);
-  EXPECT_EQ(ReadText("kelvaron.ini"), kLevel1Ini);
-  EXPECT_EQ(ReadText("kelvaronini.bak"), kLevel0Ini);
+  EXPECT_EQ(kvtest::ReadText("kelvaron.ini"), kLevel1Ini);
+  EXPECT_EQ(kvtest::ReadText("kelvaronini.bak"), kLevel0Ini);
   EXPECT_EQ(Progress(), 100);
   EXPECT_EQ(Text(IdCurrentLevel), "Medium (using 230MB)");
   EXPECT_EQ(Text(IdInstallChange), "Change");
-  EXPECT_FALSE(IsWindowVisible(GetDlgItem(page_, IdInstallProgress)));
+  EXPECT_FALSE(Shown(IdInstallProgress));
   // The folders were reloaded: tier 1 on the disk, tier 2 on the CD.
   EXPECT_STREQ(GetCatalogFolder(1), "./ref/");
   EXPECT_STREQ(GetCatalogFolder(2), "E:/ref/");
@@ -166,7 +185,7 @@ TEST_F(DataInstallTest, AbortInMidFileRemovesTheCopiedDataAndKeepsTheLevel) {
   EXPECT_FALSE(fs::exists("ss/elements")) << "the data copied before the abort is removed";
   EXPECT_TRUE(kvtest::FileExists("ref/csn_alp.bin"));
   EXPECT_EQ(ReadInstallLevel(), 0);
-  EXPECT_EQ(ReadText("kelvaron.ini"), kLevel0Ini);
+  EXPECT_EQ(kvtest::ReadText("kelvaron.ini"), kLevel0Ini);
   EXPECT_EQ(Text(IdCurrentLevel), "Minimum (Default: using 11MB)");
 
   // An empty file on the CD fails the copy the same way, with its own message.
@@ -199,7 +218,7 @@ TEST_F(DataInstallTest, LoweringWithAFileHeldOpenWarnsAndStillLowers) {
   ASSERT_EQ(BoxesWithCaptions().size(), 1u);
   EXPECT_EQ(BoxesWithCaptions()[0].first, "Warning: Not all of the files could be deleted!");
   EXPECT_EQ(ReadInstallLevel(), 0);
-  EXPECT_EQ(ReadText("kelvaron.ini"), kLevel0Ini);
+  EXPECT_EQ(kvtest::ReadText("kelvaron.ini"), kLevel0Ini);
   EXPECT_EQ(Text(IdCurrentLevel), "Minimum (Default: using 11MB)");
   EXPECT_STREQ(GetCatalogFolder(1), "E:/ref/");
 }
@@ -234,6 +253,11 @@ TEST_F(DataInstallTest, FreeSpaceIsWhatTheSystemReports) {
   EXPECT_NEAR(GetFreeDiskMegabytes(), available.QuadPart / 1048576.0, 64.0);  // other tests write meanwhile
   OpenPage();
   EXPECT_NE(Text(IdFreeDiskSpace).find(" MB"), std::string::npos);
+  ShowWindow(host_, SW_SHOW);
+  ShowWindow(page_, SW_SHOW);
+  UpdateWindow(host_);
+  UpdateWindow(page_);
+  SaveScreenshot(page_, (ExeFolder() + "\\data_installation_page.bmp").c_str());
 }
 
 TEST_F(DataInstallTest, StartWithoutIniShowsItsBoxAndEndsWithoutWriting) {

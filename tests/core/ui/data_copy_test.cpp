@@ -30,11 +30,6 @@ void AbortAtTick() {
 
 std::string Bytes(size_t n, char c) { return std::string(n, c); }
 
-std::string ReadText(const std::string& path) {
-  std::vector<uint8_t> bytes = kvtest::ReadBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 // A CD with level 1 and 2 data and a disk holding what level 0 leaves there.
 class DataCopyTest : public ::testing::Test {
  protected:
@@ -86,9 +81,9 @@ TEST_F(DataCopyTest, LevelOneCopiesSkipsWholeFilesAndIsDeletedAgain) {
   ASSERT_EQ(InstallLevelData(1, CountTick), 1);
   EXPECT_EQ(g_ticks, 50) << "skipped files count towards the progress too";
   EXPECT_EQ(dataCopy.copiedBytes, bytes - 50);
-  EXPECT_EQ(ReadText(Disk("ref/csn_alp.bin")), Bytes(50, 'C')) << "a whole file is not copied again";
-  EXPECT_EQ(ReadText(Disk("ref/stars.bin")), Bytes(1000, 's'));
-  EXPECT_EQ(ReadText(Disk("map/mag10/db13/stars.bin")), Bytes(23, 'm'));
+  EXPECT_EQ(kvtest::ReadText(Disk("ref/csn_alp.bin")), Bytes(50, 'C')) << "a whole file is not copied again";
+  EXPECT_EQ(kvtest::ReadText(Disk("ref/stars.bin")), Bytes(1000, 's'));
+  EXPECT_EQ(kvtest::ReadText(Disk("map/mag10/db13/stars.bin")), Bytes(23, 'm'));
   EXPECT_TRUE(FileExists(Disk("ss/elements/61486.bin")));
   EXPECT_FALSE(FileExists(Disk("ref/stars.bin.tmp")));
 
@@ -144,7 +139,7 @@ TEST_F(DataCopyTest, FailedWriteOrEmptySourceFailsTheCopy) {
   PlatformFailWritesFrom(1);
   EXPECT_EQ(CopyDataFile(from.c_str(), to.c_str(), nullptr), 0);
   PlatformFailWritesFrom(0);
-  EXPECT_EQ(ReadText(to), Bytes(10, 'S')) << "the old file stays whole";
+  EXPECT_EQ(kvtest::ReadText(to), Bytes(10, 'S')) << "the old file stays whole";
   EXPECT_FALSE(FileExists(to + ".tmp"));
 
   Put("cd/ss/elements/61487.bin", "");

@@ -14,11 +14,6 @@
 
 namespace {
 
-std::string ReadText(const std::string& path) {
-  std::vector<uint8_t> bytes = kvtest::ReadBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 class DataPathsTest : public ::testing::Test {
  protected:
   DataPathsTest() : cwd_((dir_.Mkdir("ref"), dir_.Mkdir("map"), dir_.Mkdir("ss"), dir_.path())) {}
@@ -37,11 +32,11 @@ TEST_F(DataPathsTest, WritesTheEightLinesOfEachLevel) {
   };
   for (const auto& c : cases) {
     ASSERT_EQ(WriteIniFile(c.level), 1);
-    EXPECT_EQ(ReadText("kelvaron.ini"), c.text) << c.level;
+    EXPECT_EQ(kvtest::ReadText("kelvaron.ini"), c.text) << c.level;
   }
   for (int bad : {-1, 3}) {
     EXPECT_EQ(WriteIniFile(bad), 0);
-    EXPECT_EQ(ReadText("kelvaron.ini"), cases[2].text) << "a refused level leaves the file";
+    EXPECT_EQ(kvtest::ReadText("kelvaron.ini"), cases[2].text) << "a refused level leaves the file";
   }
   EXPECT_FALSE(kvtest::FileExists("kelvaron.ini.tmp"));
 }
@@ -87,16 +82,16 @@ TEST_F(DataPathsTest, WrongFilesGiveZeroAndKeepTheFoldersInUse) {
 
 TEST_F(DataPathsTest, BackupCopiesOnlyACompleteFile) {
   ASSERT_EQ(WriteIniFile(1), 1);
-  const std::string level1 = ReadText("kelvaron.ini");
+  const std::string level1 = kvtest::ReadText("kelvaron.ini");
   ASSERT_EQ(BackupIniFile(), 1);
-  EXPECT_EQ(ReadText("kelvaronini.bak"), level1);
+  EXPECT_EQ(kvtest::ReadText("kelvaronini.bak"), level1);
   ASSERT_EQ(WriteIniFile(0), 1);
   ASSERT_EQ(RestoreIniFile(), 1);
-  EXPECT_EQ(ReadText("kelvaron.ini"), level1);
+  EXPECT_EQ(kvtest::ReadText("kelvaron.ini"), level1);
 
   kvtest::WriteText("kelvaron.ini", "./ref/\n./ref/\n");
   EXPECT_EQ(BackupIniFile(), 0);
-  EXPECT_EQ(ReadText("kelvaronini.bak"), level1) << "a short file leaves the older backup";
+  EXPECT_EQ(kvtest::ReadText("kelvaronini.bak"), level1) << "a short file leaves the older backup";
   std::remove("kelvaron.ini");
   EXPECT_EQ(BackupIniFile(), 0);
 }
