@@ -23,6 +23,10 @@ setup)
         mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
         cp -f /usr/share/wine/fonts/symbol.ttf "$WINEPREFIX/drive_c/windows/Fonts/symbol.ttf"
     fi
+    # Drive E: is the data CD of the data-installation tests: a folder of the prefix that the
+    # tests fill (and that holds no kelvaron2.id, so no CD, outside them).
+    mkdir -p "$WINEPREFIX/data-cd"
+    ln -sfn ../data-cd "$WINEPREFIX/dosdevices/e:"
     # The settings apply to a fresh server session.
     q wineserver -k || true; q wineserver -w || true
     q wineserver -p

@@ -1,7 +1,7 @@
 #!/bin/sh
 # run.sh: installs what is missing, builds the reference data and the Win32 programs, and starts
-# Kelvaron under Wine in the data folder (its current folder, where it finds ref/, map/, ss/ and
-# keeps user/).
+# Kelvaron under Wine in the data folder (its current folder, where kelvaron.ini names ref/, map/
+# and ss/, and where it keeps user/).
 set -eu
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$SRC/build}
@@ -17,6 +17,12 @@ EXE="$BUILD_DIR/win/app/Kelvaron.exe"
 if [ -f "$EXE" ]; then
     export WINEPREFIX="$BUILD_DIR/win/wineprefix" WINEDEBUG=-all
     cd "$DATA_DIR"
+    # Everything the builder made lies below the data folder: install level 2, which
+    # kelvaron.ini and the registry record as an installation of the program would.
+    [ -f kelvaron.ini ] || printf './ref/\n./ref/\n./ref/\n./map/\n./map/\n./map/\n./ss/\n./ss/\n' > kelvaron.ini
+    LEVEL_KEY='HKLM\SOFTWARE\Brindlework\Kelvaron\2.0'
+    wine reg query "$LEVEL_KEY" /v 'Install Level' >/dev/null 2>&1 ||
+        wine reg add "$LEVEL_KEY" /v 'Install Level' /t REG_DWORD /d 2 /f >/dev/null 2>&1 || true
     exec wine "$EXE"
 fi
 echo "Reference data built in $DATA_DIR."

@@ -17,6 +17,10 @@ const char* const kToolTabTitles[5] = {"Observing Lists", "Current Events", "Spe
 
 namespace {
 
+// System-menu command of the Configure dialog (the low four bits of a system command are the
+// system's own).
+constexpr UINT kConfigureSysCommand = kConfigureCommand << 4;
+
 int StatusBarHeight(HWND statusBar) {
   RECT r;
   GetWindowRect(statusBar, &r);
@@ -294,7 +298,17 @@ void CloseWithoutSaving() {
 
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE: OnCreate(); break;
+    case WM_CREATE: {
+      OnCreate();
+      HMENU menu = GetSystemMenu(hwnd, FALSE);
+      AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+      AppendMenuA(menu, MF_STRING, kConfigureSysCommand, "Configure Kelvaron...");
+      break;
+    }
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) != kConfigureSysCommand) break;
+      ShowConfigureDialog(appState->tabDialog ? appState->tabDialog : hwnd);
+      return 0;
     case WM_TIMER:
       if (wParam != kSplashTimerId) break;
       KillTimer(hwnd, kSplashTimerId);

@@ -46,3 +46,8 @@ void StopListRefreshTimer();
 int BackupReminder();
 // Night vision: -1 restores the user's system colours.
 void SetNightVision(int mode);
+
+// The Configure dialog (tool-bar command 910; reached from the main window's system menu until
+// the tool bar is built). Its stand-in hosts only the Data Installation page.
+constexpr UINT kConfigureCommand = 910;
+void ShowConfigureDialog(HWND owner);

@@ -20,6 +20,7 @@
 #include "store/attachment_stores.h"
 #include "store/observing_log.h"
 #include "store/settings_store.h"
+#include "ui/data_paths.h"
 #include "ui/window_classes.h"
 
 namespace {
@@ -147,10 +148,6 @@ void ShutDown() {
 }
 
 }  // namespace
-
-int LoadDataPaths(const char*) {
-  return PlatformIsDirectory("ref") && PlatformIsDirectory("map") && PlatformIsDirectory("ss");
-}
 
 int KelvaronMain(HINSTANCE instance, int showCommand) {
   HANDLE mutex = CreateMutexA(nullptr, TRUE, kInstanceMutexName);

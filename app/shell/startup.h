@@ -10,7 +10,3 @@ int KelvaronMain(HINSTANCE instance, int showCommand);
 // Start-up, message loop and shut-down; returns the quit message's wParam (0 also when the
 // reference data cannot be found).
 int RunKelvaron(HINSTANCE instance, int showCommand);
-
-// Stand-in until the data-folder settings are built: 1 when the reference data folders lie below
-// the current folder.
-int LoadDataPaths(const char* stem);

@@ -86,11 +86,6 @@ bool WriteText(const std::string& path, const std::string& text) {
   return Put(path, "wb", std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-std::string ReadText(const std::string& path) {
-  const std::vector<uint8_t> bytes = ReadBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::vector<uint8_t> out;
   FILE* f = std::fopen(path.c_str(), "rb");
@@ -100,6 +95,11 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
   std::fclose(f);
   return out;
+}
+
+std::string ReadText(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadBytes(path);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 bool FileExists(const std::string& path) {

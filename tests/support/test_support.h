@@ -103,7 +103,7 @@ struct CatalogFolders {
 // Whole-file helpers.
 bool WriteText(const std::string& path, const std::string& text);
 std::vector<uint8_t> ReadBytes(const std::string& path);  // empty when unreadable
-std::string ReadText(const std::string& path);            // the same as a string
+std::string ReadText(const std::string& path);            // the bytes as text, empty when unreadable
 bool FileExists(const std::string& path);
 
 }  // namespace kvtest
