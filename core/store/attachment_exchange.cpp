@@ -49,6 +49,19 @@ int WriteReferenceBodyEnd(FILE* file) {
   return file && PlatformFileWrite(kEnd, 1, 5, file) == 5 ? 1 : 0;
 }
 
+int WriteCountedLine(FILE* file, char* line) {
+  strcat(line, "\n");
+  const int32_t n = (int32_t)strlen(line) + 1;
+  return PlatformFileWrite(&n, 4, 1, file) == 1 && PlatformFileWrite(line, 1, (size_t)n, file) == (size_t)n ? 1 : 0;
+}
+
+int ReadCountedLine(FILE* file, int32_t length, int32_t max, char* text) {
+  if (length < 2 || length > max || fread(text, 1, (size_t)length, file) != (size_t)length) return 0;
+  text[length] = 0;
+  if (char* end = strpbrk(text, "\r\n")) *end = 0;
+  return 1;
+}
+
 int CloseReferenceBodyFile(FILE* file, const AttachmentStoreLayout* layout, uint8_t kind, uint32_t count) {
   if (!file) return 0;
   int ended = WriteReferenceBodyEnd(file);

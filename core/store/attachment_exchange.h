@@ -27,6 +27,13 @@ int CloseAttachmentExchangeFile(FILE* file, const AttachmentStoreLayout* layout,
 int WriteReferenceBodyEnd(FILE* file);
 // WriteReferenceBodyEnd, then CloseAttachmentExchangeFile. 1/0.
 int CloseReferenceBodyFile(FILE* file, const AttachmentStoreLayout* layout, uint8_t kind, uint32_t count);
+// One line of a body: i32 length (terminator included), then the line with "\n" added and its
+// terminator. `line` needs room for the "\n". 1/0.
+int WriteCountedLine(FILE* file, char* line);
+// Reads the `length` bytes of such a line into text (max + 1 bytes), terminated and cut at its
+// first CR or LF. 0 for a length no line of at most `max` bytes can have (a damaged file) or a
+// short read.
+int ReadCountedLine(FILE* file, int32_t length, int32_t max, char* text);
 // Opens a received file "rb" and reads its header (and description, when wanted); null unless
 // signature, version and kind are accepted (nothing is handed back then).
 FILE* OpenAttachmentExchangeFile(const char* path, uint8_t kind, ExchangeHeader* header, char** description);

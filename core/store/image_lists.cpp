@@ -181,12 +181,9 @@ int ExportObjectImages(FILE* file, ObjectRecord* object) {
       fclose(plateStore);
     }
     uint8_t marker = found ? 2 : 1;
-    strcat(line, "\n");
-    int32_t n = (int32_t)strlen(line) + 1;
     ok = PlatformFileWrite(&marker, 1, 1, file) == 1 &&
-         (!found || PlatformFileWrite(&plate, sizeof plate, 1, file) == 1) && PlatformFileWrite(&n, 4, 1, file) == 1 &&
-         PlatformFileWrite(line, 1, (size_t)n, file) == (size_t)n && PlatformFileWrite(&size, 4, 1, file) == 1 &&
-         CopyFileBytes(image, file, size);
+         (!found || PlatformFileWrite(&plate, sizeof plate, 1, file) == 1) && WriteCountedLine(file, line) &&
+         PlatformFileWrite(&size, 4, 1, file) == 1 && CopyFileBytes(image, file, size);
     fclose(image);
     if (ok) ++written;
   }
@@ -259,12 +256,8 @@ int ImportImageExchangeBody(FILE* file, const char* targetFolder, uint32_t image
       ImagePlate plate;
       if (marker == 2 && fread(&plate, sizeof plate, 1, file) != 1) return -1;
       int32_t n = 0;
-      if (fread(&n, 4, 1, file) != 1 || n < 2 || n > kImageTextMax) return -1;
       char text[kImageTextMax + 1];
-      if (fread(text, 1, (size_t)n, file) != (size_t)n) return -1;
-      text[n] = 0;
-      char* end = strpbrk(text, "\r\n");
-      if (end) *end = 0;
+      if (fread(&n, 4, 1, file) != 1 || !ReadCountedLine(file, n, kImageTextMax, text)) return -1;
       uint32_t size = 0;
       if (fread(&size, 4, 1, file) != 1) return -1;
       char senderPath[kAttachmentLineSize], description[kAttachmentLineSize], name[kNameMax + 1];

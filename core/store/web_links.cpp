@@ -84,9 +84,7 @@ int ExportObjectLinks(FILE* file, ObjectRecord* object) {
   char line[kAttachmentLineSize + 1];
   while (ok && ReadAttachmentLine(f, line)) {
     if (!IsExportableLink(line)) continue;
-    strcat(line, "\n");
-    int32_t n = (int32_t)strlen(line) + 1;
-    ok = PlatformFileWrite(&n, 4, 1, file) == 1 && PlatformFileWrite(line, 1, (size_t)n, file) == (size_t)n;
+    ok = WriteCountedLine(file, line);
     if (ok) ++written;
   }
   fclose(f);
@@ -123,12 +121,8 @@ int ImportLinkExchangeBody(FILE* file, uint32_t linksCount, ExchangeProgress pro
       if (fread(&n, 4, 1, file) != 1) return -1;
       if (n == 0) break;
       // A length no link can have marks a damaged file: stop before reading it.
-      if (n < 2 || n > kLinkTextMax) return -1;
       char text[kLinkTextMax + 1];
-      if (fread(text, 1, (size_t)n, file) != (size_t)n) return -1;
-      text[n] = 0;
-      char* end = strpbrk(text, "\r\n");
-      if (end) *end = 0;
+      if (!ReadCountedLine(file, n, kLinkTextMax, text)) return -1;
       if (reference != 1 || !IsExportableLink(text)) continue;
       char address[kAttachmentLineSize], description[kAttachmentLineSize];
       SplitAttachmentLine(text, address, description);
