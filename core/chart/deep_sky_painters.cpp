@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "catalog/chart_star_scan.h"
+#include "catalog/object_record.h"
 #include "chart/deep_sky_layers.h"
 #include "chart/draw_primitives.h"
 #include "chart/object_symbols.h"
@@ -12,9 +13,6 @@
 
 namespace {
 
-// Hit-bucket sources of the classes.
-constexpr int32_t kHitGalaxy = 6, kHitQuasar = 7, kHitPlanetary = 8, kHitBrightNebula = 9, kHitOpenCluster = 10,
-                  kHitGlobular = 11, kHitGroup = 16, kHitDarkNebula = 17;
 constexpr int32_t kEllipsePoints = 500;
 
 typedef int32_t (*NextFn)(DeepSkyScan*, ChartScene*, const PanelDisplayOptions*, DeepSkySymbol*);
@@ -207,52 +205,53 @@ int32_t DrawStarLikeObject(HDC dc, const StarSpriteCache* sprites, COLORREF back
 
 int32_t PaintGalaxies(const DeepSkyLayerArgs* a) {
   DeepSkyScan scan = {};
-  return PaintClass(a, {kClassGalaxies, 0, kHitGalaxy, NextGalaxy}, BeginGalaxyScan(&scan, a->scene, a->limit), &scan);
+  return PaintClass(a, {kClassGalaxies, 0, kSourceGalaxy, NextGalaxy}, BeginGalaxyScan(&scan, a->scene, a->limit),
+                    &scan);
 }
 
 int32_t PaintGalaxyGroups(const DeepSkyLayerArgs* a) {
   DeepSkyScan scan = {};
-  return PaintClass(a, {kClassGalaxyGroups, 0, kHitGroup, NextGalaxyGroup}, BeginGalaxyGroupScan(&scan, a->limit),
-                    &scan);
+  return PaintClass(a, {kClassGalaxyGroups, 0, kSourceGalaxyGroup, NextGalaxyGroup},
+                    BeginGalaxyGroupScan(&scan, a->limit), &scan);
 }
 
 int32_t PaintQuasars(const DeepSkyLayerArgs* a) {
   DeepSkyScan scan = {};
-  return PaintClass(a, {kClassQuasars, 0, kHitQuasar, NextQuasar}, BeginQuasarScan(&scan, a->limit), &scan);
+  return PaintClass(a, {kClassQuasars, 0, kSourceQuasar, NextQuasar}, BeginQuasarScan(&scan, a->limit), &scan);
 }
 
 int32_t PaintPlanetaryNebulae(const DeepSkyLayerArgs* a) {
   DeepSkyScan scan = {};
-  return PaintClass(a, {kClassPlanetaryNebulae, 0, kHitPlanetary, NextPlanetaryNebula},
+  return PaintClass(a, {kClassPlanetaryNebulae, 0, kSourcePlanetaryNebula, NextPlanetaryNebula},
                     BeginPlanetaryNebulaScan(&scan, a->limit), &scan);
 }
 
 int32_t PaintBrightNebulae(const DeepSkyLayerArgs* a) {
   DeepSkyScan scan = {};
-  return PaintClass(a, {kClassBrightNebulae, 0, kHitBrightNebula, NextBrightNebula},
+  return PaintClass(a, {kClassBrightNebulae, 0, kSourceBrightNebula, NextBrightNebula},
                     BeginBrightNebulaScan(&scan, a->limit), &scan);
 }
 
 int32_t PaintDarkNebulae(const DeepSkyLayerArgs* a) {
   DeepSkyScan scan = {};
-  return PaintClass(a, {kClassDarkNebulae, 0, kHitDarkNebula, NextDarkNebula}, BeginDarkNebulaScan(&scan, a->limit, 0),
-                    &scan);
+  return PaintClass(a, {kClassDarkNebulae, 0, kSourceDarkNebula, NextDarkNebula},
+                    BeginDarkNebulaScan(&scan, a->limit, 0), &scan);
 }
 
 int32_t PaintDarkGlobules(const DeepSkyLayerArgs* a) {
   DeepSkyScan scan = {};
-  return PaintClass(a, {kClassDarkNebulae, 1, kHitDarkNebula, NextDarkNebula}, BeginDarkNebulaScan(&scan, a->limit, 1),
-                    &scan);
+  return PaintClass(a, {kClassDarkNebulae, 1, kSourceDarkNebula, NextDarkNebula},
+                    BeginDarkNebulaScan(&scan, a->limit, 1), &scan);
 }
 
 int32_t PaintOpenClusters(const DeepSkyLayerArgs* a) {
   DeepSkyScan scan = {};
-  return PaintClass(a, {kClassOpenClusters, 0, kHitOpenCluster, NextOpenCluster}, BeginOpenClusterScan(&scan, a->limit),
-                    &scan);
+  return PaintClass(a, {kClassOpenClusters, 0, kSourceOpenCluster, NextOpenCluster},
+                    BeginOpenClusterScan(&scan, a->limit), &scan);
 }
 
 int32_t PaintGlobularClusters(const DeepSkyLayerArgs* a) {
   DeepSkyScan scan = {};
-  return PaintClass(a, {kClassGlobularClusters, 0, kHitGlobular, NextGlobularCluster},
+  return PaintClass(a, {kClassGlobularClusters, 0, kSourceGlobularCluster, NextGlobularCluster},
                     BeginGlobularClusterScan(&scan, a->limit), &scan);
 }
