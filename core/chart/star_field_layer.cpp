@@ -119,7 +119,7 @@ int32_t DrawStarOfLayer(const ObjectLayerArgs* args, const ChartStar* star, COLO
   request.innerSize = star->size2;
   request.colour = colour;
   request.pen = pen;
-  DrawStarSprite(args->sprites, args->background, args->preferences, 0, &request);
+  if (args->sprites) DrawStarSprite(args->sprites, args->background, args->preferences, 0, &request);
   return star->size;
 }
 
