@@ -297,7 +297,7 @@ int32_t NextGalaxy(DeepSkyScan* scan, ChartScene* scene, const PanelDisplayOptio
   }
 }
 
-// ---- galaxy groups -------------------------------------------------------------------------
+// ---- the common next step ------------------------------------------------------------------
 
 namespace {
 struct RecordLabelContext {
@@ -305,6 +305,52 @@ struct RecordLabelContext {
   const uint8_t* r;
 };
 
+// How one class reads its records; the steps between are the same for all of them.
+struct RecordClass {
+  int32_t recordSize;
+  int32_t objectClass, kindCount;
+  DeepSkyDesignationFn designation;
+  // Position (radians) and magnitude of a record; false skips it.
+  bool (*decode)(const uint8_t* r, double* ra, double* dec, double* magnitude);
+  // Symbol radii (and second magnitude) of a placed record.
+  void (*sizeSymbol)(const ChartScene* scene, const uint8_t* r, double ra, double dec, DeepSkySymbol* symbol);
+  // The object id of record `index` (counted from 0).
+  int32_t (*id)(const uint8_t* r, int32_t index);
+  bool centreInClip;  // in view when the centre is (quasars), else IsSymbolInView
+};
+
+constexpr int32_t kLargestRecord = 72;
+
+int32_t NextOfClass(DeepSkyScan* scan, ChartScene* scene, const PanelDisplayOptions* options, DeepSkySymbol* symbol,
+                    const RecordClass& c) {
+  if (!scan || !scene || !scan->file) return -1;
+  uint8_t r[kLargestRecord];
+  for (;;) {
+    if (ReadRecord(scan->file, r, (size_t)c.recordSize) != 1) return EndOfFile(scan);
+    const int32_t index = scan->record++;
+    double ra, dec, m;
+    if (!c.decode(r, &ra, &dec, &m) || m > scan->limit) continue;
+    StartSymbol(symbol, m);
+    if (!PlaceObject(scene, ra, dec, &symbol->magnitude, scan->limit, &symbol->x, &symbol->y)) continue;
+    c.sizeSymbol(scene, r, ra, dec, symbol);
+    const bool inView = c.centreInClip ? symbol->x >= scene->clipLeft && symbol->x <= scene->clipRight &&
+                                             symbol->y >= scene->clipTop && symbol->y <= scene->clipBottom
+                                       : IsSymbolInView(scene, symbol) != 0;
+    if (!inView) continue;
+    RecordLabelContext context = {scan, r};
+    BuildDeepSkyLabel(options, c.objectClass, c.kindCount, symbol->magnitude, c.designation, &context, symbol->label);
+    scan->id = c.id(r, index);
+    return 1;
+  }
+}
+
+int32_t IdFromZero(const uint8_t*, int32_t index) { return index; }
+int32_t IdFromOne(const uint8_t*, int32_t index) { return index + 1; }
+}  // namespace
+
+// ---- galaxy groups -------------------------------------------------------------------------
+
+namespace {
 int32_t GroupDesignation(const void* context, int32_t kind, char* out) {
   const RecordLabelContext* c = (const RecordLabelContext*)context;
   switch (kind) {
@@ -327,26 +373,24 @@ int32_t BeginGalaxyGroupScan(DeepSkyScan* scan, double limit) {
 
 int32_t NextGalaxyGroup(DeepSkyScan* scan, ChartScene* scene, const PanelDisplayOptions* options,
                         DeepSkySymbol* symbol) {
-  if (!scan || !scene || !scan->file) return -1;
-  uint8_t r[kGalaxyGroupRecordSize];
-  for (;;) {
-    if (ReadRecord(scan->file, r, sizeof r) != 1) return EndOfFile(scan);
-    scan->record++;
-    const double m = r[13] != 255 ? r[13] / 10.0 : r[14] != 255 ? r[14] / 10.0 : Tenths(r[12], kNoMagnitude);
-    if (m > scan->limit) continue;
-    StartSymbol(symbol, m);
-    if (!PlaceObject(scene, PackedRa(U32(r)), PackedDec((int32_t)U32(r + 4)), &symbol->magnitude, scan->limit,
-                     &symbol->x, &symbol->y))
-      continue;
-    const uint16_t size = U16(r + 18);
-    symbol->a = size == 65535 ? 0 : RoundHalfAway(size * 0.1 * kArcminute * scene->pixelsPerRadian);
-    if (!IsSymbolInView(scene, symbol)) continue;
-    RecordLabelContext context = {scan, r};
-    BuildDeepSkyLabel(options, kClassGalaxyGroups, kGroupKinds, symbol->magnitude, GroupDesignation, &context,
-                      symbol->label);
-    scan->id = scan->record;
-    return 1;
-  }
+  static const RecordClass kGroups = {
+      kGalaxyGroupRecordSize,
+      kClassGalaxyGroups,
+      kGroupKinds,
+      GroupDesignation,
+      [](const uint8_t* r, double* ra, double* dec, double* m) {
+        *ra = PackedRa(U32(r));
+        *dec = PackedDec((int32_t)U32(r + 4));
+        *m = r[13] != 255 ? r[13] / 10.0 : r[14] != 255 ? r[14] / 10.0 : Tenths(r[12], kNoMagnitude);
+        return true;
+      },
+      [](const ChartScene* scene, const uint8_t* r, double, double, DeepSkySymbol* symbol) {
+        const uint16_t size = U16(r + 18);
+        symbol->a = size == 65535 ? 0 : RoundHalfAway(size * 0.1 * kArcminute * scene->pixelsPerRadian);
+      },
+      IdFromOne,
+      false};
+  return NextOfClass(scan, scene, options, symbol, kGroups);
 }
 
 // ---- quasars -------------------------------------------------------------------------------
@@ -379,26 +423,24 @@ int32_t BeginQuasarScan(DeepSkyScan* scan, double limit) {
 }
 
 int32_t NextQuasar(DeepSkyScan* scan, ChartScene* scene, const PanelDisplayOptions* options, DeepSkySymbol* symbol) {
-  if (!scan || !scene || !scan->file) return -1;
-  ChartQuasarRecord q;
-  for (;;) {
-    if (ReadRecord(scan->file, &q, sizeof q) != 1) return EndOfFile(scan);
-    scan->record++;
-    const double m = Tenths(q.magnitude, kNoMagnitude);
-    if (m > scan->limit) continue;
-    StartSymbol(symbol, m);
-    if (!PlaceObject(scene, PackedRa(q.ra), PackedDec(q.dec), &symbol->magnitude, scan->limit, &symbol->x, &symbol->y))
-      continue;
-    if (symbol->x < scene->clipLeft || symbol->x > scene->clipRight || symbol->y < scene->clipTop ||
-        symbol->y > scene->clipBottom)
-      continue;
-    symbol->a = MagnitudeToSymbolSize(scene, symbol->magnitude);
-    RecordLabelContext context = {scan, (const uint8_t*)&q};
-    BuildDeepSkyLabel(options, kClassQuasars, kQuasarKinds, symbol->magnitude, QuasarDesignation, &context,
-                      symbol->label);
-    scan->id = q.quasar;
-    return 1;
-  }
+  static const RecordClass kQuasars = {
+      sizeof(ChartQuasarRecord),
+      kClassQuasars,
+      kQuasarKinds,
+      QuasarDesignation,
+      [](const uint8_t* r, double* ra, double* dec, double* m) {
+        const ChartQuasarRecord* q = (const ChartQuasarRecord*)r;
+        *ra = PackedRa(q->ra);
+        *dec = PackedDec(q->dec);
+        *m = Tenths(q->magnitude, kNoMagnitude);
+        return true;
+      },
+      [](const ChartScene* scene, const uint8_t*, double, double, DeepSkySymbol* symbol) {
+        symbol->a = MagnitudeToSymbolSize(scene, symbol->magnitude);
+      },
+      [](const uint8_t* r, int32_t) { return ((const ChartQuasarRecord*)r)->quasar; },
+      true};
+  return NextOfClass(scan, scene, options, symbol, kQuasars);
 }
 
 // ---- planetary nebulae ---------------------------------------------------------------------
@@ -451,27 +493,26 @@ int32_t BeginPlanetaryNebulaScan(DeepSkyScan* scan, double limit) {
 
 int32_t NextPlanetaryNebula(DeepSkyScan* scan, ChartScene* scene, const PanelDisplayOptions* options,
                             DeepSkySymbol* symbol) {
-  if (!scan || !scene || !scan->file) return -1;
-  uint8_t r[kPlanetaryNebulaRecordSize];
-  for (;;) {
-    if (ReadRecord(scan->file, r, sizeof r) != 1) return EndOfFile(scan);
-    const int32_t id = scan->record++;
-    const PlanetaryNebulaFileRecord* p = (const PlanetaryNebulaFileRecord*)r;
-    const double m = Tenths(p->magnitude, 16.0);
-    if (m > scan->limit) continue;
-    StartSymbol(symbol, m);
-    symbol->magnitude2 = Tenths(p->starMagnitude, kNoMagnitude);
-    if (!PlaceObject(scene, PackedRa((uint32_t)p->ra), PackedDec(p->dec), &symbol->magnitude, scan->limit, &symbol->x,
-                     &symbol->y))
-      continue;
-    symbol->a = p->diameter == 65535 ? 0 : (int32_t)(p->diameter * 0.05 * kArcsecond * scene->pixelsPerRadian);
-    if (!IsSymbolInView(scene, symbol)) continue;
-    RecordLabelContext context = {scan, r};
-    BuildDeepSkyLabel(options, kClassPlanetaryNebulae, kPlanetaryKinds, symbol->magnitude, PlanetaryDesignation,
-                      &context, symbol->label);
-    scan->id = id;
-    return 1;
-  }
+  static const RecordClass kPlanetaries = {
+      kPlanetaryNebulaRecordSize,
+      kClassPlanetaryNebulae,
+      kPlanetaryKinds,
+      PlanetaryDesignation,
+      [](const uint8_t* r, double* ra, double* dec, double* m) {
+        const PlanetaryNebulaFileRecord* p = (const PlanetaryNebulaFileRecord*)r;
+        *ra = PackedRa((uint32_t)p->ra);
+        *dec = PackedDec(p->dec);
+        *m = Tenths(p->magnitude, 16.0);
+        return true;
+      },
+      [](const ChartScene* scene, const uint8_t* r, double, double, DeepSkySymbol* symbol) {
+        const PlanetaryNebulaFileRecord* p = (const PlanetaryNebulaFileRecord*)r;
+        symbol->magnitude2 = Tenths(p->starMagnitude, kNoMagnitude);
+        symbol->a = p->diameter == 65535 ? 0 : (int32_t)(p->diameter * 0.05 * kArcsecond * scene->pixelsPerRadian);
+      },
+      IdFromZero,
+      false};
+  return NextOfClass(scan, scene, options, symbol, kPlanetaries);
 }
 
 // ---- bright nebulae ------------------------------------------------------------------------
@@ -515,26 +556,25 @@ int32_t BeginBrightNebulaScan(DeepSkyScan* scan, double limit) {
 
 int32_t NextBrightNebula(DeepSkyScan* scan, ChartScene* scene, const PanelDisplayOptions* options,
                          DeepSkySymbol* symbol) {
-  if (!scan || !scene || !scan->file) return -1;
-  uint8_t r[kBrightNebulaRecordSize];
-  for (;;) {
-    if (ReadRecord(scan->file, r, sizeof r) != 1) return EndOfFile(scan);
-    const int32_t id = scan->record++;
-    const BrightNebulaFileRecord* n = (const BrightNebulaFileRecord*)r;
-    if (n->kind & 0x80) continue;
-    const double m = n->magnitude == 255 || n->magnitude > 150 ? 15.0 : n->magnitude / 10.0;
-    if (m > scan->limit) continue;
-    StartSymbol(symbol, m);
-    const double ra = PackedRa((uint32_t)n->ra), dec = PackedDec(n->dec);
-    if (!PlaceObject(scene, ra, dec, &symbol->magnitude, scan->limit, &symbol->x, &symbol->y)) continue;
-    SizeRound(scene, ra, dec, n->size, symbol);
-    if (!IsSymbolInView(scene, symbol)) continue;
-    RecordLabelContext context = {scan, r};
-    BuildDeepSkyLabel(options, kClassBrightNebulae, kBrightKinds, symbol->magnitude, BrightDesignation, &context,
-                      symbol->label);
-    scan->id = id;
-    return 1;
-  }
+  static const RecordClass kBright = {
+      kBrightNebulaRecordSize,
+      kClassBrightNebulae,
+      kBrightKinds,
+      BrightDesignation,
+      [](const uint8_t* r, double* ra, double* dec, double* m) {
+        const BrightNebulaFileRecord* n = (const BrightNebulaFileRecord*)r;
+        *ra = PackedRa((uint32_t)n->ra);
+        *dec = PackedDec(n->dec);
+        // No magnitude, and any fainter than 15.0, count as 15.0.
+        *m = n->magnitude == 255 || n->magnitude > 150 ? 15.0 : n->magnitude / 10.0;
+        return !(n->kind & 0x80);  // never drawn
+      },
+      [](const ChartScene* scene, const uint8_t* r, double ra, double dec, DeepSkySymbol* symbol) {
+        SizeRound(scene, ra, dec, ((const BrightNebulaFileRecord*)r)->size, symbol);
+      },
+      IdFromZero,
+      false};
+  return NextOfClass(scan, scene, options, symbol, kBright);
 }
 
 // ---- dark nebulae --------------------------------------------------------------------------
@@ -661,27 +701,25 @@ int32_t BeginOpenClusterScan(DeepSkyScan* scan, double limit) {
 
 int32_t NextOpenCluster(DeepSkyScan* scan, ChartScene* scene, const PanelDisplayOptions* options,
                         DeepSkySymbol* symbol) {
-  if (!scan || !scene || !scan->file) return -1;
-  uint8_t r[kOpenClusterRecordSize];
-  for (;;) {
-    if (ReadRecord(scan->file, r, sizeof r) != 1) return EndOfFile(scan);
-    const int32_t id = scan->record++;
-    const OpenClusterFileRecord* o = (const OpenClusterFileRecord*)r;
-    const double m = Tenths(o->magnitude, 15.0);
-    if (m > scan->limit) continue;
-    StartSymbol(symbol, m);
-    // oc.bin holds its positions as radians in floats, unlike the packed angles of the others.
-    const double ra = o->ra, dec = o->dec;
-    if (!std::isfinite(ra) || !std::isfinite(dec)) continue;
-    if (!PlaceObject(scene, ra, dec, &symbol->magnitude, scan->limit, &symbol->x, &symbol->y)) continue;
-    SizeRound(scene, ra, dec, o->diameter, symbol);
-    if (!IsSymbolInView(scene, symbol)) continue;
-    RecordLabelContext context = {scan, r};
-    BuildDeepSkyLabel(options, kClassOpenClusters, kOpenClusterKinds, symbol->magnitude, OpenClusterDesignation,
-                      &context, symbol->label);
-    scan->id = id;
-    return 1;
-  }
+  static const RecordClass kOpen = {
+      kOpenClusterRecordSize,
+      kClassOpenClusters,
+      kOpenClusterKinds,
+      OpenClusterDesignation,
+      [](const uint8_t* r, double* ra, double* dec, double* m) {
+        // oc.bin holds its positions as radians in floats, unlike the packed angles of the others.
+        const OpenClusterFileRecord* o = (const OpenClusterFileRecord*)r;
+        *ra = o->ra;
+        *dec = o->dec;
+        *m = Tenths(o->magnitude, 15.0);
+        return std::isfinite(*ra) && std::isfinite(*dec);
+      },
+      [](const ChartScene* scene, const uint8_t* r, double ra, double dec, DeepSkySymbol* symbol) {
+        SizeRound(scene, ra, dec, ((const OpenClusterFileRecord*)r)->diameter, symbol);
+      },
+      IdFromZero,
+      false};
+  return NextOfClass(scan, scene, options, symbol, kOpen);
 }
 
 // ---- globular clusters ---------------------------------------------------------------------
@@ -709,26 +747,24 @@ int32_t BeginGlobularClusterScan(DeepSkyScan* scan, double limit) {
 
 int32_t NextGlobularCluster(DeepSkyScan* scan, ChartScene* scene, const PanelDisplayOptions* options,
                             DeepSkySymbol* symbol) {
-  if (!scan || !scene || !scan->file) return -1;
-  uint8_t r[kGlobularClusterRecordSize];
-  for (;;) {
-    if (ReadRecord(scan->file, r, sizeof r) != 1) return EndOfFile(scan);
-    scan->record++;
-    const GlobularClusterFileRecord* g = (const GlobularClusterFileRecord*)r;
-    if (g->ra == 0 && g->dec == 0) continue;
-    const double m = g->magnitude / 10.0;
-    if (m > scan->limit) continue;
-    StartSymbol(symbol, m);
-    const double ra = PackedRa((uint32_t)g->ra), dec = PackedDec(g->dec);
-    if (!PlaceObject(scene, ra, dec, &symbol->magnitude, scan->limit, &symbol->x, &symbol->y)) continue;
-    SizeRound(scene, ra, dec, g->diameter, symbol);
-    if (!IsSymbolInView(scene, symbol)) continue;
-    RecordLabelContext context = {scan, r};
-    BuildDeepSkyLabel(options, kClassGlobularClusters, kGlobularKinds, symbol->magnitude, GlobularDesignation, &context,
-                      symbol->label);
-    scan->id = scan->record;
-    return 1;
-  }
+  static const RecordClass kGlobular = {
+      kGlobularClusterRecordSize,
+      kClassGlobularClusters,
+      kGlobularKinds,
+      GlobularDesignation,
+      [](const uint8_t* r, double* ra, double* dec, double* m) {
+        const GlobularClusterFileRecord* g = (const GlobularClusterFileRecord*)r;
+        *ra = PackedRa((uint32_t)g->ra);
+        *dec = PackedDec(g->dec);
+        *m = g->magnitude / 10.0;
+        return g->ra != 0 || g->dec != 0;
+      },
+      [](const ChartScene* scene, const uint8_t* r, double ra, double dec, DeepSkySymbol* symbol) {
+        SizeRound(scene, ra, dec, ((const GlobularClusterFileRecord*)r)->diameter, symbol);
+      },
+      IdFromOne,
+      false};
+  return NextOfClass(scan, scene, options, symbol, kGlobular);
 }
 
 // ---- labels --------------------------------------------------------------------------------

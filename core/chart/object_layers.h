@@ -19,6 +19,7 @@
 #include "chart/scene/deep_sky_symbol.h"
 #include "chart/star_sprites.h"
 #include "store/image_plates.h"
+#include "ui/gdi_objects.h"
 
 // Label kinds of these layers.
 enum ObjectLayerLabelKind : int32_t {
@@ -58,6 +59,30 @@ struct ObjectLayerArgs {
   const ChartPreferences* preferences;
   const StarSpriteCache* sprites;
   ChartProgressCallback progress;  // stars; may be null
+};
+
+// What a star layer draws with: a pen of the background and a brush of the star colour selected
+// into the DC (vector stars are filled with it) and the 1-pixel pen of the star colour that the
+// draw requests carry; put back and deleted when it goes.
+class StarLayerPens {
+ public:
+  StarLayerPens(HDC dc, COLORREF background, COLORREF colour)
+      : colour_(colour),
+        background_(CreatePen(PS_SOLID, 1, background)),
+        brush_(CreateSolidBrush(colour)),
+        star_(CreatePen(PS_SOLID, 1, colour)),
+        penSelected_(dc, background_.get()),
+        brushSelected_(dc, brush_.get()) {}
+  COLORREF colour() const { return colour_; }
+  HPEN starPen() const { return star_.get(); }
+
+ private:
+  COLORREF colour_;
+  ScopedPen background_;
+  ScopedBrush brush_;
+  ScopedPen star_;
+  SelectGuard penSelected_;
+  SelectGuard brushSelected_;
 };
 
 // Draws a star of these layers as a sprite in `colour` with `pen` (the DC holds a pen of the

@@ -126,14 +126,9 @@ int32_t DrawStarOfLayer(const ObjectLayerArgs* args, const ChartStar* star, COLO
 int32_t PaintStarFields(const ObjectLayerArgs* args) {
   StarFieldLayer layer;
   if (BeginStarFieldLayer(&layer, args->scene) <= 0) return 0;
-  const COLORREF colour = GetStarColour(args->preferences);
-  ScopedPen backgroundPen(CreatePen(PS_SOLID, 1, args->background));
-  ScopedBrush brush(CreateSolidBrush(colour));
-  ScopedPen starPen(CreatePen(PS_SOLID, 1, colour));
-  SelectGuard penSelected(args->dc, backgroundPen.get());
-  SelectGuard brushSelected(args->dc, brush.get());
+  const StarLayerPens pens(args->dc, args->background, GetStarColour(args->preferences));
   ChartStar star;
-  while (NextStarFieldStar(&layer, args->scene, &star) > 0) DrawStarOfLayer(args, &star, colour, starPen.get());
+  while (NextStarFieldStar(&layer, args->scene, &star) > 0) DrawStarOfLayer(args, &star, pens.colour(), pens.starPen());
   EndStarFieldLayer(&layer);
   return 1;
 }

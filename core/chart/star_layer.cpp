@@ -26,12 +26,7 @@ int32_t PaintStars(const ObjectLayerArgs* args) {
   ChartScene* scene = args->scene;
   HDC dc = args->dc;
   if (args->progress) args->progress(kStatusImagingStars, 0, nullptr);
-  const COLORREF starColour = GetStarColour(args->preferences);
-  ScopedPen backgroundPen(CreatePen(PS_SOLID, 1, args->background));
-  ScopedBrush starBrush(CreateSolidBrush(starColour));
-  ScopedPen starPen(CreatePen(PS_SOLID, 1, starColour));
-  SelectGuard penSelected(dc, backgroundPen.get());
-  SelectGuard brushSelected(dc, starBrush.get());
+  const StarLayerPens pens(dc, args->background, GetStarColour(args->preferences));
   const int32_t bars = (args->panel->viewSwitches & kViewDoubleStarLines) != 0;
   const int32_t ring = (args->panel->viewSwitches & kViewVariabilityCircles) != 0;
 
@@ -51,8 +46,8 @@ int32_t PaintStars(const ObjectLayerArgs* args) {
     request.symbolSize = star.size;
     request.innerSize = star.size2;
     request.row = star.colour;
-    request.colour = starColour;
-    request.pen = starPen.get();
+    request.colour = pens.colour();
+    request.pen = pens.starPen();
     const bool multiple = (star.flags & kChartStarMultiple) != 0;
     if (r == kChartStarMerged) {
       // A component too close to its star: only its bar shows it.

@@ -147,18 +147,13 @@ int32_t NextUserStar(UserLayerScan* scan, ChartScene* scene, ChartStar* star, ch
 int32_t PaintUserStars(const ObjectLayerArgs* args) {
   UserLayerScan scan;
   if (!BeginUserStarScan(&scan)) return 0;
-  const COLORREF colour = GetStarColour(args->preferences);
-  ScopedPen backgroundPen(CreatePen(PS_SOLID, 1, args->background));
-  ScopedBrush brush(CreateSolidBrush(colour));
-  ScopedPen starPen(CreatePen(PS_SOLID, 1, colour));
-  SelectGuard penSelected(args->dc, backgroundPen.get());
-  SelectGuard brushSelected(args->dc, brush.get());
+  const StarLayerPens pens(args->dc, args->background, GetStarColour(args->preferences));
   ChartStar star;
   char name[kUserObjectNameSize + 1];
   for (;;) {
     const int32_t pid = NextUserStar(&scan, args->scene, &star, name);
     if (pid <= 0) break;
-    const int32_t size = DrawStarOfLayer(args, &star, colour, starPen.get());
+    const int32_t size = DrawStarOfLayer(args, &star, pens.colour(), pens.starPen());
     AddChartObject(args->objects, kLabelKindUserStars, name, star.x, star.y, size, 0);
     if (args->buckets) AddHitEntry(args->buckets, star.x, star.y, args->chartHeight, kSourceUserStar, 0, 0, pid);
   }

@@ -19,6 +19,7 @@
 #include "chart/object_layers.h"
 #include "chart/scene/scene_transforms.h"
 #include "core/chart/dib_canvas.h"
+#include "core/chart/layer_test_support.h"
 #include "core/chart/scene/scene_fixture.h"
 
 namespace {
@@ -47,12 +48,8 @@ class SkyLayersData : public ::testing::Test {
     if (!loaded_) GTEST_SKIP() << "KV_REFDATA_OUT does not name the built reference data";
     site_ = scenetest::TestSite();
     time_ = scenetest::TestTime(site_);
-    preferences_.lineColour[0] = kRed;  // galaxies
-    preferences_.lineWidth[0] = 1;
-  }
-  void TearDown() override {
-    ClearHitBuckets(&buckets_);
-    for (int32_t k = 0; k < kChartObjectKinds; ++k) ClearChartObjectList(&objects_, k);
+    out_.preferences.lineColour[0] = kRed;  // galaxies
+    out_.preferences.lineWidth[0] = 1;
   }
 
   // A chart of the date's apparent places around a J2000 centre (degrees).
@@ -69,39 +66,14 @@ class SkyLayersData : public ::testing::Test {
   ChartScene* scene() { return built_->scene.get(); }
 
   DeepSkyLayerArgs GalaxyArgs(HDC dc, double limit) {
-    DeepSkyLayerArgs a = {};
-    a.dc = dc;
-    a.buckets = &buckets_;
-    a.chartHeight = 400;
-    a.panel = &type_->panels[0];
-    a.limit = limit;
-    a.scene = scene();
-    a.objects = &objects_;
-    a.kind = kLabelKindGalaxies;
-    a.symbolScale = 1.0;
-    a.background = kWhite;
-    a.preferences = &preferences_;
-    return a;
+    return out_.DeepSkyArgs(dc, &type_->panels[0], scene(), kLabelKindGalaxies, limit);
   }
-  ObjectLayerArgs StarArgs(HDC dc) {
-    ObjectLayerArgs a = {};
-    a.dc = dc;
-    a.buckets = &buckets_;
-    a.chartHeight = 400;
-    a.panel = &type_->panels[0];
-    a.scene = scene();
-    a.objects = &objects_;
-    a.symbolScale = 1.0;
-    a.background = kWhite;
-    a.preferences = &preferences_;
-    a.sprites = &sprites_;
-    return a;
-  }
+  ObjectLayerArgs StarArgs(HDC dc) { return out_.ObjectArgs(dc, &type_->panels[0], scene()); }
   // 1 when a hit of the source lies exactly at (x, y).
   bool HitAt(int32_t source, int32_t x, int32_t y, int32_t* id = nullptr) const {
     for (int32_t b = 0; b < kHitBuckets; ++b)
-      for (int32_t i = 0; i < buckets_.counts[b]; ++i) {
-        const HitEntry& e = buckets_.entries[b][i];
+      for (int32_t i = 0; i < out_.buckets.counts[b]; ++i) {
+        const HitEntry& e = out_.buckets.entries[b][i];
         if (e.source == source && e.x == x && HitBucketOf(y, 400) == b) {
           if (id) *id = e.id;
           return true;
@@ -115,10 +87,7 @@ class SkyLayersData : public ::testing::Test {
   AstroTime time_;
   std::unique_ptr<ChartType> type_;
   std::unique_ptr<scenetest::Built> built_;
-  ChartHitBuckets buckets_ = {};
-  ChartObjectList objects_ = {};
-  ChartPreferences preferences_ = {};
-  StarSpriteCache sprites_ = {};
+  LayerOutputs out_;
 };
 
 // Centre of the box of the pixels of a colour within r of (x, y).
@@ -148,10 +117,10 @@ TEST_F(SkyLayersData, M31OutlineWhereItsApparentPlaceProjects) {
   DibCanvas direct(600, 400), replayed(600, 400);
   DeepSkyLayerArgs args = GalaxyArgs(direct.dc(), 4.0);
   ASSERT_EQ(PaintGalaxies(&args), 1);
-  ASSERT_EQ(objects_.counts[kLabelKindGalaxies], 1);
+  ASSERT_EQ(out_.objects.counts[kLabelKindGalaxies], 1);
   char name[kChartObjectNameSize];
   int32_t x, y, offset, flag;
-  ASSERT_EQ(GetChartObject(&objects_, kLabelKindGalaxies, 0, name, &x, &y, &offset, &flag), 1);
+  ASSERT_EQ(GetChartObject(&out_.objects, kLabelKindGalaxies, 0, name, &x, &y, &offset, &flag), 1);
   EXPECT_STREQ(name, "M31");
   EXPECT_NEAR(x, px, 1);
   EXPECT_NEAR(y, py, 1);
@@ -163,8 +132,8 @@ TEST_F(SkyLayersData, M31OutlineWhereItsApparentPlaceProjects) {
   EXPECT_NEAR(inked.x, px, 1);
   EXPECT_NEAR(inked.y, py, 1);
 
-  ClearHitBuckets(&buckets_);
-  ClearChartObjectList(&objects_, kLabelKindGalaxies);
+  ClearHitBuckets(&out_.buckets);
+  ClearChartObjectList(&out_.objects, kLabelKindGalaxies);
   const UINT bytes = ReplayIntoCanvas(&replayed, [&](HDC dc) {
     DeepSkyLayerArgs recorded = GalaxyArgs(dc, 4.0);
     PaintGalaxies(&recorded);
@@ -186,7 +155,7 @@ TEST_F(SkyLayersData, VegaAndTheStarLabelsWhereTheyAreDrawn) {
   o->designationOrder[kClassStars][0] = kLabelFlamsteed;
   o->designationEnabled[kClassStars][0] = 1;
   DibCanvas direct(600, 400), replayed(600, 400);
-  BuildStarSpriteCache(direct.dc(), &sprites_, kWhite, &preferences_, &type_->panels[0]);
+  BuildStarSpriteCache(direct.dc(), &out_.sprites, kWhite, &out_.preferences, &type_->panels[0]);
   ObjectLayerArgs args = StarArgs(direct.dc());
   ASSERT_EQ(PaintStars(&args), 1);
   direct.Save("lyra_direct");
@@ -199,19 +168,19 @@ TEST_F(SkyLayersData, VegaAndTheStarLabelsWhereTheyAreDrawn) {
   EXPECT_NEAR(inked.y, py, 1);
 
   // Every star label sits on a hit and on a drawn star.
-  const int32_t labels = objects_.counts[kLabelKindStars];
+  const int32_t labels = out_.objects.counts[kLabelKindStars];
   EXPECT_GT(labels, 3);
   for (int32_t i = 0; i < labels; ++i) {
     char name[kChartObjectNameSize];
     int32_t x, y, value, flag;
-    ASSERT_EQ(GetChartObject(&objects_, kLabelKindStars, i, name, &x, &y, &value, &flag), 1);
+    ASSERT_EQ(GetChartObject(&out_.objects, kLabelKindStars, i, name, &x, &y, &value, &flag), 1);
     EXPECT_TRUE(HitAt(kSourceStar, x, y)) << name;
     // The faintest stars are pixel patterns about their place.
     EXPECT_GE(InkCentre(direct, kBlack, x, y, 1).x, 0) << name;
   }
 
-  ClearHitBuckets(&buckets_);
-  ClearChartObjectList(&objects_, kLabelKindStars);
+  ClearHitBuckets(&out_.buckets);
+  ClearChartObjectList(&out_.objects, kLabelKindStars);
   const UINT bytes = ReplayIntoCanvas(&replayed, [&](HDC dc) {
     ObjectLayerArgs recorded = StarArgs(dc);
     PaintStars(&recorded);
@@ -220,7 +189,6 @@ TEST_F(SkyLayersData, VegaAndTheStarLabelsWhereTheyAreDrawn) {
   const POINT played = InkCentre(replayed, kBlack, px, py, 8);
   EXPECT_NEAR(played.x, px, 1);
   EXPECT_NEAR(played.y, py, 1);
-  FreeStarSpriteCache(&sprites_);
 }
 
 // The bar advances by 5 every twentieth of the star cells (at least every cell); a stop ends it.
@@ -246,7 +214,9 @@ TEST_F(SkyLayersData, StarProgressOverTheCells) {
     ASSERT_EQ(PaintStars(&args), 1);
     EXPECT_EQ(advances, c.advances) << c.cells << " cells";
     EXPECT_EQ(finished, 1);
-    if (c.stop) EXPECT_LT(scene()->cursor, 10) << "the stop ends the layer";
+    if (c.stop) {
+      EXPECT_LT(scene()->cursor, 10) << "the stop ends the layer";
+    }
   }
 }
 

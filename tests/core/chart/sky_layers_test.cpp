@@ -17,6 +17,7 @@
 #include "chart/object_symbols.h"
 #include "chart/scene/scene_transforms.h"
 #include "core/chart/dib_canvas.h"
+#include "core/chart/layer_test_support.h"
 #include "core/chart/scene/scene_fixture.h"
 #include "store/image_plates.h"
 #include "store/star_fields.h"
@@ -93,48 +94,14 @@ class SkyLayers : public ::testing::Test {
   PanelDisplayOptions* options() { return &scene()->options; }
 
   DeepSkyLayerArgs Args(HDC dc, int32_t kind, double limit = 20.0) {
-    DeepSkyLayerArgs a = {};
-    a.dc = dc;
-    a.buckets = &buckets_;
-    a.chartHeight = 400;
-    a.panel = panel();
-    a.limit = limit;
-    a.scene = scene();
-    a.objects = &objects_;
-    a.kind = kind;
-    a.symbolScale = 1.0;
-    a.background = kWhite;
-    a.preferences = &preferences_;
-    a.sprites = &sprites_;
-    return a;
+    return out_.DeepSkyArgs(dc, panel(), scene(), kind, limit);
   }
-  ObjectLayerArgs ObjectArgs(HDC dc) {
-    ObjectLayerArgs a = {};
-    a.dc = dc;
-    a.buckets = &buckets_;
-    a.chartHeight = 400;
-    a.panel = panel();
-    a.scene = scene();
-    a.objects = &objects_;
-    a.symbolScale = 1.0;
-    a.background = kWhite;
-    a.preferences = &preferences_;
-    a.sprites = &sprites_;
-    return a;
-  }
-  // Ids of every hit recorded, bucket by bucket.
-  std::vector<int32_t> HitIds(int32_t source) const {
-    std::vector<int32_t> ids;
-    for (int32_t b = 0; b < kHitBuckets; ++b)
-      for (int32_t i = 0; i < buckets_.counts[b]; ++i)
-        if (buckets_.entries[b][i].source == source) ids.push_back(buckets_.entries[b][i].id);
-    std::sort(ids.begin(), ids.end());
-    return ids;
-  }
+  ObjectLayerArgs ObjectArgs(HDC dc) { return out_.ObjectArgs(dc, panel(), scene()); }
+  std::vector<int32_t> HitIds(int32_t source) const { return out_.HitIds(source); }
   std::string Label(int32_t kind, int32_t index) {
     char name[kChartObjectNameSize] = {};
     int32_t x, y, value, flag;
-    return GetChartObject(&objects_, kind, index, name, &x, &y, &value, &flag) == 1 ? name : "<none>";
+    return GetChartObject(&out_.objects, kind, index, name, &x, &y, &value, &flag) == 1 ? name : "<none>";
   }
   // Labels Next hands out for the class, in order.
   template <class Next>
@@ -145,10 +112,6 @@ class SkyLayers : public ::testing::Test {
     EndDeepSkyScan(scan);
     return labels;
   }
-  void TearDown() override {
-    ClearHitBuckets(&buckets_);
-    for (int32_t k = 0; k < kChartObjectKinds; ++k) ClearChartObjectList(&objects_, k);
-  }
 
   kvtest::CatalogFolders folders_;
   std::string map_;
@@ -156,10 +119,7 @@ class SkyLayers : public ::testing::Test {
   AstroTime time_;
   std::unique_ptr<ChartType> type_;
   std::unique_ptr<scenetest::Built> built_;
-  ChartHitBuckets buckets_ = {};
-  ChartObjectList objects_ = {};
-  ChartPreferences preferences_ = {};
-  StarSpriteCache sprites_ = {};
+  LayerOutputs out_;
 };
 
 // ---- galaxies --------------------------------------------------------------------------------
@@ -342,7 +302,7 @@ TEST_F(SkyLayers, AStopAnsweredToTheGalaxyPollEndsTheLayer) {
   ASSERT_EQ(PaintGalaxies(&args), 1);
   EXPECT_EQ(HitIds(6), std::vector<int32_t>{1});
   args.progress = nullptr;
-  ClearHitBuckets(&buckets_);
+  ClearHitBuckets(&out_.buckets);
   ASSERT_EQ(PaintGalaxies(&args), 1);
   EXPECT_EQ(HitIds(6), (std::vector<int32_t>{1, 2, 3}));
 }
@@ -393,7 +353,7 @@ TEST_F(SkyLayers, UserStoresShowWhatTheirCountsSay) {
   ObjectLayerArgs args = ObjectArgs(canvas.dc());
   ASSERT_EQ(PaintUserStars(&args), 1);
   EXPECT_EQ(HitIds(12), (std::vector<int32_t>{1, 2, 3}));
-  EXPECT_EQ(objects_.counts[kLabelKindUserStars], 3);
+  EXPECT_EQ(out_.objects.counts[kLabelKindUserStars], 3);
 
   // A user dark nebula of opacity 4 passes a minimum opacity of 4, not of 5.
   kvtest::RecordWriter uds;
@@ -428,8 +388,8 @@ TEST_F(SkyLayers, UserDeepSkyRecordsEachSwitchedClassIntoItsSlot) {
   uds.Raw(g).Raw(o);
   ASSERT_TRUE(uds.WriteFile(kUserDeepSkyPath));
   panel()->objectClasses[kClassGalaxies] = 2;  // the user's galaxies only
-  preferences_.lineColour[kComponentGalaxies] = kOutline;
-  preferences_.lineWidth[kComponentGalaxies] = 1;
+  out_.preferences.lineColour[kComponentGalaxies] = kOutline;
+  out_.preferences.lineWidth[kComponentGalaxies] = 1;
   DibCanvas canvas(600, 400);
   const RECT area = {0, 0, 600, 400};
   HENHMETAFILE slots[kLayerSlots] = {};
@@ -439,7 +399,7 @@ TEST_F(SkyLayers, UserDeepSkyRecordsEachSwitchedClassIntoItsSlot) {
   EXPECT_EQ(slots[kSlotUserOpenClusters], nullptr);
   EXPECT_EQ(HitIds(18), (std::vector<int32_t>{1, 2})) << "hits of every object, layer or not";
   EXPECT_EQ(Label(26, 0), "my galaxy");
-  EXPECT_EQ(objects_.counts[32], 0);
+  EXPECT_EQ(out_.objects.counts[32], 0);
   PlayEnhMetaFile(canvas.dc(), slots[kSlotUserGalaxies], &area);
   EXPECT_GT(canvas.Count(kOutline), 20);
   canvas.Save("user_deep_sky");
@@ -472,8 +432,8 @@ TEST_F(SkyLayers, SmallPlatesAreOutlinedLargeOnesGoLive) {
   std::fclose(f);
 
   panel()->plottedImages = 1;
-  preferences_.lineKindColour[7] = kOutline;
-  preferences_.lineKindWidth[7] = 1;
+  out_.preferences.lineKindColour[7] = kOutline;
+  out_.preferences.lineKindWidth[7] = 1;
   DibCanvas canvas(600, 400);
   ObjectLayerArgs args = ObjectArgs(canvas.dc());
   PlottedImageList live = {};
