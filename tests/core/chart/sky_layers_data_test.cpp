@@ -1,7 +1,8 @@
 // The star and galaxy layers on the built reference data (KV_REFDATA_OUT names kv_refdata's
 // output folder; the tests skip without it): M31 and Vega where their apparent places (ERFA,
 // layer_places_reference.inc) project, drawn directly and through a replayed metafile; labels
-// and hits where the drawing is; the star layer's progress over its cells.
+// and hits where the drawing is; every catalogue layer around Orion; the star layer's progress
+// over its cells.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -105,6 +106,20 @@ POINT InkCentre(const DibCanvas& c, COLORREF colour, int32_t x, int32_t y, int32
   return {(left + right) / 2, (top + bottom) / 2};
 }
 
+// Box of the pixels that are not white.
+RECT InkBox(const DibCanvas& c) {
+  RECT r = {c.width(), c.height(), -1, -1};
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x)
+      if (c.At(x, y) != kWhite) {
+        r.left = std::min<LONG>(r.left, x);
+        r.top = std::min<LONG>(r.top, y);
+        r.right = std::max<LONG>(r.right, x);
+        r.bottom = std::max<LONG>(r.bottom, y);
+      }
+  return r;
+}
+
 TEST_F(SkyLayersData, M31OutlineWhereItsApparentPlaceProjects) {
   BuildScene(10.6847, 41.2687, 10.0, 9.0);
   int32_t px, py;
@@ -189,6 +204,67 @@ TEST_F(SkyLayersData, VegaAndTheStarLabelsWhereTheyAreDrawn) {
   const POINT played = InkCentre(replayed, kBlack, px, py, 8);
   EXPECT_NEAR(played.x, px, 1);
   EXPECT_NEAR(played.y, py, 1);
+}
+
+// Every catalogue painter on an Orion chart, into a DIB and into a replayed metafile: each draws
+// something, its hits and labels agree, and the two pictures are the same.
+TEST_F(SkyLayersData, EveryCatalogueLayerAroundOrion) {
+  BuildScene(83.8, -2.0, 30.0, 12.0);
+  BuildStarSpriteCache(nullptr, &out_.sprites, kWhite, &out_.preferences, &type_->panels[0]);
+  for (int32_t c = 1; c < kLabelTypeCount; ++c) {
+    scene()->options.labelDesignation[c] = 1;
+    scene()->options.designationEnabled[c][0] = 1;
+    scene()->options.designationOrder[c][0] = c == kClassDarkNebulae ? 2 : 0;  // LDN, else common names
+    scene()->options.designationEnabled[c][1] = 1;
+    scene()->options.designationOrder[c][1] = c == kClassOpenClusters ? 2 : 1;  // NGC, else Messier or second
+  }
+  for (int32_t j = 0; j < kChartComponents; ++j) {
+    out_.preferences.lineColour[j] = kRed;
+    out_.preferences.fillColour[j] = kRed;
+    out_.preferences.lineWidth[j] = 1;
+  }
+  const struct {
+    int32_t (*paint)(const DeepSkyLayerArgs*);
+    int32_t kind, source;
+    double limit;
+  } layers[] = {
+      {PaintGalaxies, kLabelKindGalaxies, kSourceGalaxy, 12.0},
+      {PaintGalaxyGroups, kLabelKindGalaxyGroups, kSourceGalaxyGroup, 16.0},
+      {PaintQuasars, kLabelKindQuasars, kSourceQuasar, 18.0},
+      {PaintPlanetaryNebulae, kLabelKindPlanetaryNebulae, kSourcePlanetaryNebula, 16.0},
+      {PaintBrightNebulae, kLabelKindBrightNebulae, kSourceBrightNebula, 15.0},
+      {PaintDarkNebulae, kLabelKindDarkClouds, kSourceDarkNebula, 12.0},
+      {PaintOpenClusters, kLabelKindOpenClusters, kSourceOpenCluster, 15.0},
+      {PaintGlobularClusters, kLabelKindGlobularClusters, kSourceGlobularCluster, 16.0},
+  };
+  for (const auto& layer : layers) {
+    SCOPED_TRACE(layer.kind);
+    out_.Clear();
+    DibCanvas direct(600, 400), replayed(600, 400);
+    DeepSkyLayerArgs args = out_.DeepSkyArgs(direct.dc(), &type_->panels[0], scene(), layer.kind, layer.limit);
+    ASSERT_EQ(layer.paint(&args), 1);
+    EXPECT_FALSE(out_.HitIds(layer.source).empty());
+    EXPECT_GT(direct.CountNot(kWhite), 0);
+    for (int32_t i = 0; i < out_.objects.counts[layer.kind]; ++i) {
+      char name[kChartObjectNameSize];
+      int32_t x, y, value, flag;
+      ASSERT_EQ(GetChartObject(&out_.objects, layer.kind, i, name, &x, &y, &value, &flag), 1);
+      EXPECT_TRUE(HitAt(layer.source, x, y)) << name;
+    }
+    ReplayIntoCanvas(&replayed, [&](HDC dc) {
+      DeepSkyLayerArgs recorded = args;
+      recorded.dc = dc;
+      recorded.buckets = nullptr;
+      layer.paint(&recorded);
+    });
+    // Wine replays the smallest ellipses of a metafile as boxes: the pictures agree in the extent
+    // of their ink.
+    const RECT a = InkBox(direct), b = InkBox(replayed);
+    EXPECT_NEAR(a.left, b.left, 3);
+    EXPECT_NEAR(a.top, b.top, 3);
+    EXPECT_NEAR(a.right, b.right, 3);
+    EXPECT_NEAR(a.bottom, b.bottom, 3);
+  }
 }
 
 // The bar advances by 5 every twentieth of the star cells (at least every cell); a stop ends it.
