@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "astro/observer_site.h"
+#include "astro/time_scales.h"
 #include "astro/time_text.h"
 #include "shell/app_state.h"
 #include "shell/fatal_errors.h"
@@ -270,6 +272,53 @@ TEST(ProgramErrorTest, LongDetailIsCutToTheBuffer) {
   shellSeams = DefaultShellSeams();
   EXPECT_EQ(lastBox.size(), 1023u);
   EXPECT_EQ(lastBox.rfind("Kelvaron has encountered an error:  \r\n\r\n    xxx", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using ToolTextTest = AppStateTest;
+
+// The night is named by the date on which it began: 02:30 on the 14th belongs to the evening of
+// the 13th, 23:00 on the 13th too; the zone (+3 h here) is applied first.
+TEST_F(ToolTextTest, EveningDateIsTheLocalDateTwelveHoursEarlier) {
+  ObserverSite site;
+  InitObserverSite(&site, 0.0, 0.9, 0.0, 6.0, 3.0, "Home");
+  struct Case {
+    int day;
+    double ut;
+    const char* evening;
+    const char* local;
+  };
+  for (const Case& c : {Case{13, 23.5, "Evening of 2026 Dec 13", "2026 December 14  02h30m"},
+                        Case{13, 20.0, "Evening of 2026 Dec 13", "2026 December 13  23h00m"},
+                        Case{14, 8.0, "Evening of 2026 Dec 13", "2026 December 14  11h00m"},
+                        Case{14, 10.0, "Evening of 2026 Dec 14", "2026 December 14  13h00m"}}) {
+    AstroTime t = {};
+    SetTimeFromDate(&t, &site, 12, c.day, 2026, c.ut, kHoursAreUT);
+    char text[64];
+    FormatEveningDate(&site, &t, text, sizeof text);
+    EXPECT_STREQ(text, c.evening) << c.day << " " << c.ut;
+    FormatLocalDateTime(&site, &t, text, sizeof text);
+    EXPECT_STREQ(text, c.local) << c.day << " " << c.ut;
+  }
+
+  HWND dialog = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  CreateWindowExA(0, "STATIC", "unchanged", WS_CHILD, 0, 0, 50, 10, dialog, reinterpret_cast<HMENU>(kEveningHeaderId),
+                  nullptr, nullptr);
+  appState->listsSite = site;
+  SetTimeFromDate(&appState->listsTime, &site, 12, 14, 2026, 1.0, kHoursAreUT);
+  appState->currentTab = TabRealTime;
+  ShowEveningHeader(dialog);
+  char text[64];
+  GetDlgItemTextA(dialog, kEveningHeaderId, text, sizeof text);
+  EXPECT_STREQ(text, "unchanged");
+  appState->currentTab = TabObservingLists;
+  ShowEveningHeader(dialog);
+  GetDlgItemTextA(dialog, kEveningHeaderId, text, sizeof text);
+  EXPECT_STREQ(text, "Evening of 2026 Dec 13");
+  DestroyWindow(dialog);
 }
 
 }  // namespace
