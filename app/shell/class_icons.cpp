@@ -6,6 +6,7 @@
 #include "chart/bitmaps.h"
 #include "shell/app_state.h"
 #include "shell/neighbour_services.h"
+#include "ui/control_paint.h"
 #include "ui/window_classes.h"
 #include "ui/window_messages.h"
 
@@ -15,42 +16,36 @@ DibInfo classIconInfo[kClassIconCount];
 
 bool FromResource(int index) { return index == 0 || index == 2; }
 
-void PaintSCBitmap(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
+void PaintSCBitmap(HWND hwnd, HDC dc) {
+  FillClient(hwnd, dc, RGB(128, 128, 128));
+  const int icon = static_cast<int>(GetWindowWord(hwnd, 0));
+  if (icon >= kNoClassIcon) return;
   RECT r;
   GetClientRect(hwnd, &r);
-  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(GRAY_BRUSH));
-  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-  Rectangle(dc, r.left, r.top, r.right + 1, r.bottom + 1);
-  const int icon = static_cast<int>(GetWindowWord(hwnd, 0));
-  if (icon < kNoClassIcon) {
-    SelectObject(dc, GetStockObject(WHITE_PEN));
-    MoveToEx(dc, r.left, r.bottom - 1, nullptr);
-    LineTo(dc, r.left, r.top);
-    LineTo(dc, r.right, r.top);
-    // Number 0 is no class; numbers past the table (the satellite's 21) have no bitmap either.
-    HBITMAP bitmap = nullptr;
-    DibInfo info = {};
-    if (icon != 0 && GetClassIcon(icon, &bitmap, &info) && bitmap) {
-      const RECT source = {0, 0, 14, 14};
-      StretchBitmapRect(dc, &r, bitmap, &source, &info, 0, 0);
-    }
-  }
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(WHITE_PEN));
+  MoveToEx(dc, r.left, r.bottom - 1, nullptr);
+  LineTo(dc, r.left, r.top);
+  LineTo(dc, r.right, r.top);
   SelectObject(dc, oldPen);
-  SelectObject(dc, oldBrush);
-  EndPaint(hwnd, &ps);
+  // Number 0 is no class; numbers past the table (the satellite's 21) have no bitmap either.
+  HBITMAP bitmap = nullptr;
+  DibInfo info = {};
+  if (icon != 0 && GetClassIcon(icon, &bitmap, &info) && bitmap) {
+    const RECT source = {0, 0, 14, 14};
+    StretchBitmapRect(dc, &r, bitmap, &source, &info, 0, 0);
+  }
 }
 
 LRESULT CALLBACK SCBitmapProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: SetWindowWord(hwnd, 0, kNoClassIcon); return 0;
-    case WM_PAINT: PaintSCBitmap(hwnd); return 0;
     case MsgSetClassIcon:
       SetWindowWord(hwnd, 0, static_cast<WORD>(TypeMaskSymbolIndex(static_cast<uint32_t>(wParam))));
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
   }
+  LRESULT result;
+  if (HandleControlPaint(hwnd, message, wParam, PaintSCBitmap, &result)) return result;
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "shell/app_state.h"
+#include "ui/control_paint.h"
 #include "ui/window_classes.h"
 
 const NightColour kNightPalette[kNightColourCount] = {
@@ -45,25 +46,13 @@ int FlatMenus() {
   return flat ? 1 : 0;
 }
 
+void PaintScreenBlank(HWND hwnd, HDC dc) { FillClient(hwnd, dc, RGB(0, 0, 0)); }
+
 LRESULT CALLBACK ScreenBlankProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_CREATE:
-      SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
-      break;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      RECT r;
-      GetClientRect(hwnd, &r);
-      HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
-      HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-      Rectangle(dc, r.left, r.top, r.right + 1, r.bottom + 1);
-      SelectObject(dc, oldPen);
-      SelectObject(dc, oldBrush);
-      EndPaint(hwnd, &ps);
-      break;
-    }
-  }
+  if (message == WM_CREATE)
+    SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+  LRESULT result;
+  if (HandleControlPaint(hwnd, message, wParam, PaintScreenBlank, &result)) return result;
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 

@@ -110,18 +110,31 @@ void ChartCommand(HWND dialog) {
                    &appState->chartTrack, 0, 0, nullptr, 0, follow);
 }
 
-// The Events Calendar and the Nightly Events Planner work on the Current Events set, put at the
-// current tool site.
-void PrepareCurrentEventSet() {
-  appState->currentEventSet.site = *GetToolSite(0);
-  appState->currentEventSet.site.dst.mode = static_cast<uint8_t>(appState->listsSiteDstMode);
-  InitCurrentEventSet();
-}
-
 // An event search running on an events tab fills the Current Events set's header; reloading it
 // under the worker would tear what it writes.
 bool EventSearchRunning() {
   return appState->busy && (appState->currentTab == TabCurrentEvents || appState->currentTab == TabSpecialEvents);
+}
+
+// The Events Calendar (at the present instant) and the Nightly Events Planner (12 hours earlier,
+// in the night that began last) work on the Current Events set, put at the current tool site.
+void OpenEventsTool(int command) {
+  if (EventSearchRunning()) return;
+  EventSetSite* set = &appState->currentEventSet;
+  set->site = *GetToolSite(0);
+  set->site.dst.mode = static_cast<uint8_t>(appState->listsSiteDstMode);
+  InitCurrentEventSet();
+  AstroTime t = {};
+  if (command == CmdEventsCalendar)
+    SetTimeToNow(&set->site, &t);
+  else
+    SetTimeTwelveHoursBack(&set->site, &t);
+  ComputeDynamicalTime(&t, 0.0);
+  ComputeSiderealTime(&set->site, &t);
+  if (command == CmdEventsCalendar)
+    OpenEventCalendar(set, &t);
+  else
+    OpenNightlyEventsPlanner(set, &t);
 }
 
 void NightVisionCommand(HWND dialog) {
@@ -206,22 +219,8 @@ int DoToolbarCommand(HWND dialog, int command) {
     case CmdBinoculars: OpenBinocularsDialog(mainWindow, appInstance); return 0;
     case CmdDesignationSearch: OpenDesignationSearchTool(mainWindow, appInstance, RefreshListIfShown); return 0;
     case CmdDatabaseSearch: OpenDatabaseSearchTool(mainWindow, appInstance, RefreshListIfShown); return 0;
-    case CmdEventsCalendar: {
-      if (EventSearchRunning()) return 0;
-      PrepareCurrentEventSet();
-      AstroTime now = {};
-      SetTimeToNow(&appState->currentEventSet.site, &now);
-      OpenEventCalendar(&appState->currentEventSet, &now);
-      return 0;
-    }
-    case CmdNightlyPlanner: {
-      if (EventSearchRunning()) return 0;
-      PrepareCurrentEventSet();
-      AstroTime evening = {};
-      SetTimeTwelveHoursBack(&appState->currentEventSet.site, &evening);
-      OpenNightlyEventsPlanner(&appState->currentEventSet, &evening);
-      return 0;
-    }
+    case CmdEventsCalendar:
+    case CmdNightlyPlanner: OpenEventsTool(command); return 0;
     case CmdDataManager: OpenDataManager(mainWindow); return 0;
     case CmdConfigure: ShowConfigureDialog(dialog); return 0;
     case CmdNightVision: NightVisionCommand(dialog); return 0;
