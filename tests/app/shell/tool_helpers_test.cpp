@@ -168,6 +168,19 @@ TEST_F(ListLimitTest, HeaderHelpIdsFollowTheListColumnWidths) {
   int32_t read[64];
   ASSERT_EQ(GetHeaderWidths(header, read), 3);
   EXPECT_EQ(read[1], 80);
+
+  // The column under the mouse: the lists' widths on tabs 0 and 4, none on the Current Events tab.
+  ShowWindow(header, SW_SHOWNOACTIVATE);
+  POINT at = {60, 5};
+  ClientToScreen(header, &at);
+  SetCursorPos(at.x, at.y);
+  EXPECT_EQ(GetHeaderColumnAtCursor(header), -1);
+  appState->currentTab = TabRealTime;
+  EXPECT_EQ(GetHeaderColumnAtCursor(header), 1);
+  appState->currentTab = TabSpecialEvents;
+  appState->eventColumnGroup = 2;
+  appState->eventColumnWidths[2][0] = 70;
+  EXPECT_EQ(GetHeaderColumnAtCursor(header), 0);
   DestroyWindow(header);
 }
 
