@@ -17,6 +17,11 @@ setup)
     else
         q wine reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f || true
     fi
+    # KV_WINE_UNMANAGED=1: the X server has no window manager, so Wine stacks its windows itself
+    # (a window placed at the bottom of the z-order stays there).
+    if [ "${KV_WINE_UNMANAGED:-0}" = 1 ]; then
+        q wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+    fi
     # Chart labels draw Greek letters in the Symbol font: Wine's own (Debian's fonts-wine) is
     # not found outside the prefix, so the prefix's Fonts folder gets it.
     if [ -f /usr/share/wine/fonts/symbol.ttf ]; then

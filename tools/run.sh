@@ -13,6 +13,11 @@ cmake --build "$BUILD_DIR/win" -j "$JOBS"
 # The reference data (ref/, map/, ss/, bin/) from public sources, into the program's folder.
 DATA_DIR=${DATA_DIR:-$BUILD_DIR/data}
 JOBS=$JOBS sh "$SRC/tools/refdata/build.sh" "$DATA_DIR"
+# The object-class pictures drawn by the Win32 build go beside the data's other pictures.
+mkdir -p "$DATA_DIR/bin"
+for f in "$BUILD_DIR"/win/bin/[0-9][0-9].bmp "$BUILD_DIR"/win/bin/[0-9][0-9]d.bmp; do
+    [ -f "$f" ] && cp -f "$f" "$DATA_DIR/bin/"
+done
 EXE="$BUILD_DIR/win/app/Kelvaron.exe"
 if [ -f "$EXE" ]; then
     export WINEPREFIX="$BUILD_DIR/win/wineprefix" WINEDEBUG=-all

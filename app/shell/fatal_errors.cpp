@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "shell/app_state.h"
 #include "shell/neighbour_services.h"
+#include "shell/night_vision.h"
 #include "shell/shell_seams.h"
 
 namespace {

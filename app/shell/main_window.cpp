@@ -8,6 +8,8 @@
 #include "shell/job_protocol.h"
 #include "shell/neighbour_services.h"
 #include "shell/shell_seams.h"
+#include "shell/tool_helpers.h"
+#include "shell/toolbar_commands.h"
 #include "shell/data_version.h"
 #include "store/settings_store.h"
 #include "ui/window_messages.h"
@@ -16,10 +18,6 @@ const char* const kToolTabTitles[5] = {"Observing Lists", "Current Events", "Spe
                                        "Real Time"};
 
 namespace {
-
-// System-menu command of the Configure dialog (the low four bits of a system command are the
-// system's own).
-constexpr UINT kConfigureSysCommand = kConfigureCommand << 4;
 
 int StatusBarHeight(HWND statusBar) {
   RECT r;
@@ -51,7 +49,8 @@ void StoreNormalRect(HWND hwnd) {
   if (!IsIconic(hwnd) && !IsZoomed(hwnd)) GetWindowRect(hwnd, &appState->mainWindowRect);
 }
 
-void OnCreate() {
+void OnCreate(HWND hwnd) {
+  LoadClassIcons(hwnd);
   MainWindowLayout layout;
   if (ReadSettingsBlob(&layout, sizeof layout, kMainLayoutKey) && layout.tab >= 0 && layout.tab < kToolTabCount) {
     appState->currentTab = layout.tab;
@@ -112,13 +111,22 @@ void OnDestroy() {
   delete[] appState->chartTrack.points;
   appState->chartTrack.points = nullptr;
   appState->chartTrack.count = 0;
+  FreeClassIcons();
   shellSeams.winHelp(mainWindow, helpFilePath, HELP_QUIT, 0);
   PostQuitMessage(0);
 }
 
-// The tabs whose own dialogs are not built yet show an empty page.
-INT_PTR CALLBACK StandInTabProc(HWND, UINT message, WPARAM, LPARAM) {
-  if (message == WM_INITDIALOG) return TRUE;
+// The tabs whose own dialogs are not built yet show an empty page under the tool bar.
+INT_PTR CALLBACK StandInTabProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: CreateToolTabToolbar(dialog); return TRUE;
+    case WM_COMMAND: return DoToolbarCommand(dialog, LOWORD(wParam)) == 0;
+    case WM_NOTIFY:
+      if (!HandleToolbarNotify(reinterpret_cast<const NMHDR*>(lParam))) return FALSE;
+      SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 0);
+      return TRUE;
+    case WM_HELP: ShowToolTabHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam)); return TRUE;
+  }
   if (appState->currentTab == TabObservingLists || appState->currentTab == TabRealTime)
     return HandleListLockMessage(message);
   return FALSE;
@@ -298,17 +306,7 @@ void CloseWithoutSaving() {
 
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE: {
-      OnCreate();
-      HMENU menu = GetSystemMenu(hwnd, FALSE);
-      AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-      AppendMenuA(menu, MF_STRING, kConfigureSysCommand, "Configure Kelvaron...");
-      break;
-    }
-    case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) != kConfigureSysCommand) break;
-      ShowConfigureDialog(appState->tabDialog ? appState->tabDialog : hwnd);
-      return 0;
+    case WM_CREATE: OnCreate(hwnd); break;
     case WM_TIMER:
       if (wParam != kSplashTimerId) break;
       KillTimer(hwnd, kSplashTimerId);

@@ -67,10 +67,76 @@ int BackupReminder() {
   return 0;
 }
 
-void SetNightVision(int) { Note("SetNightVision"); }
-
 void ShowConfigureDialog(HWND owner) {
   Note("ShowConfigureDialog");
   DialogBoxParamA(appInstance, "ConfigStandIn", owner, ConfigStandInProc, 0);
   if (mainWindow) InvalidateRect(mainWindow, nullptr, TRUE);
+}
+
+void OpenLogBrowser(HWND, HINSTANCE, const void*, ListChangedCallback) { Note("OpenLogBrowser"); }
+void OpenTelescopeDialog(HWND, HINSTANCE) { Note("OpenTelescopeDialog"); }
+void OpenBinocularsDialog(HWND, HINSTANCE) { Note("OpenBinocularsDialog"); }
+void OpenDesignationSearchTool(HWND, HINSTANCE, ListChangedCallback) { Note("OpenDesignationSearchTool"); }
+void OpenDatabaseSearchTool(HWND, HINSTANCE, ListChangedCallback) { Note("OpenDatabaseSearchTool"); }
+void OpenDataManager(HWND) { Note("OpenDataManager"); }
+void RefreshListIfShown() { Note("RefreshListIfShown"); }
+void RedrawObservingList() { Note("RedrawObservingList"); }
+void InitCurrentEventSet() { Note("InitCurrentEventSet"); }
+int OpenEventCalendar(EventSetSite*, const AstroTime*) {
+  Note("OpenEventCalendar");
+  return 1;
+}
+int OpenNightlyEventsPlanner(EventSetSite*, const AstroTime*) {
+  Note("OpenNightlyEventsPlanner");
+  return 1;
+}
+
+ObserverSite* ChartSite() {
+  static ObserverSite site;
+  return &site;
+}
+AstroTime* ChartTime() {
+  static AstroTime time;
+  return &time;
+}
+int EditChartControls(HWND, HINSTANCE, ObserverSite*, AstroTime*, ObjectRecord*, void*, int32_t*) {
+  Note("EditChartControls");
+  return 0;
+}
+int OpenAtlas(ObserverSite*, AstroTime*, ObjectRecord*, ChartTrack*, double, int, const ObjectRecord*, int, int) {
+  Note("OpenAtlas");
+  return 1;
+}
+int OpenSimulation(ObserverSite*, AstroTime*, ObjectRecord*, ObserverProfile*, int, ChartTrack*, double, int,
+                   const ObjectRecord*, int, int) {
+  Note("OpenSimulation");
+  return 1;
+}
+
+void SetNightBarNightVision(HWND, int, double) { Note("SetNightBarNightVision"); }
+void SetPushtoNightVision(HWND, int, double) { Note("SetPushtoNightVision"); }
+int SetAtlasNightVision(int) {
+  Note("SetAtlasNightVision");
+  return 0;
+}
+int SetSimulationNightVision(int) {
+  Note("SetSimulationNightVision");
+  return 0;
+}
+void SetObjectInfoNightVision(int, double) { Note("SetObjectInfoNightVision"); }
+void SetEventCalendarNightVision(int, double) { Note("SetEventCalendarNightVision"); }
+void SetNightlyEventsNightVision(int, double) { Note("SetNightlyEventsNightVision"); }
+
+int TypeMaskSymbolIndex(uint32_t typeMask) {
+  static const uint32_t kSymbolMasks[21] = {0x1,   0xE,   0x2,     0x4,    0x8,    0x10,    0x20,
+                                            0x40,  0x80,  0xA0,    0xC0,   0x100,  0x10000, 0x200,
+                                            0x400, 0x800, 0x20000, 0x1000, 0x2000, 0x4000,  0x40000};
+  for (int i = 0; i < 21; i++)
+    if (kSymbolMasks[i] == typeMask) return i + 1;
+  return 0;
+}
+
+int FormatTimeZoneName(const ObserverSite*, const AstroTime*, char* out) {
+  if (out) *out = '\0';
+  return 0;
 }

@@ -6,8 +6,16 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+struct AstroTime;
+struct ChartTrack;
+struct EventSetSite;
+struct ObjectRecord;
+struct ObserverProfile;
+struct ObserverSite;
 
 // The stand-ins' calls, in order (their names).
 std::vector<std::string>& NeighbourCallLog();
@@ -44,10 +52,49 @@ void StopListRefreshTimer();
 // The Data Manager's backup reminder on closing: non-zero when it opened the Data Manager for a
 // backup (the main window then stays open).
 int BackupReminder();
-// Night vision: -1 restores the user's system colours.
-void SetNightVision(int mode);
-
-// The Configure dialog (tool-bar command 910; reached from the main window's system menu until
-// the tool bar is built). Its stand-in hosts only the Data Installation page.
-constexpr UINT kConfigureCommand = 910;
+// The Configure dialog (tool-bar command 910). Its stand-in hosts only the Data Installation page.
 void ShowConfigureDialog(HWND owner);
+
+// The tools that the tool-bar commands open; `listChanged` is called when a tool changed the
+// observing lists.
+using ListChangedCallback = void (*)();
+void OpenLogBrowser(HWND parent, HINSTANCE instance, const void* criteria, ListChangedCallback listChanged);
+void OpenTelescopeDialog(HWND parent, HINSTANCE instance);
+void OpenBinocularsDialog(HWND parent, HINSTANCE instance);
+void OpenDesignationSearchTool(HWND parent, HINSTANCE instance, ListChangedCallback listChanged);
+void OpenDatabaseSearchTool(HWND parent, HINSTANCE instance, ListChangedCallback listChanged);
+void OpenDataManager(HWND parent);
+// The observing-list tabs: reload the shown list when a tool changed it; repaint its rows.
+void RefreshListIfShown();
+void RedrawObservingList();
+// The Current Events set: (re)initialises the set held in AppState for its site.
+void InitCurrentEventSet();
+int OpenEventCalendar(EventSetSite* set, const AstroTime* time);
+int OpenNightlyEventsPlanner(EventSetSite* set, const AstroTime* time);
+
+// Chart windows. The chart site and time are the values the chart windows read.
+ObserverSite* ChartSite();
+AstroTime* ChartTime();
+// The modal chart controls on the caller's records; chartType is a whole chart-type record.
+// 1 after OK, 0 after Cancel.
+int EditChartControls(HWND parent, HINSTANCE instance, ObserverSite* site, AstroTime* time, ObjectRecord* target,
+                      void* chartType, int32_t* index);
+int OpenAtlas(ObserverSite* site, AstroTime* time, ObjectRecord* target, ChartTrack* track, double trailSpan,
+              int trailMode, const ObjectRecord* objects, int objectCount, int follow);
+int OpenSimulation(ObserverSite* site, AstroTime* time, ObjectRecord* target, ObserverProfile* observer, int chartType,
+                   ChartTrack* track, double trailSpan, int trailMode, const ObjectRecord* objects, int objectCount,
+                   int follow);
+
+// The windows that draw their own night colours.
+void SetNightBarNightVision(HWND bar, int on, double brightness);
+void SetPushtoNightVision(HWND window, int on, double brightness);
+int SetAtlasNightVision(int on);
+int SetSimulationNightVision(int on);
+void SetObjectInfoNightVision(int on, double brightness);
+void SetEventCalendarNightVision(int on, double brightness);
+void SetNightlyEventsNightVision(int on, double brightness);
+
+// Object information: the 1-based class-symbol number of a single-class ObjectTypeMask (0 when
+// the mask is not one), and the site's time-zone label (1 when there is one).
+int TypeMaskSymbolIndex(uint32_t typeMask);
+int FormatTimeZoneName(const ObserverSite* site, const AstroTime* time, char* out);

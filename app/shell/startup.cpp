@@ -16,6 +16,8 @@
 #include "shell/fatal_errors.h"
 #include "shell/main_window.h"
 #include "shell/neighbour_services.h"
+#include "shell/night_vision.h"
+#include "shell/tool_helpers.h"
 #include "shell/shell_seams.h"
 #include "store/attachment_stores.h"
 #include "store/observing_log.h"

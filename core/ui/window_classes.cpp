@@ -46,9 +46,6 @@ ATOM RegisterControlClass(HINSTANCE instance, const ControlClassInfo& setup, WND
   return RegisterClassExA(&wc);
 }
 
-ATOM RegisterSCBitmapClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"SCBitmap", kRedraw, 2, nullptr, nullptr, COLOR_WINDOWTEXT});
-}
 ATOM RegisterNightBarClass(HINSTANCE instance) {
   return RegisterStandIn(instance, {"NightBar", kRedraw | CS_DBLCLKS, 4, nullptr, IDC_ARROW, COLOR_WINDOW});
 }

@@ -21,7 +21,6 @@ ATOM RegisterHyperTextClass(HINSTANCE instance);
 ATOM RegisterTouchClass(HINSTANCE instance);
 ATOM RegisterHeaderButtonClass(HINSTANCE instance);
 ATOM RegisterProgressIndicatorClass(HINSTANCE instance);
-ATOM RegisterSCBitmapClass(HINSTANCE instance);
 ATOM RegisterDibClass(HINSTANCE instance);
 ATOM RegisterNightBarClass(HINSTANCE instance);
 ATOM RegisterYearBarClass(HINSTANCE instance);

@@ -10,37 +10,6 @@ using namespace shelltest;
 
 namespace {
 
-std::string WindowsPath(const char* unixPath) {
-  std::string p = unixPath;
-  if (!p.empty() && p[0] == '/') p = "Z:" + p;
-  for (char& c : p)
-    if (c == '/') c = '\\';
-  return p;
-}
-
-struct Child {
-  PROCESS_INFORMATION pi = {};
-  bool Start(const std::string& exe, const std::string& args) {
-    std::string cmd = "\"" + exe + "\" " + args;
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    return CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
-  }
-  DWORD Wait(DWORD ms) {
-    if (WaitForSingleObject(pi.hProcess, ms) != WAIT_OBJECT_0) return STILL_ACTIVE;
-    DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    return code;
-  }
-  ~Child() {
-    if (pi.hProcess) {
-      if (Wait(0) == STILL_ACTIVE) TerminateProcess(pi.hProcess, 9);
-      CloseHandle(pi.hThread);
-      CloseHandle(pi.hProcess);
-    }
-  }
-};
-
 struct Found {
   DWORD pid;
   HWND window;

@@ -79,6 +79,39 @@ inline void SaveScreenshot(HWND window, const char* path) {
   ReleaseDC(nullptr, screen);
 }
 
+// A Unix path as Wine's Z: drive sees it.
+inline std::string WindowsPath(const char* unixPath) {
+  std::string p = unixPath;
+  if (!p.empty() && p[0] == '/') p = "Z:" + p;
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  return p;
+}
+
+// A child process of the test, ended when it outlives its owner.
+struct Child {
+  PROCESS_INFORMATION pi = {};
+  bool Start(const std::string& exe, const std::string& args) {
+    std::string cmd = "\"" + exe + "\" " + args;
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    return CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+  }
+  DWORD Wait(DWORD ms) {
+    if (WaitForSingleObject(pi.hProcess, ms) != WAIT_OBJECT_0) return STILL_ACTIVE;
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    return code;
+  }
+  ~Child() {
+    if (pi.hProcess) {
+      if (Wait(0) == STILL_ACTIVE) TerminateProcess(pi.hProcess, 9);
+      CloseHandle(pi.hThread);
+      CloseHandle(pi.hProcess);
+    }
+  }
+};
+
 // A data folder with the reference folders the start-up looks for and "kelvaron.ini" naming
 // them all (install level 2), made current.
 class DataFolderTest : public ::testing::Test {
