@@ -6,6 +6,7 @@
 
 #include "shell/app_state.h"
 #include "shell/job_protocol.h"
+#include "shell/lists_tab_bars.h"
 #include "shell/neighbour_services.h"
 #include "shell/shell_seams.h"
 #include "shell/data_version.h"
@@ -117,10 +118,15 @@ void OnDestroy() {
 }
 
 // The tabs whose own dialogs are not built yet show an empty page.
-INT_PTR CALLBACK StandInTabProc(HWND, UINT message, WPARAM, LPARAM) {
+INT_PTR CALLBACK StandInTabProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) return TRUE;
-  if (appState->currentTab == TabObservingLists || appState->currentTab == TabRealTime)
-    return HandleListLockMessage(message);
+  if (appState->currentTab == TabObservingLists || appState->currentTab == TabRealTime) {
+    if (message == WM_SIZE) {
+      PlaceListsTabBars(page);
+      return TRUE;
+    }
+    return HandleListLockMessage(message) || HandleNightBarMessage(message, wParam, lParam);
+  }
   return FALSE;
 }
 
@@ -265,7 +271,7 @@ void SwitchToolTab(HWND main, int keepState) {
   if (appState->tabDialog) {
     DestroyWindow(appState->tabDialog);
     appState->tabDialog = nullptr;
-    appState->nightBar = nullptr;
+    ForgetListsTabBars();
   }
   const int tab = appState->currentTab;
   if (tab == TabObservingLists) {
@@ -288,6 +294,7 @@ void SwitchToolTab(HWND main, int keepState) {
   const int s = statusBar ? StatusBarHeight(statusBar) : 0;
   MoveWindow(appState->tabDialog, 0, appState->tabStripBottom, client.right,
              client.bottom - s - appState->tabStripBottom, TRUE);
+  if (tab == TabObservingLists || tab == TabRealTime) CreateListsTabBars(appState->tabDialog, tab == TabRealTime);
   ShowWindow(appState->tabDialog, SW_SHOW);
 }
 

@@ -49,12 +49,6 @@ ATOM RegisterControlClass(HINSTANCE instance, const ControlClassInfo& setup, WND
 ATOM RegisterSCBitmapClass(HINSTANCE instance) {
   return RegisterStandIn(instance, {"SCBitmap", kRedraw, 2, nullptr, nullptr, COLOR_WINDOWTEXT});
 }
-ATOM RegisterNightBarClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"NightBar", kRedraw | CS_DBLCLKS, 4, nullptr, IDC_ARROW, COLOR_WINDOW});
-}
-ATOM RegisterYearBarClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"YearBar", kRedraw, 4, nullptr, IDC_ARROW, COLOR_WINDOWTEXT});
-}
 ATOM RegisterCalDateClass(HINSTANCE instance) {
   return RegisterStandIn(instance, {"CalDate", kRedraw | CS_DBLCLKS, 4, nullptr, IDC_ARROW, COLOR_WINDOWTEXT});
 }
