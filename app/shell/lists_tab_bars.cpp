@@ -2,13 +2,14 @@
 // the YearBar of the object the NightBar follows, on the page that holds those tabs until their
 // own dialogs are built. The page has no list yet: the object both bars follow is the sky
 // position overhead at the night's midnight.
+#include "shell/lists_tab_bars.h"
+
 #include <cmath>
 #include <cstring>
 
 #include "catalog/object_loader.h"
-#include "catalog/object_place.h"
+#include "catalog/chart_projection.h"
 #include "shell/app_state.h"
-#include "shell/lists_tab_bars.h"
 #include "ui/night_bar.h"
 #include "ui/window_messages.h"
 #include "ui/year_bar.h"

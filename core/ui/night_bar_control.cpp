@@ -1,4 +1,6 @@
 // night_bar_control.cpp: the "NightBar" window: its state, painting, markers, mouse and tooltip.
+#include "ui/night_bar.h"
+
 #include <commctrl.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "engine/sky_darkness.h"
 #include "ui/gdi_helpers.h"
 #include "ui/gdi_objects.h"
-#include "ui/night_bar.h"
 #include "ui/night_bar_model.h"
 #include "ui/window_classes.h"
 #include "ui/window_messages.h"
@@ -296,9 +297,10 @@ void PaintClient(HWND bar, HDC dc, bool screen) {
   PaintNightBar(bar, dc, 0, 0, r.right, r.bottom, 1, 1.0, 0);
   for (int k = 0; k < kMarkers; k++) {
     if (!MarkerShown(s, k)) continue;
+    const uint8_t onScreen = s->drawn[k];
     if (screen) SaveMarkerColumn(s, dc, k, s->column[k]);
     DrawMarker(s, dc, k, s->column[k], r.bottom);
-    if (!screen) s->drawn[k] = 0;  // what is on the screen did not change
+    if (!screen) s->drawn[k] = onScreen;  // what is on the screen did not change
   }
 }
 
@@ -501,7 +503,8 @@ LRESULT CALLBACK NightBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lPar
 
 ATOM RegisterNightBarClass(HINSTANCE instance) {
   return RegisterControlClass(
-      instance, {"NightBar", CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 4, nullptr, IDC_ARROW, COLOR_WINDOW}, NightBarProc);
+      instance, {"NightBar", CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, sizeof(LONG_PTR), nullptr, IDC_ARROW, COLOR_WINDOW},
+      NightBarProc);
 }
 
 HWND CreateNightBar(HINSTANCE instance, HWND parent, int x, int y, int width, int height, int nightVision,

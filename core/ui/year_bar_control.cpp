@@ -1,4 +1,6 @@
 // year_bar_control.cpp: the "YearBar" window: its children, recomputation, painting and input.
+#include "ui/year_bar.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +14,6 @@
 #include "ui/ui_seams.h"
 #include "ui/window_classes.h"
 #include "ui/window_messages.h"
-#include "ui/year_bar.h"
 #include "ui/year_bar_model.h"
 
 namespace {
@@ -300,8 +301,9 @@ LRESULT CALLBACK YearBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 ATOM RegisterYearBarClass(HINSTANCE instance) {
-  return RegisterControlClass(instance, {"YearBar", CS_VREDRAW | CS_HREDRAW, 4, nullptr, IDC_ARROW, COLOR_WINDOWTEXT},
-                              YearBarProc);
+  return RegisterControlClass(
+      instance, {"YearBar", CS_VREDRAW | CS_HREDRAW, sizeof(LONG_PTR), nullptr, IDC_ARROW, COLOR_WINDOWTEXT},
+      YearBarProc);
 }
 
 HWND CreateYearBar(HINSTANCE instance, HWND parent, int x, int y, int width, int height, int nightVision) {

@@ -50,6 +50,17 @@ struct Picture {
   }
 };
 
+void WriteBmp(const Picture& p, const std::string& path) {
+  BITMAPFILEHEADER file = {0x4D42, (DWORD)(54 + p.bits.size()), 0, 0, 54};
+  BITMAPINFOHEADER info = {sizeof info, p.width, p.height, 1, 24, BI_RGB, (DWORD)p.bits.size(), 2835, 2835, 0, 0};
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return;
+  std::fwrite(&file, sizeof file, 1, f);
+  std::fwrite(&info, sizeof info, 1, f);
+  std::fwrite(p.bits.data(), 1, p.bits.size(), f);
+  std::fclose(f);
+}
+
 Picture Print(HWND window) {
   RECT r;
   GetClientRect(window, &r);
@@ -69,6 +80,9 @@ Picture Print(HWND window) {
   SelectObject(dc, old);
   DeleteObject(bitmap);
   DeleteDC(dc);
+  // KV_SAVE_PICTURES=1 keeps every picture the tests read, to look at.
+  static int saved = 0;
+  if (std::getenv("KV_SAVE_PICTURES")) WriteBmp(out, "night_bar_" + std::to_string(saved++) + ".bmp");
   return out;
 }
 
@@ -123,15 +137,13 @@ class NightBarTest : public ::testing::Test {
   HWND dialog_ = nullptr;
 };
 
-int CurveHeight(HWND bar) {
-  // The curve area ends at the axis line, the first row of the label strip.
-  RECT r;
-  GetClientRect(bar, &r);
-  const Picture p = Print(bar);
-  for (int y = r.bottom - 1; y > 0; y--)
-    if (p.At(r.right / 2 + 1, y) == RGB(0, 160, 30) && p.At(r.right / 2 + 3, y) == RGB(0, 160, 30)) return y;
+// The curve area ends at the axis line, the first row of the label strip.
+int CurveHeightOf(const Picture& p) {
+  for (int y = p.height - 1; y > 0; y--)
+    if (p.At(p.width / 2 + 1, y) == RGB(0, 160, 30) && p.At(p.width / 2 + 3, y) == RGB(0, 160, 30)) return y;
   return 0;
 }
+int CurveHeight(HWND bar) { return CurveHeightOf(Print(bar)); }
 
 }  // namespace
 
@@ -210,18 +222,19 @@ TEST_F(NightBarTest, DarkIntervalOfANewMoonNightAgainstPyEphem) {
   const AstroTime night = LocalMidnight(site, 3, 21, 2023);
   SetNightBarNight(bar, &site, &night);
   const Picture p = Print(bar);
-  // The fully dark columns are shaded grey 50 (level 255).
+  // The completely dark columns (darkness above 0.988, level 252 or more) are shaded grey 52 or
+  // darker.
   int first = -1, last = -1;
   for (int x = 0; x < width; x++)
-    if (p.At(x, 2) == RGB(50, 50, 50)) {
+    if (GetRValue(p.At(x, 2)) <= 52) {
       if (first < 0) first = x;
       last = x;
     }
   const double noonJd = night.julianDay - 0.5;
-  const int dusk = NightBarColumnOfHour(12 + (kNewMoonDuskJd - noonJd) * 24, width);
-  const int dawn = NightBarColumnOfHour(12 + (kNewMoonDawnJd - noonJd) * 24, width);
-  EXPECT_LE(std::abs(first - dusk), 1) << first << " vs " << dusk;
-  EXPECT_LE(std::abs(last - dawn), 1) << last << " vs " << dawn;
+  const int duskColumn = NightBarColumnOfHour(12 + (kNewMoonDuskJd - noonJd) * 24, width);
+  const int dawnColumn = NightBarColumnOfHour(12 + (kNewMoonDawnJd - noonJd) * 24, width);
+  EXPECT_LE(std::abs(first - duskColumn), 1) << first << " vs " << duskColumn;
+  EXPECT_LE(std::abs(last - dawnColumn), 1) << last << " vs " << dawnColumn;
   // The tooltip: dark from dusk to dawn, a new Moon.
   SunMoonTimes times;
   ComputeSunMoonTimes(&site, &night, &times);
@@ -230,7 +243,11 @@ TEST_F(NightBarTest, DarkIntervalOfANewMoonNightAgainstPyEphem) {
   info.hdr.hwndFrom = bar;
   info.hdr.code = TTN_NEEDTEXTA;
   SendMessageA(bar, WM_NOTIFY, 0, (LPARAM)&info);
-  EXPECT_STREQ(info.lpszText, "Completely dark from 20:40 to 04:42. New moon.");
+  char dusk[16], dawn[16], expected[80];
+  FormatClockTime(dusk, 12 + (kNewMoonDuskJd - noonJd) * 24);
+  FormatClockTime(dawn, (kNewMoonDawnJd - noonJd) * 24 - 12);
+  std::snprintf(expected, sizeof expected, "Completely dark from %s to %s. New moon.", dusk, dawn);
+  EXPECT_STREQ(info.lpszText, expected);
 }
 
 TEST_F(NightBarTest, MoonDiscAtItsHighestSampleAndNoneWhenItStaysDown) {
@@ -242,18 +259,20 @@ TEST_F(NightBarTest, MoonDiscAtItsHighestSampleAndNoneWhenItStaysDown) {
     SetNightBarNight(bar, &site, &night);
     return Print(bar);
   }();
-  // The black disc, and no Moon curve pixel above it.
+  // The disc (black, lit part light grey) inside the scales, and no Moon curve pixel above it.
+  const int axis = CurveHeightOf(full);
   int discX = 0, discY = 0, discPixels = 0, topCurve = 1000;
-  for (int y = 0; y < full.height; y++)
-    for (int x = 0; x < full.width; x++) {
-      if (full.At(x, y) == RGB(0, 0, 0) && y < 70) discX += x, discY += y, discPixels++;
-      if (full.At(x, y) == RGB(0, 220, 220) && y < topCurve) topCurve = y;
+  for (int y = 0; y < axis; y++)
+    for (int x = 30; x < full.width - 30; x++) {
+      const COLORREF c = full.At(x, y);
+      if (c == RGB(0, 0, 0) || c == RGB(200, 200, 200)) discX += x, discY += y, discPixels++;
+      if (c == RGB(0, 220, 220) && y < topCurve) topCurve = y;
     }
   ASSERT_GT(discPixels, 4);
   discX /= discPixels;
   discY /= discPixels;
   EXPECT_LE(std::abs(discX - 300), 40) << "a full Moon culminates near midnight";
-  EXPECT_GE(topCurve, discY - 8) << "the disc sits at the top of the curve";
+  EXPECT_GE(topCurve, discY - 2) << "the disc sits at the top of the curve";
   // A December night at 70 N with the Moon far south: no Moon curve, no disc.
   HWND bar = Make(600, 100, 0);
   ObserverSite north;
@@ -265,14 +284,15 @@ TEST_F(NightBarTest, MoonDiscAtItsHighestSampleAndNoneWhenItStaysDown) {
   ComputeSiderealTime(&north, &night);
   SetNightBarNight(bar, &north, &night);
   const Picture down = Print(bar);
-  int cyan = 0, black = 0;
-  for (int y = 0; y < down.height - 20; y++)
-    for (int x = 0; x < down.width; x++) {
-      cyan += down.At(x, y) == RGB(0, 220, 220);
-      black += down.At(x, y) == RGB(0, 0, 0);
+  int cyan = 0, disc = 0;
+  for (int y = 0; y < CurveHeightOf(down); y++)
+    for (int x = 30; x < down.width - 30; x++) {
+      const COLORREF c = down.At(x, y);
+      cyan += c == RGB(0, 220, 220);
+      disc += c == RGB(0, 0, 0) || c == RGB(200, 200, 200);
     }
   EXPECT_EQ(cyan, 0);
-  EXPECT_EQ(black, 0);
+  EXPECT_EQ(disc, 0);
 }
 
 // The full-Moon night with an object, an event and the markers against its committed picture
@@ -299,15 +319,7 @@ TEST_F(NightBarTest, FullMoonNightAsCommitted) {
   SetNightBarStartMarker(bar, 20.0);
   const Picture p = Print(bar);
   const std::string golden = "data/night_bar_full_moon.bmp";
-  BITMAPFILEHEADER file = {0x4D42, (DWORD)(54 + p.bits.size()), 0, 0, 54};
-  BITMAPINFOHEADER info = {sizeof info, p.width, p.height, 1, 24, BI_RGB, (DWORD)p.bits.size(), 2835, 2835, 0, 0};
-  if (std::getenv("KV_WRITE_GOLDEN")) {
-    FILE* f = std::fopen(golden.c_str(), "wb");
-    std::fwrite(&file, sizeof file, 1, f);
-    std::fwrite(&info, sizeof info, 1, f);
-    std::fwrite(p.bits.data(), 1, p.bits.size(), f);
-    std::fclose(f);
-  }
+  if (std::getenv("KV_WRITE_GOLDEN")) WriteBmp(p, golden);
   FILE* f = std::fopen(golden.c_str(), "rb");
   ASSERT_TRUE(f) << golden;
   std::vector<uint8_t> committed(54 + p.bits.size() + 1);
