@@ -23,6 +23,19 @@ constexpr int kYearBarHeight = 130;
 
 HWND g_yearBar = nullptr;
 ObjectRecord g_barObject;  // what both bars show; read by the YearBar at every recomputation
+ObserverSite g_barSite;    // the tab's site, read by the YearBar at every recomputation
+
+// The tab's site with its derived terms: a site still at its cleared value (no site store read
+// yet) has none, and its altitudes would be meaningless.
+const ObserverSite* CompleteSite(const ObserverSite* site) {
+  g_barSite = *site;
+  if (site->sinLatitude == 0 && site->cosLatitude == 0) {
+    InitObserverSite(&g_barSite, site->longitude, site->latitude, site->elevation, site->limitingMagnitude,
+                     site->zoneOffset, site->name);
+    g_barSite.dst = site->dst;
+  }
+  return &g_barSite;
+}
 
 void MakeOverheadObject(const ObserverSite* site, const AstroTime* night) {
   std::memset(&g_barObject, 0, sizeof g_barObject);
@@ -48,7 +61,7 @@ void CreateListsTabBars(HWND page, int realTime) {
                             nightVision, style);
   appState->nightBar = bar;
   if (!bar) return;
-  ObserverSite* site = realTime ? &appState->realTimeSite : &appState->listsSite;
+  const ObserverSite* site = CompleteSite(realTime ? &appState->realTimeSite : &appState->listsSite);
   ComputeSunMoonTimes(site, &appState->listsTime, &appState->nightTimes);
   SetNightBarNightTimes(bar, &appState->nightTimes);
   SetNightBarNight(bar, site, &appState->listsTime);
@@ -57,7 +70,7 @@ void CreateListsTabBars(HWND page, int realTime) {
   AddNightBarCurve(bar, site, &appState->listsTime, &g_barObject, kNightBarObjectCurve);
   if (realTime) {
     AstroTime now = {};
-    SetTimeToNow(site, &now);
+    SetTimeToNow(&g_barSite, &now);
     SetNightBarNowMarker(bar, now.localHours);
   } else {
     SetNightBarStartMarker(bar, appState->listStartHour);
