@@ -71,7 +71,8 @@ NightBarState* State(HWND bar) { return bar ? reinterpret_cast<NightBarState*>(G
 
 bool Compact(const NightBarState* s) { return (s->style & kNightBarCompact) == kNightBarCompact; }
 
-int Round(double x) { return (int)(x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5)); }
+// Halves away from zero.
+int Round(double x) { return (int)std::lround(x); }
 
 int ClientBottom(HWND bar) {
   RECT r;

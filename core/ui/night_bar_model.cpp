@@ -23,8 +23,6 @@ constexpr int32_t kNeverCompletelyDark = 9269;
 constexpr int32_t kCompletelyDarkFromTo = 9270;
 constexpr int32_t kFirstPhaseName = 9296;
 
-double RoundHalfAway(double x) { return x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5); }
-
 double Reduce2Pi(double x) {
   x = std::fmod(x, 2 * kPi);
   return x < 0 ? x + 2 * kPi : x;
@@ -34,7 +32,7 @@ double Reduce2Pi(double x) {
 
 int NightBarColumnOfHour(double hour, int32_t width) {
   const double h = hour >= 12 ? hour : hour + 24;
-  return (int)RoundHalfAway((h - 12) / 24 * (width - 1));
+  return (int)std::round((h - 12) / 24 * (width - 1));
 }
 
 int32_t NightBarMarkerHour(int32_t column, int32_t width) {
@@ -88,7 +86,7 @@ int32_t SampleNightBarCurve(const ObserverSite* site, const AstroTime* night, co
   }
   const bool isMoon = moon && source == kSourceSolarSystem && object->id == kBodyMoon;
   double highest = -kPi / 2;
-  const int32_t end = first + kNightBarSampleStep * (int32_t)RoundHalfAway((last - first) / 8.0);
+  const int32_t end = first + kNightBarSampleStep * (int32_t)std::round((last - first) / 8.0);
   bool wrapped = false;
   for (int32_t c = first; c <= end && curve->count < curve->capacity; c += kNightBarSampleStep) {
     int32_t column = c;
@@ -114,7 +112,7 @@ int32_t SampleNightBarCurve(const ObserverSite* site, const AstroTime* night, co
       moon->brightLimb = body.brightLimbAngle;
     }
     curve->columns[curve->count] = (int16_t)column;
-    curve->values[curve->count] = (int16_t)RoundHalfAway((alt - h0) / (kPi / 2 - h0) * 32767);
+    curve->values[curve->count] = (int16_t)std::round((alt - h0) / (kPi / 2 - h0) * 32767);
     curve->count++;
     SetTrackerJulianDay(&tracker, tracker.time.julianDay + (double)kNightBarSampleStep / width);
   }
@@ -168,7 +166,7 @@ char* FormatNightBarTooltip(char* out, size_t size, const SunMoonTimes* times, d
   }
   size_t used = std::strlen(text);
   if (!compact) {
-    int k = (int)RoundHalfAway(moonElongation * 180 / kPi / 45);
+    int k = (int)std::round(moonElongation * 180 / kPi / 45);
     if (k < 0 || k > 8) k = 0;
     std::snprintf(text + used, sizeof text - used, " %s moon.", GetResString(kFirstPhaseName + k));
   } else {

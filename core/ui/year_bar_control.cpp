@@ -48,7 +48,8 @@ int g_createNightVision = 0;
 
 YearBarState* State(HWND bar) { return bar ? reinterpret_cast<YearBarState*>(GetWindowLongPtrA(bar, 0)) : nullptr; }
 
-int Round(double x) { return (int)(x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5)); }
+// Halves away from zero.
+int Round(double x) { return (int)std::lround(x); }
 
 void ShowComputing(HWND bar) {
   WindowDc window(bar);

@@ -20,9 +20,7 @@ constexpr double kFixedToRadians = 2 * kPi / 2147483647.0;
 constexpr int kMaxPeriods = 10;
 constexpr int kMaxRuns = 12;
 
-double RoundHalfAway(double x) { return x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5); }
-
-int DayOfColumn(int32_t column, int32_t width) { return (int)RoundHalfAway((double)column / width * 365); }
+int DayOfColumn(int32_t column, int32_t width) { return (int)std::round((double)column / width * 365); }
 
 // Month (1..12) of the day `days` after 1 January.
 int MonthOfDay(int32_t year, int days) {
@@ -95,7 +93,7 @@ int32_t SampleYearAltitudes(const ObserverSite* site, const ObjectRecord* object
     ComputeTrackerPosition(&tracker, &body, &v, &fra, &fdec, &ara, &adec);
     double alt = ComputeAltitude(site, HourAngle(&tracker.time, ara, kLocalApparentSidereal), adec);
     if (alt < kTenDegrees) alt += RefractionFromTrueAltitude(alt);
-    const int32_t value = (int32_t)RoundHalfAway((alt - h0) / (kPi / 2 - h0) * 32767);
+    const int32_t value = (int32_t)std::round((alt - h0) / (kPi / 2 - h0) * 32767);
     columns[count] = (int16_t)g;
     values[count] = (int16_t)value;
     if (value > *highest) *highest = value;
@@ -111,7 +109,7 @@ char* FormatBestMonths(char* out, size_t size, const int16_t* columns, const int
   out[0] = '\0';
   // An object that never rises at this hour has no best months at all.
   if (count <= 0 || highest <= 0 || width <= 0) return out;
-  const int32_t threshold = (int32_t)RoundHalfAway(0.65 * highest);
+  const int32_t threshold = (int32_t)std::round(0.65 * highest);
   int starts[kMaxPeriods], ends[kMaxPeriods];
   int periods = 0;
   bool open = false;

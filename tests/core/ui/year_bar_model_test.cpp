@@ -138,4 +138,11 @@ TEST(YearBarModel, M13ThroughTheYearAgainstPyEphem) {
   const std::string best = Best(ours);
   EXPECT_EQ(best, Best(FromAltitudes(reference, h0)));
   EXPECT_EQ(best, "Best: May-Aug") << "M13 stands high at 22:00 in the summer months";
+  // A star 2 degrees from the pole stays near the latitude's altitude all year: one period.
+  const ObjectRecord polar = FixedObject(5, 2.5, 88 * kDeg, 2.0f, 0.0f);
+  SampleYearAltitudes(&site, &polar, 2023, 22.0, kYearGraphWidth, columns.data(), values.data(), (int)columns.size(),
+                      &highest);
+  char text[64];
+  EXPECT_STREQ(FormatBestMonths(text, sizeof text, columns.data(), values.data(), n, highest, kYearGraphWidth, 2023),
+               "Best: Jan-Dec");
 }
