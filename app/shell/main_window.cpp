@@ -6,6 +6,7 @@
 
 #include "shell/app_state.h"
 #include "shell/job_protocol.h"
+#include "shell/lists_tab_bars.h"
 #include "shell/neighbour_services.h"
 #include "shell/shell_seams.h"
 #include "shell/tool_helpers.h"
@@ -116,7 +117,8 @@ void OnDestroy() {
   PostQuitMessage(0);
 }
 
-// The tabs whose own dialogs are not built yet show an empty page under the tool bar.
+// The tabs whose own dialogs are not built yet show an empty page under the tool bar (the
+// Observing Lists and Real Time pages also show their NightBar).
 INT_PTR CALLBACK StandInTabProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: CreateToolTabToolbar(dialog); return TRUE;
@@ -127,8 +129,13 @@ INT_PTR CALLBACK StandInTabProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       return TRUE;
     case WM_HELP: ShowToolTabHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam)); return TRUE;
   }
-  if (appState->currentTab == TabObservingLists || appState->currentTab == TabRealTime)
-    return HandleListLockMessage(message);
+  if (appState->currentTab == TabObservingLists || appState->currentTab == TabRealTime) {
+    if (message == WM_SIZE) {
+      PlaceListsTabBars(dialog);
+      return TRUE;
+    }
+    return HandleListLockMessage(message) || HandleNightBarMessage(message, wParam, lParam);
+  }
   return FALSE;
 }
 
@@ -273,7 +280,7 @@ void SwitchToolTab(HWND main, int keepState) {
   if (appState->tabDialog) {
     DestroyWindow(appState->tabDialog);
     appState->tabDialog = nullptr;
-    appState->nightBar = nullptr;
+    ForgetListsTabBars();
   }
   const int tab = appState->currentTab;
   if (tab == TabObservingLists) {
@@ -296,6 +303,7 @@ void SwitchToolTab(HWND main, int keepState) {
   const int s = statusBar ? StatusBarHeight(statusBar) : 0;
   MoveWindow(appState->tabDialog, 0, appState->tabStripBottom, client.right,
              client.bottom - s - appState->tabStripBottom, TRUE);
+  if (tab == TabObservingLists || tab == TabRealTime) CreateListsTabBars(appState->tabDialog, tab == TabRealTime);
   ShowWindow(appState->tabDialog, SW_SHOW);
 }
 

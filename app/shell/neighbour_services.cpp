@@ -113,7 +113,6 @@ int OpenSimulation(ObserverSite*, AstroTime*, ObjectRecord*, ObserverProfile*, i
   return 1;
 }
 
-void SetNightBarNightVision(HWND, int, double) { Note("SetNightBarNightVision"); }
 void SetPushtoNightVision(HWND, int, double) { Note("SetPushtoNightVision"); }
 int SetAtlasNightVision(int) {
   Note("SetAtlasNightVision");

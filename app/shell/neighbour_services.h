@@ -86,7 +86,6 @@ int OpenSimulation(ObserverSite* site, AstroTime* time, ObjectRecord* target, Ob
                    int follow);
 
 // The windows that draw their own night colours.
-void SetNightBarNightVision(HWND bar, int on, double brightness);
 void SetPushtoNightVision(HWND window, int on, double brightness);
 int SetAtlasNightVision(int on);
 int SetSimulationNightVision(int on);

@@ -13,6 +13,7 @@
 #include "shell/shell_seams.h"
 #include "store/chart_types.h"
 #include "store/settings_store.h"
+#include "ui/night_bar.h"
 
 const DWORD kToolHelpTable[] = {900,  100, 901,  110, 902,  120, 903,  130, 905,  140, 904,  150,   906, 155, 909,  160,
                                 910,  170, 911,  175, 1210, 180, 1207, 190, 1208, 200, 1209, 10360, 999, 210, 1201, 220,

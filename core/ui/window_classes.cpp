@@ -46,12 +46,6 @@ ATOM RegisterControlClass(HINSTANCE instance, const ControlClassInfo& setup, WND
   return RegisterClassExA(&wc);
 }
 
-ATOM RegisterNightBarClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"NightBar", kRedraw | CS_DBLCLKS, 4, nullptr, IDC_ARROW, COLOR_WINDOW});
-}
-ATOM RegisterYearBarClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"YearBar", kRedraw, 4, nullptr, IDC_ARROW, COLOR_WINDOWTEXT});
-}
 ATOM RegisterCalDateClass(HINSTANCE instance) {
   return RegisterStandIn(instance, {"CalDate", kRedraw | CS_DBLCLKS, 4, nullptr, IDC_ARROW, COLOR_WINDOWTEXT});
 }

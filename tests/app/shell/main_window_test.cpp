@@ -11,6 +11,7 @@
 #include "shell/main_window.h"
 #include "shell/neighbour_services.h"
 #include "shell_harness.h"
+#include "ui/night_bar.h"
 #include "ui/window_messages.h"
 
 using namespace shelltest;
@@ -234,6 +235,31 @@ TEST_F(MainWindowTest, ListLockKeepsTabControlDisabledUntilEveryUnlock) {
   EXPECT_EQ(appState->listLockCount, 1);
   SendMessageA(tabDialog, MsgListUnlock, 0, 0);
   EXPECT_TRUE(IsWindowEnabled(tabs));
+}
+
+// The Observing Lists page holds the NightBar, whose start and end markers set the lists' time
+// window, and the YearBar; the Real Time page the NightBar alone; the other tabs neither.
+TEST_F(MainWindowTest, ListsTabsShowTheirBars) {
+  RunningShell shell;
+  ASSERT_TRUE(shell.window);
+  char name[32] = "";
+  ASSERT_TRUE(appState->nightBar);
+  GetClassNameA(appState->nightBar, name, sizeof name);
+  EXPECT_STREQ(name, "NightBar");
+  EXPECT_EQ(GetParent(appState->nightBar), appState->tabDialog);
+  EXPECT_TRUE(FindWindowExA(appState->tabDialog, nullptr, "YearBar", nullptr));
+  SetNightBarStartMarker(appState->nightBar, 20.0);
+  SetNightBarEndMarker(appState->nightBar, 4.5);
+  EXPECT_NEAR(appState->listStartHour, 20.0, 0.1);
+  EXPECT_NEAR(appState->listEndHour, 28.5, 0.1);
+  SendMessageA(appState->nightBar, WM_RBUTTONUP, 0, MAKELPARAM(0, 5));
+  EXPECT_DOUBLE_EQ(appState->nightBarClickHour, 12.0);
+  ClickTab(shell, 4);
+  ASSERT_TRUE(appState->nightBar);
+  EXPECT_FALSE(FindWindowExA(appState->tabDialog, nullptr, "YearBar", nullptr));
+  ClickTab(shell, 1);
+  EXPECT_FALSE(appState->nightBar);
+  ASSERT_TRUE(shell.Close());
 }
 
 SYSTEMTIME g_clock;
