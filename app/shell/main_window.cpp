@@ -7,7 +7,10 @@
 #include "shell/app_state.h"
 #include "shell/job_protocol.h"
 #include "shell/neighbour_services.h"
+#include "shell/observer_dialogs.h"
 #include "shell/shell_seams.h"
+#include "shell/site_dialogs.h"
+#include "shell/site_observer_menu.h"
 #include "shell/data_version.h"
 #include "store/settings_store.h"
 #include "ui/window_messages.h"
@@ -60,8 +63,8 @@ void OnCreate() {
     if (!HasSettingsStore() && CreateSettingsStore())
       WriteSettingsBlob(&kCurrentDataVersion, sizeof kCurrentDataVersion, kDataVersionKey);
   }
-  // The site and observer stay at their cleared values until the default site and observer
-  // stores are read here.
+  GetDefaultSite(&appState->listsSite);
+  GetDefaultObserver(&appState->currentObserver);
   appState->realTimeSite = appState->listsSite;
   appState->currentEventSet.site = appState->listsSite;
   appState->specialEventSet.site = appState->listsSite;
@@ -303,9 +306,11 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       HMENU menu = GetSystemMenu(hwnd, FALSE);
       AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
       AppendMenuA(menu, MF_STRING, kConfigureSysCommand, "Configure Kelvaron...");
+      AddSiteObserverMenuItems(menu);
       break;
     }
     case WM_SYSCOMMAND:
+      if (HandleSiteObserverCommand(appState->tabDialog ? appState->tabDialog : hwnd, (UINT)wParam)) return 0;
       if ((wParam & 0xFFF0) != kConfigureSysCommand) break;
       ShowConfigureDialog(appState->tabDialog ? appState->tabDialog : hwnd);
       return 0;
