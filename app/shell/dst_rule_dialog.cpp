@@ -33,10 +33,12 @@ struct RuleDialog {
   DstRule undo;
 };
 
-void ShowTimes(HWND dialog, const DstRule& rule) {
+// From the digits: the rule keeps its hours in single precision, which the clock text would cut
+// to the minute below (10:05 as 10:04).
+void ShowTimes(HWND dialog, const SiteDialogState* s) {
   char text[16];
-  SetDlgItemTextA(dialog, kStartRow.time, FormatClockTime(text, rule.startHour));
-  SetDlgItemTextA(dialog, kEndRow.time, FormatClockTime(text, rule.endHour));
+  SetDlgItemTextA(dialog, kStartRow.time, FormatClockTime(text, JoinRuleDigits(s->startDigits)));
+  SetDlgItemTextA(dialog, kEndRow.time, FormatClockTime(text, JoinRuleDigits(s->endDigits)));
 }
 
 void ShowRule(HWND dialog, SiteDialogState* s) {
@@ -52,11 +54,12 @@ void ShowRule(HWND dialog, SiteDialogState* s) {
   char text[32];
   std::snprintf(text, sizeof text, "%lg", (double)r.shift);
   SetDlgItemTextA(dialog, kShift, text);
-  ShowTimes(dialog, r);
+  ShowTimes(dialog, s);
 }
 
 void FillRow(HWND dialog, const RuleRow& row) {
-  for (int i = 0; i < 4; ++i) SendDlgItemMessageA(dialog, row.week, CB_ADDSTRING, 0, (LPARAM)GetResString(kWeekNameFirst + i));
+  for (int i = 0; i < 4; ++i)
+    SendDlgItemMessageA(dialog, row.week, CB_ADDSTRING, 0, (LPARAM)GetResString(kWeekNameFirst + i));
   for (int i = 0; i < 7; ++i) SendDlgItemMessageA(dialog, row.weekday, CB_ADDSTRING, 0, (LPARAM)WeekdayName(i));
   for (int i = 1; i <= 12; ++i) SendDlgItemMessageA(dialog, row.month, CB_ADDSTRING, 0, (LPARAM)MonthName(i));
 }
@@ -79,7 +82,7 @@ void OnArrow(HWND dialog, SiteDialogState* s, int id, int code) {
       s->site.dst.endHour = (float)JoinRuleDigits(s->endDigits);
     }
   }
-  ShowTimes(dialog, s->site.dst);
+  ShowTimes(dialog, s);
 }
 
 void OnOk(HWND dialog, SiteDialogState* s) {
@@ -109,9 +112,7 @@ INT_PTR CALLBACK DstRuleProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
   if (!d) return FALSE;
   SiteDialogState* s = d->s;
   switch (message) {
-    case WM_VSCROLL:
-      OnArrow(dialog, s, GetDlgCtrlID(reinterpret_cast<HWND>(lParam)), LOWORD(wParam));
-      return TRUE;
+    case WM_VSCROLL: OnArrow(dialog, s, GetDlgCtrlID(reinterpret_cast<HWND>(lParam)), LOWORD(wParam)); return TRUE;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case kUsPreset:
@@ -133,9 +134,7 @@ INT_PTR CALLBACK DstRuleProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         case kHelp: ShowHelpTopic(dialog, kHelpTopic); return TRUE;
       }
       return FALSE;
-    case WM_CLOSE:
-      SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-      return TRUE;
+    case WM_CLOSE: SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0); return TRUE;
     case WM_HELP: ShowSiteContextHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam)); return TRUE;
   }
   return FALSE;

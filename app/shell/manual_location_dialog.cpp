@@ -111,9 +111,7 @@ INT_PTR CALLBACK ManualLocationProc(HWND dialog, UINT message, WPARAM wParam, LP
         case kHelp: ShowHelpTopic(dialog, kHelpTopic); return TRUE;
       }
       return FALSE;
-    case WM_CLOSE:
-      SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-      return TRUE;
+    case WM_CLOSE: SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0); return TRUE;
   }
   return FALSE;
 }

@@ -104,7 +104,7 @@ void OnInit(HWND dialog, ObserverDialogState* s) {
 
 void OnAdd(HWND dialog, ObserverDialogState* s) {
   SaveShownRecord(dialog, s);
-  InitObserverProfile(&s->working, "New Observer", 40, 0.0, 0.5);
+  MakeObserver(&s->working, "New Observer");
   int32_t count = 0;
   if (FILE* store = OpenObserverStore(&count)) {
     if (AppendObserver(store, &s->working)) s->selected = (int16_t)count;

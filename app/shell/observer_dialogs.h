@@ -11,6 +11,8 @@
 // Observer 0 of user/observer.bin, or "Default Observer", age 40, pupil 0 (from the age),
 // experience 0.5 when there is none.
 void GetDefaultObserver(ObserverProfile* out);
+// A profile of the name with age 40, pupil 0 (from the age) and experience 0.5.
+void MakeObserver(ObserverProfile* out, const char* name);
 // "Observers" on a copy of *inout; the chosen record number (copied back) on OK, -1 on Cancel,
 // 0 when out of memory.
 int PickObserver(HWND owner, HINSTANCE instance, ObserverProfile* inout);
@@ -35,7 +37,7 @@ struct ObserverDialogState {
 void FillExperienceList(HWND dialog, const ObserverFieldIds& ids);
 void ShowObserverFields(HWND dialog, ObserverDialogState* s, const ObserverFieldIds& ids);
 // Takes the fields into s->working when every rule holds (name not empty, age 1..200, pupil
-// unreadable for "from the age" or in (0, 20]); 0 and nothing taken otherwise.
+// unreadable or 0 for "from the age", else at most 20); 0 and nothing taken otherwise.
 int ReadObserverFields(HWND dialog, ObserverDialogState* s, const ObserverFieldIds& ids);
 // Edit changes while typing: pupil 1..20 and age 1..150 are taken at once; with checkName a name
 // holding a file-name substitute is put back to the previous one.

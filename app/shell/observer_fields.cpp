@@ -29,7 +29,12 @@ void GetDefaultObserver(ObserverProfile* out) {
   FILE* store = OpenObserverStore(&count);
   const int read = store && count > 0 && ReadObserver(store, 0, out);
   if (store) std::fclose(store);
-  if (!read) InitObserverProfile(out, "Default Observer", 40, 0.0, 0.5);
+  if (!read) MakeObserver(out, "Default Observer");
+}
+
+void MakeObserver(ObserverProfile* out, const char* name) {
+  InitObserverProfile(out, name, 40, 0.0, 0.5);
+  out->pupilDiameter = 0.0;  // kept as "from the age", so that a later age change follows
 }
 
 int ParseEditNumber(HWND edit, double* out) {
@@ -69,8 +74,11 @@ int ReadObserverFields(HWND dialog, ObserverDialogState* s, const ObserverFieldI
   const double age = ReadNumber(dialog, ids.age);
   if (age == kNoAngleValue || age != std::floor(age) || age < 1.0 || age > 200.0) return 0;
   double pupil = ReadNumber(dialog, ids.pupil);
-  if (pupil == kNoAngleValue) pupil = 0.0;  // computed from the age
-  else if (pupil <= 0.0 || pupil > 20.0) return 0;
+  // No value, and the 0.0 that a pupil "from the age" shows, stand for 0.
+  if (pupil == kNoAngleValue)
+    pupil = 0.0;
+  else if (pupil < 0.0 || pupil > 20.0)
+    return 0;
   const LRESULT level = SendDlgItemMessageA(dialog, ids.experience, CB_GETCURSEL, 0, 0);
   if (level < 0) return 0;
   std::memcpy(s->working.name, name, sizeof name);

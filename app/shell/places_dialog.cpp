@@ -96,11 +96,10 @@ void OnInit(HWND dialog, PlacesDialog* d) {
   if (!s->places) return;  // an empty tree: only "Manual Entry" and Cancel work
   BuildLevels(d);
   HWND tree = GetDlgItem(dialog, kTree);
-  for (int32_t i = 0; i < (int32_t)d->nodes[0].size(); ++i)
-    InsertNode(tree, TVI_ROOT, &d->nodes[0][i], NodeKey(0, i));
+  for (int32_t i = 0; i < (int32_t)d->nodes[0].size(); ++i) InsertNode(tree, TVI_ROOT, &d->nodes[0][i], NodeKey(0, i));
   SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, SendMessageA(tree, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0));
-  d->images = ImageList_LoadImageA(s->instance, MAKEINTRESOURCEA(kTreeBitmap), 16, 0, RGB(255, 255, 255),
-                                   IMAGE_BITMAP, 0);
+  d->images =
+      ImageList_LoadImageA(s->instance, MAKEINTRESOURCEA(kTreeBitmap), 16, 0, RGB(255, 255, 255), IMAGE_BITMAP, 0);
   if (d->images) SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, (LPARAM)d->images);
   EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
 }
@@ -217,12 +216,8 @@ INT_PTR CALLBACK PlacesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         case kHelp: ShowHelpTopic(dialog, kHelpTopic); return TRUE;
       }
       return FALSE;
-    case WM_CLOSE:
-      SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-      return TRUE;
-    case WM_DESTROY:
-      Close(d);
-      return FALSE;
+    case WM_CLOSE: SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0); return TRUE;
+    case WM_DESTROY: Close(d); return FALSE;
   }
   return FALSE;
 }

@@ -30,9 +30,7 @@ LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
   return DefSubclassProc(list, message, wParam, lParam);
 }
 
-bool SameName(const ObserverSite& a, const ObserverSite& b) {
-  return std::strncmp(a.name, b.name, sizeof a.name) == 0;
-}
+bool SameName(const ObserverSite& a, const ObserverSite& b) { return std::strncmp(a.name, b.name, sizeof a.name) == 0; }
 
 void RefillFavourites(HWND dialog, SiteDialogState* s) {
   HWND list = GetDlgItem(dialog, kList);
@@ -109,8 +107,9 @@ void OnInit(HWND dialog, SiteDialogState* s) {
 void OnDelete(HWND dialog, SiteDialogState* s) {
   if (s->favouriteIndex < 0) return;
   const int hasSets = HasSiteEventSets(&s->site);
-  if (hasSets && shellSeams.messageBox(dialog, "Are you sure you want to delete this location and all associated events?",
-                                       "Delete Location", MB_YESNO | MB_ICONWARNING) != IDYES)
+  if (hasSets &&
+      shellSeams.messageBox(dialog, "Are you sure you want to delete this location and all associated events?",
+                            "Delete Location", MB_YESNO | MB_ICONWARNING) != IDYES)
     return;
   ReadSelectedFavourite(dialog, s);
   if (s->favouriteIndex < 0) return;

@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr UINT kPickSite = 0x3A00, kEditSite = 0x3A10, kPickObserver = 0x3A20, kEditObserver = 0x3A30;
+constexpr UINT kPickSite = kPickSiteCommand, kEditSite = kEditSiteCommand, kPickObserver = kPickObserverCommand,
+               kEditObserver = kEditObserverCommand;
 
 // The extras stored with the site's favourite, or none.
 SiteExtras StoredExtras(ObserverSite* site) {

@@ -3,6 +3,11 @@
 #pragma once
 #include <windows.h>
 
+// The system-menu commands: "Observing Sites...", "Edit Observing Site...", "Observers...",
+// "Edit Observer...".
+constexpr UINT kPickSiteCommand = 0x3A00, kEditSiteCommand = 0x3A10, kPickObserverCommand = 0x3A20,
+               kEditObserverCommand = 0x3A30;
+
 // Appends the four entries to the window's system menu.
 void AddSiteObserverMenuItems(HMENU menu);
 // Runs the dialog of a system-menu command; 1 when the command was one of them.
