@@ -1,13 +1,13 @@
 // observer_dialog.cpp: "Observers", the favourite observers of user/observer.bin: pick one,
 // add, delete and edit them. Changes are written at once; Cancel puts the undo copy back.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <cstdio>
 #include <new>
 
 #include "shell/app_state.h"
 #include "shell/observer_dialogs.h"
+#include "shell/record_lists.h"
 #include "shell/shell_seams.h"
 #include "store/observers_store.h"
 
@@ -17,37 +17,16 @@ constexpr int kList = 6200, kDelete = 6201, kAdd = 6202, kHelp = 9;
 constexpr ObserverFieldIds kFields = {6207, 6206, 6205, 6203};
 constexpr int kCompute = 6204;
 constexpr ULONG_PTR kHelpTopic = 18190;
-constexpr UINT_PTR kListSubclass = 1;
 
 ObserverDialogState* State(HWND dialog) {
   return reinterpret_cast<ObserverDialogState*>(GetWindowLongPtrA(dialog, DWLP_USER));
 }
 
-// Delete in the list acts as the Delete button; Escape goes to the dialog.
-LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-  if (message == WM_KEYDOWN && wParam == VK_DELETE) {
-    SendMessageA(GetParent(list), WM_COMMAND, kDelete, 0);
-    return 0;
-  }
-  if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
-    SendMessageA(GetParent(list), WM_COMMAND, IDCANCEL, 0);
-    return 0;
-  }
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(list, ListProc, kListSubclass);
-  return DefSubclassProc(list, message, wParam, lParam);
-}
-
 void RefillList(HWND dialog, ObserverDialogState* s) {
-  HWND list = GetDlgItem(dialog, kList);
-  SendMessageA(list, LB_RESETCONTENT, 0, 0);
   int32_t count = 0;
-  if (FILE* store = OpenObserverStore(&count)) {
-    char name[sizeof s->working.name];
-    for (int32_t i = 0; i < count && ReadNextObserverName(store, name, sizeof name); ++i)
-      SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)name);
-    std::fclose(store);
-  }
-  SendMessageA(list, LB_SETCURSEL, s->selected, 0);
+  FILE* store = OpenObserverStore(&count);
+  FillRecordNameList(GetDlgItem(dialog, kList), store, count, ReadNextObserverName, s->selected);
+  if (store) std::fclose(store);
 }
 
 int LoadRecord(int32_t index, ObserverProfile* out) {
@@ -97,7 +76,7 @@ void OnInit(HWND dialog, ObserverDialogState* s) {
   RefillList(dialog, s);
   ShowSelected(dialog, s);
   HWND list = GetDlgItem(dialog, kList);
-  SetWindowSubclass(list, ListProc, kListSubclass, 0);
+  SubclassRecordList(list, kDelete, 1);
   SetFocus(list);
   s->backupMade = BackupObservers();
 }

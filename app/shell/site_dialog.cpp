@@ -2,13 +2,13 @@
 // from the gazetteer, rename it, delete it and edit its fields. Changes are written as the user
 // works; Cancel puts the undo copy loc.bak back and gives renamed files their old names.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "engine/event_sets.h"
+#include "shell/record_lists.h"
 #include "shell/shell_seams.h"
 #include "shell/site_dialogs.h"
 #include "store/horizons.h"
@@ -17,32 +17,16 @@ namespace {
 
 constexpr int kDelete = 2501, kEdit = 2502, kAdd = 2503, kList = 2511, kHelp = 9;
 constexpr ULONG_PTR kHelpTopic = 16013;
-constexpr UINT_PTR kListSubclass = 1;
 
 SiteDialogState* State(HWND dialog) { return reinterpret_cast<SiteDialogState*>(GetWindowLongPtrA(dialog, DWLP_USER)); }
-
-LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-  if (message == WM_KEYDOWN && wParam == VK_DELETE) {
-    SendMessageA(GetParent(list), WM_COMMAND, kDelete, 0);
-    return 0;
-  }
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(list, ListProc, kListSubclass);
-  return DefSubclassProc(list, message, wParam, lParam);
-}
 
 bool SameName(const ObserverSite& a, const ObserverSite& b) { return std::strncmp(a.name, b.name, sizeof a.name) == 0; }
 
 void RefillFavourites(HWND dialog, SiteDialogState* s) {
-  HWND list = GetDlgItem(dialog, kList);
-  SendMessageA(list, LB_RESETCONTENT, 0, 0);
   int32_t count = 0;
-  if (FILE* store = OpenLocationStore(&count)) {
-    char name[sizeof s->site.name];
-    for (int32_t i = 0; i < count && ReadNextLocationName(store, name, sizeof name); ++i)
-      SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)name);
-    std::fclose(store);
-  }
-  SendMessageA(list, LB_SETCURSEL, s->favouriteIndex, 0);
+  FILE* store = OpenLocationStore(&count);
+  FillRecordNameList(GetDlgItem(dialog, kList), store, count, ReadNextLocationName, s->favouriteIndex);
+  if (store) std::fclose(store);
 }
 
 void ReadSelectedFavourite(HWND dialog, SiteDialogState* s) {
@@ -99,7 +83,7 @@ void OnInit(HWND dialog, SiteDialogState* s) {
   ShowSelected(dialog, s);
   s->faceBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
   HWND list = GetDlgItem(dialog, kList);
-  SetWindowSubclass(list, ListProc, kListSubclass, 0);
+  SubclassRecordList(list, kDelete, 0);
   SetFocus(list);
   s->backupMade = BackupLocations();
 }
@@ -212,15 +196,8 @@ INT_PTR CALLBACK SiteDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     }
     case WM_CLOSE: OnCancel(dialog, s); return TRUE;
     case WM_HELP: ShowSiteContextHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam)); return TRUE;
-    case WM_CTLCOLORSTATIC:
-      SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
-      return reinterpret_cast<INT_PTR>(s->faceBrush);
-    case WM_DESTROY:
-      if (s->faceBrush) DeleteObject(s->faceBrush);
-      s->faceBrush = nullptr;
-      return FALSE;
   }
-  return FALSE;
+  return HandleSiteFaceBrush(s, message, wParam);
 }
 
 }  // namespace

@@ -81,6 +81,9 @@ int HandleSharedSiteCommand(HWND dialog, SiteDialogState* s, const SiteFieldIds&
 // The working site from the place chosen in the place finder: decoded (or typed) coordinates,
 // the place's zone, elevation 0, limiting magnitude 6.5, no daylight saving.
 void SetSiteFromPlace(SiteDialogState* s);
+// The face brush of the two site dialogs: the background of their static texts, deleted with
+// the dialog. The dialog procedure's answer to any other message (FALSE).
+INT_PTR HandleSiteFaceBrush(SiteDialogState* s, UINT message, WPARAM wParam);
 // F1 on a control of the site dialogs: its pop-up topic, else the help contents.
 void ShowSiteContextHelp(HWND dialog, const HELPINFO* info);
 // Opens the help file at a topic.

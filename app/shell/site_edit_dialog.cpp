@@ -73,15 +73,8 @@ INT_PTR CALLBACK SiteEditProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_CLOSE: EndDialog(dialog, 0); return TRUE;
     case WM_HELP: ShowSiteContextHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam)); return TRUE;
-    case WM_CTLCOLORSTATIC:
-      SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
-      return reinterpret_cast<INT_PTR>(s->faceBrush);
-    case WM_DESTROY:
-      if (s->faceBrush) DeleteObject(s->faceBrush);
-      s->faceBrush = nullptr;
-      return FALSE;
   }
-  return FALSE;
+  return HandleSiteFaceBrush(s, message, wParam);
 }
 
 }  // namespace

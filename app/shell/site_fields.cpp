@@ -92,6 +92,18 @@ void ShowSiteContextHelp(HWND dialog, const HELPINFO* info) {
   shellSeams.winHelp(dialog, helpFilePath, HELP_FINDER, 0);
 }
 
+INT_PTR HandleSiteFaceBrush(SiteDialogState* s, UINT message, WPARAM wParam) {
+  if (message == WM_CTLCOLORSTATIC) {
+    SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<INT_PTR>(s->faceBrush);
+  }
+  if (message == WM_DESTROY && s->faceBrush) {
+    DeleteObject(s->faceBrush);
+    s->faceBrush = nullptr;
+  }
+  return FALSE;
+}
+
 void FillZoneList(HWND dialog, const SiteFieldIds& ids) {
   HWND list = GetDlgItem(dialog, ids.zoneList);
   SendMessageA(list, CB_RESETCONTENT, 0, 0);

@@ -49,10 +49,20 @@ class ModalRun {
  public:
   explicit ModalRun(std::function<int()> open) {
     RegisterDialogClasses();
-    thread_ = std::thread([this, open] { result_ = open(); });
+    thread_ = std::thread([this, open] {
+      threadId_ = GetCurrentThreadId();
+      result_ = open();
+      done_ = true;
+    });
   }
+  // A test that stopped early leaves its dialogs open: they are cancelled, innermost first.
   ~ModalRun() {
-    if (thread_.joinable()) thread_.join();
+    if (!thread_.joinable()) return;
+    for (int i = 0; i < 500 && !done_; ++i) {
+      EnumThreadWindows(threadId_, CancelDialog, 0);
+      Sleep(20);
+    }
+    thread_.join();
   }
   int Join() {
     thread_.join();
@@ -60,8 +70,14 @@ class ModalRun {
   }
 
  private:
+  static BOOL CALLBACK CancelDialog(HWND w, LPARAM) {
+    if (IsWindowEnabled(w)) PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+  }
   std::thread thread_;
   std::atomic<int> result_{-99};
+  std::atomic<bool> done_{false};
+  std::atomic<DWORD> threadId_{0};
 };
 
 // Saves the dialog as the screen shows it, after it has painted itself whole, as

@@ -22,6 +22,8 @@ constexpr int kAdd = 2503, kList = 2511, kTree = 2552, kPlaces = 2553, kManualEn
 
 class PlacesDialogTest : public DataFolderTest {
  protected:
+  PlacesDialogTest() { InitObserverSite(&site_, 100 * kDeg, 40 * kDeg, 0, 6, -7, "Home"); }
+  ObserverSite site_;
   // Copies the built gazetteer into ref/ and points the places folder at it; false without it.
   bool UseBuiltGazetteer() {
     const std::string built = std::string("Z:") + KV_PLACES_DIR;
@@ -32,6 +34,14 @@ class PlacesDialogTest : public DataFolderTest {
       if (ec) return false;
     }
     return SetReferenceFolders("ref/", "ref/", "ref/") == 1;
+  }
+  // "Observing Sites" on site_, then its "Add".
+  static void OpenPlaceFinder(HWND* sites, HWND* finder) {
+    *sites = WaitForDialog("Observing Sites");
+    ASSERT_TRUE(*sites);
+    PostCommand(*sites, kAdd);
+    *finder = WaitForDialog("Add Location");
+    ASSERT_TRUE(*finder);
   }
   static std::string ItemText(HWND tree, HTREEITEM item) {
     char text[64] = "";
@@ -58,14 +68,9 @@ class PlacesDialogTest : public DataFolderTest {
 
 TEST_F(PlacesDialogTest, BuiltGazetteerTreeAndPlaces) {
   if (!UseBuiltGazetteer()) GTEST_SKIP() << "no built gazetteer in " << KV_PLACES_DIR;
-  ObserverSite site;
-  InitObserverSite(&site, 100 * kDeg, 40 * kDeg, 0, 6, -7, "Home");
-  ModalRun run([&] { return PickSite(nullptr, GetModuleHandleA(nullptr), &site); });
-  HWND sites = WaitForDialog("Observing Sites");
-  ASSERT_TRUE(sites);
-  PostCommand(sites, kAdd);
-  HWND dlg = WaitForDialog("Add Location");
-  ASSERT_TRUE(dlg);
+  ModalRun run([&] { return PickSite(nullptr, GetModuleHandleA(nullptr), &site_); });
+  HWND sites = nullptr, dlg = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenPlaceFinder(&sites, &dlg));
   HWND tree = GetDlgItem(dlg, kTree);
   EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 9);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, IDOK)));
@@ -103,21 +108,16 @@ TEST_F(PlacesDialogTest, BuiltGazetteerTreeAndPlaces) {
   EXPECT_EQ(ListText(sites, kList, 1), (place + " " + group).substr(0, 32));
   Command(sites, IDOK);
   EXPECT_EQ(run.Join(), 1);
-  EXPECT_EQ(site.elevation, 0.0);
-  EXPECT_EQ(site.limitingMagnitude, 6.5);
+  EXPECT_EQ(site_.elevation, 0.0);
+  EXPECT_EQ(site_.limitingMagnitude, 6.5);
 }
 
 // "Manual Entry": '%' typed into the name is refused; the typed place becomes a favourite at the
 // typed coordinates. Works without a gazetteer.
 TEST_F(PlacesDialogTest, ManualEntryRefusesSubstitutesAndAddsTypedPlace) {
-  ObserverSite site;
-  InitObserverSite(&site, 100 * kDeg, 40 * kDeg, 0, 6, -7, "Home");
-  ModalRun run([&] { return PickSite(nullptr, GetModuleHandleA(nullptr), &site); });
-  HWND sites = WaitForDialog("Observing Sites");
-  ASSERT_TRUE(sites);
-  PostCommand(sites, kAdd);
-  HWND dlg = WaitForDialog("Add Location");
-  ASSERT_TRUE(dlg);
+  ModalRun run([&] { return PickSite(nullptr, GetModuleHandleA(nullptr), &site_); });
+  HWND sites = nullptr, dlg = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenPlaceFinder(&sites, &dlg));
   PostCommand(dlg, kManualEntry);
   HWND manual = WaitForDialog("Define New Location");
   ASSERT_TRUE(manual);
@@ -140,10 +140,10 @@ TEST_F(PlacesDialogTest, ManualEntryRefusesSubstitutesAndAddsTypedPlace) {
   EXPECT_EQ(ListText(sites, kList, 1), "Dark Meadow");
   Command(sites, IDOK);
   EXPECT_EQ(run.Join(), 1);
-  EXPECT_STREQ(site.name, "Dark Meadow");
-  EXPECT_NEAR(site.longitude / kDeg, 105.5, 1e-9);
-  EXPECT_NEAR(site.latitude / kDeg, -33.25, 1e-9);
-  EXPECT_EQ(site.zoneOffset, 0.0);
+  EXPECT_STREQ(site_.name, "Dark Meadow");
+  EXPECT_NEAR(site_.longitude / kDeg, 105.5, 1e-9);
+  EXPECT_NEAR(site_.latitude / kDeg, -33.25, 1e-9);
+  EXPECT_EQ(site_.zoneOffset, 0.0);
 }
 
 }  // namespace
