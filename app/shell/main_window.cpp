@@ -8,7 +8,10 @@
 #include "shell/job_protocol.h"
 #include "shell/lists_tab_bars.h"
 #include "shell/neighbour_services.h"
+#include "shell/observer_dialogs.h"
 #include "shell/shell_seams.h"
+#include "shell/site_dialogs.h"
+#include "shell/site_observer_menu.h"
 #include "shell/tool_helpers.h"
 #include "shell/toolbar_commands.h"
 #include "shell/data_version.h"
@@ -60,8 +63,8 @@ void OnCreate(HWND hwnd) {
     if (!HasSettingsStore() && CreateSettingsStore())
       WriteSettingsBlob(&kCurrentDataVersion, sizeof kCurrentDataVersion, kDataVersionKey);
   }
-  // The site and observer stay at their cleared values until the default site and observer
-  // stores are read here.
+  GetDefaultSite(&appState->listsSite);
+  GetDefaultObserver(&appState->currentObserver);
   appState->realTimeSite = appState->listsSite;
   appState->currentEventSet.site = appState->listsSite;
   appState->specialEventSet.site = appState->listsSite;
@@ -314,7 +317,16 @@ void CloseWithoutSaving() {
 
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE: OnCreate(hwnd); break;
+    case WM_CREATE: {
+      OnCreate(hwnd);
+      HMENU menu = GetSystemMenu(hwnd, FALSE);
+      AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+      AddSiteObserverMenuItems(menu);
+      break;
+    }
+    case WM_SYSCOMMAND:
+      if (HandleSiteObserverCommand(appState->tabDialog ? appState->tabDialog : hwnd, (UINT)wParam)) return 0;
+      break;
     case WM_TIMER:
       if (wParam != kSplashTimerId) break;
       KillTimer(hwnd, kSplashTimerId);

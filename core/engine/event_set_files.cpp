@@ -46,6 +46,30 @@ int DeleteSiteEventSets(const ObserverSite* site) {
   return 1;
 }
 
+int RenameSiteEventSets(const ObserverSite* oldSite, const ObserverSite* newSite) {
+  int ok = 1;
+  char from[96], to[96];
+  for (int current = 0; current < 2; ++current) {
+    if (!EventSetFileName(oldSite, current, from, sizeof from) || !PlatformFileExists(from)) continue;
+    if (!EventSetFileName(newSite, current, to, sizeof to) || std::strcmp(from, to) == 0) continue;
+    if (PlatformFileExists(to) || !PlatformRenameFile(from, to)) {
+      ok = 0;
+      continue;
+    }
+    // The stored header names the site too; readers take the site from it.
+    FILE* file = PlatformFileOpen(to, "r+b");
+    EventSetHeader header;
+    bool written = file && std::fread(&header, sizeof header, 1, file) == 1;
+    if (written) {
+      header.site = *newSite;
+      written = std::fseek(file, 0, SEEK_SET) == 0 && PlatformFileWrite(&header, sizeof header, 1, file) == 1;
+    }
+    if (file && PlatformFileClose(file) != 0) written = false;
+    if (!written) ok = 0;
+  }
+  return ok;
+}
+
 FILE* OpenEventSet(EventSetHeader* header) {
   char path[96];
   if (!SetFileName(header, path, sizeof path)) return nullptr;

@@ -115,6 +115,10 @@ int EventSetFileName(const ObserverSite* site, int current, char* path, size_t s
 int HasSiteEventSets(const ObserverSite* site);
 // Deletes both files of the site; 1.
 int DeleteSiteEventSets(const ObserverSite* site);
+// Moves both files of a renamed site to its new name and gives their headers the new site, so
+// that its events stay with it. A file is left alone when the new name already has one. 1 when
+// every file that existed was moved, else 0.
+int RenameSiteEventSets(const ObserverSite* oldSite, const ObserverSite* newSite);
 
 // Opens the set "r+b", creating it with the header alone (count 0, version 2.2h) when missing,
 // reads the stored header into *header, and when user/loc.bin holds the header's site name at

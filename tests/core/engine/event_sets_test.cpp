@@ -101,6 +101,31 @@ TEST(EventSets, CreateFindAndDeleteSiteSets) {
   EXPECT_EQ(HasSiteEventSets(&ef.header.site), 0);
 }
 
+// A renamed site takes both its files along, their headers naming it; a new name that already
+// has a file keeps it and the old file stays.
+TEST(EventSets, RenameSiteSetsMovesFilesAndHeaders) {
+  EventFolder ef;
+  ASSERT_EQ(SaveEventSetHeader(&ef.header), 1);
+  ef.header.setType = kEventSetCurrent;
+  ASSERT_EQ(SaveEventSetHeader(&ef.header), 1);
+  ObserverSite renamed = ef.header.site;
+  std::strcpy(renamed.name, "Ridge: north");
+  ASSERT_EQ(RenameSiteEventSets(&ef.header.site, &renamed), 1);
+  EXPECT_EQ(HasSiteEventSets(&ef.header.site), 0);
+  for (const char* path : {"user/events/Ridge@ north.bin", "user/events/Ridge@ northCE.bin"}) {
+    EventSetHeader stored = {};
+    FILE* f = std::fopen(path, "rb");
+    ASSERT_TRUE(f) << path;
+    ASSERT_EQ(std::fread(&stored, sizeof stored, 1, f), 1u);
+    std::fclose(f);
+    EXPECT_STREQ(stored.site.name, "Ridge: north") << path;
+  }
+  ASSERT_EQ(SaveEventSetHeader(&ef.header), 1);  // "HomeCE.bin" again
+  EXPECT_EQ(RenameSiteEventSets(&ef.header.site, &renamed), 0);
+  EXPECT_EQ(HasSiteEventSets(&ef.header.site), 1);
+  EXPECT_EQ(RenameSiteEventSets(&renamed, &renamed), 1);
+}
+
 TEST(EventSets, InsertEdgeCases) {
   const double t0 = 2460010.5;
   const EventRecord newMoon = Event(kEventPhenomenon, t0, 7, kSourceSolarSystem, 10);
