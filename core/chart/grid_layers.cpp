@@ -19,8 +19,12 @@ constexpr int32_t kMarkBefore = 4, kMarkAfter = 5;  // the pole mark's arms
 // False when the point lies outside the range a drawing call accepts.
 bool Drawable(int32_t x, int32_t y) { return !ClampToShortRange(&x, &y); }
 
+// A thin line kind gets a cosmetic pen: the same pixels as a geometric pen one pixel wide, without
+// widening every stroke into a polygon (which makes a full-screen fine grid take seconds).
 HPEN LineKindPen(const ChartPreferences* p, int32_t kind) {
-  return CreateStylePen(p->lineKindStyle[kind], p->lineKindWidth[kind] & 0x7F, p->lineKindColour[kind]);
+  const int32_t width = p->lineKindWidth[kind] & 0x7F;
+  if (width <= 1) return CreatePen(p->lineKindStyle[kind], 1, p->lineKindColour[kind]);
+  return CreateStylePen(p->lineKindStyle[kind], width, p->lineKindColour[kind]);
 }
 
 void DrawGridLines(HDC dc, const ChartScene* scene, ChartLineContext* context) {
