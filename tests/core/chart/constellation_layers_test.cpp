@@ -1,0 +1,108 @@
+// Constellation painters on small chart-data files, drawn into a 24-bit DIB section: boundary
+// vertices drawn at their projected pixels with the edges between them, figure lines stopping 8
+// pixels short of their stars, and the names recorded in upper case.
+#include "chart/constellation_layers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "chart/scene/constellation_readers.h"
+#include "core/chart/dib_canvas.h"
+#include "core/chart/scene/constellation_fixture.h"
+#include "core/chart/scene/scene_fixture.h"
+
+using namespace scenetest;
+using namespace contest;
+
+namespace {
+
+const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kBoundary = RGB(255, 0, 0);
+const COLORREF kFigure = RGB(0, 0, 255);
+
+class ConstellationLayers : public ChartDataFolder {
+ protected:
+  void SetUp() override {
+    ChartDataFolder::SetUp();
+    std::memset(preferences_.get(), 0, sizeof(ChartPreferences));
+    preferences_->lineKindColour[kLineKindBoundaries] = kBoundary;
+    preferences_->lineKindWidth[kLineKindBoundaries] = 1;
+    preferences_->lineKindColour[kLineKindFigures] = kFigure;
+    preferences_->lineKindWidth[kLineKindFigures] = 1;
+    const ObserverSite site = TestSite();
+    const AstroTime t = TestTime(site);
+    Build(&built_, MakeChartType({}, kCentreOnTarget, 0.0, 0.0).get(), site, t);
+    ASSERT_EQ(built_.result, 1);
+  }
+  bool Near(const DibCanvas& c, int32_t x, int32_t y, COLORREF colour, int32_t reach) const {
+    for (int32_t dy = -reach; dy <= reach; ++dy)
+      for (int32_t dx = -reach; dx <= reach; ++dx)
+        if (x + dx >= 0 && y + dy >= 0 && x + dx < c.width() && y + dy < c.height() && c.At(x + dx, y + dy) == colour)
+          return true;
+    return false;
+  }
+  std::unique_ptr<ChartPreferences> preferences_{new ChartPreferences};
+  Built built_;
+};
+
+}  // namespace
+
+TEST_F(ConstellationLayers, BoundariesFiguresAndNames) {
+  // A boundary across 0h with a corner, and a second line of the same part.
+  WriteIndexed(File("conbound.bin"),
+               {{355, 5, -5, 3, {{359000, 0, 1}, {1000, 0, 0}, {1000, 2000, 0}, {358000, -4000, 1}, {2000, -4000, 0}}}},
+               true);
+  WriteIndexed(File("conlines.bin"), {{355, 5, -5, 5, {{357000, -1000, 0, 1000}}}}, false);
+  WriteNames(File("connames.bin"), {{"Pisces", {1.0, 2.0}}, {"Ursa Major", {165.0, 55.0}}});
+  const ChartScene* s = built_.scene.get();
+  DibCanvas canvas(600, 400);
+  ASSERT_EQ(ConBoundPaint(canvas.dc(), s, &built_.lines, kWhite, preferences_.get()), 1);
+  ASSERT_EQ(PaintConstellationLines(canvas.dc(), s, &built_.lines, kWhite, preferences_.get()), 1);
+  ChartObjectList list = {};
+  ASSERT_EQ(PaintConstellationNames(s, &list, 23), 1);
+
+  // Every vertex and the midpoint of every edge are drawn (within a pixel).
+  const double vertices[][2] = {{359, 0}, {1, 0}, {1, 2}, {358, -4}, {2, -4}, {0, 0}, {1, 1}, {0, -4}};
+  for (const auto& v : vertices) {
+    int32_t x, y;
+    ASSERT_TRUE(ChartDataPixel(s, FromTurn(Turn(v[0])), FromTurn(Turn(v[1])), &x, &y));
+    EXPECT_TRUE(Near(canvas, x, y, kBoundary, 1)) << v[0] << " " << v[1];
+  }
+  // No edge from the first line's last vertex to the second line's first.
+  int32_t ax, ay, bx, by;
+  ASSERT_TRUE(ChartDataPixel(s, FromTurn(Turn(1)), FromTurn(Turn(2)), &ax, &ay));
+  ASSERT_TRUE(ChartDataPixel(s, FromTurn(Turn(358)), FromTurn(Turn(-4)), &bx, &by));
+  EXPECT_FALSE(Near(canvas, (ax + bx) / 2, (ay + by) / 2, kBoundary, 1));
+
+  // The figure: drawn along its middle, nothing within 5 pixels of either star.
+  ASSERT_TRUE(ChartDataPixel(s, FromTurn(Turn(357)), FromTurn(Turn(-1)), &ax, &ay));
+  ASSERT_TRUE(ChartDataPixel(s, 0, FromTurn(Turn(1)), &bx, &by));
+  EXPECT_TRUE(Near(canvas, (ax + bx) / 2, (ay + by) / 2, kFigure, 1));
+  EXPECT_FALSE(Near(canvas, ax, ay, kFigure, 5));
+  EXPECT_FALSE(Near(canvas, bx, by, kFigure, 5));
+  const double t = 12.0 / std::hypot(bx - ax, by - ay);
+  EXPECT_TRUE(Near(canvas, (int32_t)(ax + t * (bx - ax)), (int32_t)(ay + t * (by - ay)), kFigure, 1))
+      << "drawn from 8 pixels on";
+
+  char name[kChartObjectNameSize];
+  int32_t x, y, value, flag;
+  ASSERT_EQ(GetChartObject(&list, 23, 0, name, &x, &y, &value, &flag), 1);
+  EXPECT_STREQ(name, "PISCES");
+  EXPECT_EQ(value, 4);
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(GetChartObject(&list, 23, 1, name, &x, &y, &value, &flag), 0) << "Ursa Major is not in the panel";
+  ClearChartObjectList(&list, 23);
+  canvas.Save("constellation_layers");
+}
+
+TEST_F(ConstellationLayers, MissingFilesLeaveTheLayersEmpty) {
+  DibCanvas canvas(100, 100);
+  ChartObjectList list = {};
+  EXPECT_EQ(ConBoundPaint(canvas.dc(), built_.scene.get(), &built_.lines, kWhite, preferences_.get()), 0);
+  EXPECT_EQ(PaintConstellationLines(canvas.dc(), built_.scene.get(), &built_.lines, kWhite, preferences_.get()), 0);
+  EXPECT_EQ(PaintConstellationNames(built_.scene.get(), &list, 23), 0);
+  EXPECT_EQ(canvas.CountNot(kWhite), 0);
+}
