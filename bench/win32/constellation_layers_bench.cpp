@@ -1,5 +1,5 @@
-// Constellation boundaries, figures and names on a 180-degree stereographic chart at 1920 x 1080
-// (with the Milky Way, target under 20 ms), drawn into a memory DIB from the built chart data
+// Constellation boundaries, figures and names and the Milky Way on a 180-degree stereographic
+// chart at 1920 x 1080 (target under 20 ms), drawn into a memory DIB from the built chart data
 // (KV_REFDATA_OUT, see bench_data.h).
 #include <windows.h>
 
@@ -29,10 +29,13 @@ struct AllSkyScene {
 
   AllSkyScene() {
     const std::string ref = BuiltDataFolder("ref", "conbound.bin");
-    if (ref.empty() || !SetReferenceFolders(ref.c_str(), ref.c_str(), ref.c_str())) return;
+    const std::string map = BuiltDataFolder("map", "milkyway.bin");
+    if (ref.empty() || map.empty() || !SetReferenceFolders(ref.c_str(), ref.c_str(), ref.c_str()) ||
+        !SetStarTierFolders(map.c_str(), map.c_str(), map.c_str()))
+      return;
     std::memset(scene.get(), 0, sizeof(ChartScene));
     std::memset(preferences.get(), 0, sizeof(ChartPreferences));
-    for (int32_t k = 0; k < 2; ++k) {
+    for (const int32_t k : {kLineKindFigures, kLineKindBoundaries, kLineKindMilkyWay}) {
       preferences->lineKindColour[k] = RGB(0, 0, 255);
       preferences->lineKindWidth[k] = 1;
     }
@@ -62,11 +65,12 @@ const bool warmScene = Scene().ready;
 
 }  // namespace
 
-KV_BENCH(ConstellationBoundariesFiguresNames_180deg_1920x1080) {
+KV_BENCH(ConstellationsAndMilkyWay_180deg_1920x1080) {
   AllSkyScene& a = Scene();
   if (!a.ready) return;
   ChartObjectList list = {};
   for (int64_t i = 0; i < iterations; ++i) {
+    PaintMilkyWay(a.dc, a.scene.get(), RGB(255, 255, 255), a.preferences.get());
     ConBoundPaint(a.dc, a.scene.get(), &a.lines, RGB(255, 255, 255), a.preferences.get());
     PaintConstellationLines(a.dc, a.scene.get(), &a.lines, RGB(255, 255, 255), a.preferences.get());
     PaintConstellationNames(a.scene.get(), &list, kConstellationNameKind);

@@ -4,9 +4,11 @@
 
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "chart/chart_style.h"
 #include "chart/scene/constellation_readers.h"
+#include "chart/scene/milky_way.h"
 #include "platform/fault_guard.h"
 #include "ui/gdi_helpers.h"
 #include "ui/gdi_objects.h"
@@ -14,37 +16,46 @@
 namespace {
 
 constexpr int32_t kNameValue = 4;
+// The figure painter reports its faults under the boundary painter's text.
+constexpr char kConBoundFailText[] = "ConBoundPaint Failed";
+constexpr char kMilkyWayFailText[] = "PaintMilkyWay Failed";
 
-struct BoundaryJob {
+// A line layer read point by point into polylines of a fixed capacity (further points of one
+// line are dropped): a start code draws the pending polyline and remembers its point, a line code
+// opens a polyline there when none is open and appends. A line point beyond the 16-bit range is
+// dropped like a hidden one.
+struct PolylineJob {
   HDC dc;
   const ChartScene* scene;
   ChartDataReader* reader;
-  POINT points[kBoundaryPolylinePoints];
-  int32_t count;
+  int32_t (*next)(const ChartScene*, ChartDataReader*, int32_t*, int32_t*);
+  int32_t startCode, lineCode;
+  std::vector<POINT> points;
+  size_t capacity;
   POINT start;
   bool haveStart;
 };
 
-void FlushBoundary(BoundaryJob* job) {
-  if (job->count >= 2) Polyline(job->dc, job->points, job->count);
-  job->count = 0;
+void FlushPolyline(PolylineJob* job) {
+  if (job->points.size() >= 2) Polyline(job->dc, job->points.data(), (int)job->points.size());
+  job->points.clear();
 }
 
-void PaintBoundaries(void* context) {
-  BoundaryJob* job = static_cast<BoundaryJob*>(context);
+void PaintPolylines(void* context) {
+  PolylineJob* job = static_cast<PolylineJob*>(context);
   int32_t x, y, r;
-  while ((r = NextBoundaryPoint(job->scene, job->reader, &x, &y)) > kChartDataEnd) {
-    if (ClampToShortRange(&x, &y) && r == kChartDataLineTo) r = kChartDataHidden;
-    if (r == kChartDataStart) {
-      FlushBoundary(job);
+  while ((r = job->next(job->scene, job->reader, &x, &y)) > 0) {
+    const bool clamped = ClampToShortRange(&x, &y) != 0;
+    if (r == job->startCode) {
+      FlushPolyline(job);
       job->start = {x, y};
       job->haveStart = true;
-    } else if (r == kChartDataLineTo) {
-      if (job->count == 0 && job->haveStart) job->points[job->count++] = job->start;
-      if (job->count < kBoundaryPolylinePoints) job->points[job->count++] = {x, y};
+    } else if (r == job->lineCode && !clamped) {
+      if (job->points.empty() && job->haveStart) job->points.push_back(job->start);
+      if (job->points.size() < job->capacity) job->points.push_back({x, y});
     }
   }
-  FlushBoundary(job);
+  FlushPolyline(job);
 }
 
 struct FigureJob {
@@ -69,13 +80,24 @@ HPEN LineKindPen(const ChartPreferences* p, int32_t kind) {
 }
 
 // Runs the painter with the pen selected, the background set and the DC's state kept round it.
-void RunPainter(HDC dc, HPEN pen, COLORREF background, void (*body)(void*), void* job) {
+void RunPainter(HDC dc, HPEN pen, COLORREF background, void (*body)(void*), void* job, const char* failText) {
   const int saved = SaveDC(dc);
   SetBkColor(dc, background);
   SetBkMode(dc, TRANSPARENT);
   SelectObject(dc, pen);
-  RunFaultGuarded("ConBoundPaint Failed", body, job);
+  RunFaultGuarded(failText, body, job);
   if (saved) RestoreDC(dc, saved);
+}
+
+// The reader's points as polylines in the line kind's pen; the buffer is made before the guarded
+// part so that a fault inside it leaks nothing.
+void PaintReaderPolylines(HDC dc, const ChartScene* scene, ChartDataReader* reader, HPEN pen, COLORREF background,
+                          int32_t (*next)(const ChartScene*, ChartDataReader*, int32_t*, int32_t*), int32_t startCode,
+                          int32_t lineCode, size_t capacity, const char* failText) {
+  PolylineJob job = {dc, scene, reader, next, startCode, lineCode, {}, capacity, {0, 0}, false};
+  job.points.reserve(capacity);
+  RunPainter(dc, pen, background, PaintPolylines, &job, failText);
+  CloseChartDataFile(reader);
 }
 
 }  // namespace
@@ -86,10 +108,18 @@ int32_t ConBoundPaint(HDC dc, const ChartScene* scene, const ChartLineContext* l
   ChartDataReader reader;
   if (!OpenConstellationBoundaries(scene, lines, &reader)) return 0;
   ScopedPen pen(LineKindPen(preferences, kLineKindBoundaries));
-  BoundaryJob* job = new BoundaryJob{dc, scene, &reader, {}, 0, {0, 0}, false};
-  RunPainter(dc, pen.get(), background, PaintBoundaries, job);
-  delete job;
-  CloseChartDataFile(&reader);
+  PaintReaderPolylines(dc, scene, &reader, pen.get(), background, NextBoundaryPoint, kChartDataStart, kChartDataLineTo,
+                       kBoundaryPolylinePoints, kConBoundFailText);
+  return 1;
+}
+
+int32_t PaintMilkyWay(HDC dc, const ChartScene* scene, COLORREF background, const ChartPreferences* preferences) {
+  if (!dc || !scene || !preferences) return 0;
+  ChartDataReader reader;
+  if (!OpenMilkyWay(&reader)) return 0;
+  ScopedPen pen(LineKindPen(preferences, kLineKindMilkyWay));
+  PaintReaderPolylines(dc, scene, &reader, pen.get(), background, NextMilkyWayPoint, kOutlineMoveTo, kOutlineLineTo,
+                       kMilkyWayPolylinePoints, kMilkyWayFailText);
   return 1;
 }
 
@@ -100,7 +130,7 @@ int32_t PaintConstellationLines(HDC dc, const ChartScene* scene, const ChartLine
   if (!OpenConstellationLines(scene, lines, &reader)) return 0;
   ScopedPen pen(LineKindPen(preferences, kLineKindFigures));
   FigureJob job = {dc, scene, &reader};
-  RunPainter(dc, pen.get(), background, PaintFigures, &job);
+  RunPainter(dc, pen.get(), background, PaintFigures, &job, kConBoundFailText);
   CloseChartDataFile(&reader);
   return 1;
 }

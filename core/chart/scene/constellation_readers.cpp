@@ -31,15 +31,6 @@ int32_t ReadI32(const uint8_t* p) {
 
 double Angle(const uint8_t* p) { return ReadI32(p) * kTurnUnit; }
 
-bool Open(ChartDataReader* r, FILE* file, const ChartLineContext* lines) {
-  std::memset(r, 0, sizeof *r);
-  if (!file) return false;
-  r->file = file;
-  r->box = lines ? lines->boxes[kBoxJ2000] : SkyBox{0.0, kTwoPi, -kPi / 2, kPi / 2};
-  r->visible = 1;
-  return true;
-}
-
 // Takes the next index record whose box meets the panel's and positions the file at its list;
 // false when every record has been seen (or one cannot be read).
 bool TakeNextList(ChartDataReader* r) {
@@ -102,6 +93,15 @@ bool ChartDataPixel(const ChartScene* scene, double ra, double dec, int32_t* x, 
   return true;
 }
 
+int32_t OpenChartDataFile(ChartDataReader* r, FILE* file, const ChartLineContext* lines) {
+  std::memset(r, 0, sizeof *r);
+  if (!file) return 0;
+  r->file = file;
+  r->box = lines ? lines->boxes[kBoxJ2000] : SkyBox{0.0, kTwoPi, -kPi / 2, kPi / 2};
+  r->visible = 1;
+  return 1;
+}
+
 int32_t CloseChartDataFile(ChartDataReader* reader) {
   if (reader && reader->file) {
     std::fclose(reader->file);
@@ -112,19 +112,19 @@ int32_t CloseChartDataFile(ChartDataReader* reader) {
 
 int32_t OpenConstellationBoundaries(const ChartScene* scene, const ChartLineContext* lines, ChartDataReader* reader) {
   if (!scene || !reader) return 0;
-  return Open(reader, OpenConstellationBounds(), lines) ? 1 : 0;
+  return OpenChartDataFile(reader, OpenConstellationBounds(), lines);
 }
 
 int32_t OpenConstellationLines(const ChartScene* scene, const ChartLineContext* lines, ChartDataReader* reader) {
   if (!scene || !reader || !GetCatalogFolder(0)) return 0;
   char path[kCatalogPathSize];
   std::snprintf(path, sizeof path, "%sconlines.bin", GetCatalogFolder(0));
-  return Open(reader, std::fopen(path, "rb"), lines) ? 1 : 0;
+  return OpenChartDataFile(reader, std::fopen(path, "rb"), lines);
 }
 
 int32_t OpenChartConstellationNames(ChartDataReader* reader) {
   if (!reader || !GetCatalogFolder(0)) return 0;
-  return Open(reader, OpenConstellationNames(), nullptr) ? 1 : 0;
+  return OpenChartDataFile(reader, OpenConstellationNames(), nullptr);
 }
 
 int32_t NextBoundaryPoint(const ChartScene* scene, ChartDataReader* r, int32_t* x, int32_t* y) {

@@ -41,6 +41,10 @@ struct ChartDataReader {
   int32_t lastX, lastY;
   int32_t visible;     // 2 visible, 1 hidden
   int32_t indexReads;  // index records read since the file was opened (for tests and timings)
+  // outline readers (Milky Way)
+  int32_t contour;     // contours started so far
+  int32_t pointsLeft;  // points of the current contour not yet read
+  int32_t firstPoint;  // the next visible point starts the contour's line
 };
 
 // Opens "conbound.bin" of the chart-data folder for the panel (its J2000 box from `lines`). 1, or
@@ -63,6 +67,9 @@ int32_t OpenChartConstellationNames(ChartDataReader* reader);
 // the point and the name (20 bytes); kChartDataEnd at the end (file closed); kChartDataError when
 // the file is not open.
 int32_t NextConstellationName(const ChartScene* scene, ChartDataReader* reader, int32_t* x, int32_t* y, char* name);
+// Starts a reader on an open file (null: 0, the reader cleared) with the panel's J2000 box from
+// `lines` (without it, the whole sky). 1.
+int32_t OpenChartDataFile(ChartDataReader* reader, FILE* file, const ChartLineContext* lines);
 // Closes the file when open; 1.
 int32_t CloseChartDataFile(ChartDataReader* reader);
 // A J2000 position of the chart-data files as a panel pixel: precessed to the chart date and put

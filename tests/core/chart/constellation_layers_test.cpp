@@ -22,6 +22,7 @@ namespace {
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kBoundary = RGB(255, 0, 0);
 const COLORREF kFigure = RGB(0, 0, 255);
+const COLORREF kMilkyWay = RGB(0, 150, 0);
 
 class ConstellationLayers : public ChartDataFolder {
  protected:
@@ -32,6 +33,8 @@ class ConstellationLayers : public ChartDataFolder {
     preferences_->lineKindWidth[kLineKindBoundaries] = 1;
     preferences_->lineKindColour[kLineKindFigures] = kFigure;
     preferences_->lineKindWidth[kLineKindFigures] = 1;
+    preferences_->lineKindColour[kLineKindMilkyWay] = kMilkyWay;
+    preferences_->lineKindWidth[kLineKindMilkyWay] = 1;
     const ObserverSite site = TestSite();
     const AstroTime t = TestTime(site);
     Build(&built_, MakeChartType({}, kCentreOnTarget, 0.0, 0.0).get(), site, t);
@@ -98,11 +101,35 @@ TEST_F(ConstellationLayers, BoundariesFiguresAndNames) {
   canvas.Save("constellation_layers");
 }
 
+// The Milky Way: each contour stroked through its points, none joined to the next.
+TEST_F(ConstellationLayers, MilkyWayContours) {
+  WriteMilkyWay(File("milkyway.bin"), {{{3, -3}, {0, -1}, {357, -3}}, {{3, 4}, {357, 4}}});
+  const ChartScene* s = built_.scene.get();
+  DibCanvas canvas(600, 400);
+  ASSERT_EQ(PaintMilkyWay(canvas.dc(), s, kWhite, preferences_.get()), 1);
+  auto pixel = [s](double ra, double dec, int32_t* x, int32_t* y) {
+    return ChartDataPixel(s, std::lround(ra / 360 * 65535) * (2 * kPi / 65535),
+                          std::lround(dec / 180 * 32767) * (kPi / 32767), x, y);
+  };
+  const double stored[][2] = {{3, -3}, {0, -1}, {357, -3}, {3, 4}, {357, 4}};
+  for (const auto& p : stored) {
+    int32_t x, y;
+    ASSERT_TRUE(pixel(p[0], p[1], &x, &y));
+    EXPECT_TRUE(Near(canvas, x, y, kMilkyWay, 1)) << p[0] << " " << p[1];
+  }
+  int32_t ax, ay, bx, by;
+  ASSERT_TRUE(pixel(357, -3, &ax, &ay));
+  ASSERT_TRUE(pixel(3, 4, &bx, &by));
+  EXPECT_FALSE(Near(canvas, (ax + bx) / 2, (ay + by) / 2, kMilkyWay, 2)) << "contours are not joined";
+  canvas.Save("milky_way");
+}
+
 TEST_F(ConstellationLayers, MissingFilesLeaveTheLayersEmpty) {
   DibCanvas canvas(100, 100);
   ChartObjectList list = {};
   EXPECT_EQ(ConBoundPaint(canvas.dc(), built_.scene.get(), &built_.lines, kWhite, preferences_.get()), 0);
   EXPECT_EQ(PaintConstellationLines(canvas.dc(), built_.scene.get(), &built_.lines, kWhite, preferences_.get()), 0);
   EXPECT_EQ(PaintConstellationNames(built_.scene.get(), &list, 23), 0);
+  EXPECT_EQ(PaintMilkyWay(canvas.dc(), built_.scene.get(), kWhite, preferences_.get()), 0);
   EXPECT_EQ(canvas.CountNot(kWhite), 0);
 }

@@ -20,12 +20,12 @@ namespace contest {
 
 constexpr double kPiValue = 3.14159265358979323846;
 
-int32_t Turn(double degrees) {
+inline int32_t Turn(double degrees) {
   return static_cast<int32_t>(std::lround(degrees * kPiValue / 180.0 / (2 * kPiValue) * 2147483647.0));
 }
-double FromTurn(int32_t v) { return v * (2 * kPiValue / 2147483647.0); }
+inline double FromTurn(int32_t v) { return v * (2 * kPiValue / 2147483647.0); }
 
-void Put32(std::vector<uint8_t>* out, int32_t v) {
+inline void Put32(std::vector<uint8_t>* out, int32_t v) {
   for (int i = 0; i < 4; ++i) out->push_back((uint8_t)((uint32_t)v >> (8 * i)));
 }
 
@@ -36,7 +36,7 @@ struct Part {
 };
 
 // An index of 89 records and the lists after it; unused records have no entries.
-void WriteIndexed(const std::string& path, const std::vector<Part>& parts, bool boundary) {
+inline void WriteIndexed(const std::string& path, const std::vector<Part>& parts, bool boundary) {
   std::vector<uint8_t> index, lists;
   const size_t start = 89 * kConBoundRecordSize;
   for (int k = 0; k < 89; ++k) {
@@ -68,7 +68,8 @@ void WriteIndexed(const std::string& path, const std::vector<Part>& parts, bool 
   std::fclose(f);
 }
 
-void WriteNames(const std::string& path, const std::vector<std::pair<std::string, std::pair<double, double>>>& names) {
+inline void WriteNames(const std::string& path,
+                       const std::vector<std::pair<std::string, std::pair<double, double>>>& names) {
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   for (const auto& n : names) {
@@ -81,7 +82,26 @@ void WriteNames(const std::string& path, const std::vector<std::pair<std::string
   std::fclose(f);
 }
 
-// A fresh folder set as every reference folder for the test's length.
+// Milky Way contours of (ra, dec) points in degrees, in the file's 16-bit units.
+inline void WriteMilkyWay(const std::string& path,
+                          const std::vector<std::vector<std::pair<double, double>>>& contours) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  auto put16 = [f](int v) {
+    std::fputc(v & 0xFF, f);
+    std::fputc((v >> 8) & 0xFF, f);
+  };
+  for (const auto& c : contours) {
+    put16((int)c.size());
+    for (const auto& p : c) {
+      put16((int)std::lround(p.first / 360.0 * 65535.0));
+      put16((int)std::lround(p.second / 180.0 * 32767.0));
+    }
+  }
+  std::fclose(f);
+}
+
+// A fresh folder set as every reference and star-tier folder for the test's length.
 class ChartDataFolder : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -89,6 +109,7 @@ class ChartDataFolder : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     const std::string d = dir_.string() + "/";
     ASSERT_EQ(SetReferenceFolders(d.c_str(), d.c_str(), d.c_str()), 1);
+    ASSERT_EQ(SetStarTierFolders(d.c_str(), d.c_str(), d.c_str()), 1);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string File(const char* name) const { return (dir_ / name).string(); }
