@@ -8,6 +8,7 @@
 
 #include "chart/chart_style.h"
 #include "chart/scene/constellation_readers.h"
+#include "chart/scene/local_horizon.h"
 #include "chart/scene/milky_way.h"
 #include "platform/fault_guard.h"
 #include "ui/gdi_helpers.h"
@@ -19,17 +20,24 @@ constexpr int32_t kNameValue = 4;
 // The figure painter reports its faults under the boundary painter's text.
 constexpr char kConBoundFailText[] = "ConBoundPaint Failed";
 constexpr char kMilkyWayFailText[] = "PaintMilkyWay Failed";
+constexpr char kLocalHorizonFailText[] = "PaintLocalHorizon Failed";
+
+int32_t NextProfilePoint(const ChartScene* scene, ChartDataReader* reader, int32_t* x, int32_t* y) {
+  return NextLocalHorizonPoint(scene, reader, nullptr, nullptr, x, y);
+}
 
 // A line layer read point by point into polylines of a fixed capacity (further points of one
 // line are dropped): a start code draws the pending polyline and remembers its point, a line code
 // opens a polyline there when none is open and appends. A line point beyond the 16-bit range is
-// dropped like a hidden one.
+// dropped like a hidden one; with breakOnHidden a hidden or dropped point ends the polyline too
+// and becomes the next start.
 struct PolylineJob {
   HDC dc;
   const ChartScene* scene;
   ChartDataReader* reader;
   int32_t (*next)(const ChartScene*, ChartDataReader*, int32_t*, int32_t*);
   int32_t startCode, lineCode;
+  bool breakOnHidden;
   std::vector<POINT> points;
   size_t capacity;
   POINT start;
@@ -46,13 +54,13 @@ void PaintPolylines(void* context) {
   int32_t x, y, r;
   while ((r = job->next(job->scene, job->reader, &x, &y)) > 0) {
     const bool clamped = ClampToShortRange(&x, &y) != 0;
-    if (r == job->startCode) {
+    if (r == job->lineCode && !clamped) {
+      if (job->points.empty() && job->haveStart) job->points.push_back(job->start);
+      if (job->points.size() < job->capacity) job->points.push_back({x, y});
+    } else if (r == job->startCode || job->breakOnHidden) {
       FlushPolyline(job);
       job->start = {x, y};
       job->haveStart = true;
-    } else if (r == job->lineCode && !clamped) {
-      if (job->points.empty() && job->haveStart) job->points.push_back(job->start);
-      if (job->points.size() < job->capacity) job->points.push_back({x, y});
     }
   }
   FlushPolyline(job);
@@ -93,8 +101,8 @@ void RunPainter(HDC dc, HPEN pen, COLORREF background, void (*body)(void*), void
 // part so that a fault inside it leaks nothing.
 void PaintReaderPolylines(HDC dc, const ChartScene* scene, ChartDataReader* reader, HPEN pen, COLORREF background,
                           int32_t (*next)(const ChartScene*, ChartDataReader*, int32_t*, int32_t*), int32_t startCode,
-                          int32_t lineCode, size_t capacity, const char* failText) {
-  PolylineJob job = {dc, scene, reader, next, startCode, lineCode, {}, capacity, {0, 0}, false};
+                          int32_t lineCode, bool breakOnHidden, size_t capacity, const char* failText) {
+  PolylineJob job = {dc, scene, reader, next, startCode, lineCode, breakOnHidden, {}, capacity, {0, 0}, false};
   job.points.reserve(capacity);
   RunPainter(dc, pen, background, PaintPolylines, &job, failText);
   CloseChartDataFile(reader);
@@ -109,7 +117,7 @@ int32_t ConBoundPaint(HDC dc, const ChartScene* scene, const ChartLineContext* l
   if (!OpenConstellationBoundaries(scene, lines, &reader)) return 0;
   ScopedPen pen(LineKindPen(preferences, kLineKindBoundaries));
   PaintReaderPolylines(dc, scene, &reader, pen.get(), background, NextBoundaryPoint, kChartDataStart, kChartDataLineTo,
-                       kBoundaryPolylinePoints, kConBoundFailText);
+                       false, kBoundaryPolylinePoints, kConBoundFailText);
   return 1;
 }
 
@@ -119,7 +127,17 @@ int32_t PaintMilkyWay(HDC dc, const ChartScene* scene, COLORREF background, cons
   if (!OpenMilkyWay(&reader)) return 0;
   ScopedPen pen(LineKindPen(preferences, kLineKindMilkyWay));
   PaintReaderPolylines(dc, scene, &reader, pen.get(), background, NextMilkyWayPoint, kOutlineMoveTo, kOutlineLineTo,
-                       kMilkyWayPolylinePoints, kMilkyWayFailText);
+                       false, kMilkyWayPolylinePoints, kMilkyWayFailText);
+  return 1;
+}
+
+int32_t PaintLocalHorizon(HDC dc, const ChartScene* scene, COLORREF background, const ChartPreferences* preferences) {
+  if (!dc || !scene || !preferences) return 0;
+  ChartDataReader reader;
+  if (!OpenLocalHorizon(scene, &reader)) return 0;
+  ScopedPen pen(LineKindPen(preferences, kLineKindLocalHorizon));
+  PaintReaderPolylines(dc, scene, &reader, pen.get(), background, NextProfilePoint, kOutlineMoveTo, kOutlineLineTo,
+                       true, kLocalHorizonPolylinePoints, kLocalHorizonFailText);
   return 1;
 }
 

@@ -41,10 +41,11 @@ struct ChartDataReader {
   int32_t lastX, lastY;
   int32_t visible;     // 2 visible, 1 hidden
   int32_t indexReads;  // index records read since the file was opened (for tests and timings)
-  // outline readers (Milky Way)
-  int32_t contour;     // contours started so far
-  int32_t pointsLeft;  // points of the current contour not yet read
-  int32_t firstPoint;  // the next visible point starts the contour's line
+  // outline readers (Milky Way, local horizon)
+  int32_t contour;       // contours started so far
+  int32_t pointsLeft;    // points of the current contour not yet read
+  int32_t firstPoint;    // the next visible point starts the contour's line
+  int32_t previousLine;  // the last point continued a line (local horizon)
 };
 
 // Opens "conbound.bin" of the chart-data folder for the panel (its J2000 box from `lines`). 1, or

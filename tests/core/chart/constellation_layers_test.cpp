@@ -7,9 +7,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
+#include "catalog/chart_frames.h"
+#include "catalog/chart_projection.h"
+#include "chart/grid_layers.h"
 #include "chart/scene/constellation_readers.h"
+#include "chart/scene/grid_walkers.h"
+#include "store/horizons.h"
 #include "core/chart/dib_canvas.h"
 #include "core/chart/scene/constellation_fixture.h"
 #include "core/chart/scene/scene_fixture.h"
@@ -124,6 +131,51 @@ TEST_F(ConstellationLayers, MilkyWayContours) {
   canvas.Save("milky_way");
 }
 
+// A flat 10-degree profile at a site at 50 degrees north, drawn with the horizon line of the
+// horizon layer: every local-horizon pixel lies 10 degrees above the horizon line.
+TEST_F(ConstellationLayers, LocalHorizonTenDegreesAboveTheHorizonLine) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  ObserverSite site;
+  InitObserverSite(&site, -8.0 * kDeg, 50.0 * kDeg, 300.0, 6.0, 1.0, "fifty north");
+  ASSERT_EQ(CreateDefaultHorizon(&site), 1);
+  PanelSetup setup;
+  setup.frame = kFrameHorizon;
+  setup.fieldDeg = 40.0;
+  Built b;
+  Build(&b, MakeChartType(setup, kCentreOnHorizon, 0.0, 15 * kDeg).get(), site, TestTime(site));
+  ASSERT_EQ(b.result, 1);
+  const ChartScene* s = b.scene.get();
+  preferences_->lineKindColour[kLineKindHorizon] = kBoundary;
+  preferences_->lineKindWidth[kLineKindHorizon] = 1;
+  DibCanvas horizon(600, 400), local(600, 400);
+  ASSERT_EQ(SetupGrid(s, &b.lines, kGridHorizon, kGridReference, 0, kPi / 2), 1);
+  DrawHorizonLine(horizon.dc(), s, &b.lines, kWhite, preferences_.get());
+  ASSERT_EQ(PaintLocalHorizon(local.dc(), s, kWhite, preferences_.get()), 1);
+  std::filesystem::current_path(previous);
+  // The altitude of each drawn pixel, turned back from the panel.
+  auto altitudes = [s](const DibCanvas& c, std::vector<double>* out) {
+    for (int32_t y = 0; y < c.height(); ++y)
+      for (int32_t x = 0; x < c.width(); ++x) {
+        if (c.At(x, y) == kWhite) continue;
+        int32_t px = x, py = y;
+        MirrorChartPixel(s, &px, &py);
+        double lon, lat;
+        if (ProjectPixelToSky(&s->projection, px, py, &lon, &lat) && ChartFrameToGrid(s, kGridHorizon, &lon, &lat))
+          out->push_back(lat);
+      }
+  };
+  std::vector<double> line, profile;
+  altitudes(horizon, &line);
+  altitudes(local, &profile);
+  ASSERT_GT(line.size(), 300u);
+  ASSERT_GT(profile.size(), 300u);
+  const double pixel = 1.5 / s->pixelsPerRadian * 2;  // the scene's scale is twice the panel's
+  for (const double a : line) ASSERT_NEAR(a, s->site.horizonDip, pixel);
+  for (const double a : profile) ASSERT_NEAR(a, s->site.horizonDip + 10 * kDeg, pixel);
+  local.Save("local_horizon");
+}
+
 TEST_F(ConstellationLayers, MissingFilesLeaveTheLayersEmpty) {
   DibCanvas canvas(100, 100);
   ChartObjectList list = {};
@@ -131,5 +183,6 @@ TEST_F(ConstellationLayers, MissingFilesLeaveTheLayersEmpty) {
   EXPECT_EQ(PaintConstellationLines(canvas.dc(), built_.scene.get(), &built_.lines, kWhite, preferences_.get()), 0);
   EXPECT_EQ(PaintConstellationNames(built_.scene.get(), &list, 23), 0);
   EXPECT_EQ(PaintMilkyWay(canvas.dc(), built_.scene.get(), kWhite, preferences_.get()), 0);
+  EXPECT_EQ(PaintLocalHorizon(canvas.dc(), built_.scene.get(), kWhite, preferences_.get()), 0);
   EXPECT_EQ(canvas.CountNot(kWhite), 0);
 }
