@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "chart/chart_style.h"
+#include "chart/grid_layers.h"
 #include "chart/scene/constellation_readers.h"
 #include "chart/scene/local_horizon.h"
 #include "chart/scene/milky_way.h"
 #include "platform/fault_guard.h"
-#include "ui/gdi_helpers.h"
 #include "ui/gdi_objects.h"
 
 namespace {
@@ -83,10 +83,6 @@ void PaintFigures(void* context) {
   }
 }
 
-HPEN LineKindPen(const ChartPreferences* p, int32_t kind) {
-  return CreateStylePen(p->lineKindStyle[kind], p->lineKindWidth[kind] & 0x7F, p->lineKindColour[kind]);
-}
-
 // Runs the painter with the pen selected, the background set and the DC's state kept round it.
 void RunPainter(HDC dc, HPEN pen, COLORREF background, void (*body)(void*), void* job, const char* failText) {
   const int saved = SaveDC(dc);
@@ -115,7 +111,7 @@ int32_t ConBoundPaint(HDC dc, const ChartScene* scene, const ChartLineContext* l
   if (!dc || !scene || !preferences) return 0;
   ChartDataReader reader;
   if (!OpenConstellationBoundaries(scene, lines, &reader)) return 0;
-  ScopedPen pen(LineKindPen(preferences, kLineKindBoundaries));
+  ScopedPen pen(CreateLineKindPen(preferences, kLineKindBoundaries));
   PaintReaderPolylines(dc, scene, &reader, pen.get(), background, NextBoundaryPoint, kChartDataStart, kChartDataLineTo,
                        false, kBoundaryPolylinePoints, kConBoundFailText);
   return 1;
@@ -125,7 +121,7 @@ int32_t PaintMilkyWay(HDC dc, const ChartScene* scene, COLORREF background, cons
   if (!dc || !scene || !preferences) return 0;
   ChartDataReader reader;
   if (!OpenMilkyWay(&reader)) return 0;
-  ScopedPen pen(LineKindPen(preferences, kLineKindMilkyWay));
+  ScopedPen pen(CreateLineKindPen(preferences, kLineKindMilkyWay));
   PaintReaderPolylines(dc, scene, &reader, pen.get(), background, NextMilkyWayPoint, kOutlineMoveTo, kOutlineLineTo,
                        false, kMilkyWayPolylinePoints, kMilkyWayFailText);
   return 1;
@@ -135,7 +131,7 @@ int32_t PaintLocalHorizon(HDC dc, const ChartScene* scene, COLORREF background, 
   if (!dc || !scene || !preferences) return 0;
   ChartDataReader reader;
   if (!OpenLocalHorizon(scene, &reader)) return 0;
-  ScopedPen pen(LineKindPen(preferences, kLineKindLocalHorizon));
+  ScopedPen pen(CreateLineKindPen(preferences, kLineKindHorizon));
   PaintReaderPolylines(dc, scene, &reader, pen.get(), background, NextProfilePoint, kOutlineMoveTo, kOutlineLineTo,
                        true, kLocalHorizonPolylinePoints, kLocalHorizonFailText);
   return 1;
@@ -146,7 +142,7 @@ int32_t PaintConstellationLines(HDC dc, const ChartScene* scene, const ChartLine
   if (!dc || !scene || !preferences) return 0;
   ChartDataReader reader;
   if (!OpenConstellationLines(scene, lines, &reader)) return 0;
-  ScopedPen pen(LineKindPen(preferences, kLineKindFigures));
+  ScopedPen pen(CreateLineKindPen(preferences, kLineKindFigures));
   FigureJob job = {dc, scene, &reader};
   RunPainter(dc, pen.get(), background, PaintFigures, &job, kConBoundFailText);
   CloseChartDataFile(&reader);

@@ -15,7 +15,6 @@
 // Line kinds of the preferences.
 constexpr int32_t kLineKindFigures = 0;
 constexpr int32_t kLineKindBoundaries = 1;
-constexpr int32_t kLineKindLocalHorizon = 4;  // the horizon line's kind
 constexpr int32_t kLineKindMilkyWay = 5;
 // Points of one boundary polyline; further points of the same line are dropped.
 constexpr int32_t kBoundaryPolylinePoints = 500;

@@ -19,14 +19,6 @@ constexpr int32_t kMarkBefore = 4, kMarkAfter = 5;  // the pole mark's arms
 // False when the point lies outside the range a drawing call accepts.
 bool Drawable(int32_t x, int32_t y) { return !ClampToShortRange(&x, &y); }
 
-// A thin line kind gets a cosmetic pen: the same pixels as a geometric pen one pixel wide, without
-// widening every stroke into a polygon (which makes a full-screen fine grid take seconds).
-HPEN LineKindPen(const ChartPreferences* p, int32_t kind) {
-  const int32_t width = p->lineKindWidth[kind] & 0x7F;
-  if (width <= 1) return CreatePen(p->lineKindStyle[kind], 1, p->lineKindColour[kind]);
-  return CreateStylePen(p->lineKindStyle[kind], width, p->lineKindColour[kind]);
-}
-
 void DrawGridLines(HDC dc, const ChartScene* scene, ChartLineContext* context) {
   BeginPath(dc);
   bool penDown = false;
@@ -82,13 +74,21 @@ struct HorizonPolyline {
 
 }  // namespace
 
+// A thin line kind gets a cosmetic pen: the same pixels as a geometric pen one pixel wide, without
+// widening every stroke into a polygon (which makes a full-screen fine grid take seconds).
+HPEN CreateLineKindPen(const ChartPreferences* p, int32_t kind) {
+  const int32_t width = p->lineKindWidth[kind] & 0x7F;
+  if (width <= 1) return CreatePen(p->lineKindStyle[kind], 1, p->lineKindColour[kind]);
+  return CreateStylePen(p->lineKindStyle[kind], width, p->lineKindColour[kind]);
+}
+
 void DrawCoordinateGrid(HDC dc, const ChartScene* scene, ChartLineContext* context, ChartObjectList* list, int32_t kind,
                         uint8_t grid, double sizeFactor, COLORREF background, const ChartPreferences* preferences) {
   if (!dc || !scene || !context || !preferences || !(grid & kGridKindMask)) return;
   SetBkColor(dc, background);
   const int previousMode = SetBkMode(dc, TRANSPARENT);
   {
-    ScopedPen pen(LineKindPen(preferences, kLineKindGrid));
+    ScopedPen pen(CreateLineKindPen(preferences, kLineKindGrid));
     SelectGuard selected(dc, pen.get());
     if (grid & kGridTicks)
       DrawGridTicks(dc, scene, context, sizeFactor);
@@ -108,7 +108,7 @@ void DrawHorizonLine(HDC dc, const ChartScene* scene, ChartLineContext* context,
   SetBkColor(dc, background);
   const int previousMode = SetBkMode(dc, TRANSPARENT);
   {
-    ScopedPen pen(LineKindPen(preferences, kLineKindHorizon));
+    ScopedPen pen(CreateLineKindPen(preferences, kLineKindHorizon));
     SelectGuard selected(dc, pen.get());
     HorizonPolyline line{dc};
     int32_t x, y, r;

@@ -22,6 +22,9 @@ constexpr uint8_t kGridTicks = 0x80;
 // Largest number of points in one polyline of the horizon.
 constexpr int32_t kHorizonPolylinePoints = 1000;
 
+// A pen of the style, thickness (bits 0-6) and colour of line kind `kind` of the preferences; the
+// caller deletes it.
+HPEN CreateLineKindPen(const ChartPreferences* preferences, int32_t kind);
 // The grid set up in `context`, in the preferences' grid line kind on the background colour
 // (transparent): one stroked path of its lines, or with the ticks bit a cross of half-size
 // round(5 x sizeFactor) at each crossing; then its labels into the object list's `kind` (value
