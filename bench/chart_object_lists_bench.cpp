@@ -19,10 +19,12 @@ struct FilledBuckets {
   ~FilledBuckets() { ClearHitBuckets(&buckets); }
 };
 
+// Filled before the runner starts timing.
+const FilledBuckets filled;
+
 }  // namespace
 
 KV_BENCH(FindObjectAtPoint_100000_entries) {
-  static FilledBuckets filled;
   ObjectRecord record;
   int64_t found = 0;
   for (int64_t i = 0; i < iterations; ++i)

@@ -53,6 +53,13 @@ struct ChartLineContext {
   int32_t previousX, previousY;
   int32_t density;  // 0 fine, 1 medium, 2 coarse, 3 reference mode
   int32_t labelEdge, labelStep, labelRefine;
+  // The grid walkers' own state beyond the fields above: the first meridian, the longitude
+  // sample of the parallels, the label walker's place along its edge and the grid cell of its
+  // last sky position, and the next horizon point.
+  double lonFirst, lonSample;
+  int32_t labelPosition, labelHaveCell;
+  double labelLonCell, labelLatCell;
+  int32_t pointIndex;
 };
 
 // Stores the scene's projection, the sample step, the viewport size, the mirror flags and state

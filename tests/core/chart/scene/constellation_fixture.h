@@ -1,0 +1,119 @@
+// constellation_fixture.h: small chart-data files in the formats of conbound.bin, conlines.bin
+// and connames.bin, written for the constellation reader and painter tests, and a folder that
+// holds them for one test.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "catalog/catalog_files.h"
+#include "catalog/constellations.h"
+
+namespace contest {
+
+constexpr double kPiValue = 3.14159265358979323846;
+
+inline int32_t Turn(double degrees) {
+  return static_cast<int32_t>(std::lround(degrees * kPiValue / 180.0 / (2 * kPiValue) * 2147483647.0));
+}
+inline double FromTurn(int32_t v) { return v * (2 * kPiValue / 2147483647.0); }
+
+inline void Put32(std::vector<uint8_t>* out, int32_t v) {
+  for (int i = 0; i < 4; ++i) out->push_back((uint8_t)((uint32_t)v >> (8 * i)));
+}
+
+struct Part {
+  double raMin, raMax, decMin, decMax;        // degrees
+  std::vector<std::vector<int32_t>> records;  // boundary: ra, dec, pen; figures: four angles
+  uint32_t forcedOffset = 0;                  // a list offset that must never be followed
+};
+
+// An index of 89 records and the lists after it; unused records have no entries.
+inline void WriteIndexed(const std::string& path, const std::vector<Part>& parts, bool boundary) {
+  std::vector<uint8_t> index, lists;
+  const size_t start = 89 * kConBoundRecordSize;
+  for (int k = 0; k < 89; ++k) {
+    const Part* p = k < (int)parts.size() ? &parts[k] : nullptr;
+    const uint32_t offset = p && p->forcedOffset ? p->forcedOffset : (uint32_t)(start + lists.size());
+    Put32(&index, (int32_t)offset);
+    Put32(&index, p ? Turn(p->decMin) : 0);
+    Put32(&index, p ? Turn(p->decMax) : 0);
+    Put32(&index, p ? Turn(p->raMin) : 0);
+    Put32(&index, p ? Turn(p->raMax) : 0);
+    const int16_t count = p ? (int16_t)p->records.size() : 0;
+    index.push_back((uint8_t)count);
+    index.push_back((uint8_t)(count >> 8));
+    if (!p || p->forcedOffset) continue;
+    for (const auto& r : p->records) {
+      if (boundary) {
+        Put32(&lists, Turn(r[0] / 1000.0));
+        Put32(&lists, Turn(r[1] / 1000.0));
+        lists.push_back((uint8_t)r[2]);
+      } else {
+        for (int i = 0; i < 4; ++i) Put32(&lists, Turn(r[i] / 1000.0));
+      }
+    }
+  }
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(index.data(), 1, index.size(), f);
+  std::fwrite(lists.data(), 1, lists.size(), f);
+  std::fclose(f);
+}
+
+inline void WriteNames(const std::string& path,
+                       const std::vector<std::pair<std::string, std::pair<double, double>>>& names) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  for (const auto& n : names) {
+    std::vector<uint8_t> record(kConNameSize, 0);
+    std::memcpy(record.data(), n.first.c_str(), std::min<size_t>(n.first.size(), kConNameSize - 1));
+    Put32(&record, Turn(n.second.first));
+    Put32(&record, Turn(n.second.second));
+    std::fwrite(record.data(), 1, record.size(), f);
+  }
+  std::fclose(f);
+}
+
+// Milky Way contours of (ra, dec) points in degrees, in the file's 16-bit units.
+inline void WriteMilkyWay(const std::string& path,
+                          const std::vector<std::vector<std::pair<double, double>>>& contours) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  auto put16 = [f](int v) {
+    std::fputc(v & 0xFF, f);
+    std::fputc((v >> 8) & 0xFF, f);
+  };
+  for (const auto& c : contours) {
+    put16((int)c.size());
+    for (const auto& p : c) {
+      put16((int)std::lround(p.first / 360.0 * 65535.0));
+      put16((int)std::lround(p.second / 180.0 * 32767.0));
+    }
+  }
+  std::fclose(f);
+}
+
+// A fresh folder set as every reference and star-tier folder for the test's length.
+class ChartDataFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("kv_chartdata_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    const std::string d = dir_.string() + "/";
+    ASSERT_EQ(SetReferenceFolders(d.c_str(), d.c_str(), d.c_str()), 1);
+    ASSERT_EQ(SetStarTierFolders(d.c_str(), d.c_str(), d.c_str()), 1);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string File(const char* name) const { return (dir_ / name).string(); }
+  std::filesystem::path dir_;
+};
+
+}  // namespace contest

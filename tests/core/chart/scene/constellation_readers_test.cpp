@@ -1,0 +1,251 @@
+// Constellation readers on small files written for each test: boundary edges traced in ten steps
+// the short way through 0h, lines broken at a jump across an all-sky chart, figure segments
+// skipped when short and shortened otherwise, constellations outside the panel never read, and
+// names outside the panel not listed.
+#include "chart/scene/constellation_readers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_files.h"
+#include "catalog/constellations.h"
+#include "constellation_fixture.h"
+#include "scene_fixture.h"
+
+using namespace scenetest;
+using namespace contest;
+
+namespace {
+
+class ConstellationReaders : public ChartDataFolder {};
+
+// A J2000 stereographic chart of 20 degrees on (ra, dec) degrees, 600 x 400.
+void BuildChart(Built* b, double ra, double dec, uint8_t projection = 3, double fieldDeg = 20.0,
+                ChartRect rect = {0, 0, 600, 400}) {
+  const ObserverSite site = TestSite();
+  const AstroTime t = TestTime(site);
+  PanelSetup setup;
+  setup.projection = projection;
+  setup.fieldDeg = fieldDeg;
+  Build(b, MakeChartType(setup, kCentreOnTarget, ra * kDeg, dec * kDeg).get(), site, t, 0, 0.0, rect);
+  ASSERT_EQ(b->result, 1);
+}
+
+}  // namespace
+
+TEST_F(ConstellationReaders, BoundaryEdgeAcrossZeroHoursInTenSteps) {
+  // Part 0 crosses 0h; part 1 lies far from the chart and its list offset points past the file.
+  WriteIndexed(File("conbound.bin"),
+               {{358, 2, -1, 1, {{359000, 0, 1}, {1000, 0, 0}}}, {170, 190, 40, 60, {{0, 0, 1}, {0, 0, 0}}, 999999}},
+               true);
+  Built b;
+  BuildChart(&b, 0.0, 0.0);
+  ChartDataReader r;
+  ASSERT_EQ(OpenConstellationBoundaries(b.scene.get(), &b.lines, &r), 1);
+  int32_t x, y, ex, ey;
+  ASSERT_EQ(NextBoundaryPoint(b.scene.get(), &r, &x, &y), kChartDataStart);
+  ASSERT_TRUE(ChartDataPixel(b.scene.get(), FromTurn(Turn(359)), 0, &ex, &ey));
+  EXPECT_EQ(x, ex);
+  EXPECT_EQ(y, ey);
+  for (int k = 1; k <= 10; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(NextBoundaryPoint(b.scene.get(), &r, &x, &y), kChartDataLineTo);
+    double ra = 359.0 + 0.2 * k;
+    if (ra >= 360) ra -= 360;
+    ASSERT_TRUE(ChartDataPixel(b.scene.get(), ra * kDeg, 0, &ex, &ey));
+    EXPECT_NEAR(x, ex, 1);
+    EXPECT_NEAR(y, ey, 1);
+  }
+  EXPECT_EQ(x, ex) << "the tenth step lands on the vertex";
+  // Part 1's box misses the chart: its list is never read, and the index runs to its end.
+  EXPECT_EQ(NextBoundaryPoint(b.scene.get(), &r, &x, &y), kChartDataEnd);
+  EXPECT_EQ(r.file, nullptr);
+  EXPECT_EQ(r.indexReads, 89);
+  EXPECT_EQ(NextBoundaryPoint(b.scene.get(), &r, &x, &y), kChartDataError);
+}
+
+TEST_F(ConstellationReaders, JumpAcrossTheBackOfAnAllSkyChartBreaksTheLine) {
+  WriteIndexed(File("conbound.bin"), {{170, 190, -1, 1, {{170000, 0, 1}, {190000, 0, 0}}}}, true);
+  Built b;
+  // Cylindrical, 180 degrees high and 360 wide, centred on 0h: 12h is its left and right edge.
+  BuildChart(&b, 0.0, 0.0, 1, 180.0, {0, 0, 800, 400});
+  ChartDataReader r;
+  ASSERT_EQ(OpenConstellationBoundaries(b.scene.get(), &b.lines, &r), 1);
+  std::vector<int32_t> results;
+  int32_t x, y, result, previousX = 0;
+  bool jumped = false;
+  while ((result = NextBoundaryPoint(b.scene.get(), &r, &x, &y)) != kChartDataEnd) {
+    ASSERT_NE(result, kChartDataError);
+    results.push_back(result);
+    if (results.size() > 1 && std::abs(x - previousX) > 200) {
+      EXPECT_EQ(result, kChartDataStart) << "the line is broken at the jump";
+      jumped = true;
+    } else if (results.size() > 1) {
+      EXPECT_EQ(result, kChartDataLineTo);
+    }
+    previousX = x;
+  }
+  EXPECT_TRUE(jumped);
+  EXPECT_EQ(results.size(), 11u);
+}
+
+TEST_F(ConstellationReaders, FigureSegmentsSkippedWhenShortAndShortenedOtherwise) {
+  // 0.5 degrees (about 5 pixels) and 3.6 degrees (about 35 pixels) across the equator; a segment
+  // with an end behind the chart.
+  WriteIndexed(File("conlines.bin"),
+               {{355, 5, -5, 5, {{0, 0, 500, 0}, {357000, -1000, 0, 1000}, {1000, 0, 180000, 0}}}}, false);
+  Built b;
+  BuildChart(&b, 0.0, 0.0);
+  ChartDataReader r;
+  ASSERT_EQ(OpenConstellationLines(b.scene.get(), &b.lines, &r), 1);
+  int32_t x1, y1, x2, y2;
+  EXPECT_EQ(NextConstellationLine(b.scene.get(), &r, kFigureShortening, &x1, &y1, &x2, &y2), kChartDataHidden);
+  ASSERT_EQ(NextConstellationLine(b.scene.get(), &r, kFigureShortening, &x1, &y1, &x2, &y2), kChartDataStart);
+  int32_t ax, ay, bx, by;
+  ASSERT_TRUE(ChartDataPixel(b.scene.get(), FromTurn(Turn(357)), FromTurn(Turn(-1)), &ax, &ay));
+  ASSERT_TRUE(ChartDataPixel(b.scene.get(), 0, FromTurn(Turn(1)), &bx, &by));
+  const double length = std::hypot(bx - ax, by - ay);
+  EXPECT_GT(length, 30);
+  EXPECT_NEAR(std::hypot(x1 - ax, y1 - ay), 8, 1.5) << "8 pixels short of the first star";
+  EXPECT_NEAR(std::hypot(x2 - bx, y2 - by), 8, 1.5) << "and of the second";
+  EXPECT_NEAR(std::hypot(x2 - x1, y2 - y1), length - 16, 2);
+  EXPECT_EQ(NextConstellationLine(b.scene.get(), &r, kFigureShortening, &x1, &y1, &x2, &y2), kChartDataHidden);
+  EXPECT_EQ(NextConstellationLine(b.scene.get(), &r, kFigureShortening, &x1, &y1, &x2, &y2), kChartDataEnd);
+}
+
+TEST_F(ConstellationReaders, NamesOutsideThePanelAreNotListed) {
+  WriteNames(File("connames.bin"), {{"Pisces", {1.0, 2.0}}, {"Ursa Major", {165.0, 55.0}}, {"Cetus", {5.0, -5.0}}});
+  Built b;
+  BuildChart(&b, 0.0, 0.0);
+  ChartDataReader r;
+  ASSERT_EQ(OpenChartConstellationNames(&r), 1);
+  std::vector<std::string> names;
+  int32_t x, y, ex, ey;
+  char name[kConNameSize];
+  while (NextConstellationName(b.scene.get(), &r, &x, &y, name) == kChartDataStart) {
+    names.push_back(name);
+    if (names.back() == "Pisces") {
+      ASSERT_TRUE(ChartDataPixel(b.scene.get(), FromTurn(Turn(1)), FromTurn(Turn(2)), &ex, &ey));
+      EXPECT_EQ(x, ex);
+      EXPECT_EQ(y, ey);
+    }
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Pisces", "Cetus"}));
+  EXPECT_EQ(r.file, nullptr);
+  EXPECT_EQ(NextConstellationName(b.scene.get(), &r, &x, &y, name), kChartDataError);
+}
+
+namespace {
+
+std::vector<uint8_t> ReadWhole(const char* name) {
+  std::string path = std::string(GetCatalogFolder(0)) + name;
+  std::vector<uint8_t> bytes;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return bytes;
+  int c;
+  while ((c = std::fgetc(f)) != EOF) bytes.push_back((uint8_t)c);
+  std::fclose(f);
+  return bytes;
+}
+
+int32_t At32(const std::vector<uint8_t>& b, size_t i) {
+  return (int32_t)((uint32_t)b[i] | (uint32_t)b[i + 1] << 8 | (uint32_t)b[i + 2] << 16 | (uint32_t)b[i + 3] << 24);
+}
+
+class ConstellationRealData : public BuiltData {};
+
+}  // namespace
+
+// An Orion chart on the built data: every boundary vertex in the panel is handed out at its
+// projected pixel, every figure segment stops 8 pixels short of the projected pixels of its two
+// stars, and Orion's name is listed at its label point.
+TEST_F(ConstellationRealData, OrionBoundariesFiguresAndName) {
+  Built b;
+  const ObserverSite site = TestSite();
+  const AstroTime t = TestTime(site);
+  PanelSetup setup;
+  setup.fieldDeg = 40.0;
+  Build(&b, MakeChartType(setup, kCentreOnTarget, 84 * kDeg, 0.0).get(), site, t);
+  ASSERT_EQ(b.result, 1);
+  const ChartScene* s = b.scene.get();
+  auto inPanel = [s](int32_t x, int32_t y) {
+    return x >= s->clipLeft && x <= s->clipRight && y >= s->clipTop && y <= s->clipBottom;
+  };
+
+  ChartDataReader r;
+  ASSERT_EQ(OpenConstellationBoundaries(s, &b.lines, &r), 1);
+  std::set<std::pair<int32_t, int32_t>> handed;
+  int32_t x, y, result;
+  while ((result = NextBoundaryPoint(s, &r, &x, &y)) > kChartDataEnd) handed.insert({x, y});
+  EXPECT_EQ(result, kChartDataEnd);
+  const std::vector<uint8_t> bounds = ReadWhole("conbound.bin");
+  ASSERT_GT(bounds.size(), 89u * kConBoundRecordSize);
+  int vertices = 0;
+  for (int k = 0; k < 89; ++k) {
+    const size_t record = (size_t)k * kConBoundRecordSize;
+    const uint32_t offset = (uint32_t)At32(bounds, record);
+    const int count = (int16_t)(bounds[record + 20] | bounds[record + 21] << 8);
+    for (int v = 0; v < count; ++v) {
+      const size_t at = offset + (size_t)v * 9;
+      ASSERT_LE(at + 9, bounds.size());
+      if (!ChartDataPixel(s, FromTurn(At32(bounds, at)), FromTurn(At32(bounds, at + 4)), &x, &y) || !inPanel(x, y))
+        continue;
+      ++vertices;
+      EXPECT_TRUE(handed.count({x, y})) << "constellation " << k << " vertex " << v;
+    }
+  }
+  EXPECT_GT(vertices, 20);
+
+  ASSERT_EQ(OpenConstellationLines(s, &b.lines, &r), 1);
+  const std::vector<uint8_t> lines = ReadWhole("conlines.bin");
+  std::vector<std::pair<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>> stars;
+  for (size_t at = 89 * kConBoundRecordSize; at + 16 <= lines.size(); at += 16) {
+    int32_t ax, ay, bx, by;
+    if (ChartDataPixel(s, FromTurn(At32(lines, at)), FromTurn(At32(lines, at + 4)), &ax, &ay) &&
+        ChartDataPixel(s, FromTurn(At32(lines, at + 8)), FromTurn(At32(lines, at + 12)), &bx, &by))
+      stars.push_back({{ax, ay}, {bx, by}});
+  }
+  int32_t x1, y1, x2, y2, segments = 0;
+  while ((result = NextConstellationLine(s, &r, kFigureShortening, &x1, &y1, &x2, &y2)) > kChartDataEnd) {
+    if (result != kChartDataStart) continue;
+    ++segments;
+    bool matched = false;
+    for (const auto& st : stars) {
+      const double d1 = std::hypot(x1 - st.first.first, y1 - st.first.second);
+      const double d2 = std::hypot(x2 - st.second.first, y2 - st.second.second);
+      // Each end moves (trunc(8 cos t), trunc(8 sin t)): between 6.6 and 8 pixels.
+      matched |= std::fabs(d1 - 7.3) < 1 && std::fabs(d2 - 7.3) < 1 &&
+                 std::hypot(st.second.first - st.first.first, st.second.second - st.first.second) -
+                         std::hypot(x2 - x1, y2 - y1) >
+                     12;
+    }
+    EXPECT_TRUE(matched) << x1 << "," << y1 << " " << x2 << "," << y2;
+  }
+  EXPECT_GT(segments, 10);
+
+  ASSERT_EQ(OpenChartConstellationNames(&r), 1);
+  char name[kConNameSize];
+  bool orion = false;
+  while (NextConstellationName(s, &r, &x, &y, name) == kChartDataStart) {
+    if (std::string(name) != "Orion") continue;
+    orion = true;
+    char stored[kConNameSize];
+    double ra, dec;
+    FILE* f = OpenConstellationNames();
+    ASSERT_NE(f, nullptr);
+    ASSERT_GT(ReadConstellationName(f, FindConstellationByName("Orion"), stored, &ra, &dec), 0);
+    std::fclose(f);
+    int32_t ex, ey;
+    ASSERT_TRUE(ChartDataPixel(s, ra, dec, &ex, &ey));
+    EXPECT_EQ(x, ex);
+    EXPECT_EQ(y, ey);
+  }
+  EXPECT_TRUE(orion);
+}
