@@ -3,6 +3,8 @@
 // prints the time per operation. Use KvDoNotOptimize(x) on results.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,3 +29,20 @@ inline void KvDoNotOptimize(const T& value) {
   static void KV_BENCH_CAT(kv_bench_fn_, name)(int64_t iterations);                                   \
   static KvBenchRegistrar KV_BENCH_CAT(kv_bench_reg_, name)(#name, KV_BENCH_CAT(kv_bench_fn_, name)); \
   static void KV_BENCH_CAT(kv_bench_fn_, name)(int64_t iterations)
+
+// A new folder under the system's temporary folder, "<temp>/<tag>_<n>/" with its separator, or
+// "" when it cannot be made. Both builds (the Win32 one has no mkdtemp).
+inline std::string KvBenchScratchFolder(const char* tag) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path temp = fs::temp_directory_path(ec);
+  if (ec) return "";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path folder = temp / (std::string(tag) + "_" + std::to_string(std::rand()));
+    if (fs::create_directory(folder, ec)) return folder.string() + "/";
+  }
+  return "";
+}
+
+// Processor time of this process so far, seconds (bench_clock.cpp).
+double KvProcessCpuSeconds();

@@ -39,9 +39,9 @@ int main(int argc, char** argv) {
     double seconds = 0, cpu = 0;
     for (;;) {
       auto t0 = std::chrono::steady_clock::now();
-      const std::clock_t c0 = std::clock();
+      const double c0 = KvProcessCpuSeconds();
       c.body(n);
-      cpu = (double)(std::clock() - c0) / CLOCKS_PER_SEC;
+      cpu = KvProcessCpuSeconds() - c0;
       seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       if (seconds > 0.5 || n >= (int64_t)1 << 40) break;
       n = seconds < 1e-3 ? n * 10 : (int64_t)(n * 0.6 / seconds) + 1;

@@ -33,7 +33,7 @@ struct Tree {
     for (int d = 0; d < kFolders; ++d) {
       fs::create_directories(Source(d));
       for (int f = 0; f < kFilesPerFolder; ++f) {
-        FILE* out = std::fopen((Source(d) / ("stars" + std::to_string(f) + ".bin")).c_str(), "wb");
+        FILE* out = std::fopen((Source(d) / ("stars" + std::to_string(f) + ".bin")).string().c_str(), "wb");
         if (!out) continue;
         std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
@@ -68,7 +68,7 @@ KV_BENCH(CopyDataFolder_200MB) {
     for (int d = 0; d < kFolders; ++d) {
       const fs::path to = tree.Destination() / ("db" + std::to_string(d));
       fs::create_directories(to);
-      ok &= CopyDataFolder(tree.Source(d).c_str(), to.c_str(), nullptr);
+      ok &= CopyDataFolder(tree.Source(d).string().c_str(), to.string().c_str(), nullptr);
     }
     KvDoNotOptimize(ok);
     fs::remove_all(tree.Destination());
@@ -76,6 +76,8 @@ KV_BENCH(CopyDataFolder_200MB) {
   FreeCopyBuffer();
 }
 
+#ifndef _WIN32
+// The peer: cp, which only the native build has.
 KV_BENCH(cp_200MB) {
   const Tree& tree = TheTree();
   const std::string command = "cp -r '" + (tree.root / "cd").string() + "' '" + tree.Destination().string() + "'";
@@ -84,3 +86,4 @@ KV_BENCH(cp_200MB) {
     fs::remove_all(tree.Destination());
   }
 }
+#endif

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,11 @@
 
 namespace {
 
-std::string TempPath(const char* name) { return std::string("/tmp/") + name; }
+// Under the system's temporary folder, named alike in each run so that a later run finds them.
+std::string TempPath(const char* name) {
+  std::error_code ec;
+  return (std::filesystem::temp_directory_path(ec) / name).string();
+}
 
 // Files of an earlier run are used again: writing them costs more than the decodes timed here.
 bool Exists(const std::string& path) {

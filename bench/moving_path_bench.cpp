@@ -1,11 +1,10 @@
 // moving_path_bench.cpp: motion trails with every position computed: a one-year trail of a comet,
 // one year of the orbits of Jupiter's moons, and 30-day star trails on a 2-degree field around
 // Jupiter (the chart re-centred for every star and step).
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -43,10 +42,9 @@ bool DataReady() {
 bool MoonTableReady() {
   static int ready = -1;
   if (ready >= 0) return ready == 1;
-  char folder[] = "/tmp/kv_moon_bench_XXXXXX";
-  if (!mkdtemp(folder)) return (ready = 0);
-  const std::string bin = std::string(folder) + "/bin";
-  mkdir(bin.c_str(), 0700);
+  const std::string folder = KvBenchScratchFolder("kv_moon_bench");
+  const std::string bin = folder + "bin";
+  if (folder.empty() || EnsureFolder(bin.c_str()) != 1) return (ready = 0);
   const double period[4] = {1.769137786, 3.551181041, 7.15455296, 16.6890184};
   const double orbit[4] = {421800, 671100, 1070400, 1882700};
   double v[192] = {0};
@@ -60,10 +58,14 @@ bool MoonTableReady() {
   if (!f) return (ready = 0);
   std::fwrite(v, sizeof v, 1, f);  // the host is little-endian, as the file is
   std::fclose(f);
-  char cwd[4096];
-  if (!getcwd(cwd, sizeof cwd) || chdir(folder) != 0) return (ready = 0);
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path cwd = fs::current_path(ec);
+  fs::current_path(folder, ec);
+  if (ec) return (ready = 0);
   ready = LoadPlanetMoonData();
-  if (chdir(cwd) != 0) ready = 0;
+  fs::current_path(cwd, ec);
+  if (ec) ready = 0;
   return ready == 1;
 }
 

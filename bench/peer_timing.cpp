@@ -4,7 +4,9 @@
 //                                   planets and Pluto at every instant of FILE
 //   kv_peer_timing night FILE       one galaxy of the built gal.bin loaded for the night of
 //                                   every instant of FILE
-// FILE holds one UT Julian day per line. Prints "<what> <count> <seconds>" (the processor time
+//   kv_peer_timing sgp4 FILE        every element set of FILE (the verification cases of
+//                                   tests/data/sgp4_verification.txt) at every time of its case
+// For positions and night, FILE holds one UT Julian day per line. Prints "<what> <count> <seconds>" (the processor time
 // of the best of three passes: on a busy machine it varies far less than the elapsed time) and,
 // for night, "target <ra> <dec>" (J2000 degrees) of the galaxy timed.
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "astro/planet_positions.h"
+#include "astro/sgp4.h"
 #include "astro/series_files.h"
 #include "bench.h"
 #include "bench_data.h"
@@ -40,9 +43,9 @@ template <class Pass>
 double Best(Pass pass) {
   double best = 1e300;
   for (int run = 0; run < 3; ++run) {
-    const std::clock_t t0 = std::clock();
+    const double t0 = KvProcessCpuSeconds();
     pass();
-    const double s = (double)(std::clock() - t0) / CLOCKS_PER_SEC;
+    const double s = KvProcessCpuSeconds() - t0;
     if (s < best) best = s;
   }
   return best;
@@ -100,6 +103,60 @@ int Night(const std::vector<double>& instants) {
   return 0;
 }
 
+struct SatelliteCase {
+  TleElements elements;
+  std::vector<double> minutes;
+};
+
+// "CASE n", "L1 <line>", "L2 <line>", then "t x y z vx vy vz error" rows; "#" lines are notes.
+std::vector<SatelliteCase> ReadSatelliteCases(FILE* f) {
+  std::vector<SatelliteCase> cases;
+  char line[256], l1[128] = "";
+  while (std::fgets(line, sizeof line, f)) {
+    line[std::strcspn(line, "\r\n")] = 0;
+    double t;
+    if (!std::strncmp(line, "L1 ", 3)) {
+      std::snprintf(l1, sizeof l1, "%s", line + 3);
+    } else if (!std::strncmp(line, "L2 ", 3)) {
+      cases.push_back({});
+      const int32_t rc = ParseTwoLineElements(l1, line + 3, &cases.back().elements);
+      if (rc < 0 || rc > 3) cases.pop_back();  // 1..3: a checksum off, the elements still read
+    } else if (line[0] != '#' && !cases.empty() && std::sscanf(line, "%lf", &t) == 1) {
+      cases.back().minutes.push_back(t);
+    }
+  }
+  return cases;
+}
+
+int Satellites(const std::vector<SatelliteCase>& cases) {
+  size_t count = 0;
+  for (const SatelliteCase& c : cases) count += c.minutes.size();
+  // Enough passes over the set for a time well above the 10-ms steps of Wine's process times.
+  const int passes = 2000;
+  const double seconds = Best([&] {
+    double p[3], v[3];
+    for (int pass = 0; pass < passes; ++pass) {
+      for (const SatelliteCase& c : cases) {
+        Sgp4State st{};
+        const bool deep = IsDeepSpaceOrbit(&c.elements);
+        if (deep)
+          InitSdp4(&st, &c.elements);
+        else
+          InitSgp4(&st, &c.elements);
+        for (double t : c.minutes) {
+          if (deep)
+            PropagateSdp4(t, &c.elements, &st, p, v);
+          else
+            PropagateSgp4(t, &c.elements, &st, p, v);
+          KvDoNotOptimize(p[0]);
+        }
+      }
+    }
+  });
+  std::printf("sgp4 %zu %.6f\n", count * passes, seconds);
+  return 0;
+}
+
 }  // namespace
 
 std::vector<KvBenchCase>& KvBenchRegistry() {
@@ -109,12 +166,17 @@ std::vector<KvBenchCase>& KvBenchRegistry() {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: kv_peer_timing positions|night FILE\n");
+    std::fprintf(stderr, "usage: kv_peer_timing positions|night|sgp4 FILE\n");
     return 2;
   }
   std::vector<double> instants;
   FILE* f = std::fopen(argv[2], "r");
   if (!f) return 2;
+  if (!std::strcmp(argv[1], "sgp4")) {
+    const std::vector<SatelliteCase> cases = ReadSatelliteCases(f);
+    std::fclose(f);
+    return cases.empty() ? 2 : Satellites(cases);
+  }
   for (double jd; std::fscanf(f, "%lf", &jd) == 1;) instants.push_back(jd);
   std::fclose(f);
   if (!std::strcmp(argv[1], "positions")) return Positions(instants);

@@ -2,7 +2,6 @@
 // list entry, chart and event step pays.
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <string>
 
 #include "../tests/core/astro/nutation_terms_fixture.h"
@@ -14,9 +13,8 @@ namespace {
 bool LoadBenchSeries() {
   static int loaded = -1;
   if (loaded >= 0) return loaded == 1;
-  char dir[] = "/tmp/kv_bench_XXXXXX";
-  if (!mkdtemp(dir)) return false;
-  std::string folder = std::string(dir) + "/";
+  const std::string folder = KvBenchScratchFolder("kv_bench");
+  if (folder.empty()) return false;
   std::string path = folder + "nutcon.bin";
   FILE* f = fopen(path.c_str(), "wb");
   if (f) {
@@ -29,7 +27,8 @@ bool LoadBenchSeries() {
   }
   loaded = LoadNutationSeries(folder.c_str());
   remove(path.c_str());
-  rmdir(dir);
+  std::error_code ec;
+  std::filesystem::remove(folder, ec);
   return loaded == 1;
 }
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "astro/numeric.h"
 #include "astro/precession.h"
+#include "astro/trig_kernels.h"
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
@@ -19,10 +20,10 @@ constexpr double kDegToRad = 3.141592653589793 / 180.0;
 constexpr double kKappa = 9.936508497454117e-5;
 
 void ToVector(double ra, double dec, double v[3]) {
-  double cd = std::cos(dec);
-  v[0] = cd * std::cos(ra);
-  v[1] = cd * std::sin(ra);
-  v[2] = std::sin(dec);
+  double cd = Cosine(dec);
+  v[0] = cd * Cosine(ra);
+  v[1] = cd * Sine(ra);
+  v[2] = Sine(dec);
 }
 
 void FromVector(const double v[3], double* ra, double* dec) {
@@ -36,15 +37,15 @@ void FromVector(const double v[3], double* ra, double* dec) {
 void AberrationVector(const AstroTime* t, int32_t mode, double a[3]) {
   double L, e;
   SunTrueLongitudeAndEccentricity(t, &L, &e);
-  double cl = std::cos(L), sl = std::sin(L);
+  double cl = Cosine(L), sl = Sine(L);
   if (mode == kAberrationFull) {
     // degrees: longitude of the Earth's perihelion
     const double T = t->centuriesTT;
     double w = (102.93735 + (1.71953 + 0.00046 * T) * T) * kDegToRad;
-    cl -= e * std::cos(w);
-    sl -= e * std::sin(w);
+    cl -= e * Cosine(w);
+    sl -= e * Sine(w);
   }
-  double ce = std::cos(t->obliquity), se = std::sin(t->obliquity);
+  double ce = Cosine(t->obliquity), se = Sine(t->obliquity);
   a[0] = kKappa * sl;
   a[1] = -kKappa * cl * ce;
   a[2] = -kKappa * cl * se;
@@ -58,13 +59,13 @@ void ApplyNutation(const AstroTime* t, double* ra, double* dec, int32_t add) {
   ToVector(*ra, *dec, v);
   if (add) {
     // mean equator -> mean ecliptic; longitude + dpsi; true ecliptic -> true equator
-    RotateAboutXAxis(v, std::cos(eps), -std::sin(eps), v);
-    RotateAboutZAxis(v, std::cos(dpsi), std::sin(dpsi), v);
-    RotateAboutXAxis(v, std::cos(epsTrue), std::sin(epsTrue), v);
+    RotateAboutXAxis(v, Cosine(eps), -Sine(eps), v);
+    RotateAboutZAxis(v, Cosine(dpsi), Sine(dpsi), v);
+    RotateAboutXAxis(v, Cosine(epsTrue), Sine(epsTrue), v);
   } else {
-    RotateAboutXAxis(v, std::cos(epsTrue), -std::sin(epsTrue), v);
-    RotateAboutZAxis(v, std::cos(dpsi), -std::sin(dpsi), v);
-    RotateAboutXAxis(v, std::cos(eps), std::sin(eps), v);
+    RotateAboutXAxis(v, Cosine(epsTrue), -Sine(epsTrue), v);
+    RotateAboutZAxis(v, Cosine(dpsi), -Sine(dpsi), v);
+    RotateAboutXAxis(v, Cosine(eps), Sine(eps), v);
   }
   FromVector(v, ra, dec);
 }
@@ -77,8 +78,8 @@ void SunTrueLongitudeAndEccentricity(const AstroTime* t, double* trueLongitude, 
   double M = (357.5291 + T * (35999.05028 - 0.0001561 * T)) * kDegToRad;
   double L0 = (280.46646 + T * (36000.76983 + 0.0003032 * T)) * kDegToRad;
   // equation of the centre, radians
-  double c = (2.0 - e * e / 4.0) * e * std::sin(M) + 1.25 * e * e * std::sin(2.0 * M) +
-             1.0833333333 * e * e * e * std::sin(3.0 * M);
+  double c =
+      (2.0 - e * e / 4.0) * e * Sine(M) + 1.25 * e * e * Sine(2.0 * M) + 1.0833333333 * e * e * e * Sine(3.0 * M);
   if (trueLongitude) *trueLongitude = L0 + c;
   if (eccentricity) *eccentricity = e;
 }
@@ -105,8 +106,8 @@ void InitApparentPlaceFrame(ApparentPlaceFrame* f, const AstroTime* t, int32_t a
   if (!f || !t) return;
   // The nutation rotation as a matrix: the exact rotation of ApplyNutation applied to the axes.
   const double eps = t->obliquity, dpsi = t->nutLongitude, epsTrue = eps + t->nutObliquity;
-  const double ce = std::cos(eps), se = std::sin(eps), cp = std::cos(dpsi), sp = std::sin(dpsi);
-  const double ct = std::cos(epsTrue), st = std::sin(epsTrue);
+  const double ce = Cosine(eps), se = Sine(eps), cp = Cosine(dpsi), sp = Sine(dpsi);
+  const double ct = Cosine(epsTrue), st = Sine(epsTrue);
   for (int k = 0; k < 3; ++k) {
     double axis[3] = {0.0, 0.0, 0.0};
     axis[k] = 1.0;

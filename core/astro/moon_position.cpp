@@ -5,6 +5,7 @@
 #include "astro/coordinates.h"
 #include "astro/numeric.h"
 #include "astro/planet_positions.h"
+#include "astro/trig_kernels.h"
 
 namespace {
 
@@ -80,10 +81,10 @@ int ComputeMoonPosition(const AstroTime* t, BodyEphemeris* body) {
     sumB += row.latitude * s;
   }
   // Venus (A1), Jupiter (A2) and the flattening of the Earth (L' terms).
-  const double slp = std::sin(lp), clp = std::cos(lp);
-  const double sa1 = std::sin(a1);
-  sumL += 3958 * sa1 + 1962 * (slp * cf[1] - clp * sf[1]) + 318 * std::sin(a2);
-  sumB += -2235 * slp + 382 * std::sin(a3) + 350 * sa1 * cf[1] + 127 * (slp * cmp[1] - clp * smp[1]) -
+  const double slp = Sine(lp), clp = Cosine(lp);
+  const double sa1 = Sine(a1);
+  sumL += 3958 * sa1 + 1962 * (slp * cf[1] - clp * sf[1]) + 318 * Sine(a2);
+  sumB += -2235 * slp + 382 * Sine(a3) + 350 * sa1 * cf[1] + 127 * (slp * cmp[1] - clp * smp[1]) -
           115 * (slp * cmp[1] + clp * smp[1]);
 
   // The longitude is raised into range from below only: periodic terms may leave it a little

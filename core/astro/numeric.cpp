@@ -1,6 +1,7 @@
 // numeric.cpp: guarded trigonometry, angle reduction, polynomials, vectors, interpolation and
 // Kepler's equation.
 #include "astro/numeric.h"
+#include "astro/trig_kernels.h"
 
 #include <cmath>
 
@@ -57,7 +58,7 @@ double AngleDifference(double a, double b) {
 }
 
 double AngularSeparation(double ra1, double dec1, double ra2, double dec2) {
-  double h = 0.5 * (1.0 - std::cos(ra1 - ra2)) * std::cos(dec1) * std::cos(dec2) + 0.5 * (1.0 - std::cos(dec1 - dec2));
+  double h = 0.5 * (1.0 - Cosine(ra1 - ra2)) * Cosine(dec1) * Cosine(dec2) + 0.5 * (1.0 - Cosine(dec1 - dec2));
   return 2.0 * SafeAsin(std::sqrt(h < 0.0 ? 0.0 : h));
 }
 
@@ -69,7 +70,7 @@ double EvaluatePolynomial(const double* c, int32_t degree, double x) {
 
 void ComputeMultipleAngles(double x, int32_t n, double* sines, double* cosines) {
   if (n < 1) return;
-  double s = std::sin(x), c = std::cos(x);
+  double s = Sine(x), c = Cosine(x);
   sines[1] = s;
   cosines[1] = c;
   for (int k = 2; k <= n; ++k) {
@@ -87,10 +88,10 @@ double RoundToSignificant(double x, int32_t digits) {
 }
 
 void SphericalToRectangular(const double s[3], double out[3]) {
-  double rc = s[2] * std::cos(s[1]);
-  out[0] = rc * std::cos(s[0]);
-  out[1] = rc * std::sin(s[0]);
-  out[2] = s[2] * std::sin(s[1]);
+  double rc = s[2] * Cosine(s[1]);
+  out[0] = rc * Cosine(s[0]);
+  out[1] = rc * Sine(s[0]);
+  out[2] = s[2] * Sine(s[1]);
 }
 
 void RectangularToSpherical(const double v[3], double s[3]) {
@@ -163,7 +164,7 @@ double SolveKeplerEquation(double m, double e) {
   }
   // Capped: a NaN or a hyperbolic e never meets the tolerance, so the loop must end anyway.
   for (int i = 0; i < kKeplerMaxSteps; ++i) {
-    double dE = (m + e * std::sin(E) - E) / (1.0 - e * std::cos(E));
+    double dE = (m + e * Sine(E) - E) / (1.0 - e * Cosine(E));
     E += dE;
     if (std::fabs(dE) <= 1e-6) break;
   }

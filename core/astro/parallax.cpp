@@ -6,6 +6,7 @@
 #include "astro/numeric.h"
 #include "astro/planet_positions.h"
 #include "astro/precession.h"
+#include "astro/trig_kernels.h"
 
 namespace {
 
@@ -29,15 +30,15 @@ void ApplyParallax(const ObserverSite* site, const AstroTime* t, double distance
     // First order: right-hand sides use the place before the correction.
     const double p = kParallaxAt1AU / distance;
     const double d0 = *dec;
-    *ra -= p * site->rhoCosPhi * std::sin(h) / std::cos(d0);
-    *dec -= p * (site->rhoSinPhi * std::cos(d0) - site->rhoCosPhi * std::cos(h) * std::sin(d0));
+    *ra -= p * site->rhoCosPhi * Sine(h) / Cosine(d0);
+    *dec -= p * (site->rhoSinPhi * Cosine(d0) - site->rhoCosPhi * Cosine(h) * Sine(d0));
     return;
   }
   // Near bodies: rigorous.
-  const double s = std::sin(0.000042634515 / distance);
-  const double d = std::cos(*dec) - site->rhoCosPhi * s * std::cos(h);
-  const double dRa = std::atan(-site->rhoCosPhi * s * std::sin(h) / d);
-  *dec = std::atan((std::sin(*dec) - site->rhoSinPhi * s) * std::cos(dRa) / d);
+  const double s = Sine(0.000042634515 / distance);
+  const double d = Cosine(*dec) - site->rhoCosPhi * s * Cosine(h);
+  const double dRa = std::atan(-site->rhoCosPhi * s * Sine(h) / d);
+  *dec = std::atan((Sine(*dec) - site->rhoSinPhi * s) * Cosine(dRa) / d);
   *ra += dRa;
 }
 
@@ -47,9 +48,9 @@ void ApplyParallaxRigorous(const ObserverSite* site, const AstroTime* t, double 
   // Topocentric direction from the geocentric unit vector minus the observer (in units of the
   // body's distance), in the hour-angle frame.
   const double h = t->last - *ra;
-  const double a = std::cos(*dec) * std::sin(h);
-  const double b = std::cos(*dec) * std::cos(h) - site->rhoCosPhi * k;
-  const double c = std::sin(*dec) - site->rhoSinPhi * k;
+  const double a = Cosine(*dec) * Sine(h);
+  const double b = Cosine(*dec) * Cosine(h) - site->rhoCosPhi * k;
+  const double c = Sine(*dec) - site->rhoSinPhi * k;
   const double q = std::sqrt(a * a + b * b + c * c);
   *ra = ReduceAngle(t->last - SafeAtan2(a, b), kTwoPi);
   *dec = SafeAsin(c / q);
@@ -64,8 +65,8 @@ void RemoveParallax(const ObserverSite* site, const AstroTime* t, double distanc
   // Two passes of the first-order correction, each added to the topocentric place.
   for (int pass = 0; pass < 2; ++pass) {
     const double h = t->last - r;
-    const double nd = dec0 + p * (site->rhoSinPhi * std::cos(d) - site->rhoCosPhi * std::cos(h) * std::sin(d));
-    const double nr = ra0 + p * site->rhoCosPhi * std::sin(h) / std::cos(d);
+    const double nd = dec0 + p * (site->rhoSinPhi * Cosine(d) - site->rhoCosPhi * Cosine(h) * Sine(d));
+    const double nr = ra0 + p * site->rhoCosPhi * Sine(h) / Cosine(d);
     r = nr, d = nd;
   }
   *ra = r;
@@ -78,7 +79,7 @@ void ComputeTopocentricPosition(const ObserverSite* site, const AstroTime* t, Bo
   if (body->type == kBodyMoon) {
     // The topocentric distance starts again from the geocentric one, so a second call does
     // not scale it twice.
-    const double k = std::sin(SafeAsin(kEarthRadiusKm / body->distance));
+    const double k = Sine(SafeAsin(kEarthRadiusKm / body->distance));
     body->topocentricDistance = body->distance;
     ApplyParallaxRigorous(site, t, k, ra, dec, &body->topocentricDistance);
     *ra = ReduceRa(*ra);

@@ -4,6 +4,7 @@
 
 #include "astro/numeric.h"
 #include "astro/series_files.h"
+#include "astro/trig_kernels.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ inline double SeriesCosine(double x) {
   return p * r2 + 1.0;
 }
 
-// Sum of A cos(B + C tau) over n terms: the cosines a batch at a time, then added in order.
+// Sum of A Cosine(B + C tau) over n terms: the cosines a batch at a time, then added in order.
 double SumTerms(const SeriesTerm* term, int n, double tau) {
   double sum = 0;
   double c[64];
@@ -74,9 +75,9 @@ EclipticPosition* EvaluateSeries(const SeriesIndexRecord* ndx, const SeriesTerm*
   double b = sum[1];
   // FK5 correction of the dynamical ecliptic (arcseconds); L is not reduced again after it.
   double lp = l - (1.397 * t + 0.00031 * t * t) * kDegree;
-  double cb = std::cos(b);
-  if (cb != 0) l += (-0.09033 + 0.03916 * (std::cos(lp) + std::sin(lp)) * std::tan(b)) * kArcsecond;
-  b += 0.03916 * (std::cos(lp) - std::sin(lp)) * kArcsecond;
+  double cb = Cosine(b);
+  if (cb != 0) l += (-0.09033 + 0.03916 * (Cosine(lp) + Sine(lp)) * std::tan(b)) * kArcsecond;
+  b += 0.03916 * (Cosine(lp) - Sine(lp)) * kArcsecond;
   out->L = l;
   out->B = b;
   out->R = sum[2];
@@ -93,7 +94,7 @@ void CombineMultipleAngles(int32_t count, const int32_t* multiples, const double
     int32_t m = multiples[i];
     if (m == 0) continue;
     int32_t a = m < 0 ? -m : m;
-    // A negative multiple enters as -sin(|m| x), cos(|m| x).
+    // A negative multiple enters as -Sine(|m| x), Cosine(|m| x).
     double si = m < 0 ? -sines[i][a] : sines[i][a];
     double ci = cosines[i][a];
     if (first) {
@@ -161,9 +162,9 @@ void ComputeSunRectangular(double t, int32_t index, double obliquity, double out
   EclipticPosition sun;
   ComputeSunEcliptic(t, index, &sun);
   // Ecliptic rectangular coordinates, AU.
-  const double x = sun.R * std::cos(sun.B) * std::cos(sun.L);
-  const double y = sun.R * std::cos(sun.B) * std::sin(sun.L);
-  const double z = sun.R * std::sin(sun.B);
+  const double x = sun.R * Cosine(sun.B) * Cosine(sun.L);
+  const double y = sun.R * Cosine(sun.B) * Sine(sun.L);
+  const double z = sun.R * Sine(sun.B);
   if (index == 0) {
     // Dynamical ecliptic of J2000 -> FK5 equator of J2000.
     out[0] = x + 0.00000044036 * y - 0.000000190919 * z;
@@ -171,7 +172,7 @@ void ComputeSunRectangular(double t, int32_t index, double obliquity, double out
     out[2] = 0.397776982902 * y + 0.917482137087 * z;
   } else {
     // Ecliptic of date -> equator of date by the given obliquity.
-    const double c = std::cos(obliquity), s = std::sin(obliquity);
+    const double c = Cosine(obliquity), s = Sine(obliquity);
     out[0] = x;
     out[1] = y * c - z * s;
     out[2] = y * s + z * c;

@@ -4,6 +4,7 @@
 
 #include "astro/numeric.h"
 #include "astro/precession.h"
+#include "astro/trig_kernels.h"
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
@@ -19,10 +20,10 @@ void Rotate(const PrecessionFrame* f, double* ra, double* dec, double pmRa, doub
     *dec += years * pmDec;
   }
   double a = ReduceAngle(*ra + f->zeta, kTwoPi);
-  double cd = std::cos(*dec), sd = std::sin(*dec);
-  double A = cd * std::sin(a);
-  double B = f->cosTheta * cd * std::cos(a) - f->sinTheta * sd;
-  double C = f->sinTheta * cd * std::cos(a) + f->cosTheta * sd;
+  double cd = Cosine(*dec), sd = Sine(*dec);
+  double A = cd * Sine(a);
+  double B = f->cosTheta * cd * Cosine(a) - f->sinTheta * sd;
+  double C = f->sinTheta * cd * Cosine(a) + f->cosTheta * sd;
   *ra = ReduceAngle(SafeAtan2(A, B) + f->z, kTwoPi);
   // atan2 rather than asin(C): keeps full precision next to the poles.
   *dec = std::atan2(C, std::sqrt(A * A + B * B));
@@ -60,15 +61,15 @@ int InitPrecessionFrame(PrecessionFrame* f, double fromT, double toT, int32_t th
   // arcseconds -> radians
   f->zeta = zeta * kArcsecToRad;
   f->z = z * kArcsecToRad;
-  f->sinTheta = std::sin(theta * kArcsecToRad);
-  f->cosTheta = std::cos(theta * kArcsecToRad);
+  f->sinTheta = Sine(theta * kArcsecToRad);
+  f->cosTheta = Cosine(theta * kArcsecToRad);
   return 1;
 }
 
 int PrecessionMatrix(const PrecessionFrame* f, double m[3][3]) {
   if (!f || f->interval == 0.0 || f->theory != f->target) return 0;
   // Rotate's steps on each axis: about z by zeta, about y by theta, about z by z.
-  const double cz1 = std::cos(f->zeta), sz1 = std::sin(f->zeta), cz2 = std::cos(f->z), sz2 = std::sin(f->z);
+  const double cz1 = Cosine(f->zeta), sz1 = Sine(f->zeta), cz2 = Cosine(f->z), sz2 = Sine(f->z);
   for (int k = 0; k < 3; ++k) {
     double v[3] = {0.0, 0.0, 0.0};
     v[k] = 1.0;
@@ -119,11 +120,11 @@ double FK4EquinoxCorrection(double t) { return (0.0775 + 0.085 * t) * 15.0 * kAr
 
 void ApplyETerms(int32_t mode, double* ra, double* dec) {
   double a = *ra + 2.945243112740431;  // + 168.75 degrees
-  double cd = std::cos(*dec);
+  double cd = Cosine(*dec);
   // Within a few milliarcseconds of a pole the RA term has no meaning (and would blow up);
   // only the declination term applies there.
-  double dRa = std::fabs(cd) > 1e-8 ? 1.6507905841779702e-6 * std::sin(a) / cd : 0.0;
-  double dDec = 1.6532146525835177e-6 * std::cos(a) * std::sin(*dec) + 1.4059596752176545e-7 * cd;
+  double dRa = std::fabs(cd) > 1e-8 ? 1.6507905841779702e-6 * Sine(a) / cd : 0.0;
+  double dDec = 1.6532146525835177e-6 * Cosine(a) * Sine(*dec) + 1.4059596752176545e-7 * cd;
   if (mode == 2) {
     *ra += dRa;
     *dec += dDec;

@@ -1,6 +1,7 @@
 // sdp4.cpp: the deep-space model SDP4: lunar-solar secular and periodic terms and the
 // 12-hour and synchronous resonances, on top of the near-Earth secular update.
 #include "astro/sgp4.h"
+#include "astro/trig_kernels.h"
 
 #include <cmath>
 
@@ -26,16 +27,16 @@ const double kG54 = 4.4108898;
 // The lunar orbit's orientation and mean anomalies for a day from 1900 January 0.5.
 void FormLunarTerms(Sgp4State* st, double day) {
   double xnodce = 4.5236020 - 9.2422029e-4 * day;
-  double stem = sin(xnodce), ctem = cos(xnodce);
+  double stem = Sine(xnodce), ctem = Cosine(xnodce);
   st->zcosil = 0.91375164 - 0.03568096 * ctem;
   st->zsinil = sqrt(1.0 - st->zcosil * st->zcosil);
   st->zsinhl = 0.089683511 * stem / st->zsinil;
   st->zcoshl = sqrt(1.0 - st->zsinhl * st->zsinhl);
   double c = 0.91744867 * st->zsinhl * stem + st->zcoshl * ctem;
-  double zx = atan2(0.39785416 * stem / st->zsinil, c);
+  double zx = ArcTangent2(0.39785416 * stem / st->zsinil, c);
   zx = 5.8351514 + 0.0019443680 * day + zx - xnodce;
-  st->zcosgl = cos(zx);
-  st->zsingl = sin(zx);
+  st->zcosgl = Cosine(zx);
+  st->zsingl = Sine(zx);
   st->zmol = FMod2Pi(0.228027132 * day - 1.1151842);
   st->zmos = FMod2Pi(6.2565837 + 0.017201977 * day);
   st->lunarDay = day;
@@ -113,10 +114,10 @@ Sdp4PeriodicCoefficients FormPeriodicCoefficients(const BodyTerms& b, double ems
 // zn its mean motion, ze its eccentricity.
 void AddPeriodics(const Sdp4PeriodicCoefficients* c, double zmo, double zn, double ze, double t, double sums[5]) {
   double zm = zmo + zn * t;
-  double zf = zm + 2.0 * ze * sin(zm);
-  double sinzf = sin(zf);
+  double zf = zm + 2.0 * ze * Sine(zm);
+  double sinzf = Sine(zf);
   double f2 = 0.5 * sinzf * sinzf - 0.25;
-  double f3 = -0.5 * sinzf * cos(zf);
+  double f3 = -0.5 * sinzf * Cosine(zf);
   sums[0] += c->e2 * f2 + c->e3 * f3;
   sums[1] += c->i2 * f2 + c->i3 * f3;
   sums[2] += c->l2 * f2 + c->l3 * f3 + c->l4 * sinzf;
@@ -128,26 +129,27 @@ void AddPeriodics(const Sdp4PeriodicCoefficients* c, double zmo, double zn, doub
 void ResonanceRates(const TleElements* el, const Sgp4State* st, double* xldot, double* xndt, double* xnddt) {
   double xli = st->xli;
   if (st->resonance == 1) {
-    *xndt = st->del1 * sin(xli - kFasx2) + st->del2 * sin(2.0 * (xli - kFasx4)) + st->del3 * sin(3.0 * (xli - kFasx6));
+    *xndt =
+        st->del1 * Sine(xli - kFasx2) + st->del2 * Sine(2.0 * (xli - kFasx4)) + st->del3 * Sine(3.0 * (xli - kFasx6));
     *xldot = st->xni + st->xfact;
-    *xnddt = (st->del1 * cos(xli - kFasx2) + 2.0 * st->del2 * cos(2.0 * (xli - kFasx4)) +
-              3.0 * st->del3 * cos(3.0 * (xli - kFasx6))) *
+    *xnddt = (st->del1 * Cosine(xli - kFasx2) + 2.0 * st->del2 * Cosine(2.0 * (xli - kFasx4)) +
+              3.0 * st->del3 * Cosine(3.0 * (xli - kFasx6))) *
              *xldot;
     return;
   }
   double xomi = el->argPerigee + st->argpdot * st->atime;
   double x2omi = xomi + xomi, x2li = xli + xli;
-  *xndt = st->d2201 * sin(x2omi + xli - kG22) + st->d2211 * sin(xli - kG22) + st->d3210 * sin(xomi + xli - kG32) +
-          st->d3222 * sin(-xomi + xli - kG32) + st->d4410 * sin(x2omi + x2li - kG44) + st->d4422 * sin(x2li - kG44) +
-          st->d5220 * sin(xomi + xli - kG52) + st->d5232 * sin(-xomi + xli - kG52) +
-          st->d5421 * sin(xomi + x2li - kG54) + st->d5433 * sin(-xomi + x2li - kG54);
+  *xndt = st->d2201 * Sine(x2omi + xli - kG22) + st->d2211 * Sine(xli - kG22) + st->d3210 * Sine(xomi + xli - kG32) +
+          st->d3222 * Sine(-xomi + xli - kG32) + st->d4410 * Sine(x2omi + x2li - kG44) + st->d4422 * Sine(x2li - kG44) +
+          st->d5220 * Sine(xomi + xli - kG52) + st->d5232 * Sine(-xomi + xli - kG52) +
+          st->d5421 * Sine(xomi + x2li - kG54) + st->d5433 * Sine(-xomi + x2li - kG54);
   *xldot = st->xni + st->xfact;
-  *xnddt =
-      (st->d2201 * cos(x2omi + xli - kG22) + st->d2211 * cos(xli - kG22) + st->d3210 * cos(xomi + xli - kG32) +
-       st->d3222 * cos(-xomi + xli - kG32) + st->d5220 * cos(xomi + xli - kG52) + st->d5232 * cos(-xomi + xli - kG52) +
-       2.0 * (st->d4410 * cos(x2omi + x2li - kG44) + st->d4422 * cos(x2li - kG44) +
-              st->d5421 * cos(xomi + x2li - kG54) + st->d5433 * cos(-xomi + x2li - kG54))) *
-      *xldot;
+  *xnddt = (st->d2201 * Cosine(x2omi + xli - kG22) + st->d2211 * Cosine(xli - kG22) +
+            st->d3210 * Cosine(xomi + xli - kG32) + st->d3222 * Cosine(-xomi + xli - kG32) +
+            st->d5220 * Cosine(xomi + xli - kG52) + st->d5232 * Cosine(-xomi + xli - kG52) +
+            2.0 * (st->d4410 * Cosine(x2omi + x2li - kG44) + st->d4422 * Cosine(x2li - kG44) +
+                   st->d5421 * Cosine(xomi + x2li - kG54) + st->d5433 * Cosine(-xomi + x2li - kG54))) *
+           *xldot;
 }
 
 void InitResonance(Sgp4State* st, const TleElements* el, double cosim, double sinim) {
@@ -256,9 +258,9 @@ void InitSdp4(Sgp4State* st, const TleElements* el) {
   if (st->lunarValid != kLunarMagic || st->lunarDay != day) FormLunarTerms(st, day);
 
   double em = el->eccentricity, emsq = em * em;
-  double cosim = cos(el->inclination), sinim = sin(el->inclination);
-  double cosomm = cos(el->argPerigee), sinomm = sin(el->argPerigee);
-  double cnodm = cos(el->node), snodm = sin(el->node);
+  double cosim = Cosine(el->inclination), sinim = Sine(el->inclination);
+  double cosomm = Cosine(el->argPerigee), sinomm = Sine(el->argPerigee);
+  double cnodm = Cosine(el->node), snodm = Sine(el->node);
   double xnoi = 1.0 / st->n0;
   BodyTerms sun, moon;
   FormBodyTerms(kZcosgs, kZsings, kZcosis, kZsinis, cnodm, snodm, kC1ss, xnoi, em, emsq, cosim, sinim, cosomm, sinomm,
@@ -350,7 +352,8 @@ int32_t PropagateSdp4(double t, const TleElements* el, Sgp4State* st, double pos
   }
 
   if (!(xn > 0.0)) return NoPosition(kSgp4MeanMotionInvalid, pos, vel);
-  double a = pow(kXke / xn, 2.0 / 3.0) * tempa * tempa;
+  const double q = kXke / xn;
+  double a = std::cbrt(q * q) * tempa * tempa;  // q^(2/3)
   double e = em - tempe;
   if (!(a > 0.0) || !(e < 1.0 && e >= -0.001)) return NoPosition(kSgp4MeanElementsInvalid, pos, vel);
   double xmam = xll + st->n0 * templ;
@@ -370,7 +373,7 @@ int32_t PropagateSdp4(double t, const TleElements* el, Sgp4State* st, double pos
   xinc += st->pinc;
   e += st->pe;
   if (!(e >= 0.0 && e <= 1.0)) return NoPosition(kSgp4PerturbedElementsInvalid, pos, vel);
-  double sinip = sin(xinc), cosip = cos(xinc);
+  double sinip = Sine(xinc), cosip = Cosine(xinc);
   if (el->inclination >= 0.2) {
     double ph = st->ph / sinip;
     omgasm += st->pgh - cosip * ph;
@@ -378,13 +381,13 @@ int32_t PropagateSdp4(double t, const TleElements* el, Sgp4State* st, double pos
     xmam += st->pl;
   } else {
     // Lyddane's form, which stays finite for small inclinations.
-    double sinop = sin(xnodes), cosop = cos(xnodes);
+    double sinop = Sine(xnodes), cosop = Cosine(xnodes);
     double alfdp = sinip * sinop + st->ph * cosop + st->pinc * cosip * sinop;
     double betdp = sinip * cosop - st->ph * sinop + st->pinc * cosip * cosop;
     xnodes = FMod2Pi(xnodes);
     double xls = xmam + omgasm + cosip * xnodes + st->pl + st->pgh - st->pinc * xnodes * sinip;
     double xnoh = xnodes;
-    xnodes = atan2(alfdp, betdp);
+    xnodes = ArcTangent2(alfdp, betdp);
     if (fabs(xnoh - xnodes) > kPi) xnodes += xnodes < xnoh ? kTwoPi : -kTwoPi;
     xmam += st->pl;
     omgasm = xls - xmam - cosip * xnodes;

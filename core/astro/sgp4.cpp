@@ -1,6 +1,7 @@
 // sgp4.cpp: the near-Earth model SGP4, the recovery of the mean elements, and the final step
 // (periodics, Kepler's equation, orientation) that SGP4 and SDP4 share.
 #include "astro/sgp4.h"
+#include "astro/trig_kernels.h"
 
 #include <cmath>
 
@@ -18,7 +19,7 @@ const double kTwoThirds = 2.0 / 3.0;
 
 // Mean motion n'' and semi-major axis a'' recovered from the element set.
 void RecoverMeanElements(const TleElements* el, double* n0, double* a0) {
-  double cosio = cos(el->inclination);
+  double cosio = Cosine(el->inclination);
   double theta2 = cosio * cosio;
   double x3thm1 = 3.0 * theta2 - 1.0;
   double eosq = el->eccentricity * el->eccentricity;
@@ -71,8 +72,8 @@ void InitSgp4Common(Sgp4State* st, const TleElements* el) {
   double e = el->eccentricity;
   RecoverMeanElements(el, &st->n0, &st->a0);
   double n0 = st->n0, a0 = st->a0;
-  st->cosio = cos(el->inclination);
-  st->sinio = sin(el->inclination);
+  st->cosio = Cosine(el->inclination);
+  st->sinio = Sine(el->inclination);
   double theta2 = st->cosio * st->cosio;
   st->x3thm1 = 3.0 * theta2 - 1.0;
   st->x1mth2 = 1.0 - theta2;
@@ -111,7 +112,7 @@ void InitSgp4Common(Sgp4State* st, const TleElements* el) {
            (eta * (2.0 + 0.5 * etasq) + e * (0.5 + 2.0 * etasq) -
             2.0 * kK2 * tsi / (a0 * psisq) *
                 (-3.0 * st->x3thm1 * (1.0 - 2.0 * eeta + etasq * (1.5 - 0.5 * eeta)) +
-                 0.75 * st->x1mth2 * (2.0 * etasq - eeta * (1.0 + etasq)) * cos(2.0 * el->argPerigee)));
+                 0.75 * st->x1mth2 * (2.0 * etasq - eeta * (1.0 + etasq)) * Cosine(2.0 * el->argPerigee)));
   st->c5 = 2.0 * coef1 * a0 * betao2 * (1.0 + 2.75 * (etasq + eeta) + eeta * etasq);
 
   double theta4 = theta2 * theta2;
@@ -135,10 +136,11 @@ void InitSgp4Common(Sgp4State* st, const TleElements* el) {
 
   // Higher-order drag of the near-Earth model.
   double c3 = coef * tsi * kA3ovk2 * n0 * st->sinio / (e < 1e-9 ? 1e-9 : e);
-  st->omgcof = el->bstar * c3 * cos(el->argPerigee);
+  st->omgcof = el->bstar * c3 * Cosine(el->argPerigee);
   st->xmcof = -kTwoThirds * coef * el->bstar / eeta;
-  st->delmo = pow(1.0 + eta * cos(el->meanAnomaly), 3.0);
-  st->sinmo = sin(el->meanAnomaly);
+  const double b = 1.0 + eta * Cosine(el->meanAnomaly);
+  st->delmo = b * b * b;  // cubed as the propagation cubes it
+  st->sinmo = Sine(el->meanAnomaly);
   st->t3cof = st->t4cof = st->t5cof = 0.0;
   st->d2 = 4.0 * a0 * tsi * st->c1 * st->c1;
   double temp = st->d2 * tsi * st->c1 / 3.0;
@@ -173,14 +175,15 @@ int32_t PropagateSgp4(double t, const TleElements* el, Sgp4State* st, double pos
   double templ = st->t2cof * tsq;
   if (!st->simpleDrag) {
     double delomg = st->omgcof * t;
-    double delm = st->xmcof * (pow(1.0 + st->eta * cos(xmdf), 3.0) - st->delmo);
+    const double b = 1.0 + st->eta * Cosine(xmdf);  // cubed by multiplying: pow costs far more on Win32
+    double delm = st->xmcof * (b * b * b - st->delmo);
     double temp = delomg + delm;
     xmp = xmdf + temp;
     omega = omgadf - temp;
     double tcube = tsq * t;
     double tfour = t * tcube;
     tempa = tempa - st->d2 * tsq - st->d3 * tcube - st->d4 * tfour;
-    tempe = tempe + el->bstar * st->c5 * (sin(xmp) - st->sinmo);
+    tempe = tempe + el->bstar * st->c5 * (Sine(xmp) - st->sinmo);
     templ = templ + st->t3cof * tcube + tfour * (st->t4cof + t * st->t5cof);
   }
   double a = st->a0 * tempa * tempa;
@@ -203,14 +206,14 @@ int32_t OrbitToStateVector(const Sgp4State* st, double node, double a, double e,
   // 1 - e^2 <= 0 is tested too, since the long-period terms divide by it.
   if (!(a > 0.0) || !(e < 1.0 && e >= -0.001) || a * (1.0 - e) <= 0.0 || 1.0 - e * e <= 0.0)
     return NoPosition(kSgp4MeanElementsInvalid, pos, vel);
-  double xn = kXke / pow(a, 1.5);
+  double xn = kXke / (a * sqrt(a));  // a^1.5
   // Long-period periodics.
-  double axn = e * cos(argp);
+  double axn = e * Cosine(argp);
   double temp = 1.0 / (a * (1.0 - e * e));
   double xll = temp * st->xlcof * axn;
   double aynl = temp * st->aycof;
   double xlt = xl + xll;
-  double ayn = e * sin(argp) + aynl;
+  double ayn = e * Sine(argp) + aynl;
   if (axn * axn + ayn * ayn >= 1.0) return NoPosition(kSgp4SemiLatusRectumNegative, pos, vel);
 
   // Kepler's equation for E + omega.
@@ -218,8 +221,8 @@ int32_t OrbitToStateVector(const Sgp4State* st, double node, double a, double e,
   double temp2 = capu;
   double sinepw = 0, cosepw = 0, temp3 = 0, temp4 = 0, temp5 = 0, temp6 = 0;
   for (int i = 0; i < 11; ++i) {
-    sinepw = sin(temp2);
-    cosepw = cos(temp2);
+    sinepw = Sine(temp2);
+    cosepw = Cosine(temp2);
     temp3 = axn * sinepw;
     temp4 = ayn * cosepw;
     temp5 = axn * cosepw;
@@ -248,7 +251,7 @@ int32_t OrbitToStateVector(const Sgp4State* st, double node, double a, double e,
   temp3 = 1.0 / (1.0 + betal);
   double cosu = temp2 * (cosepw - axn + ayn * esine * temp3);
   double sinu = temp2 * (sinepw - ayn - axn * esine * temp3);
-  double u = atan2(sinu, cosu);
+  double u = ArcTangent2(sinu, cosu);
   double sin2u = 2.0 * sinu * cosu;
   double cos2u = 2.0 * cosu * cosu - 1.0;
   temp = 1.0 / pl;
@@ -267,9 +270,9 @@ int32_t OrbitToStateVector(const Sgp4State* st, double node, double a, double e,
   if (!(rk >= 1.0)) return NoPosition(kSgp4Decayed, pos, vel);
 
   // Orientation vectors.
-  double sinuk = sin(uk), cosuk = cos(uk);
-  double sinik = sin(xinck), cosik = cos(xinck);
-  double sinnok = sin(xnodek), cosnok = cos(xnodek);
+  double sinuk = Sine(uk), cosuk = Cosine(uk);
+  double sinik = Sine(xinck), cosik = Cosine(xinck);
+  double sinnok = Sine(xnodek), cosnok = Cosine(xnodek);
   double xmx = -sinnok * cosik;
   double xmy = cosnok * cosik;
   double ux = xmx * sinuk + cosnok * cosuk;

@@ -4,6 +4,7 @@
 
 #include "astro/numeric.h"
 #include "astro/time_scales.h"
+#include "astro/trig_kernels.h"
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
@@ -88,7 +89,7 @@ void ComputeSiderealTime(const ObserverSite* site, AstroTime* t) {
   // longitude positive west
   t->lmst = ReduceAngle(t->gmst - site->longitude, kTwoPi);
   // equation of the equinoxes
-  t->last = ReduceAngle(t->lmst + t->nutLongitude * std::cos(t->obliquity), kTwoPi);
+  t->last = ReduceAngle(t->lmst + t->nutLongitude * Cosine(t->obliquity), kTwoPi);
 }
 
 void SetTimeToNightMidnight(const ObserverSite* site, const AstroTime* source, AstroTime* out) {

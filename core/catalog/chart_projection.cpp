@@ -1,5 +1,6 @@
 // chart_projection.cpp: the nine projection kinds and the pole rotation, pixel offsets and
 // field rotation around them.
+#include "astro/trig_kernels.h"
 #include "catalog/chart_projection.h"
 
 #include "catalog/object_record.h"
@@ -76,8 +77,8 @@ int CylindricalInverse(const ProjectionContext* p, int32_t x, int32_t y, double*
 // ---- 2 orthographic and 8 gnomonic -----------------------------------------------------------
 int AzimuthalOut(const ProjectionContext* p, double lon, double radial, int32_t* x, int32_t* y) {
   const double w = p->imageWidth;
-  const double vertical = p->hemisphere ? std::cos(-lon) : -std::cos(-lon);
-  const double fx = (w + w * std::sin(-lon) * radial) / 2.0;
+  const double vertical = p->hemisphere ? Cosine(-lon) : -Cosine(-lon);
+  const double fx = (w + w * Sine(-lon) * radial) / 2.0;
   const double fy = w - (w + w * vertical * radial) / 2.0;
   Remember(fx, fy);
   if (!ToPixel(fx, x) || !ToPixel(fy, y)) return 0;
@@ -89,7 +90,7 @@ int OrthographicForward(const ProjectionContext* p, double lon, double lat, int3
   if (!p->hemisphere) lat = -lat;
   gTrace.flag = 1;
   if (lat < 0.0) return 0;
-  return AzimuthalOut(p, lon, std::cos(lat), x, y);
+  return AzimuthalOut(p, lon, Cosine(lat), x, y);
 }
 int GnomonicForward(const ProjectionContext* p, double lon, double lat, int32_t* x, int32_t* y) {
   if (!p->hemisphere) lat = -lat;
@@ -165,8 +166,8 @@ int LambertForward(const ProjectionContext* p, double lon, double lat, int32_t* 
   if (l > kPi) l -= kTwoPi;
   const double rho = 1.0 / std::pow(std::tan((kHalfPi + lat) / 2.0), n);
   const double half = p->imageWidth / 2.0;
-  const double vertical = p->hemisphere ? std::cos(n * l) : -std::cos(n * l);
-  return ToPixel(std::sin(n * l) * rho * half + half, x) && ToPixel(half - vertical * rho * half, y);
+  const double vertical = p->hemisphere ? Cosine(n * l) : -Cosine(n * l);
+  return ToPixel(Sine(n * l) * rho * half + half, x) && ToPixel(half - vertical * rho * half, y);
 }
 int LambertInverse(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat) {
   if (x < 0 || x >= p->imageWidth) return 0;
@@ -214,7 +215,7 @@ int MercatorInverse(const ProjectionContext* p, int32_t x, int32_t y, double* lo
 // ---- 6 sinusoidal ----------------------------------------------------------------------------
 int SinusoidalForward(const ProjectionContext* p, double lon, double lat, int32_t* x, int32_t* y) {
   const double l = lon > kPi ? lon - kTwoPi : lon;
-  if (!ToPixel(p->imageWidth / 2.0 - l * p->scale * std::cos(lat), x) || !ToPixel((kHalfPi - lat) * p->scale, y))
+  if (!ToPixel(p->imageWidth / 2.0 - l * p->scale * Cosine(lat), x) || !ToPixel((kHalfPi - lat) * p->scale, y))
     return 0;
   if (*y == p->halfWidth) *y = p->halfWidth - 1;
   if (*x == p->imageWidth) *x = 0;
@@ -223,8 +224,8 @@ int SinusoidalForward(const ProjectionContext* p, double lon, double lat, int32_
 int SinusoidalInverse(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat) {
   const double e = 2.0 * (x + 0.5) / p->imageWidth - 1.0;
   const double P = kHalfPi - (y + 0.5) / p->scale;
-  if (std::fabs(e) > std::cos(P)) return 0;
-  double l = -kPi * e / std::cos(P);
+  if (std::fabs(e) > Cosine(P)) return 0;
+  double l = -kPi * e / Cosine(P);
   if (l < 0.0) l += kTwoPi;
   *lon = l;
   *lat = P;
@@ -232,15 +233,15 @@ int SinusoidalInverse(const ProjectionContext* p, int32_t x, int32_t y, double* 
 }
 
 // ---- 9 Aitoff --------------------------------------------------------------------------------
-// The equal-area (Hammer) form: with c = acos(cos P cos(L/2)) and the radius 2 sin(c/2), the map
-// point is (2 sqrt2 cos P sin(L/2), sqrt2 sin P) / sqrt(1 + cos P cos(L/2)), which is one radian
+// The equal-area (Hammer) form: with c = acos(cos P Cosine(L/2)) and the radius 2 Sine(c/2), the map
+// point is (2 sqrt2 cos P Sine(L/2), sqrt2 sin P) / sqrt(1 + cos P Cosine(L/2)), which is one radian
 // per radian at the centre. So s is pixels per radian there, as for kinds 1 and 6, and the whole
 // map (4 sqrt2 s by 2 sqrt2 s) sits centred in the W x Hi image (2 pi s by 2 pi s / sqrt2).
 int AitoffForward(const ProjectionContext* p, double lon, double lat, int32_t* x, int32_t* y) {
   const double l = lon > kPi ? lon - kTwoPi : lon;
-  const double k = std::sqrt(2.0 / (1.0 + std::cos(lat) * std::cos(l / 2.0)));
-  const double east = 2.0 * k * std::cos(lat) * std::sin(l / 2.0);
-  const double north = k * std::sin(lat);
+  const double k = std::sqrt(2.0 / (1.0 + Cosine(lat) * Cosine(l / 2.0)));
+  const double east = 2.0 * k * Cosine(lat) * Sine(l / 2.0);
+  const double north = k * Sine(lat);
   return ToPixel(p->halfWidth - east * p->scale, x) && ToPixel(p->halfHeight + north * p->scale, y);
 }
 int AitoffInverse(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat) {
@@ -298,9 +299,9 @@ int ProjectionKindNameId(uint32_t kind) { return kind >= 1 && kind <= 9 ? 9168 +
 int SetupLambertConic(ProjectionContext* p) {
   const double phi1 = p->parameters[0], phi2 = p->parameters[1];
   if (phi1 == phi2) return 0;
-  const double n = std::log(std::cos(phi1) / std::cos(phi2)) /
+  const double n = std::log(Cosine(phi1) / Cosine(phi2)) /
                    std::log(std::tan(kPi / 4.0 + phi2 / 2.0) / std::tan(kPi / 4.0 + phi1 / 2.0));
-  const double F = std::cos(phi1) * std::pow(std::tan(kPi / 4.0 + phi1 / 2.0), n) / n;
+  const double F = Cosine(phi1) * std::pow(std::tan(kPi / 4.0 + phi1 / 2.0), n) / n;
   if (!std::isfinite(n) || n == 0.0 || !std::isfinite(F)) return 0;
   p->parameters[2] = n;
   p->parameters[3] = F;
@@ -323,16 +324,16 @@ int SetupTransverseMercator(ProjectionContext* p) {
 
 int SetSphereRotation(double sphere[4], double poleLongitude, double poleLatitude) {
   const double theta = poleLatitude - kHalfPi;
-  sphere[0] = std::cos(theta);
-  sphere[1] = std::sin(theta);
-  sphere[2] = std::cos(poleLongitude);
-  sphere[3] = std::sin(poleLongitude);
+  sphere[0] = Cosine(theta);
+  sphere[1] = Sine(theta);
+  sphere[2] = Cosine(poleLongitude);
+  sphere[3] = Sine(poleLongitude);
   return 1;
 }
 
 int RotateSphere(const double sphere[4], double lon, double lat, double* outLon, double* outLat, int32_t direction) {
   const double ct = sphere[0], st = sphere[1], cl = sphere[2], sl = sphere[3];
-  const double x = std::cos(lat) * std::cos(lon), y = -std::cos(lat) * std::sin(lon), z = std::sin(lat);
+  const double x = Cosine(lat) * Cosine(lon), y = -Cosine(lat) * Sine(lon), z = Sine(lat);
   double x2, y2, z2;
   if (direction == 1) {
     const double x1 = x * cl - y * sl, y1 = x * sl + y * cl;
@@ -373,10 +374,10 @@ int SetFieldRotation(ProjectionContext* p, int32_t centreX, int32_t centreY, int
   p->rotationY = centreY;
   p->viewWidth = width;
   p->viewHeight = height;
-  p->rotSin = std::sin(angle);
-  p->rotCos = std::cos(angle);
-  p->rotSinBack = std::sin(-angle);
-  p->rotCosBack = std::cos(-angle);
+  p->rotSin = Sine(angle);
+  p->rotCos = Cosine(angle);
+  p->rotSinBack = Sine(-angle);
+  p->rotCosBack = Cosine(-angle);
   return 1;
 }
 
@@ -397,7 +398,7 @@ int ComputeProjectionScale(ProjectionContext* p, int32_t height, double lo, doub
       const double w = std::trunc(kTwoPi * p->scale);
       return SetImageSize(p, w, p->kind == 9 ? w / std::sqrt(2.0) : std::trunc(w / 2.0));
     }
-    case 2: p->scale = (height / 2) / std::sin((hi - lo) / 2.0); return SetImageSize(p, 2.0 * p->scale, 2.0 * p->scale);
+    case 2: p->scale = (height / 2) / Sine((hi - lo) / 2.0); return SetImageSize(p, 2.0 * p->scale, 2.0 * p->scale);
     case 3: {
       const double g = kHalfPi - p->limit;
       p->scale = 1.0 / std::tan(g / 2.0);

@@ -1,5 +1,6 @@
 // chart_star_scan.cpp: tier choice, the sampling of the screen into tier cells, and the
 // sequential reading of each cell's stars and components.
+#include "astro/trig_kernels.h"
 #include "catalog/chart_star_scan.h"
 
 #include <cmath>
@@ -57,7 +58,7 @@ void ClearLists(ChartScene* s) {
 
 // Cosine of the angle between a catalogue place and the chart's centre.
 double CosineFromCentre(const ChartScene* s, double ra, double dec) {
-  return std::sin(dec) * s->centreSinDec + std::cos(dec) * s->centreCosDec * std::cos(ra - s->centreRa);
+  return Sine(dec) * s->centreSinDec + Cosine(dec) * s->centreCosDec * Cosine(ra - s->centreRa);
 }
 
 // Adds the cells of the sky position under a screen pixel.
@@ -112,8 +113,8 @@ void SampleRect(ChartScene* s, int32_t left, int32_t top, int32_t right, int32_t
 
 void BuildCellLists(ChartScene* s) {
   ClearLists(s);
-  s->centreSinDec = std::sin(s->centreDec);
-  s->centreCosDec = std::cos(s->centreDec);
+  s->centreSinDec = Sine(s->centreDec);
+  s->centreCosDec = Cosine(s->centreDec);
   s->viewCosLimit = 1.0;  // narrowed by every sampled pixel, dropped when one cannot be placed
   const int32_t margin =
       s->tier == 3 ? (int32_t)(std::fabs(s->time.decimalYear - 2000.0) * kProperMotionMargin * s->pixelsPerRadian) : 0;
@@ -150,7 +151,7 @@ void BuildCellLists(ChartScene* s) {
     double angle = std::acos(std::max(-1.0, std::min(1.0, s->viewCosLimit)));
     angle += 2.0 * edgeStep * s->radiansPerPixel + std::fabs(s->time.decimalYear - 2000.0) * kProperMotionMargin +
              (s->frame == kFrameHorizon ? 2.0 : 1.0) * kDegree;
-    s->viewCosLimit = angle < kPi ? std::cos(angle) : -2.0;
+    s->viewCosLimit = angle < kPi ? Cosine(angle) : -2.0;
   }
 }
 
@@ -362,7 +363,7 @@ int32_t NextRecord(ChartScene* s, ChartStar* out) {
   }
   const uint8_t* tail = r + (s->cellPolar ? 7 : 5);
   s->pmDec = ProperMotion(tail + 3);
-  s->pmRa = ProperMotion(tail) / std::cos(s->dec);
+  s->pmRa = ProperMotion(tail) / Cosine(s->dec);
   s->starRecord = LeU24(tail + 6);
   const uint16_t magnitudeWord = LeU16(tail + 9);
   const uint8_t flags = tail[11];
