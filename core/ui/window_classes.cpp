@@ -55,9 +55,6 @@ ATOM RegisterNightBarClass(HINSTANCE instance) {
 ATOM RegisterYearBarClass(HINSTANCE instance) {
   return RegisterStandIn(instance, {"YearBar", kRedraw, 4, nullptr, IDC_ARROW, COLOR_WINDOWTEXT});
 }
-ATOM RegisterCalDateClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"CalDate", kRedraw | CS_DBLCLKS, 4, nullptr, IDC_ARROW, COLOR_WINDOWTEXT});
-}
 
 void SetHyperTextStyle(COLORREF linkColour, int underline) {
   g_linkColour = linkColour;
