@@ -21,8 +21,8 @@ namespace {
 // Longest quick entry read; the parsers refuse longer texts anyway.
 constexpr int kQuickTextSize = 80;
 
-// Years the date record holds (its year field is 16 bits).
-constexpr double kLargestYear = 32000.0;
+// Years and days the date record holds (its fields are 16 bits).
+constexpr double kLargestDateField = 32000.0;
 
 void UnreadableValue(HWND dialog) {
   uiSeams.messageBox(dialog, "Unable to read value", "Kelvaron Message", MB_ICONERROR);
@@ -44,12 +44,12 @@ bool ReadYear(const char* text, int* year) {
     if (std::toupper((unsigned char)p[0]) == 'B' && std::toupper((unsigned char)p[1]) == 'C') {
       *p = '\0';
       int n;
-      if (!ReadWhole(copy, kLargestYear, &n)) return false;
+      if (!ReadWhole(copy, kLargestDateField, &n)) return false;
       *year = 1 - n;
       return true;
     }
   }
-  return ReadWhole(copy, kLargestYear, year);
+  return ReadWhole(copy, kLargestDateField, year);
 }
 
 // The first month whose name begins with the text, case ignored; '*' stands for January.
@@ -77,7 +77,7 @@ int ReadQuickEntry(DatePickerState* s, const char* text) {
       bool read = true;
       if (quickEditField == QuickEditField::kYear) read = ReadYear(text, &year);
       if (quickEditField == QuickEditField::kMonth) month = MatchMonth(text, month);
-      if (quickEditField == QuickEditField::kDay) read = ReadWhole(text, 1e6, &day);
+      if (quickEditField == QuickEditField::kDay) read = ReadWhole(text, kLargestDateField, &day);
       if (!read) {
         UnreadableValue(s->dialog);
         return 0;
