@@ -192,6 +192,8 @@ int PassesCommonSearchCriteria(SearchCriteria* c, ObjectRecord* out, double ra, 
 // ---- Scanners (NextDatabaseMatch dispatches to them; same results) -----------------------------
 // Class 0: primary stars and the Tycho-2 annex (kinds 0 and 1).
 int NextStarSearchMatch(SearchCriteria* c, ObjectRecord* out);
+// Class 0 kind 2: the multiple stars, each reported as its system's primary star.
+int NextDoubleStarSearchMatch(SearchCriteria* c, ObjectRecord* out);
 // Class 0 kind 3: the GCVS (variablePhase 1), then the suspected variables (phase 2); an abort
 // during the GCVS ends both. Each variable is reported as its star of stars.bin.
 int NextVariableSearchMatch(SearchCriteria* c, ObjectRecord* out);
