@@ -43,7 +43,7 @@ struct DoubleFixture {
   DoubleFixture() {
     InitObserverSite(&site, 10 * kDeg, 50 * kDeg, 100, 6, 1.0, "Home");
     night = LocalTime(site, 2024, 3, 10, 21.0);
-    kvtest::RecordWriter systems, pairs, index, ref, sup, notes, stars;
+    kvtest::RecordWriter systems, pairs, index, ref, sup, notes;
     pairs.Raw(Pair("", 0, 0, 0, 0));  // offset 0 is never a system's
     // System: primary star, magnitude, its pairs.
     const struct {
@@ -74,31 +74,16 @@ struct DoubleFixture {
     ref.F32(1955.5f).F32(99.9f).F32(99.9f).U16(2000).U8(1);
     sup.F64(0).F64(0).F64(0).F64(0).PadTo(239);
     notes.U32(0).U16(0);
-    // stars.bin: star 14 is red (B-V 1.0), the others white.
-    for (int n = 1; n <= 20; ++n) {
-      FullStarRecord s;
-      std::memset(&s, 0, sizeof s);
-      s.pmRaName = s.pmDecLandolt = 750000;
-      s.colourBV = (int16_t)(n == 14 ? 1000 : 200);
-      s.magnitudeDouble = 1000;
-      stars.Raw(s);
-    }
+    // stars.bin: star 14 is red, the others white.
+    EXPECT_TRUE(WriteColouredStars(folders.File("stars"), 20, 14));
     EXPECT_TRUE(systems.WriteFile(folders.File("ccdm_i")));
     EXPECT_TRUE(pairs.WriteFile(folders.File("ccdm")));
     EXPECT_TRUE(index.WriteFile(folders.File("lp_index")));
     EXPECT_TRUE(ref.WriteFile(folders.File("lp_ref")));
     EXPECT_TRUE(sup.WriteFile(folders.File("lp_sup")));
     EXPECT_TRUE(notes.WriteFile(folders.File("lp_notes")));
-    EXPECT_TRUE(stars.WriteFile(folders.File("stars")));
   }
-  std::vector<int32_t> Ids(SearchCriteria* c) {
-    std::vector<int32_t> ids;
-    for (const ObjectRecord& r : RunKind(c, site, night, open, kSearchMultipleStars).matches) {
-      ids.push_back(int32_t{r.id});
-      EXPECT_EQ(r.source, kSourceStar);
-    }
-    return ids;
-  }
+  std::vector<int32_t> Ids(SearchCriteria* c) { return MatchedStarIds(c, site, night, open, kSearchMultipleStars); }
   // The orbit pair's separation at the night, by the binary-orbit routine.
   double NightSeparation() {
     OrbitCatalogFiles* files = OpenBinaryOrbitCatalog();

@@ -69,35 +69,20 @@ struct VariableFixture {
   VariableFixture() {
     InitObserverSite(&site, 10 * kDeg, 50 * kDeg, 100, 6, 1.0, "Home");
     night = LocalTime(site, 2024, 3, 10, 21.0);
-    kvtest::RecordWriter vref, vindex, nsvref, stars;
+    kvtest::RecordWriter vref, vindex, nsvref;
     for (const Gcvs& g : {Gcvs{11, 8.0, 9.5, 100.0, {4, 3, {1}}}, Gcvs{0, 6.0, 7.0, 10.0, {4, 3, {}}},
                           Gcvs{13, 8.0, 0.5, 0.0, {1, 2, {}}}, Gcvs{14, 11.0, 12.0, 5.0, {4, 3, {0, 2}}}})
       g.Write(vref);
     for (int k = 0; k < 88; ++k) vindex.I32(0).U16(0).U16(0);
     for (const Nsv& n : {Nsv{21, 9.0, 9.3, {1, 0, {1}}}, Nsv{0, 9.0, 9.3, {1, 0, {}}}, Nsv{23, 12.0, 12.5, {4, 3, {}}}})
       n.Write(nsvref);
-    // stars.bin: star 13 is red (B-V 1.0), the others white (0.2).
-    for (int n = 1; n <= 25; ++n) {
-      FullStarRecord s;
-      std::memset(&s, 0, sizeof s);
-      s.pmRaName = s.pmDecLandolt = 750000;
-      s.colourBV = (int16_t)(n == 13 ? 1000 : 200);
-      s.magnitudeDouble = 1000;
-      stars.Raw(s);
-    }
+    // stars.bin: star 13 is red, the others white.
+    EXPECT_TRUE(WriteColouredStars(folders.File("stars"), 25, 13));
     EXPECT_TRUE(vref.WriteFile(folders.File("vref")));
     EXPECT_TRUE(vindex.WriteFile(folders.File("vindex")));
     EXPECT_TRUE(nsvref.WriteFile(folders.File("nsvref")));
-    EXPECT_TRUE(stars.WriteFile(folders.File("stars")));
   }
-  std::vector<int32_t> Ids(SearchCriteria* c) {
-    std::vector<int32_t> ids;
-    for (const ObjectRecord& r : RunKind(c, site, night, open, kSearchVariableStars).matches) {
-      ids.push_back(int32_t{r.id});
-      EXPECT_EQ(r.source, kSourceStar);
-    }
-    return ids;
-  }
+  std::vector<int32_t> Ids(SearchCriteria* c) { return MatchedStarIds(c, site, night, open, kSearchVariableStars); }
 };
 
 using Ids = std::vector<int32_t>;
