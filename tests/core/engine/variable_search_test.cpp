@@ -123,7 +123,7 @@ TEST(VariableSearch, AnAbortDuringTheGcvsEndsBoth) {
   ASSERT_EQ(StartDatabaseSearch(c.get(), &fx.site, &fx.night, &fx.open, kSearchVariableStars, nullptr, 0, &abort), 1);
   ObjectRecord out;
   ASSERT_EQ(NextDatabaseMatch(c.get(), &out), kSearchMatch);
-  EXPECT_EQ(out.id, 11);
+  EXPECT_EQ(int32_t{out.id}, 11);
   abort = 1;
   EXPECT_EQ(NextDatabaseMatch(c.get(), &out), kSearchDone);
   EXPECT_EQ(NextDatabaseMatch(c.get(), &out), kSearchDone);
