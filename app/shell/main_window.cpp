@@ -16,12 +16,61 @@
 #include "shell/toolbar_commands.h"
 #include "shell/data_version.h"
 #include "store/settings_store.h"
+#include "ui/date_pickers.h"
 #include "ui/window_messages.h"
 
 const char* const kToolTabTitles[5] = {"Observing Lists", "Current Events", "Special Events", "Ephemerides",
                                        "Real Time"};
 
 namespace {
+
+// System-menu commands of the date and time pickers, until the tabs that open them are built (the
+// low four bits of a system command are the system's own).
+constexpr UINT kPickNightSysCommand = kPickNightCommand << 4;
+constexpr UINT kPickDateSysCommand = kPickDateCommand << 4;
+constexpr UINT kPickTimeSysCommand = kPickTimeCommand << 4;
+
+// The local time of day last picked with "Local Time..." (night hours, 12..36); below 0 until the
+// first pick, which then starts from the clock.
+double pickedTimeOfDay = -1.0;
+
+// The clock seam's present instant at the site.
+void ClockNow(const ObserverSite* site, AstroTime* t) {
+  SYSTEMTIME now;
+  shellSeams.universalTime(&now);
+  SetTimeFromDate(t, site, now.wMonth, now.wDay, now.wYear, now.wHour + now.wMinute / 60.0 + now.wSecond / 3600.0,
+                  kHoursAreUT);
+  JulianDayToTime(site, t);
+}
+
+void Complete(const ObserverSite* site, AstroTime* t) {
+  ComputeDynamicalTime(t, 0.0);
+  ComputeSiderealTime(site, t);
+}
+
+// The pickers change what the tab workers read, so they wait while a job runs.
+void RunPicker(HWND hwnd, UINT command) {
+  if (appState->busy) return;
+  ObserverSite* site = &appState->listsSite;
+  if (command == kPickNightSysCommand) {
+    // The night of the Observing Lists tab.
+    if (!PickNight(hwnd, appInstance, site, &appState->listsTime)) return;
+    Complete(site, &appState->listsTime);
+    ComputeSunMoonTimes(site, &appState->listsTime, &appState->nightTimes);
+  } else if (command == kPickDateSysCommand) {
+    // The start of the Ephemerides tab; the clock's present instant before it was ever set.
+    AstroTime& t = appState->ephemerisTime;
+    if (!IsCalendarJulianDay(t.julianDay) || t.month == 0) ClockNow(site, &t);
+    if (PickDateTime(hwnd, appInstance, site, &t)) Complete(site, &t);
+  } else if (command == kPickTimeSysCommand) {
+    if (pickedTimeOfDay < 0.0) {
+      AstroTime t = {};
+      ClockNow(site, &t);
+      pickedTimeOfDay = t.localHours;
+    }
+    PickLocalTime(hwnd, appInstance, site, &pickedTimeOfDay);
+  }
+}
 
 int StatusBarHeight(HWND statusBar) {
   RECT r;
@@ -226,12 +275,8 @@ void RestoreRealTimeTab() {
 }  // namespace
 
 void SetListsNightFromClock(const ObserverSite* site, AstroTime* out) {
-  SYSTEMTIME now;
-  shellSeams.universalTime(&now);
   AstroTime t = {};
-  SetTimeFromDate(&t, site, now.wMonth, now.wDay, now.wYear, now.wHour + now.wMinute / 60.0 + now.wSecond / 3600.0,
-                  kHoursAreUT);
-  JulianDayToTime(site, &t);
+  ClockNow(site, &t);
   const double hours = t.localHours >= 8.0 ? 24.0 : 0.0;
   SetTimeFromDate(&t, site, t.month, t.day, t.year, hours, kHoursAreLocal);
   JulianDayToTime(site, &t);
@@ -322,10 +367,18 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       HMENU menu = GetSystemMenu(hwnd, FALSE);
       AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
       AddSiteObserverMenuItems(menu);
+      AppendMenuA(menu, MF_STRING, kPickNightSysCommand, "Date of Local Evening...");
+      AppendMenuA(menu, MF_STRING, kPickDateSysCommand, "Local Date/Time...");
+      AppendMenuA(menu, MF_STRING, kPickTimeSysCommand, "Local Time...");
       break;
     }
     case WM_SYSCOMMAND:
       if (HandleSiteObserverCommand(appState->tabDialog ? appState->tabDialog : hwnd, (UINT)wParam)) return 0;
+      switch (wParam & 0xFFF0) {
+        case kPickNightSysCommand:
+        case kPickDateSysCommand:
+        case kPickTimeSysCommand: RunPicker(hwnd, wParam & 0xFFF0); return 0;
+      }
       break;
     case WM_TIMER:
       if (wParam != kSplashTimerId) break;

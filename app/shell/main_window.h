@@ -13,6 +13,13 @@ constexpr int kStatusProgressId = 101;  // inside the status bar
 constexpr UINT_PTR kSplashTimerId = 1;
 constexpr UINT kSplashTimerMs = 1500;
 
+// Commands of the main window's system menu that open the date and time pickers (shifted left by
+// four bits in the menu: the low bits of a system command are the system's own): the Observing
+// Lists night, the Ephemerides start and a local time of day.
+constexpr UINT kPickNightCommand = 1921;
+constexpr UINT kPickDateCommand = 1922;
+constexpr UINT kPickTimeCommand = 1923;
+
 constexpr int kMainLayoutKey = 17;
 constexpr int kWelcomeKey = 23;
 constexpr int kDisplayPreferencesKey = 65;

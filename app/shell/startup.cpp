@@ -23,6 +23,7 @@
 #include "store/observing_log.h"
 #include "store/settings_store.h"
 #include "ui/data_paths.h"
+#include "ui/ui_seams.h"
 #include "ui/window_classes.h"
 
 namespace {
@@ -81,6 +82,13 @@ void RegisterAllClasses(HINSTANCE instance) {
   RegisterCShadeClass(instance);
   RegisterNeighbourClasses(instance);
 }
+
+// The common dialogs of core/ui open this program's help file and read the clock through the
+// shell's seams.
+BOOL ProgramHelp(HWND owner, UINT command, ULONG_PTR data) {
+  return shellSeams.winHelp(owner, helpFilePath, command, data);
+}
+void ProgramClock(SYSTEMTIME* out) { shellSeams.universalTime(out); }
 
 INT_PTR CALLBACK SplashProc(HWND, UINT message, WPARAM, LPARAM) {
   return message == WM_INITDIALOG || message == WM_ERASEBKGND;
@@ -206,6 +214,8 @@ int RunKelvaron(HINSTANCE instance, int showCommand) {
 
   CurrentEventsSite();
   std::snprintf(helpFilePath, sizeof helpFilePath, "%s\\kelvaron2.hlp", folder);
+  uiSeams.help = ProgramHelp;
+  uiSeams.universalTime = ProgramClock;
   mainAccelerators = LoadAcceleratorsA(instance, "Accels");
   logAccelerators = LoadAcceleratorsA(instance, "LogAccels");
   InitPrinterSetup(&appState->printer);

@@ -222,6 +222,8 @@ int NextDatabaseMatch(SearchCriteria* c, ObjectRecord* out) {
     switch (c->kind) {
       case kSearchPrimaryStars:
       case kSearchTychoAnnex: return NextStarSearchMatch(c, out);
+      case kSearchMultipleStars: return NextDoubleStarSearchMatch(c, out);
+      case kSearchVariableStars: return NextVariableSearchMatch(c, out);
       case kSearchUserStars: return NextUserStarSearchMatch(c, out);
       default: return kSearchDone;
     }

@@ -192,6 +192,13 @@ int PassesCommonSearchCriteria(SearchCriteria* c, ObjectRecord* out, double ra, 
 // ---- Scanners (NextDatabaseMatch dispatches to them; same results) -----------------------------
 // Class 0: primary stars and the Tycho-2 annex (kinds 0 and 1).
 int NextStarSearchMatch(SearchCriteria* c, ObjectRecord* out);
+// Class 0 kind 2: the multiple stars, each reported as its system's primary star.
+int NextDoubleStarSearchMatch(SearchCriteria* c, ObjectRecord* out);
+// Class 0 kind 3: the GCVS (variablePhase 1), then the suspected variables (phase 2); an abort
+// during the GCVS ends both. Each variable is reported as its star of stars.bin.
+int NextVariableSearchMatch(SearchCriteria* c, ObjectRecord* out);
+int NextVariableStarSearchMatch(SearchCriteria* c, ObjectRecord* out);
+int NextSuspectedVariableSearchMatch(SearchCriteria* c, ObjectRecord* out);
 int NextGalaxySearchMatch(SearchCriteria* c, ObjectRecord* out);
 int NextGalaxyGroupSearchMatch(SearchCriteria* c, ObjectRecord* out);
 int NextQuasarSearchMatch(SearchCriteria* c, ObjectRecord* out);
@@ -219,6 +226,10 @@ int PassesDesignationFilter(const SearchCriteria* c, const StarCatalogRecord* st
 int PairHasStruveOrAds(const SearchCriteria* c, const DoubleStarComponent* pair, bool adsOfPair);
 // Colour, proper motion, photometry, radial velocity and distance limits of the star. 1/0.
 int PassesReferenceDataLimits(const SearchCriteria* c, const StarCatalogRecord* star);
+// The variable-star criteria (class, type and subtype, magnitudes, amplitude, period) on the
+// GCVS record gcvsIndex, or when that is 0 the suspected variable nsvIndex (which has no period:
+// a period limit fails it). 0 when both are 0 or the record cannot be read.
+int PassesVariableCriteria(SearchCriteria* c, int32_t gcvsIndex, int32_t nsvIndex);
 
 // ---- The scanning pattern the catalogue scanners share ------------------------------------------
 // 1 when the abort flag is set.

@@ -13,8 +13,14 @@ BOOL RealTrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner) {
   return TrackPopupMenu(menu, flags, x, y, 0, owner, nullptr);
 }
 
+BOOL NoHelp(HWND, UINT, ULONG_PTR) { return FALSE; }
+
+void RealUniversalTime(SYSTEMTIME* out) { GetSystemTime(out); }
+
 }  // namespace
 
-UiSeams DefaultUiSeams() { return {RealMessageBox, RealBrowseForFolder, RealTrackPopupMenu}; }
+UiSeams DefaultUiSeams() {
+  return {RealMessageBox, RealBrowseForFolder, RealTrackPopupMenu, NoHelp, RealUniversalTime};
+}
 
 UiSeams uiSeams = DefaultUiSeams();

@@ -5,31 +5,6 @@ namespace {
 COLORREF g_linkColour = 0xFF0000;  // blue
 int g_linkUnderline = 0;
 
-constexpr UINT kRedraw = CS_VREDRAW | CS_HREDRAW;
-
-// Until a control's own code exists it shows a plain face, so that the dialogs naming it open.
-LRESULT CALLBACK StandInControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_ERASEBKGND: {
-      RECT r;
-      GetClientRect(hwnd, &r);
-      FillRect(reinterpret_cast<HDC>(wParam), &r, GetSysColorBrush(COLOR_3DFACE));
-      return 1;
-    }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(hwnd, &ps);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-  }
-  return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-ATOM RegisterStandIn(HINSTANCE instance, const ControlClassInfo& setup) {
-  return RegisterControlClass(instance, setup, StandInControlProc);
-}
-
 }  // namespace
 
 ATOM RegisterControlClass(HINSTANCE instance, const ControlClassInfo& setup, WNDPROC proc) {
@@ -46,9 +21,6 @@ ATOM RegisterControlClass(HINSTANCE instance, const ControlClassInfo& setup, WND
   return RegisterClassExA(&wc);
 }
 
-ATOM RegisterCalDateClass(HINSTANCE instance) {
-  return RegisterStandIn(instance, {"CalDate", kRedraw | CS_DBLCLKS, 4, nullptr, IDC_ARROW, COLOR_WINDOWTEXT});
-}
 
 void SetHyperTextStyle(COLORREF linkColour, int underline) {
   g_linkColour = linkColour;

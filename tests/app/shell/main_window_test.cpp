@@ -11,6 +11,7 @@
 #include "shell/main_window.h"
 #include "shell/neighbour_services.h"
 #include "shell_harness.h"
+#include "ui/date_pickers.h"
 #include "ui/night_bar.h"
 #include "ui/window_messages.h"
 
@@ -320,3 +321,78 @@ TEST_F(MainWindowTest, ListsTabRestoresKey19OrTakesDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+HWND WaitForShownWindow(const char* title) {
+  for (int i = 0; i < 100; i++) {
+    HWND w = FindWindowA(nullptr, title);
+    if (w && IsWindowVisible(w)) return w;
+    Sleep(50);
+  }
+  return nullptr;
+}
+
+bool WaitUntilGone(HWND w) {
+  for (int i = 0; i < 100 && IsWindow(w); i++) Sleep(50);
+  return !IsWindow(w);
+}
+
+}  // namespace
+
+// The date and time pickers open from the main window's system menu: the evening sets the lists
+// night, the date and time the Ephemerides start; not while a tab job runs. Julian days from ERFA
+// (dtf2d: 2026-06-21 00:00 and 2026-06-16 03:00).
+TEST_F(MainWindowTest, SystemMenuOpensTheDatePickers) {
+  shellSeams.universalTime = FixedClock;
+  g_clock = {2026, 6, 2, 16, 3, 0, 0, 0};
+  RunningShell shell;
+  ASSERT_TRUE(shell.window);
+  HMENU menu = GetSystemMenu(shell.window, FALSE);
+  std::vector<std::string> items;
+  for (int i = 0; i < GetMenuItemCount(menu); i++) {
+    char text[64] = "";
+    GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+    items.push_back(text);
+  }
+  ASSERT_GE(items.size(), 3u);
+  EXPECT_EQ(items[items.size() - 3], "Date of Local Evening...");
+  EXPECT_EQ(items[items.size() - 2], "Local Date/Time...");
+  EXPECT_EQ(items[items.size() - 1], "Local Time...");
+
+  appState->busy = 1;
+  SendMessageA(shell.window, WM_SYSCOMMAND, kPickNightCommand << 4, 0);
+  EXPECT_FALSE(FindWindowA(nullptr, "Date of Local Evening")) << "no pick while a job runs";
+  appState->busy = 0;
+
+  PostMessageA(shell.window, WM_SYSCOMMAND, kPickNightCommand << 4, 0);
+  HWND night = WaitForShownWindow("Date of Local Evening");
+  ASSERT_TRUE(night);
+  HWND edit = GetDlgItem(night, kNightQuickEdit);
+  for (const char* p = "2026 6 20"; *p; p++) SendMessageA(edit, WM_CHAR, (WPARAM)*p, 1);
+  SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
+  SendMessageA(night, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitUntilGone(night));
+  EXPECT_EQ(appState->listsTime.day, 21);
+  EXPECT_NEAR(appState->listsTime.julianDay, 2461212.5, 1e-9);
+  EXPECT_NE(appState->listsTime.centuriesTT, 0.0) << "the night is completed for the tabs";
+
+  PostMessageA(shell.window, WM_SYSCOMMAND, kPickDateCommand << 4, 0);
+  HWND date = WaitForShownWindow("Local Date/Time");
+  ASSERT_TRUE(date);
+  SendMessageA(date, WM_COMMAND, kDateNow, 0);
+  SendMessageA(date, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitUntilGone(date));
+  EXPECT_NEAR(appState->ephemerisTime.julianDay, 2461207.625, 1e-9);
+  EXPECT_NE(appState->ephemerisTime.centuriesTT, 0.0);
+
+  PostMessageA(shell.window, WM_SYSCOMMAND, kPickTimeCommand << 4, 0);
+  HWND time = WaitForShownWindow("Local Time");
+  ASSERT_TRUE(time);
+  char text[32] = "";
+  GetDlgItemTextA(time, kLocalTimeEdit, text, sizeof text);
+  EXPECT_STREQ(text, "03:00:00") << "the first pick starts from the clock";
+  SaveScreenshot(time, (shelltest::ExeFolder() + "\\local_time_from_menu.bmp").c_str());
+  SendMessageA(time, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitUntilGone(time));
+}

@@ -8,7 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "catalog/star_catalog.h"
 #include "engine/database_search.h"
+#include "support/test_support.h"
 
 namespace searchtest {
 
@@ -110,6 +112,31 @@ SearchRun RunKind(SearchCriteria* c, const ObserverSite& site, const AstroTime& 
 inline SearchRun RunKind(SearchCriteria* c, const ObserverSite& site, const AstroTime& night,
                          const VisibilityCriteria& v, uint32_t kind) {
   return RunKind(c, site, night, v, kind, [](SearchCriteria*) {});
+}
+
+// stars.bin of `count` motionless stars of B-V 0.2, except star `redStar` (B-V 1.0).
+inline bool WriteColouredStars(const std::string& path, int count, int redStar) {
+  kvtest::RecordWriter stars;
+  for (int n = 1; n <= count; ++n) {
+    FullStarRecord s;
+    std::memset(&s, 0, sizeof s);
+    s.pmRaName = s.pmDecLandolt = 750000;
+    s.colourBV = (int16_t)(n == redStar ? 1000 : 200);
+    s.magnitudeDouble = 1000;
+    stars.Raw(s);
+  }
+  return stars.WriteFile(path);
+}
+
+// The stars.bin records of one kind's matches, each checked to be a star of stars.bin.
+inline std::vector<int32_t> MatchedStarIds(SearchCriteria* c, const ObserverSite& site, const AstroTime& night,
+                                           const VisibilityCriteria& v, uint32_t kind) {
+  std::vector<int32_t> ids;
+  for (const ObjectRecord& r : RunKind(c, site, night, v, kind).matches) {
+    ids.push_back(int32_t{r.id});
+    EXPECT_EQ(r.source, kSourceStar);
+  }
+  return ids;
 }
 
 }  // namespace searchtest
