@@ -18,7 +18,12 @@ int32_t LoadTexture(HDC dc, const char* picture, const char* palettePicture, dou
                     PlanetTexture* texture) {
   std::memset(texture, 0, sizeof *texture);
   texture->bitmap = LoadBmpFile(dc, IsPaletteDisplay() ? palettePicture : picture, &texture->dib);
-  if (!texture->bitmap) {
+  // The warp reads the rows as one byte a pixel and the colour table as 256 entries.
+  const BITMAPINFOHEADER* header =
+      texture->dib.header ? static_cast<const BITMAPINFOHEADER*>(GlobalLock(texture->dib.header)) : nullptr;
+  const bool eightBit = header && header->biBitCount == 8;
+  if (header) GlobalUnlock(texture->dib.header);
+  if (!texture->bitmap || !eightBit) {
     FreeDIB(&texture->bitmap, &texture->dib);  // a failed load may leave its header block
     return 0;
   }
@@ -79,25 +84,12 @@ int32_t PlanetTextureCacheHit(const PlanetTextureCache* cache, int32_t k, double
          cache->mirrorB[k] == mirrorB;
 }
 
-HBITMAP RenderMoonTexture(HDC dc, const PlanetTexture* texture, int32_t* width, int32_t* height, double discDiameter,
-                          int32_t* centreX, int32_t* centreY, int32_t* imageWidth, double angle, int32_t mirrorA,
-                          int32_t mirrorB) {
-  if (!texture || !texture->bitmap || !texture->dib.bits || !texture->dib.header || *width <= 0 || *height <= 0)
-    return nullptr;
-  const int32_t cell = TextureCellSize(*width, 1);
-  const int32_t w = (*width + cell - 1) / cell * cell, h = (*height + cell - 1) / cell * cell;
-  const double cx = *centreX, cy = *centreY + (h - *height) / 2;
-  MoonTextureMapping m;
-  SetupMoonTextureMapping(&m, texture->width, texture->height, discDiameter, cx, cy, angle, texture->longitudeOffset,
-                          mirrorA, mirrorB);
-  WarpMapping mapping{&MapMoonPixel, &m};
-  std::vector<int32_t> gridX((size_t)(w / cell + 1) * (h / cell + 1)), gridY(gridX.size());
-  std::vector<uint8_t> gridValid(gridX.size()), image((size_t)RoundUpToMultipleOf4(w) * h, 0);
-  BuildWarpGrid(mapping, cell, w, h, gridX.data(), gridY.data(), gridValid.data());
-  MeshWarp(gridX.data(), gridY.data(), gridValid.data(), cell, texture->stride, texture->height, w, h,
-           static_cast<const uint8_t*>(texture->dib.bits), image.data(), 1, 1.0, 255, mapping);
+namespace {
 
-  // A 40-byte header for the image followed by the picture's colour table.
+// A rendered 8-bit image (rows bottom-up, width rounded up to 4) as a device-dependent bitmap:
+// a 40-byte header followed by the picture's colour table, with the picture's palette selected
+// into the DC and realised during the conversion. None when it cannot be made.
+HBITMAP ImageToBitmap(HDC dc, const PlanetTexture* texture, const std::vector<uint8_t>& image, int32_t w, int32_t h) {
   std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
   BITMAPINFOHEADER* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
   header->biSize = sizeof(BITMAPINFOHEADER);
@@ -116,6 +108,64 @@ HBITMAP RenderMoonTexture(HDC dc, const PlanetTexture* texture, int32_t* width, 
   HBITMAP bitmap =
       CreateDIBitmap(dc, header, CBM_INIT, image.data(), reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
   if (previous) SelectPalette(dc, previous, FALSE);
+  return bitmap;
+}
+
+bool UsableTexture(const PlanetTexture* texture) {
+  return texture && texture->bitmap && texture->dib.bits && texture->dib.header && texture->width > 0 &&
+         texture->height > 0;
+}
+
+// The adaptive warp of the picture into a w x h image through `mapping`, every cell tested.
+void WarpTexture(const PlanetTexture* texture, const WarpMapping& mapping, int32_t cell, int32_t w, int32_t h,
+                 double tolerance, std::vector<uint8_t>* image) {
+  std::vector<int32_t> gridX((size_t)(w / cell + 1) * (h / cell + 1)), gridY(gridX.size());
+  std::vector<uint8_t> gridValid(gridX.size());
+  BuildWarpGrid(mapping, cell, w, h, gridX.data(), gridY.data(), gridValid.data());
+  MeshWarp(gridX.data(), gridY.data(), gridValid.data(), cell, texture->stride, texture->height, w, h,
+           static_cast<const uint8_t*>(texture->dib.bits), image->data(), 1, tolerance, 255, mapping);
+}
+
+}  // namespace
+
+HBITMAP RenderMoonTexture(HDC dc, const PlanetTexture* texture, int32_t* width, int32_t* height, double discDiameter,
+                          int32_t* centreX, int32_t* centreY, int32_t* imageWidth, double angle, int32_t mirrorA,
+                          int32_t mirrorB) {
+  if (!UsableTexture(texture) || *width <= 0 || *height <= 0) return nullptr;
+  const int32_t cell = TextureCellSize(*width, 1);
+  const int32_t w = (*width + cell - 1) / cell * cell, h = (*height + cell - 1) / cell * cell;
+  const double cx = *centreX, cy = *centreY + (h - *height) / 2;
+  MoonTextureMapping m;
+  SetupMoonTextureMapping(&m, texture->width, texture->height, discDiameter, cx, cy, angle, texture->longitudeOffset,
+                          mirrorA, mirrorB);
+  std::vector<uint8_t> image((size_t)RoundUpToMultipleOf4(w) * h, 0);
+  WarpTexture(texture, WarpMapping{&MapMoonPixel, &m}, cell, w, h, 1.0, &image);
+  HBITMAP bitmap = ImageToBitmap(dc, texture, image, w, h);
+  if (!bitmap) return nullptr;
+  *height = h;
+  *imageWidth = w;
+  *centreX = (int32_t)cx;
+  *centreY = (int32_t)(h - cy);
+  return bitmap;
+}
+
+HBITMAP RenderSphereTexture(HDC dc, const PlanetTexture* texture, double discDiameter, int32_t* width, int32_t* height,
+                            int32_t* imageWidth, int32_t* centreX, int32_t* centreY, double centralMeridian,
+                            double earthLatitude, double angle, int32_t mirrorA, int32_t mirrorB) {
+  if (!UsableTexture(texture) || *width <= 0 || *height <= 0) return nullptr;
+  const int32_t cell = TextureCellSize(*width, 0);
+  const int32_t w = (*width + cell - 1) / cell * cell, h = (*height + cell - 1) / cell * cell;
+  const double cx = *centreX + (w - *width) / 2, cy = *centreY + (h - *height) / 2;
+  SphereTextureMapping m;
+  if (!SetupSphereTextureMapping(&m, texture->height, discDiameter, cx, cy, centralMeridian, earthLatitude,
+                                 texture->longitudeOffset, texture->flattening, angle, mirrorA, mirrorB))
+    return nullptr;
+  // Pixels whose cell reaches off the disc keep this fill.
+  std::vector<uint8_t> image((size_t)RoundUpToMultipleOf4(w) * h, 129);
+  WarpTexture(texture, WarpMapping{&MapSpherePixel, &m}, cell, w, h, 2.0, &image);
+  HBITMAP bitmap = ImageToBitmap(dc, texture, image, w, h);
+  if (!bitmap) return nullptr;
+  *width = w;
   *height = h;
   *imageWidth = w;
   *centreX = (int32_t)cx;

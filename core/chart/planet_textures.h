@@ -39,6 +39,15 @@ HBITMAP RenderMoonTexture(HDC dc, const PlanetTexture* texture, int32_t* width, 
                           int32_t* centreX, int32_t* centreY, int32_t* imageWidth, double angle, int32_t mirrorA,
                           int32_t mirrorB);
 
+// Renders the visible part of a globe (Mars, Jupiter) of disc diameter D from its cylindrical
+// map, seen from the Earth: the same in/out sizes and centre as the Moon's, but the width is
+// rounded up to the cell too and the centre moves by half the rows and columns added; the
+// globe is turned by `angle` with the mirror switches, squashed by the picture's flattening.
+// Pixels whose warp cell reaches off the disc keep the value 129. A bitmap, or none.
+HBITMAP RenderSphereTexture(HDC dc, const PlanetTexture* texture, double discDiameter, int32_t* width, int32_t* height,
+                            int32_t* imageWidth, int32_t* centreX, int32_t* centreY, double centralMeridian,
+                            double earthLatitude, double angle, int32_t mirrorA, int32_t mirrorB);
+
 // The lit phase shape of a body's disc about (x, y): c = equatorial diameter x 0.5 x scale,
 // e = polar likewise; trunc(2c) segments (at most 1000), turned by the bright-limb angle + pi/2 +
 // rotation (Jupiter to Pluto: by the axis position angle). The first point is repeated at the end.
