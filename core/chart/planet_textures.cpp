@@ -14,9 +14,12 @@ namespace {
 
 constexpr double kEmptyDay = -1.0, kEmptyAngle = 100.0, kEmptyScale = -1.0;
 
+thread_local PlanetTextureCounts gCounts = {0, 0};
+
 int32_t LoadTexture(HDC dc, const char* picture, const char* palettePicture, double longitudeOffset, double flattening,
                     PlanetTexture* texture) {
   std::memset(texture, 0, sizeof *texture);
+  ++gCounts.loads;
   texture->bitmap = LoadBmpFile(dc, IsPaletteDisplay() ? palettePicture : picture, &texture->dib);
   // The warp reads the rows as one byte a pixel and the colour table as 256 entries.
   const BITMAPINFOHEADER* header =
@@ -37,6 +40,8 @@ int32_t LoadTexture(HDC dc, const char* picture, const char* palettePicture, dou
 }
 
 }  // namespace
+
+PlanetTextureCounts* CurrentPlanetTextureCounts() { return &gCounts; }
 
 int32_t LoadMarsTexture(HDC dc, PlanetTexture* texture) {
   return LoadTexture(dc, "bin/mars.bmp", "bin/marsd.bmp", 3.141592653589793, 1.0, texture);
@@ -139,6 +144,7 @@ HBITMAP RenderMoonTexture(HDC dc, const PlanetTexture* texture, int32_t* width, 
   SetupMoonTextureMapping(&m, texture->width, texture->height, discDiameter, cx, cy, angle, texture->longitudeOffset,
                           mirrorA, mirrorB);
   std::vector<uint8_t> image((size_t)RoundUpToMultipleOf4(w) * h, 0);
+  ++gCounts.renders;
   WarpTexture(texture, WarpMapping{&MapMoonPixel, &m}, cell, w, h, 1.0, &image);
   HBITMAP bitmap = ImageToBitmap(dc, texture, image, w, h);
   if (!bitmap) return nullptr;
@@ -162,6 +168,7 @@ HBITMAP RenderSphereTexture(HDC dc, const PlanetTexture* texture, double discDia
     return nullptr;
   // Pixels whose cell reaches off the disc keep this fill.
   std::vector<uint8_t> image((size_t)RoundUpToMultipleOf4(w) * h, 129);
+  ++gCounts.renders;
   WarpTexture(texture, WarpMapping{&MapSpherePixel, &m}, cell, w, h, 2.0, &image);
   HBITMAP bitmap = ImageToBitmap(dc, texture, image, w, h);
   if (!bitmap) return nullptr;
@@ -173,26 +180,32 @@ HBITMAP RenderSphereTexture(HDC dc, const PlanetTexture* texture, double discDia
   return bitmap;
 }
 
+int32_t BuildPhaseOutline(POINT* points, int32_t capacity, int32_t x, int32_t y, double a, double b, double m,
+                          double phaseAngle, int32_t n, int32_t yUp) {
+  const double pi = 3.14159265358979323846;
+  if (n > 1000) n = 1000;
+  if (n < 3) n = 3;  // a shape even for the smallest disc
+  if (capacity < n + 2) return 0;
+  const double cosI = std::cos(phaseAngle), cosM = std::cos(m), sinM = std::sin(m);
+  const int32_t sign = yUp ? -1 : 1;
+  int32_t count = 0;
+  for (int32_t s = 0; s < n; ++s) {
+    double t = 2 * pi * s / n;
+    double u = a * std::sin(t) * (t > pi ? cosI : 1.0), v = b * std::cos(t);
+    points[count++] = {x + (LONG)std::lround(u * cosM - v * sinM), y + sign * (LONG)std::lround(v * cosM + u * sinM)};
+  }
+  points[count++] = points[0];
+  return count;
+}
+
 int32_t BuildPhasePolygon(const BodyEphemeris* body, double scale, double rotation, int32_t x, int32_t y, POINT* points,
                           int32_t capacity) {
   const double pi = 3.14159265358979323846;
   if (!body || body->phaseAngle >= 3.08) return 0;
   const double c = body->equatorialDiameter * 0.5 * scale, e = body->polarDiameter * 0.5 * scale;
-  int32_t n = (int32_t)(2 * c);
-  if (n > 1000) n = 1000;
-  if (n < 3) n = 3;  // a shape even for the smallest disc
-  if (capacity < n + 2) return 0;
   const bool byAxis = body->type >= kBodyJupiter && body->type <= kBodyPluto;
   const double m = byAxis ? body->axisPositionAngle : body->brightLimbAngle + pi / 2 + rotation;
-  const double cosI = std::cos(body->phaseAngle), cosM = std::cos(m), sinM = std::sin(m);
-  int32_t count = 0;
-  for (int32_t s = 0; s < n; ++s) {
-    double t = 2 * pi * s / n;
-    double a = c * std::sin(t) * (t > pi ? cosI : 1.0), b = e * std::cos(t);
-    points[count++] = {x + (LONG)std::lround(a * cosM - b * sinM), y - (LONG)std::lround(b * cosM + a * sinM)};
-  }
-  points[count++] = points[0];
-  return count;
+  return BuildPhaseOutline(points, capacity, x, y, c, e, m, body->phaseAngle, (int32_t)std::fmin(2 * c, 1000.0), 1);
 }
 
 int32_t DrawTexturedPhase(HDC dc, HBITMAP image, HPALETTE palette, const BodyEphemeris* body, double scale,

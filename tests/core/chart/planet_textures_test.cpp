@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "astro/body_types.h"
+#include "chart/planet_discs.h"
 #include "dib_canvas.h"
 #include "support/test_support.h"
 
@@ -357,4 +358,48 @@ TEST_F(PlanetTextures, BuiltPicturesLeaveNoFillInsideTheLitDisc) {
           }
     FreePlanetTexture(&t);
   }
+}
+
+TEST_F(PlanetTextures, DiscDrawsRenderOnlyWhenTheKeysChange) {
+  SetPaletteDisplayOverride(0);
+  PlanetTextureCache cache;
+  InitPlanetTextureCache(&cache);
+  AstroTime time = {};
+  time.julianDay = 2461000.5;
+  const COLORREF colours[12] = {};
+  const RECT clip = {0, 0, 200, 200};
+  // A Moon of 60 pixels (the picture's marker 16 pixels right of its centre), or Mars.
+  auto draw = [&](DibCanvas* canvas, int32_t type, int32_t x, double phase) {
+    BodyEphemeris body = {};  // a copy per paint: the draw mirrors its bright-limb angle
+    body.type = type;
+    body.equatorialDiameter = body.polarDiameter = 0.01;
+    body.phaseAngle = phase;
+    body.brightLimbAngle = 1.5707963267948966;
+    DrawPlanetDisc(canvas->dc(), RGB(0, 0, 0), &cache, &time, &body, &clip, x, 100, 6000, 1, 1, 0.0, colours, 1,
+                   RGB(255, 0, 0));
+  };
+  PlanetTextureCounts* counts = CurrentPlanetTextureCounts();
+  struct Step {
+    int32_t type, x;
+    double phase;
+    int64_t loads, renders;  // added by the draw
+    bool textured;           // the picture's marker shows
+  } steps[] = {
+      {kBodyMoon, 100, 0.0, 1, 1, true},  {kBodyMoon, 100, 0.0, 0, 0, true},   // unchanged keys
+      {kBodyMoon, 101, 0.0, 1, 1, true},                                       // moved a pixel
+      {kBodyMoon, 101, 3.1, 0, 0, false},                                      // new moon: no lit part
+      {kBodyMars, 100, 0.0, 1, 1, false}, {kBodyMars, 100, 0.0, 1, 0, false},  // Mars loads on every draw
+  };
+  for (const Step& step : steps) {
+    DibCanvas canvas(200, 200, RGB(0, 0, 0));
+    const PlanetTextureCounts before = *counts;
+    draw(&canvas, step.type, step.x, step.phase);
+    EXPECT_EQ(counts->loads - before.loads, step.loads) << step.type << " " << step.x << " " << step.phase;
+    EXPECT_EQ(counts->renders - before.renders, step.renders) << step.type << " " << step.x << " " << step.phase;
+    EXPECT_EQ(canvas.Count(RGB(200, 200, 200)) > 0, step.textured) << step.type << " " << step.x << " " << step.phase;
+    if (step.phase > 3) {
+      EXPECT_EQ(canvas.Count(RGB(1, 1, 1)), 0);
+    }
+  }
+  FreePlanetTextureCache(&cache);
 }
