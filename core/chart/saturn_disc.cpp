@@ -29,7 +29,7 @@ void DrawSaturn(HDC dc, COLORREF background, const BodyEphemeris* body, const RE
   SelectObject(dc, bodyBrush);
   DeleteObject(gap);
   FillRotatedEllipse(dc, x, y, globeA, globeB, a, 1, 0);
-  if (cassiniA > 15) DrawRotatedEllipse(dc, x, y, cassiniA, cassiniB, a, 1, 0);
+  if (A > 15) DrawRotatedEllipse(dc, x, y, cassiniA, cassiniB, a, 1, 0);
   DrawRotatedEllipse(dc, x, y, A, B, a, 1, 0);
   DrawRotatedEllipse(dc, x, y, innerA, innerB, a, 1, 0);
 
