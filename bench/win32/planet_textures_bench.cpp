@@ -5,46 +5,16 @@
 // KV_REFDATA_OUT/bin (default build/native/refdata-out/bin).
 #include <windows.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
 #include "astro/body_types.h"
 #include "bench.h"
+#include "built_pictures.h"
 #include "chart/planet_textures.h"
 
 namespace {
 
 constexpr int kCanvas = 2100;
 
-// Enters the built-data folder, so that the loaders find bin/; false (said once) without it.
-bool EnterBuiltData() {
-  static const bool entered = [] {
-    const char* env = std::getenv("KV_REFDATA_OUT");
-    std::string folder = env && *env ? env : "build/native/refdata-out";
-    if (folder[0] == '/') folder = "Z:" + folder;  // a Unix path, through Wine's root drive
-    if (GetFileAttributesA((folder + "/bin/moon512.bmp").c_str()) == INVALID_FILE_ATTRIBUTES ||
-        !SetCurrentDirectoryA(folder.c_str())) {
-      std::printf("  (no built pictures in %s/bin: set KV_REFDATA_OUT to kv_refdata's output folder; skipped)\n",
-                  folder.c_str());
-      return false;
-    }
-    return true;
-  }();
-  return entered;
-}
-
-// One 24-bit chart canvas for the whole run.
-HDC CanvasDc() {
-  static HDC dc = [] {
-    HDC d = CreateCompatibleDC(nullptr);
-    BITMAPINFOHEADER bi = {sizeof bi, kCanvas, -kCanvas, 1, 24};
-    void* bits = nullptr;
-    SelectObject(d, CreateDIBSection(d, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0));
-    return d;
-  }();
-  return dc;
-}
+HDC CanvasDc() { return BenchCanvas<kCanvas>(); }
 
 const HDC warmCanvas = CanvasDc();
 
@@ -70,7 +40,7 @@ Rendered RenderOnce(bool moon, int32_t d) {
 }
 
 void RenderBench(bool moon, int32_t d, int64_t iterations) {
-  if (!EnterBuiltData()) return;
+  if (!EnterBuiltPictures()) return;
   for (int64_t i = 0; i < iterations; ++i) {
     Rendered r = RenderOnce(moon, d);
     KvDoNotOptimize(r.image);
@@ -79,7 +49,7 @@ void RenderBench(bool moon, int32_t d, int64_t iterations) {
 }
 
 void RepaintBench(bool moon, int32_t d, int64_t iterations) {
-  if (!EnterBuiltData()) return;
+  if (!EnterBuiltPictures()) return;
   PlanetTextureCache cache;
   InitPlanetTextureCache(&cache);
   const int k = moon ? kTextureMoon : kTextureJupiter;

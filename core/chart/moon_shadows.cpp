@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "astro/body_types.h"
-#include "astro/numeric.h"
 #include "chart/draw_primitives.h"
 #include "chart/planet_discs.h"
 
@@ -51,25 +50,34 @@ void DrawJupiterShadow(HDC dc, const BodyEphemeris* planet, int32_t x, int32_t y
   BitBlt(squareDc, 0, 0, side, side, dc, left, top, SRCCOPY);
   GdiFlush();
   const double limb = planet->brightLimbAngle + kPi / 2, cosPhase = std::cos(planet->phaseAngle);
+  const double cosLimb = std::cos(limb), sinLimb = std::sin(limb), radius = planet->equatorialDiameter / 2;
   const double oblateness = planet->equatorialDiameter / planet->polarDiameter;
+  // The dimming depends on the whole-pixel distance alone.
+  std::vector<double> dimming((size_t)penumbra + 1, 0.0);
+  for (int32_t G = umbra + 1; G <= penumbra; ++G)
+    dimming[G] = 0.85 * (1.0 - ComputePenumbraFraction(umbra, penumbra, ratio, G));
   for (int32_t j = 0; j < side; ++j)
     for (int32_t i = 0; i < side; ++i) {
-      double xr = left + i - planetX;
-      const double yr = planetY - (top + j);
-      double A = SafeAtan2(yr, xr) - limb;
-      A = std::fmod(A, 2 * kPi);
-      if (A < 0) A += 2 * kPi;
-      if (A > kPi / 2 && A < 1.5 * kPi) xr *= cosPhase;  // the terminator half is narrowed
-      const double r = std::sqrt(xr * xr + yr * yr) / scale;
-      const double X = r * std::cos(A), Y = r * std::sin(A) * oblateness;
-      if (std::sqrt(X * X + Y * Y) > planet->equatorialDiameter / 2) continue;
       const int32_t dx = i - penumbra, dy = j - penumbra;
       const int32_t G = (int32_t)std::sqrt((double)(dx * dx + dy * dy));
+      if (G > penumbra) continue;  // beyond the penumbra nothing changes
+      double xr = left + i - planetX;
+      const double yr = planetY - (top + j);
+      // A = atan2(yr, xr) - limb, through its cosine and sine; the terminator half (A strictly
+      // between pi/2 and 3pi/2, cos A < 0) is narrowed by the phase.
+      const double rho = std::sqrt(xr * xr + yr * yr);
+      if (rho > 0) {
+        const double cosA = (xr * cosLimb + yr * sinLimb) / rho, sinA = (yr * cosLimb - xr * sinLimb) / rho;
+        if (cosA < 0) xr *= cosPhase;
+        const double r = std::sqrt(xr * xr + yr * yr) / scale;
+        const double X = r * cosA, Y = r * sinA * oblateness;
+        if (X * X + Y * Y > radius * radius) continue;
+      }
       uint32_t& p = pixels[(size_t)j * side + i];
       if (G <= umbra) {
         p = 0;
-      } else if (G <= penumbra) {
-        const double f = 0.85 * (1.0 - ComputePenumbraFraction(umbra, penumbra, ratio, G));
+      } else {
+        const double f = dimming[G];
         const uint32_t b = (uint32_t)std::lround((p & 0xFF) * f), g = (uint32_t)std::lround(((p >> 8) & 0xFF) * f),
                        red = (uint32_t)std::lround(((p >> 16) & 0xFF) * f);
         p = b | g << 8 | red << 16;
