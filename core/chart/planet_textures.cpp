@@ -121,14 +121,18 @@ bool UsableTexture(const PlanetTexture* texture) {
          texture->height > 0;
 }
 
-// The adaptive warp of the picture into a w x h image through `mapping`, every cell tested.
-void WarpTexture(const PlanetTexture* texture, const WarpMapping& mapping, int32_t cell, int32_t w, int32_t h,
-                 double tolerance, std::vector<uint8_t>* image) {
+// The picture warped through `mapping` (adaptive, every cell tested) into a w x h image first
+// filled with `fill`, as a bitmap; none when it cannot be made.
+HBITMAP RenderThrough(HDC dc, const PlanetTexture* texture, const WarpMapping& mapping, int32_t cell, int32_t w,
+                      int32_t h, double tolerance, uint8_t fill) {
+  std::vector<uint8_t> image((size_t)RoundUpToMultipleOf4(w) * h, fill);
   std::vector<int32_t> gridX((size_t)(w / cell + 1) * (h / cell + 1)), gridY(gridX.size());
   std::vector<uint8_t> gridValid(gridX.size());
+  ++gCounts.renders;
   BuildWarpGrid(mapping, cell, w, h, gridX.data(), gridY.data(), gridValid.data());
   MeshWarp(gridX.data(), gridY.data(), gridValid.data(), cell, texture->stride, texture->height, w, h,
-           static_cast<const uint8_t*>(texture->dib.bits), image->data(), 1, tolerance, 255, mapping);
+           static_cast<const uint8_t*>(texture->dib.bits), image.data(), 1, tolerance, 255, mapping);
+  return ImageToBitmap(dc, texture, image, w, h);
 }
 
 }  // namespace
@@ -143,10 +147,7 @@ HBITMAP RenderMoonTexture(HDC dc, const PlanetTexture* texture, int32_t* width, 
   MoonTextureMapping m;
   SetupMoonTextureMapping(&m, texture->width, texture->height, discDiameter, cx, cy, angle, texture->longitudeOffset,
                           mirrorA, mirrorB);
-  std::vector<uint8_t> image((size_t)RoundUpToMultipleOf4(w) * h, 0);
-  ++gCounts.renders;
-  WarpTexture(texture, WarpMapping{&MapMoonPixel, &m}, cell, w, h, 1.0, &image);
-  HBITMAP bitmap = ImageToBitmap(dc, texture, image, w, h);
+  HBITMAP bitmap = RenderThrough(dc, texture, WarpMapping{&MapMoonPixel, &m}, cell, w, h, 1.0, 0);
   if (!bitmap) return nullptr;
   *height = h;
   *imageWidth = w;
@@ -166,11 +167,8 @@ HBITMAP RenderSphereTexture(HDC dc, const PlanetTexture* texture, double discDia
   if (!SetupSphereTextureMapping(&m, texture->height, discDiameter, cx, cy, centralMeridian, earthLatitude,
                                  texture->longitudeOffset, texture->flattening, angle, mirrorA, mirrorB))
     return nullptr;
-  // Pixels whose cell reaches off the disc keep this fill.
-  std::vector<uint8_t> image((size_t)RoundUpToMultipleOf4(w) * h, 129);
-  ++gCounts.renders;
-  WarpTexture(texture, WarpMapping{&MapSpherePixel, &m}, cell, w, h, 2.0, &image);
-  HBITMAP bitmap = ImageToBitmap(dc, texture, image, w, h);
+  // Pixels whose cell reaches off the disc keep the fill of 129.
+  HBITMAP bitmap = RenderThrough(dc, texture, WarpMapping{&MapSpherePixel, &m}, cell, w, h, 2.0, 129);
   if (!bitmap) return nullptr;
   *width = w;
   *height = h;

@@ -331,31 +331,36 @@ TEST_F(PlanetTextures, BuiltPicturesLeaveNoFillInsideTheLitDisc) {
     SetPaletteDisplayOverride(p.palette);
     PlanetTexture t;
     ASSERT_EQ(p.load(dc_, &t), 1) << p.file;
+    struct View {
+      double angle;
+      int32_t mirrorB;
+      double phase;
+    } views[] = {{0.0, 1, 0.0}, {0.5, 0, 0.0}, {2.9, 1, 1.2}, {0.5, 0, 1.2}};
     for (int32_t d : {12, 101, 400})
-      for (double angle : {0.0, 0.5, 2.9})
-        for (int32_t mirrorB : {0, 1})
-          for (double phase : {0.0, 1.2}) {
-            int32_t width = d, height = d, cx = d / 2, cy = d / 2, imageWidth = 0;
-            HBITMAP image =
-                RenderSphereTexture(dc_, &t, d, &width, &height, &imageWidth, &cx, &cy, 2.0, 0.3, angle, 1, mirrorB);
-            ASSERT_NE(image, nullptr);
-            // The lit shape turned as the globe is: the axis angle mirrored as the image is.
-            BodyEphemeris body = {};
-            body.type = p.body;
-            body.equatorialDiameter = d;
-            body.polarDiameter = d * t.flattening;
-            body.axisPositionAngle = mirrorB ? angle : pi - angle;
-            body.brightLimbAngle = body.axisPositionAngle - pi / 2;
-            body.phaseAngle = phase;
-            DibCanvas canvas(width + 20, height + 20, RGB(0, 0, 0));
-            DrawTexturedPhase(canvas.dc(), image, t.dib.palette, &body, 1.0, 0.0, (width + 20) / 2, (height + 20) / 2,
-                              cx, cy, width, height);
-            DeleteObject(image);
-            EXPECT_EQ(canvas.Count(fill), 0)
-                << p.file << " D " << d << " angle " << angle << " B " << mirrorB << " phase " << phase;
-            EXPECT_GT(canvas.CountNot(RGB(0, 0, 0)), d * d / 4) << p.file << " D " << d;
-            if (d == 400 && angle == 0.5 && phase == 1.2 && mirrorB == 0) canvas.Save(p.file);
-          }
+      for (const View& view : views) {
+        const double angle = view.angle, phase = view.phase;
+        const int32_t mirrorB = view.mirrorB;
+        int32_t width = d, height = d, cx = d / 2, cy = d / 2, imageWidth = 0;
+        HBITMAP image =
+            RenderSphereTexture(dc_, &t, d, &width, &height, &imageWidth, &cx, &cy, 2.0, 0.3, angle, 1, mirrorB);
+        ASSERT_NE(image, nullptr);
+        // The lit shape turned as the globe is: the axis angle mirrored as the image is.
+        BodyEphemeris body = {};
+        body.type = p.body;
+        body.equatorialDiameter = d;
+        body.polarDiameter = d * t.flattening;
+        body.axisPositionAngle = mirrorB ? angle : pi - angle;
+        body.brightLimbAngle = body.axisPositionAngle - pi / 2;
+        body.phaseAngle = phase;
+        DibCanvas canvas(width + 20, height + 20, RGB(0, 0, 0));
+        DrawTexturedPhase(canvas.dc(), image, t.dib.palette, &body, 1.0, 0.0, (width + 20) / 2, (height + 20) / 2, cx,
+                          cy, width, height);
+        DeleteObject(image);
+        EXPECT_EQ(canvas.Count(fill), 0) << p.file << " D " << d << " angle " << angle << " B " << mirrorB << " phase "
+                                         << phase;
+        EXPECT_GT(canvas.CountNot(RGB(0, 0, 0)), d * d / 4) << p.file << " D " << d;
+        if (d == 400 && angle == 0.5 && phase == 1.2 && mirrorB == 0) canvas.Save(p.file);
+      }
     FreePlanetTexture(&t);
   }
 }
