@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "astro/body_types.h"
+#include "astro/observer_site.h"
+#include "astro/physical_ephemeris.h"
+#include "astro/series_files.h"
 #include "dib_canvas.h"
 
 namespace {
@@ -194,6 +199,51 @@ TEST(PlanetDiscs, MarsNorthTickLeavesAtThePositionAngle) {
       }
     EXPECT_GT(n, 3) << c.P;
   }
+}
+
+TEST(PlanetDiscs, MarsNorthTickOnARealDate) {
+  // Mars at its opposition of 2025 January 16, 0 h UT, from the built series: on a chart with
+  // north up and east left the tick leaves the 200-pixel disc at the ephemeris' position angle.
+  const char* out = std::getenv("KV_REFDATA_OUT");
+  if (!out || !*out) GTEST_SKIP() << "no built reference data (set KV_REFDATA_OUT)";
+  const std::string ss = std::string(out[0] == '/' ? "Z:" : "") + out + "/ss/";
+  if (!LoadEphemerisData(ss.c_str())) GTEST_SKIP() << "no series in " << ss;
+  ObserverSite site;
+  InitObserverSite(&site, 0.0, 0.9, 0.0, 6.0, 0.0, "test");
+  AstroTime time = {};
+  SetTimeFromDate(&time, &site, 1, 16, 2025, 0.0, kHoursAreUT);
+  ComputeDynamicalTime(&time, 69.0);
+  ComputeSiderealTime(&site, &time);
+  EclipticPosition earth;
+  ComputeEarthHeliocentric(&earth, &time);
+  BodyEphemeris mars = {};
+  mars.type = kBodyMars;
+  ASSERT_EQ(ComputeBodyPosition(&time, earth, &mars), 1);
+  ComputeApparentTopocentric(&site, &time, &mars);
+  ComputePhysicalEphemeris(&time, &mars, earth);
+  FreeEphemerisData();
+  ASSERT_GT(mars.equatorialDiameter, 0);
+  const double P = mars.axisPositionAngle;
+  DibCanvas canvas(300, 300, RGB(255, 255, 255));
+  PlanetTextureCache cache;
+  InitPlanetTextureCache(&cache);
+  const RECT clip = {0, 0, 300, 300};
+  const Colours colours(kBlue);
+  DrawPlanetDisc(canvas.dc(), RGB(255, 255, 255), &cache, &time, &mars, &clip, 150, 150, 200 / mars.equatorialDiameter,
+                 1, 1, 0.0, colours.c, 1, kRed);
+  FreePlanetTextureCache(&cache);
+  // Where the tick crosses 101..103 pixels from the centre, against the ray at P.
+  const double ux = -std::sin(P), uy = -std::cos(P);
+  int n = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const double dx = x + 0.5 - 150, dy = y + 0.5 - 150, r = std::hypot(dx, dy);
+      if (canvas.At(x, y) != kRed || r < 101 || r > 104) continue;
+      ++n;
+      EXPECT_GT(dx * ux + dy * uy, 0) << "P " << P << " at " << x << "," << y;
+      EXPECT_LE(std::fabs(dx * uy - dy * ux), 1.0) << "P " << P << " at " << x << "," << y;
+    }
+  EXPECT_GT(n, 0) << "P " << P;
 }
 
 TEST(PlanetDiscs, MoonsAndTheirShadowsOnJupiter) {
