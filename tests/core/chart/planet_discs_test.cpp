@@ -315,3 +315,33 @@ TEST(PlanetDiscs, PenumbraFractionStaysFiniteToTheEdges) {
   }
   EXPECT_TRUE(std::isfinite(ComputePenumbraFraction(3, 7, 0.4, 7.0000000001)));
 }
+
+TEST(PlanetDiscs, GlobeGridBitmapAndMoonMagnitudes) {
+  DibCanvas canvas(200, 200, RGB(255, 255, 255));
+  DrawGlobeGrid(canvas.dc(), 100, 100, 120, 1.0, 0.3, 1, kRed);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (canvas.At(x, y) == kRed) {
+        (std::hypot(x + 0.5 - 100, y + 0.5 - 100) <= 62 ? inside : outside)++;
+      }
+  EXPECT_GT(inside, 1000);
+  EXPECT_EQ(outside, 0);
+
+  DibCanvas target(20, 20, RGB(255, 255, 255));
+  HBITMAP bitmap = CreateCompatibleBitmap(target.dc(), 4, 4);
+  HDC bitmapDc = CreateCompatibleDC(target.dc());
+  HGDIOBJ old = SelectObject(bitmapDc, bitmap);
+  PatBlt(bitmapDc, 0, 0, 4, 4, BLACKNESS);
+  SelectObject(bitmapDc, old);
+  DeleteDC(bitmapDc);
+  EXPECT_NE(DrawBitmapCentred(target.dc(), bitmap, 10, 10, nullptr), 0);
+  DeleteObject(bitmap);
+  EXPECT_EQ(target.Count(RGB(0, 0, 0)), 16);
+  EXPECT_EQ(target.At(8, 8), RGB(0, 0, 0));
+  EXPECT_EQ(target.At(11, 11), RGB(0, 0, 0));
+
+  EXPECT_DOUBLE_EQ(MoonMagnitudeAtDistance(kBodyJupiter, 5.0, 4.203), 5.0);
+  EXPECT_NEAR(MoonMagnitudeAtDistance(kBodyNeptune, 13.5, 290.6), 18.5, 1e-12);
+  EXPECT_EQ(MoonMagnitudeAtDistance(kBodyPluto, 13.5, 30.0), 13.5);  // no table entry
+}
