@@ -14,11 +14,19 @@ namespace {
 
 constexpr double kEmptyDay = -1.0, kEmptyAngle = 100.0, kEmptyScale = -1.0;
 
+thread_local PlanetTextureCounts gCounts = {0, 0};
+
 int32_t LoadTexture(HDC dc, const char* picture, const char* palettePicture, double longitudeOffset, double flattening,
                     PlanetTexture* texture) {
   std::memset(texture, 0, sizeof *texture);
+  ++gCounts.loads;
   texture->bitmap = LoadBmpFile(dc, IsPaletteDisplay() ? palettePicture : picture, &texture->dib);
-  if (!texture->bitmap) {
+  // The warp reads the rows as one byte a pixel and the colour table as 256 entries.
+  const BITMAPINFOHEADER* header =
+      texture->dib.header ? static_cast<const BITMAPINFOHEADER*>(GlobalLock(texture->dib.header)) : nullptr;
+  const bool eightBit = header && header->biBitCount == 8;
+  if (header) GlobalUnlock(texture->dib.header);
+  if (!texture->bitmap || !eightBit) {
     FreeDIB(&texture->bitmap, &texture->dib);  // a failed load may leave its header block
     return 0;
   }
@@ -32,6 +40,8 @@ int32_t LoadTexture(HDC dc, const char* picture, const char* palettePicture, dou
 }
 
 }  // namespace
+
+PlanetTextureCounts* CurrentPlanetTextureCounts() { return &gCounts; }
 
 int32_t LoadMarsTexture(HDC dc, PlanetTexture* texture) {
   return LoadTexture(dc, "bin/mars.bmp", "bin/marsd.bmp", 3.141592653589793, 1.0, texture);
@@ -79,25 +89,12 @@ int32_t PlanetTextureCacheHit(const PlanetTextureCache* cache, int32_t k, double
          cache->mirrorB[k] == mirrorB;
 }
 
-HBITMAP RenderMoonTexture(HDC dc, const PlanetTexture* texture, int32_t* width, int32_t* height, double discDiameter,
-                          int32_t* centreX, int32_t* centreY, int32_t* imageWidth, double angle, int32_t mirrorA,
-                          int32_t mirrorB) {
-  if (!texture || !texture->bitmap || !texture->dib.bits || !texture->dib.header || *width <= 0 || *height <= 0)
-    return nullptr;
-  const int32_t cell = TextureCellSize(*width, 1);
-  const int32_t w = (*width + cell - 1) / cell * cell, h = (*height + cell - 1) / cell * cell;
-  const double cx = *centreX, cy = *centreY + (h - *height) / 2;
-  MoonTextureMapping m;
-  SetupMoonTextureMapping(&m, texture->width, texture->height, discDiameter, cx, cy, angle, texture->longitudeOffset,
-                          mirrorA, mirrorB);
-  WarpMapping mapping{&MapMoonPixel, &m};
-  std::vector<int32_t> gridX((size_t)(w / cell + 1) * (h / cell + 1)), gridY(gridX.size());
-  std::vector<uint8_t> gridValid(gridX.size()), image((size_t)RoundUpToMultipleOf4(w) * h, 0);
-  BuildWarpGrid(mapping, cell, w, h, gridX.data(), gridY.data(), gridValid.data());
-  MeshWarp(gridX.data(), gridY.data(), gridValid.data(), cell, texture->stride, texture->height, w, h,
-           static_cast<const uint8_t*>(texture->dib.bits), image.data(), 1, 1.0, 255, mapping);
+namespace {
 
-  // A 40-byte header for the image followed by the picture's colour table.
+// A rendered 8-bit image (rows bottom-up, width rounded up to 4) as a device-dependent bitmap:
+// a 40-byte header followed by the picture's colour table, with the picture's palette selected
+// into the DC and realised during the conversion. None when it cannot be made.
+HBITMAP ImageToBitmap(HDC dc, const PlanetTexture* texture, const std::vector<uint8_t>& image, int32_t w, int32_t h) {
   std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
   BITMAPINFOHEADER* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
   header->biSize = sizeof(BITMAPINFOHEADER);
@@ -116,6 +113,42 @@ HBITMAP RenderMoonTexture(HDC dc, const PlanetTexture* texture, int32_t* width, 
   HBITMAP bitmap =
       CreateDIBitmap(dc, header, CBM_INIT, image.data(), reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
   if (previous) SelectPalette(dc, previous, FALSE);
+  return bitmap;
+}
+
+bool UsableTexture(const PlanetTexture* texture) {
+  return texture && texture->bitmap && texture->dib.bits && texture->dib.header && texture->width > 0 &&
+         texture->height > 0;
+}
+
+// The picture warped through `mapping` (adaptive, every cell tested) into a w x h image first
+// filled with `fill`, as a bitmap; none when it cannot be made.
+HBITMAP RenderThrough(HDC dc, const PlanetTexture* texture, const WarpMapping& mapping, int32_t cell, int32_t w,
+                      int32_t h, double tolerance, uint8_t fill) {
+  std::vector<uint8_t> image((size_t)RoundUpToMultipleOf4(w) * h, fill);
+  std::vector<int32_t> gridX((size_t)(w / cell + 1) * (h / cell + 1)), gridY(gridX.size());
+  std::vector<uint8_t> gridValid(gridX.size());
+  ++gCounts.renders;
+  BuildWarpGrid(mapping, cell, w, h, gridX.data(), gridY.data(), gridValid.data());
+  MeshWarp(gridX.data(), gridY.data(), gridValid.data(), cell, texture->stride, texture->height, w, h,
+           static_cast<const uint8_t*>(texture->dib.bits), image.data(), 1, tolerance, 255, mapping);
+  return ImageToBitmap(dc, texture, image, w, h);
+}
+
+}  // namespace
+
+HBITMAP RenderMoonTexture(HDC dc, const PlanetTexture* texture, int32_t* width, int32_t* height, double discDiameter,
+                          int32_t* centreX, int32_t* centreY, int32_t* imageWidth, double angle, int32_t mirrorA,
+                          int32_t mirrorB) {
+  if (!UsableTexture(texture) || *width <= 0 || *height <= 0) return nullptr;
+  const int32_t cell = TextureCellSize(*width, 1);
+  const int32_t w = (*width + cell - 1) / cell * cell, h = (*height + cell - 1) / cell * cell;
+  const double cx = *centreX, cy = *centreY + (h - *height) / 2;
+  MoonTextureMapping m;
+  SetupMoonTextureMapping(&m, texture->width, texture->height, discDiameter, cx, cy, angle, texture->longitudeOffset,
+                          mirrorA, mirrorB);
+  HBITMAP bitmap = RenderThrough(dc, texture, WarpMapping{&MapMoonPixel, &m}, cell, w, h, 1.0, 0);
+  if (!bitmap) return nullptr;
   *height = h;
   *imageWidth = w;
   *centreX = (int32_t)cx;
@@ -123,26 +156,54 @@ HBITMAP RenderMoonTexture(HDC dc, const PlanetTexture* texture, int32_t* width, 
   return bitmap;
 }
 
+HBITMAP RenderSphereTexture(HDC dc, const PlanetTexture* texture, double discDiameter, int32_t* width, int32_t* height,
+                            int32_t* imageWidth, int32_t* centreX, int32_t* centreY, double centralMeridian,
+                            double earthLatitude, double angle, int32_t mirrorA, int32_t mirrorB) {
+  if (!UsableTexture(texture) || *width <= 0 || *height <= 0) return nullptr;
+  const int32_t cell = TextureCellSize(*width, 0);
+  const int32_t w = (*width + cell - 1) / cell * cell, h = (*height + cell - 1) / cell * cell;
+  const double cx = *centreX + (w - *width) / 2, cy = *centreY + (h - *height) / 2;
+  SphereTextureMapping m;
+  if (!SetupSphereTextureMapping(&m, texture->height, discDiameter, cx, cy, centralMeridian, earthLatitude,
+                                 texture->longitudeOffset, texture->flattening, angle, mirrorA, mirrorB))
+    return nullptr;
+  // Pixels whose cell reaches off the disc keep the fill of 129.
+  HBITMAP bitmap = RenderThrough(dc, texture, WarpMapping{&MapSpherePixel, &m}, cell, w, h, 2.0, 129);
+  if (!bitmap) return nullptr;
+  *width = w;
+  *height = h;
+  *imageWidth = w;
+  *centreX = (int32_t)cx;
+  *centreY = (int32_t)(h - cy);
+  return bitmap;
+}
+
+int32_t BuildPhaseOutline(POINT* points, int32_t capacity, int32_t x, int32_t y, double a, double b, double m,
+                          double phaseAngle, int32_t n, int32_t yUp) {
+  const double pi = 3.14159265358979323846;
+  if (n > 1000) n = 1000;
+  if (n < 3) n = 3;  // a shape even for the smallest disc
+  if (capacity < n + 2) return 0;
+  const double cosI = std::cos(phaseAngle), cosM = std::cos(m), sinM = std::sin(m);
+  const int32_t sign = yUp ? -1 : 1;
+  int32_t count = 0;
+  for (int32_t s = 0; s < n; ++s) {
+    double t = 2 * pi * s / n;
+    double u = a * std::sin(t) * (t > pi ? cosI : 1.0), v = b * std::cos(t);
+    points[count++] = {x + (LONG)std::lround(u * cosM - v * sinM), y + sign * (LONG)std::lround(v * cosM + u * sinM)};
+  }
+  points[count++] = points[0];
+  return count;
+}
+
 int32_t BuildPhasePolygon(const BodyEphemeris* body, double scale, double rotation, int32_t x, int32_t y, POINT* points,
                           int32_t capacity) {
   const double pi = 3.14159265358979323846;
   if (!body || body->phaseAngle >= 3.08) return 0;
   const double c = body->equatorialDiameter * 0.5 * scale, e = body->polarDiameter * 0.5 * scale;
-  int32_t n = (int32_t)(2 * c);
-  if (n > 1000) n = 1000;
-  if (n < 3) n = 3;  // a shape even for the smallest disc
-  if (capacity < n + 2) return 0;
   const bool byAxis = body->type >= kBodyJupiter && body->type <= kBodyPluto;
   const double m = byAxis ? body->axisPositionAngle : body->brightLimbAngle + pi / 2 + rotation;
-  const double cosI = std::cos(body->phaseAngle), cosM = std::cos(m), sinM = std::sin(m);
-  int32_t count = 0;
-  for (int32_t s = 0; s < n; ++s) {
-    double t = 2 * pi * s / n;
-    double a = c * std::sin(t) * (t > pi ? cosI : 1.0), b = e * std::cos(t);
-    points[count++] = {x + (LONG)std::lround(a * cosM - b * sinM), y - (LONG)std::lround(b * cosM + a * sinM)};
-  }
-  points[count++] = points[0];
-  return count;
+  return BuildPhaseOutline(points, capacity, x, y, c, e, m, body->phaseAngle, (int32_t)std::fmin(2 * c, 1000.0), 1);
 }
 
 int32_t DrawTexturedPhase(HDC dc, HBITMAP image, HPALETTE palette, const BodyEphemeris* body, double scale,

@@ -39,6 +39,22 @@ HBITMAP RenderMoonTexture(HDC dc, const PlanetTexture* texture, int32_t* width, 
                           int32_t* centreX, int32_t* centreY, int32_t* imageWidth, double angle, int32_t mirrorA,
                           int32_t mirrorB);
 
+// Renders the visible part of a globe (Mars, Jupiter) of disc diameter D from its cylindrical
+// map, seen from the Earth: the same in/out sizes and centre as the Moon's, but the width is
+// rounded up to the cell too and the centre moves by half the rows and columns added; the
+// globe is turned by `angle` with the mirror switches, squashed by the picture's flattening.
+// Pixels whose warp cell reaches off the disc keep the value 129. A bitmap, or none.
+HBITMAP RenderSphereTexture(HDC dc, const PlanetTexture* texture, double discDiameter, int32_t* width, int32_t* height,
+                            int32_t* imageWidth, int32_t* centreX, int32_t* centreY, double centralMeridian,
+                            double earthLatitude, double angle, int32_t mirrorA, int32_t mirrorB);
+
+// The outline of a phase of half-axes a (across) and b (along the axis) about (x, y), turned by
+// m: n segments (at most 1000, at least 3), the terminator half squeezed by cos(phase angle);
+// y grows upward with yUp. The first point is repeated at the end. Returns the point count, 0
+// when `capacity` is too small.
+int32_t BuildPhaseOutline(POINT* points, int32_t capacity, int32_t x, int32_t y, double a, double b, double m,
+                          double phaseAngle, int32_t n, int32_t yUp);
+
 // The lit phase shape of a body's disc about (x, y): c = equatorial diameter x 0.5 x scale,
 // e = polar likewise; trunc(2c) segments (at most 1000), turned by the bright-limb angle + pi/2 +
 // rotation (Jupiter to Pluto: by the axis position angle). The first point is repeated at the end.
@@ -52,6 +68,12 @@ int32_t BuildPhasePolygon(const BodyEphemeris* body, double scale, double rotati
 int32_t DrawTexturedPhase(HDC dc, HBITMAP image, HPALETTE palette, const BodyEphemeris* body, double scale,
                           double rotation, int32_t centreX, int32_t centreY, int32_t centreOffsetX,
                           int32_t centreOffsetY, int32_t width, int32_t height);
+
+// Pictures loaded and images rendered on this thread, counted for the tests of the cache.
+struct PlanetTextureCounts {
+  int64_t loads, renders;
+};
+PlanetTextureCounts* CurrentPlanetTextureCounts();
 
 // Entries of the cache.
 enum PlanetTextureEntry : int32_t { kTextureMoon = 0, kTextureMars = 1, kTextureJupiter = 2 };
