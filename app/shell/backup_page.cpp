@@ -112,11 +112,7 @@ void StartBackup(HWND page, const BackupSettings& s) {
   job->finish = FinishBackup;
   job->startText = "Backing-Up Data...";
   FormatTimestampNow(job->stamp);
-  HWND list = GetDlgItem(page, kBackupFolderListId);
-  const int sel = static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0));
-  if (sel >= 0 && SendMessageA(list, CB_GETLBTEXTLEN, sel, 0) < static_cast<LRESULT>(sizeof job->folder))
-    SendMessageA(list, CB_GETLBTEXT, sel, reinterpret_cast<LPARAM>(job->folder));
-  NormalizeBackupPath(job->folder);
+  ChosenBackupFolder(GetDlgItem(page, kBackupFolderListId), job->folder, sizeof job->folder);
   for (int i = 0; i < 8; i++) job->flags[i] = s.*kBoxes[i].flag;
   StartDataJob(job);
 }

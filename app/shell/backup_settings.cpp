@@ -96,3 +96,11 @@ void ReadFolderList(HWND list, char (*folders)[256], int32_t* count, int32_t* se
   const int sel = static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0));
   *selected = sel < 0 ? 0 : sel;
 }
+
+void ChosenBackupFolder(HWND list, char* out, size_t size) {
+  out[0] = '\0';
+  const int sel = static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0));
+  if (sel >= 0 && SendMessageA(list, CB_GETLBTEXTLEN, sel, 0) < static_cast<LRESULT>(size))
+    SendMessageA(list, CB_GETLBTEXT, sel, reinterpret_cast<LPARAM>(out));
+  NormalizeBackupPath(out);
+}

@@ -165,3 +165,5 @@ int BackupReminder();
 void FillFolderList(HWND list, const char (*folders)[256], int32_t count, int32_t selected);
 int BrowseIntoFolderList(HWND page, HWND list, int normalize);
 void ReadFolderList(HWND list, char (*folders)[256], int32_t* count, int32_t* selected);
+// The chosen folder of the list, normalised; empty when none is chosen or it does not fit.
+void ChosenBackupFolder(HWND list, char* out, size_t size);

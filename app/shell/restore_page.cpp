@@ -43,12 +43,7 @@ void ShowFlags(HWND page, const RestoreSettings& s) {
 }
 
 void SelectedFolder(HWND page, char* out, size_t size) {
-  out[0] = '\0';
-  HWND list = GetDlgItem(page, kBackupFolderListId);
-  const int sel = static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0));
-  if (sel >= 0 && SendMessageA(list, CB_GETLBTEXTLEN, sel, 0) < static_cast<LRESULT>(size))
-    SendMessageA(list, CB_GETLBTEXT, sel, reinterpret_cast<LPARAM>(out));
-  NormalizeBackupPath(out);
+  ChosenBackupFolder(GetDlgItem(page, kBackupFolderListId), out, size);
 }
 
 // The date part of the chosen row, empty when none is chosen.
