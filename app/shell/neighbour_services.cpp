@@ -34,7 +34,6 @@ int RouteEphemerisKeys(HACCEL, MSG*) { return 0; }
 int IsObjectInfoDialogMessage(MSG*) { return 0; }
 int TranslateRequestorAccelerator(HACCEL, MSG*) { return 0; }
 int TranslateLogMessage(HACCEL, MSG*) { return 0; }
-int IsDataManagerMessage(MSG*) { return 0; }
 int IsDatabaseSearchMessage(MSG*) { return 0; }
 int IsPrintChartDialogMessage(MSG*) { return 0; }
 
@@ -43,7 +42,6 @@ void CloseSimulation() { Note("CloseSimulation"); }
 void CloseImageViewer() { Note("CloseImageViewer"); }
 void CloseEventCalendar() { Note("CloseEventCalendar"); }
 void CloseNightlyEventsPlanner() { Note("CloseNightlyEventsPlanner"); }
-void CloseDataManager() { Note("CloseDataManager"); }
 
 void RegisterNeighbourClasses(HINSTANCE instance) {
   // Registered in the start-up's order, between the program's own controls; each window's code
@@ -62,11 +60,6 @@ void DisconnectTelescope() { Note("DisconnectTelescope"); }
 void StopScopeStatusTimer() { Note("StopScopeStatusTimer"); }
 void StopListRefreshTimer() { Note("StopListRefreshTimer"); }
 
-int BackupReminder() {
-  Note("BackupReminder");
-  return 0;
-}
-
 void ShowConfigureDialog(HWND owner) {
   Note("ShowConfigureDialog");
   DialogBoxParamA(appInstance, "ConfigStandIn", owner, ConfigStandInProc, 0);
@@ -78,7 +71,6 @@ void OpenTelescopeDialog(HWND, HINSTANCE) { Note("OpenTelescopeDialog"); }
 void OpenBinocularsDialog(HWND, HINSTANCE) { Note("OpenBinocularsDialog"); }
 void OpenDesignationSearchTool(HWND, HINSTANCE, ListChangedCallback) { Note("OpenDesignationSearchTool"); }
 void OpenDatabaseSearchTool(HWND, HINSTANCE, ListChangedCallback) { Note("OpenDatabaseSearchTool"); }
-void OpenDataManager(HWND) { Note("OpenDataManager"); }
 void RefreshListIfShown() { Note("RefreshListIfShown"); }
 void RedrawObservingList() { Note("RedrawObservingList"); }
 void InitCurrentEventSet() { Note("InitCurrentEventSet"); }

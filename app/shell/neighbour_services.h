@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// The Data Manager (its window, the backup reminder) is built: its calls are declared there.
+#include "shell/data_manager.h"
+
 struct AstroTime;
 struct ChartTrack;
 struct EventSetSite;
@@ -27,7 +30,6 @@ int RouteEphemerisKeys(HACCEL accelerators, MSG* msg);
 int IsObjectInfoDialogMessage(MSG* msg);
 int TranslateRequestorAccelerator(HACCEL accelerators, MSG* msg);
 int TranslateLogMessage(HACCEL accelerators, MSG* msg);
-int IsDataManagerMessage(MSG* msg);
 int IsDatabaseSearchMessage(MSG* msg);
 int IsPrintChartDialogMessage(MSG* msg);
 
@@ -37,7 +39,6 @@ void CloseSimulation();
 void CloseImageViewer();
 void CloseEventCalendar();
 void CloseNightlyEventsPlanner();
-void CloseDataManager();
 
 // Class registrars of the windows of other subsystems, called once at start-up.
 void RegisterNeighbourClasses(HINSTANCE instance);
@@ -49,9 +50,6 @@ void DisconnectTelescope();
 void StopScopeStatusTimer();
 void StopListRefreshTimer();
 
-// The Data Manager's backup reminder on closing: non-zero when it opened the Data Manager for a
-// backup (the main window then stays open).
-int BackupReminder();
 // The Configure dialog (tool-bar command 910). Its stand-in hosts only the Data Installation page.
 void ShowConfigureDialog(HWND owner);
 
@@ -63,7 +61,6 @@ void OpenTelescopeDialog(HWND parent, HINSTANCE instance);
 void OpenBinocularsDialog(HWND parent, HINSTANCE instance);
 void OpenDesignationSearchTool(HWND parent, HINSTANCE instance, ListChangedCallback listChanged);
 void OpenDatabaseSearchTool(HWND parent, HINSTANCE instance, ListChangedCallback listChanged);
-void OpenDataManager(HWND parent);
 // The observing-list tabs: reload the shown list when a tool changed it; repaint its rows.
 void RefreshListIfShown();
 void RedrawObservingList();

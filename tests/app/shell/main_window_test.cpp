@@ -218,9 +218,8 @@ TEST_F(MainWindowTest, BusyJobRefusesTabChangeAndCloseUntilAborted) {
   }
   NeighbourCallLog().clear();
   ASSERT_TRUE(shell.Close());
-  const std::vector<std::string> order = {"BackupReminder",   "CloseAtlas",         "CloseSimulation",
-                                          "CloseImageViewer", "CloseEventCalendar", "CloseNightlyEventsPlanner",
-                                          "CloseDataManager"};
+  const std::vector<std::string> order = {"CloseAtlas", "CloseSimulation", "CloseImageViewer", "CloseEventCalendar",
+                                          "CloseNightlyEventsPlanner"};
   EXPECT_EQ(NeighbourCallLog(), order);
 }
 

@@ -153,12 +153,18 @@ TEST_F(ToolBarShellTest, EveryTabCarriesTheBarAndItsCommandsReachTheTools) {
   for (const Case& c :
        {Case{CmdObservingLog, "OpenLogBrowser"}, Case{CmdTelescopes, "OpenTelescopeDialog"},
         Case{CmdBinoculars, "OpenBinocularsDialog"}, Case{CmdDesignationSearch, "OpenDesignationSearchTool"},
-        Case{CmdDatabaseSearch, "OpenDatabaseSearchTool"}, Case{CmdDataManager, "OpenDataManager"},
-        Case{CmdEventsCalendar, "OpenEventCalendar"}, Case{CmdNightlyPlanner, "OpenNightlyEventsPlanner"}}) {
+        Case{CmdDatabaseSearch, "OpenDatabaseSearchTool"}, Case{CmdEventsCalendar, "OpenEventCalendar"},
+        Case{CmdNightlyPlanner, "OpenNightlyEventsPlanner"}}) {
     NeighbourCallLog().clear();
     SendMessageA(appState->tabDialog, WM_COMMAND, c.command, 0);
     EXPECT_TRUE(Called(c.tool)) << c.command;
   }
+
+  SendMessageA(appState->tabDialog, WM_COMMAND, CmdDataManager, 0);
+  ASSERT_NE(DataManager(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(DataManager()->window));
+  shell.RunOnUi([] { CloseDataManager(); });
+  EXPECT_EQ(DataManager(), nullptr);
 
   // The calendar works on the Current Events set put at the tool site, with the lists' daylight
   // saving mode; while an event search fills that set, the calendar and planner stay shut.
