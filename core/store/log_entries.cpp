@@ -13,6 +13,7 @@
 #include "platform/file_helpers.h"
 #include "store/observing_log.h"
 #include "store/user_deepsky.h"
+#include "store/user_object_file.h"
 #include "store/user_stars.h"
 
 namespace {
@@ -171,7 +172,10 @@ int32_t AddLogEntry(LogEntry* entry, const char* comment) {
   if (entry->source == kSourceUserStar) DeleteUserStarIndexes();
   if (entry->source == kSourceUserDeepSky) DeleteUserDeepSkyIndexes();
   ObjectRecord object;
-  LoadLogEntryObject(entry, entry->julianDay, &object);
+  const int32_t indexWritesFailed = UserIndexWritesFailed();
+  // An object left unloaded because its store's index could not be written is not known to be
+  // gone: filed without its constellation, the entry would be damaged for good.
+  if (!LoadLogEntryObject(entry, entry->julianDay, &object) && UserIndexWritesFailed() != indexWritesFailed) return -1;
   LoggedObjectLists lists;
   if (!LoadLoggedObjectLists(&lists)) return -1;
   // A catalogue comet or minor planet already logged as a user object goes under that object.

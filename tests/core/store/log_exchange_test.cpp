@@ -35,6 +35,16 @@ int32_t EntriesOf(int32_t pid) {
   return n;
 }
 
+// Entries of a user star whose summary knows the star's constellation (255 when its load failed).
+int32_t PlacedEntriesOf(int32_t pid) {
+  LogSummaryRecord* s = nullptr;
+  int32_t n = 0, placed = 0;
+  if (!ReadLogSummaries(kUserStarTypeMask, pid, 1, &s, &n)) return -1;
+  for (int32_t i = 0; i < n; ++i) placed += s[i].constellation < 89;
+  std::free(s);
+  return placed;
+}
+
 std::string NightComment() {
   FILE* f = OpenNightComments(2026, 3, 4);
   char* text = nullptr;
@@ -158,6 +168,11 @@ TEST(LogBackup, FailedRestoreReportsItsPhaseAndPutsTheLogBack) {
       break;
     }
     codes.insert(result);
+    // A restore that says it succeeded brought back every entry whole, under its constellation.
+    if (result == kLogRestored) {
+      EXPECT_EQ(PlacedEntriesOf(d.starA), 2) << "after write " << n;
+      EXPECT_EQ(PlacedEntriesOf(d.starB), 1) << "after write " << n;
+    }
     // A failing write that the restore can do without (the registry's copy, a name index
     // that the next lookup makes again) leaves it restored.
     if (result != kLogRestored) {
