@@ -32,14 +32,6 @@ void TerminateFields(LogEntry* e) {
   e->conditions[sizeof e->conditions - 1] = 0;
 }
 
-int SameName(const char* a, const char* b, size_t size) {
-  char x[kLogFilterNameSize], y[kLogFilterNameSize];
-  const int32_t bound = (int32_t)(size < sizeof x ? size : sizeof x);
-  CopyStringBounded(x, a, bound);
-  CopyStringBounded(y, b, bound);
-  return CompareNoCase(x, y) == 0;
-}
-
 int SameComment(const char* a, const char* b) {
   const size_t la = a ? std::strlen(a) : 0, lb = b ? std::strlen(b) : 0;
   if (la == 0 || lb == 0) return la == lb;
@@ -115,6 +107,14 @@ int DropSummary(uint32_t typeMask, int32_t id, int isUser, int32_t number, LogSu
 
 }  // namespace
 
+int SameLogName(const char* a, const char* b, size_t size) {
+  char x[kLogFilterNameSize], y[kLogFilterNameSize];
+  const int32_t bound = (int32_t)(size < sizeof x ? size : sizeof x);
+  CopyStringBounded(x, a, bound);
+  CopyStringBounded(y, b, bound);
+  return CompareNoCase(x, y) == 0;
+}
+
 int BuildLogEntry(LogEntry* out, const ObserverSite* site, const SiteExtras* extras, const AstroTime* time,
                   const ObserverProfile* observer, const uint8_t* instrument, const ObjectRecord* object,
                   const char* conditions) {
@@ -144,9 +144,9 @@ int32_t FindDuplicateLogEntry(const LogEntry* entry, const ObjectRecord* object,
   int32_t found = -1;
   for (int32_t i = 0; i < count && found < 0; ++i) {
     const LogSummaryRecord& s = summaries[i];
-    if (!SameName(s.observer.name, entry->observer.name, sizeof s.observer.name) ||
-        !SameName(s.site.name, entry->site.name, sizeof s.site.name) ||
-        !SameName(InstrumentName(s.instrument), InstrumentName(entry->instrument), kLogInstrumentNameSize) ||
+    if (!SameLogName(s.observer.name, entry->observer.name, sizeof s.observer.name) ||
+        !SameLogName(s.site.name, entry->site.name, sizeof s.site.name) ||
+        !SameLogName(InstrumentName(s.instrument), InstrumentName(entry->instrument), kLogInstrumentNameSize) ||
         !(std::fabs(s.time.julianDay - entry->julianDay) < kSameInstantDays))
       continue;
     LogEntry stored;
@@ -261,15 +261,15 @@ int UpdateLogEntry(uint32_t typeMask, int32_t position, int32_t number, const Lo
     MoveConstellationIndexRecord(&updated, number, old.julianDay);
     moved = 1;
   }
-  if (!SameName(InstrumentName(old.instrument), InstrumentName(updated.instrument), kLogInstrumentNameSize)) {
+  if (!SameLogName(InstrumentName(old.instrument), InstrumentName(updated.instrument), kLogInstrumentNameSize)) {
     MoveInstrumentIndexRecord(&updated, number, InstrumentName(old.instrument));
     moved = 1;
   }
-  if (!SameName(old.site.name, updated.site.name, sizeof old.site.name)) {
+  if (!SameLogName(old.site.name, updated.site.name, sizeof old.site.name)) {
     MoveLocationIndexRecord(&updated, number, &old.site);
     moved = 1;
   }
-  if (!SameName(old.observer.name, updated.observer.name, sizeof old.observer.name)) {
+  if (!SameLogName(old.observer.name, updated.observer.name, sizeof old.observer.name)) {
     MoveObserverIndexRecord(&updated, number, old.observer.name);
     moved = 1;
   }

@@ -84,6 +84,42 @@ TEST(LogExchange, EntryFileImportedTwiceAddsNothingAndIsRegistered) {
   EXPECT_EQ(ImportLogEntryFile("missing.kvx", nullptr, nullptr, nullptr, nullptr), 0);
 }
 
+TEST(LogExchange, MatchingExportWritesOnlyEntriesPassingEveryFilter) {
+  LogFolder d;
+  FillLog(d);
+  const int32_t key = MakeLogObjectKey(kSourceUserStar, d.starA);
+  const int any = -10000, none = -1;
+  struct Case {
+    int32_t year, month, day;
+    const char *observer, *instrument, *site;
+    int32_t constellation, written;
+  } cases[] = {
+      {any, 0, 0, nullptr, nullptr, nullptr, none, 2},
+      {any, 0, 0, "", "", "", none, 2},
+      {any, 0, 0, "ann", nullptr, nullptr, none, 1},
+      {any, 0, 0, nullptr, "REFRACTOR", nullptr, none, 1},
+      {any, 0, 0, nullptr, nullptr, "dark site", none, 1},
+      {any, 0, 0, nullptr, nullptr, "Dark", none, 0},
+      {2026, 3, 4, nullptr, nullptr, nullptr, none, 1},
+      {2026, 3, 5, nullptr, nullptr, nullptr, none, 0},
+      {2026, 4, 1, "Ann", nullptr, nullptr, none, 0},
+      {any, 0, 0, nullptr, nullptr, nullptr, logtest::kEastConstellation, 2},
+      {any, 0, 0, nullptr, nullptr, nullptr, logtest::kWestConstellation, 0},
+  };
+  for (const Case& c : cases) {
+    FILE* f = PlatformFileOpen("match.bin", "w+b");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ExportMatchingLogEntries(f, kUserStarTypeMask, key, c.year, c.month, c.day, c.observer, c.instrument,
+                                       c.site, c.constellation),
+              c.written)
+        << c.year << "-" << c.month << "-" << c.day << " " << (c.observer ? c.observer : "") << "/"
+        << (c.instrument ? c.instrument : "") << "/" << (c.site ? c.site : "") << " " << c.constellation;
+    const long size = ftell(f);
+    fclose(f);
+    EXPECT_EQ(size > 0, c.written > 0);
+  }
+}
+
 TEST(LogExchange, CommentsAndNotesTravelAndMergeOnce) {
   LogFolder d;
   FillLog(d);
