@@ -198,14 +198,7 @@ int32_t ExportMatchingLogEntries(FILE* f, uint32_t typeMask, int32_t key, int32_
                                  const char* observer, const char* instrument, const char* site,
                                  int32_t constellation) {
   if (!f) return -1;
-  EntryFilter filter;
-  filter.year = year;
-  filter.month = month;
-  filter.day = day;
-  filter.observer = observer;
-  filter.instrument = instrument;
-  filter.site = site;
-  filter.constellation = constellation;
+  const EntryFilter filter{year, month, day, observer, instrument, site, constellation};
   int isUser = 0;
   const int32_t id = SplitLogObjectKey(key, &isUser);
   return WriteObjectEntries(f, typeMask, id, isUser, -1, nullptr, filter);
