@@ -13,6 +13,7 @@
 #include "platform/file_helpers.h"
 #include "store/observing_log.h"
 #include "store/user_deepsky.h"
+#include "store/user_object_file.h"
 #include "store/user_stars.h"
 
 namespace {
@@ -29,14 +30,6 @@ void TerminateFields(LogEntry* e) {
   e->site.name[sizeof e->site.name - 1] = 0;
   InstrumentName(e)[kLogInstrumentNameSize - 1] = 0;
   e->conditions[sizeof e->conditions - 1] = 0;
-}
-
-int SameName(const char* a, const char* b, size_t size) {
-  char x[kLogFilterNameSize], y[kLogFilterNameSize];
-  const int32_t bound = (int32_t)(size < sizeof x ? size : sizeof x);
-  CopyStringBounded(x, a, bound);
-  CopyStringBounded(y, b, bound);
-  return CompareNoCase(x, y) == 0;
 }
 
 int SameComment(const char* a, const char* b) {
@@ -114,6 +107,14 @@ int DropSummary(uint32_t typeMask, int32_t id, int isUser, int32_t number, LogSu
 
 }  // namespace
 
+int SameLogName(const char* a, const char* b, size_t size) {
+  char x[kLogFilterNameSize], y[kLogFilterNameSize];
+  const int32_t bound = (int32_t)(size < sizeof x ? size : sizeof x);
+  CopyStringBounded(x, a, bound);
+  CopyStringBounded(y, b, bound);
+  return CompareNoCase(x, y) == 0;
+}
+
 int BuildLogEntry(LogEntry* out, const ObserverSite* site, const SiteExtras* extras, const AstroTime* time,
                   const ObserverProfile* observer, const uint8_t* instrument, const ObjectRecord* object,
                   const char* conditions) {
@@ -143,9 +144,9 @@ int32_t FindDuplicateLogEntry(const LogEntry* entry, const ObjectRecord* object,
   int32_t found = -1;
   for (int32_t i = 0; i < count && found < 0; ++i) {
     const LogSummaryRecord& s = summaries[i];
-    if (!SameName(s.observer.name, entry->observer.name, sizeof s.observer.name) ||
-        !SameName(s.site.name, entry->site.name, sizeof s.site.name) ||
-        !SameName(InstrumentName(s.instrument), InstrumentName(entry->instrument), kLogInstrumentNameSize) ||
+    if (!SameLogName(s.observer.name, entry->observer.name, sizeof s.observer.name) ||
+        !SameLogName(s.site.name, entry->site.name, sizeof s.site.name) ||
+        !SameLogName(InstrumentName(s.instrument), InstrumentName(entry->instrument), kLogInstrumentNameSize) ||
         !(std::fabs(s.time.julianDay - entry->julianDay) < kSameInstantDays))
       continue;
     LogEntry stored;
@@ -171,7 +172,10 @@ int32_t AddLogEntry(LogEntry* entry, const char* comment) {
   if (entry->source == kSourceUserStar) DeleteUserStarIndexes();
   if (entry->source == kSourceUserDeepSky) DeleteUserDeepSkyIndexes();
   ObjectRecord object;
-  LoadLogEntryObject(entry, entry->julianDay, &object);
+  const int32_t indexWritesFailed = UserIndexWritesFailed();
+  // An object left unloaded because its store's index could not be written is not known to be
+  // gone: filed without its constellation, the entry would be damaged for good.
+  if (!LoadLogEntryObject(entry, entry->julianDay, &object) && UserIndexWritesFailed() != indexWritesFailed) return -1;
   LoggedObjectLists lists;
   if (!LoadLoggedObjectLists(&lists)) return -1;
   // A catalogue comet or minor planet already logged as a user object goes under that object.
@@ -257,15 +261,15 @@ int UpdateLogEntry(uint32_t typeMask, int32_t position, int32_t number, const Lo
     MoveConstellationIndexRecord(&updated, number, old.julianDay);
     moved = 1;
   }
-  if (!SameName(InstrumentName(old.instrument), InstrumentName(updated.instrument), kLogInstrumentNameSize)) {
+  if (!SameLogName(InstrumentName(old.instrument), InstrumentName(updated.instrument), kLogInstrumentNameSize)) {
     MoveInstrumentIndexRecord(&updated, number, InstrumentName(old.instrument));
     moved = 1;
   }
-  if (!SameName(old.site.name, updated.site.name, sizeof old.site.name)) {
+  if (!SameLogName(old.site.name, updated.site.name, sizeof old.site.name)) {
     MoveLocationIndexRecord(&updated, number, &old.site);
     moved = 1;
   }
-  if (!SameName(old.observer.name, updated.observer.name, sizeof old.observer.name)) {
+  if (!SameLogName(old.observer.name, updated.observer.name, sizeof old.observer.name)) {
     MoveObserverIndexRecord(&updated, number, old.observer.name);
     moved = 1;
   }

@@ -71,9 +71,36 @@ int WriteEntryRecord(FILE* f, const LogEntry* entry, const char* comment) {
              : 0;
 }
 
-// Writes the entries of the summary list of (mask, id, user) that pass `earliest` and `only`
-// (an entry number, or -1 for all). The number written or -1.
-int32_t WriteObjectEntries(FILE* f, uint32_t typeMask, int32_t id, int isUser, int32_t only, const double* earliest) {
+// What an entry must match to be exported; empty names and out-of-range values match all.
+struct EntryFilter {
+  int32_t year = -10000, month = 0, day = 0;  // the entry's night; a year of -10000 or less: any
+  const char* observer = nullptr;
+  const char* instrument = nullptr;
+  const char* site = nullptr;
+  int32_t constellation = -1;  // of the object at the entry's instant; below 0: any
+};
+
+int NameMatches(const char* wanted, const char* field, size_t size) {
+  return !wanted || !wanted[0] || SameLogName(wanted, field, size);
+}
+
+int EntryPasses(const EntryFilter& filter, const LogEntry& e) {
+  if (!NameMatches(filter.observer, e.observer.name, sizeof e.observer.name) ||
+      !NameMatches(filter.instrument, (const char*)e.instrument + kLogInstrumentNameOffset, kLogInstrumentNameSize) ||
+      !NameMatches(filter.site, e.site.name, sizeof e.site.name))
+    return 0;
+  if (filter.year > -10000) {
+    int32_t y = 0, m = 0, d = 0;
+    LogNightOfInstant(&e.site, e.julianDay, &y, &m, &d);
+    if (y != filter.year || m != filter.month || d != filter.day) return 0;
+  }
+  return filter.constellation < 0 || LogObjectConstellation(&e, e.julianDay) == filter.constellation;
+}
+
+// Writes the entries of the summary list of (mask, id, user) that pass `earliest`, `only`
+// (an entry number, or -1 for all) and the filter. The number written or -1.
+int32_t WriteObjectEntries(FILE* f, uint32_t typeMask, int32_t id, int isUser, int32_t only, const double* earliest,
+                           const EntryFilter& filter = EntryFilter()) {
   LogSummaryRecord* summaries = nullptr;
   int32_t count = 0;
   if (!ReadLogSummaries(typeMask, id, isUser, &summaries, &count)) return -1;
@@ -86,7 +113,8 @@ int32_t WriteObjectEntries(FILE* f, uint32_t typeMask, int32_t id, int isUser, i
       written = -1;
       break;
     }
-    if (!earliest || entry.julianDay > *earliest) written = WriteEntryRecord(f, &entry, comment) ? written + 1 : -1;
+    if ((!earliest || entry.julianDay > *earliest) && EntryPasses(filter, entry))
+      written = WriteEntryRecord(f, &entry, comment) ? written + 1 : -1;
     std::free(comment);
   }
   std::free(summaries);
@@ -164,6 +192,16 @@ int32_t ExportObjectLogEntries(FILE* f, const ObserverSite* site, const AstroTim
   if (logged < 0) return -1;
   if (logged == 0) return 0;
   return WriteObjectEntries(f, object->typeMask, object->id, IsUserSource(object->source), entryNumber, earliest);
+}
+
+int32_t ExportMatchingLogEntries(FILE* f, uint32_t typeMask, int32_t key, int32_t year, int32_t month, int32_t day,
+                                 const char* observer, const char* instrument, const char* site,
+                                 int32_t constellation) {
+  if (!f) return -1;
+  const EntryFilter filter{year, month, day, observer, instrument, site, constellation};
+  int isUser = 0;
+  const int32_t id = SplitLogObjectKey(key, &isUser);
+  return WriteObjectEntries(f, typeMask, id, isUser, -1, nullptr, filter);
 }
 
 int32_t ExportAllLogEntries(const char* path, const char* title, const char* description) {

@@ -71,6 +71,13 @@ FILE* BeginLogEntryExport(const char* path, const char* title, const char* descr
 // exported under that user object (site and time serve the name match).
 int32_t ExportObjectLogEntries(FILE* f, const ObserverSite* site, const AstroTime* time, ObjectRecord* object,
                                int32_t entryNumber, const double* earliest);
+// Writes the entry records of the object with log key `key` (as the class lists hold it: the user
+// bit and the id) that pass every given filter: observer, instrument and site names equal ignoring
+// case (null or "" for any); the entry's night year, month, day (a year of -10000 or less for any
+// night); the object's constellation at the entry's instant (below 0 for any). The number
+// written, or -1 when an entry cannot be read or written.
+int32_t ExportMatchingLogEntries(FILE* f, uint32_t typeMask, int32_t key, int32_t year, int32_t month, int32_t day,
+                                 const char* observer, const char* instrument, const char* site, int32_t constellation);
 // Writes every entry of the log into a new kind-6 file: the number of entries, or -1 (the file
 // is deleted then).
 int32_t ExportAllLogEntries(const char* path, const char* title, const char* description);

@@ -102,6 +102,12 @@ int StoreListEntryCount(FILE* listFile, int32_t list, int32_t count);
 int ReadListDescription(int32_t list, char** text);
 // Puts a new desc.NNN in place (length, text, NUL). 1/0.
 int WriteListDescription(int32_t list, const char* text);
+// Makes obs.idx again from the list files obs.NNN that have a readable desc.NNN: each such list
+// gets slot NNN (free slots between), titled with its description's first 47 characters or
+// "No title", counting the entries of its file that have a source, stamp 0; a file too short for
+// its header is left out. The index replaced is first kept as obs_old.idx unless that exists.
+// Prints a line per slot. The slot count, or -1 when the new index cannot be put in place.
+int32_t RebuildListIndex();
 // Clears table[0 .. length-1], then sets table[id] = 1 for each entry of each list with entries
 // whose source is `source` and whose id lies in 0 .. length-1. Lists whose file is missing are
 // skipped. 1, or -1 when the index cannot be opened or read.

@@ -251,10 +251,13 @@ int BuildLogEntry(LogEntry* out, const ObserverSite* site, const SiteExtras* ext
                   const ObserverProfile* observer, const uint8_t* instrument, const ObjectRecord* object,
                   const char* conditions);
 // Adds the entry: its number, that of an equal entry already stored (nothing written), or -1
-// (a type mask without a class, a failed write). The entry file is written first; a failure
+// (a type mask without a class, a failed write, an object left unloaded by a failed write of its
+// store's index). The entry file is written first; a failure
 // after it takes back what this add wrote. entry gets the id and source the object was logged
 // under; its name fields are terminated within their fields.
 int32_t AddLogEntry(LogEntry* entry, const char* comment);
+// Names of fixed fields of `size` bytes equal, ignoring case (at most 64 characters compared).
+int SameLogName(const char* a, const char* b, size_t size);
 // The number of an entry of the object with the same observer, site and instrument names (case
 // ignored), an instant within one minute and the same comment (case ignored); -1 when none.
 int32_t FindDuplicateLogEntry(const LogEntry* entry, const ObjectRecord* object, const char* comment);

@@ -20,6 +20,7 @@ constexpr double kTurnUnits = 2147483647.0;
 // one by one and never again, so no store reaches it by use; a damaged pid beyond it gets no slot
 // instead of sizing the index (and the memory that builds it) by its value.
 constexpr int32_t kMaxIndexedPid = 0xFFFFF;
+thread_local int32_t g_indexWritesFailed = 0;
 
 long RecordOffset(const UserObjectLayout* layout, int32_t index) {
   return (long)layout->headerSize + (long)layout->recordSize * index;
@@ -272,8 +273,11 @@ int WriteUserNameIndex(const char* path, UserNameIndexEntry* entries, int32_t co
   }
   // A stale index would answer with wrong record indexes: better none.
   PlatformDeleteFile(path);
+  ++g_indexWritesFailed;
   return 0;
 }
+
+int32_t UserIndexWritesFailed() { return g_indexWritesFailed; }
 
 int32_t SearchUserNameIndex(FILE* index, const char* name, int prefix) {
   NameKey key;
@@ -313,6 +317,7 @@ int BuildUserObjectPidIndex(const UserObjectLayout* layout, FILE* f) {
     if (CommitAtomicFile(&out)) return 1;
   }
   PlatformDeleteFile(layout->pidPath);
+  if (ok) ++g_indexWritesFailed;
   return 0;
 }
 

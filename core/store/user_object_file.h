@@ -65,6 +65,10 @@ void DeleteUserObjectIndexes(const UserObjectLayout* layout);
 // Builds each index from the data file in one replacement; a failed build leaves no index. 1/0.
 int BuildUserObjectNameIndex(const UserObjectLayout* layout, FILE* f);
 int BuildUserObjectPidIndex(const UserObjectLayout* layout, FILE* f);
+// How many index builds on this thread have failed to write their file. A lookup that finds
+// nothing after such a failure never looked at the records, so a caller that must tell "not
+// stored" from "could not look" compares this count before and after its lookup.
+int32_t UserIndexWritesFailed();
 // Sorts the entries by name and writes them as the name index at `path` in one replacement; a
 // failure leaves no index. 1/0.
 int WriteUserNameIndex(const char* path, UserNameIndexEntry* entries, int32_t count);

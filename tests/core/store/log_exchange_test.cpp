@@ -35,6 +35,16 @@ int32_t EntriesOf(int32_t pid) {
   return n;
 }
 
+// Entries of a user star whose summary knows the star's constellation (255 when its load failed).
+int32_t PlacedEntriesOf(int32_t pid) {
+  LogSummaryRecord* s = nullptr;
+  int32_t n = 0, placed = 0;
+  if (!ReadLogSummaries(kUserStarTypeMask, pid, 1, &s, &n)) return -1;
+  for (int32_t i = 0; i < n; ++i) placed += s[i].constellation < 89;
+  std::free(s);
+  return placed;
+}
+
 std::string NightComment() {
   FILE* f = OpenNightComments(2026, 3, 4);
   char* text = nullptr;
@@ -72,6 +82,42 @@ TEST(LogExchange, EntryFileImportedTwiceAddsNothingAndIsRegistered) {
   ASSERT_EQ(FinishLogNoteExport(notes, 0), 1);
   EXPECT_EQ(ImportLogEntryFile("notes.kvx", nullptr, nullptr, nullptr, nullptr), -1);
   EXPECT_EQ(ImportLogEntryFile("missing.kvx", nullptr, nullptr, nullptr, nullptr), 0);
+}
+
+TEST(LogExchange, MatchingExportWritesOnlyEntriesPassingEveryFilter) {
+  LogFolder d;
+  FillLog(d);
+  const int32_t key = MakeLogObjectKey(kSourceUserStar, d.starA);
+  const int any = -10000, none = -1;
+  struct Case {
+    int32_t year, month, day;
+    const char *observer, *instrument, *site;
+    int32_t constellation, written;
+  } cases[] = {
+      {any, 0, 0, nullptr, nullptr, nullptr, none, 2},
+      {any, 0, 0, "", "", "", none, 2},
+      {any, 0, 0, "ann", nullptr, nullptr, none, 1},
+      {any, 0, 0, nullptr, "REFRACTOR", nullptr, none, 1},
+      {any, 0, 0, nullptr, nullptr, "dark site", none, 1},
+      {any, 0, 0, nullptr, nullptr, "Dark", none, 0},
+      {2026, 3, 4, nullptr, nullptr, nullptr, none, 1},
+      {2026, 3, 5, nullptr, nullptr, nullptr, none, 0},
+      {2026, 4, 1, "Ann", nullptr, nullptr, none, 0},
+      {any, 0, 0, nullptr, nullptr, nullptr, logtest::kEastConstellation, 2},
+      {any, 0, 0, nullptr, nullptr, nullptr, logtest::kWestConstellation, 0},
+  };
+  for (const Case& c : cases) {
+    FILE* f = PlatformFileOpen("match.bin", "w+b");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ExportMatchingLogEntries(f, kUserStarTypeMask, key, c.year, c.month, c.day, c.observer, c.instrument,
+                                       c.site, c.constellation),
+              c.written)
+        << c.year << "-" << c.month << "-" << c.day << " " << (c.observer ? c.observer : "") << "/"
+        << (c.instrument ? c.instrument : "") << "/" << (c.site ? c.site : "") << " " << c.constellation;
+    const long size = ftell(f);
+    fclose(f);
+    EXPECT_EQ(size > 0, c.written > 0);
+  }
 }
 
 TEST(LogExchange, CommentsAndNotesTravelAndMergeOnce) {
@@ -158,6 +204,11 @@ TEST(LogBackup, FailedRestoreReportsItsPhaseAndPutsTheLogBack) {
       break;
     }
     codes.insert(result);
+    // A restore that says it succeeded brought back every entry whole, under its constellation.
+    if (result == kLogRestored) {
+      EXPECT_EQ(PlacedEntriesOf(d.starA), 2) << "after write " << n;
+      EXPECT_EQ(PlacedEntriesOf(d.starB), 1) << "after write " << n;
+    }
     // A failing write that the restore can do without (the registry's copy, a name index
     // that the next lookup makes again) leaves it restored.
     if (result != kLogRestored) {

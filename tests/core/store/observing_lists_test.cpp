@@ -69,6 +69,9 @@ ObjectRecord Unselected(ObjectRecord r) {
 }
 
 struct ListsFolder : storetest::DataFolder {
+  bool Write(const std::string& name, const Bytes& bytes) const {
+    return kvtest::WriteText(dir.File(name), std::string(bytes.begin(), bytes.end()));
+  }
   Bytes Index() const { return Read("user/lists21/obs.idx"); }
   Bytes List(int n) const {
     char name[64];
@@ -352,3 +355,42 @@ TEST(ObservingLists, DescriptionsAndUserObjectScan) {
   EXPECT_EQ(ReadListDescription(1, &text), 0);
   EXPECT_EQ(text, nullptr);
 }
+
+namespace {
+TEST(ObservingLists, RebuiltIndexPutsEachDescribedListAtItsNumber) {
+  ListsFolder d;
+  const std::string sixty(60, 'x');
+  for (const char* title : {"A", "B", "C", "D", "E"}) ASSERT_GE(CreateList(title, nullptr), 0);
+  Fill(0, {Entry(1), Entry(2), Entry(3)});
+  ASSERT_EQ(WriteListDescription(0, "Spring galaxies"), 1);  // list 1 has no description: left out
+  ASSERT_EQ(WriteListDescription(2, ""), 1);
+  ASSERT_EQ(WriteListDescription(3, sixty.c_str()), 1);
+  ASSERT_EQ(WriteListDescription(4, "Cut"), 1);
+  // A stale entry without a source is not counted; a file shorter than its header is left out.
+  ObjectRecord stale = Entry(9, 0);
+  Bytes list3 = ListImage({Entry(5), stale, Entry(6)});
+  ASSERT_TRUE(d.Write("user/lists21/obs.003", list3));
+  ASSERT_TRUE(d.Write("user/lists21/obs.004", Bytes(20, 0)));
+  ASSERT_TRUE(d.Write("user/lists21/obs.idx", IndexImage({{"Lost", 0, 7}})));
+  const Bytes lost = d.Index();
+
+  const Bytes want =
+      IndexImage({{"Spring galaxies", 3, 0}, {"", -1, 0}, {"No title", 0, 0}, {sixty.substr(0, 47), 2, 0}});
+  EXPECT_EQ(RebuildListIndex(), 4);
+  EXPECT_TRUE(Same(d.Index(), want));
+  EXPECT_TRUE(Same(d.Read("user/lists21/obs_old.idx"), lost));
+  int32_t count = -1;
+  FILE* f = OpenList(3, &count);  // slot 3 opens its own file
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(count, 2);
+  fclose(f);
+
+  // A second rebuild keeps the first kept index; a failing write leaves the index as it was.
+  EXPECT_EQ(RebuildListIndex(), 4);
+  EXPECT_TRUE(Same(d.Read("user/lists21/obs_old.idx"), lost));
+  PlatformFailWritesFrom(1);
+  EXPECT_EQ(RebuildListIndex(), -1);
+  PlatformFailWritesFrom(0);
+  EXPECT_TRUE(Same(d.Index(), want));
+}
+}  // namespace
