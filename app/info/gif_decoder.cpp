@@ -17,6 +17,13 @@ class ByteSource {
     if (at_ == end_ && !Refill()) return -1;
     return *at_++;
   }
+  // The next n bytes where they lie, passed over, or null when fewer lie in memory.
+  const uint8_t* Take(size_t n) {
+    if ((size_t)(end_ - at_) < n) return nullptr;
+    const uint8_t* here = at_;
+    at_ += n;
+    return here;
+  }
   // Passes over up to n bytes; false when the end came first.
   bool Skip(size_t n) {
     while (n > (size_t)(end_ - at_)) {
@@ -161,6 +168,19 @@ class CodeReader {
  private:
   // Tops the bit buffer up to more than 56 bits, or to the end of the stream.
   void Fill() {
+    // Whole bytes the buffer has room for, eight at a time when the sub-block and the source hold
+    // them.
+    const int room = (63 - count_) >> 3;
+    if (room > 0 && blockLeft_ >= 8) {
+      if (const uint8_t* bytes = source_->Take((size_t)room)) {
+        uint64_t word = 0;
+        for (int i = 0; i < room; ++i) word |= (uint64_t)bytes[i] << (8 * i);
+        bits_ |= word << count_;
+        count_ += 8 * room;
+        blockLeft_ -= room;
+        return;
+      }
+    }
     while (count_ <= 56 && !ended_) {
       if (blockLeft_ == 0) {
         const int length = source_->Next();
@@ -199,8 +219,10 @@ struct LzwDecoder {
 
   // Decodes until the end code, the end of the stream, a full table or a full image. Codes below
   // the clear code are pixel values; a string table entry is walked down to one of them.
+  // The reader and the sink are taken by value so that their state stays in registers: the pixel
+  // stores could otherwise alias it.
   template <typename Sink>
-  void Run(int minCodeSize, CodeReader* in, Sink* sink, int64_t total) {
+  void Run(int minCodeSize, CodeReader in, Sink sink, int64_t total) {
     std::memset(prefix, 0, sizeof prefix);
     std::memset(suffix, 0, sizeof suffix);
     const int clear = 1 << minCodeSize, end = clear + 1, firstFree = clear + 2;
@@ -208,13 +230,13 @@ struct LzwDecoder {
     int oldCode = 0;
     uint8_t firstChar = 0;
     bool started = false;  // a stream need not open with a clear code
-    int code = in->Read(width);
-    while (code >= 0 && code != end && sink->written() < total) {
+    int code = in.Read(width);
+    while (code >= 0 && code != end && sink.written() < total) {
       if (code == clear) {
         width = minCodeSize + 1;
         limit = 1 << width;
         nextFree = firstFree;
-        code = in->Read(width);
+        code = in.Read(width);
         if (code < 0 || code == end) return;
         if (code == clear) continue;
         started = false;
@@ -223,26 +245,31 @@ struct LzwDecoder {
         // The first code of a string table stands for itself alone.
         oldCode = code;
         firstChar = (uint8_t)(code < clear ? code : 0);
-        sink->Put(firstChar);
+        sink.Put(firstChar);
         started = true;
       } else {
         if (nextFree >= kTableSize) return;
         const int incoming = code;
-        int sp = 0;
-        if (code >= nextFree) {
+        if (code < clear) {
+          firstChar = (uint8_t)code;  // a pixel value: one pixel, no string to walk
+          sink.Put(firstChar);
+        } else {
+          int sp = 0;
+          if (code >= nextFree) {
+            stack[sp++] = firstChar;
+            code = oldCode;
+          }
+          while (code >= clear) {
+            if (sp >= kTableSize) return;  // a looped table in a damaged file
+            stack[sp++] = suffix[code];
+            code = prefix[code];
+          }
+          firstChar = (uint8_t)code;
           stack[sp++] = firstChar;
-          code = oldCode;
+          const int64_t remaining = total - sink.written();
+          if (sp > remaining) sp = (int)remaining;  // the string's last characters are kept
+          sink.Put(stack, sp);
         }
-        while (code >= clear) {
-          if (sp >= kTableSize) return;  // a looped table in a damaged file
-          stack[sp++] = suffix[code];
-          code = prefix[code];
-        }
-        firstChar = (uint8_t)code;
-        stack[sp++] = firstChar;
-        const int64_t remaining = total - sink->written();
-        if (sp > remaining) sp = (int)remaining;  // the string's last characters are kept
-        sink->Put(stack, sp);
         prefix[nextFree] = (uint16_t)oldCode;
         suffix[nextFree] = firstChar;
         oldCode = incoming;
@@ -251,7 +278,7 @@ struct LzwDecoder {
           limit <<= 1;
         }
       }
-      code = in->Read(width);
+      code = in.Read(width);
     }
   }
 };
@@ -259,10 +286,6 @@ struct LzwDecoder {
 // A code of at least one bit stands for at most a full stack of pixels: no image larger than this
 // many pixels per byte of file can come from the file's code stream.
 constexpr int64_t kMaxPixelsPerByte = 8 * (kTableSize + 1);
-
-}  // namespace
-
-namespace {
 
 // The first image of the GIF file of `size` bytes that `source` reads.
 bool Decode(ByteSource* source, int64_t size, DecodedImage* out, int64_t maxPixels) {
@@ -326,10 +349,10 @@ bool Decode(ByteSource* source, int64_t size, DecodedImage* out, int64_t maxPixe
     std::vector<LzwDecoder> decoder(1);
     if (imagePacked & 0x40) {
       InterlacedSink sink(out->pixels.data(), width, height);
-      decoder[0].Run(minCodeSize, &codes, &sink, total);
+      decoder[0].Run(minCodeSize, codes, sink, total);
     } else {
       RowSink sink(out->pixels.data());
-      decoder[0].Run(minCodeSize, &codes, &sink, total);
+      decoder[0].Run(minCodeSize, codes, sink, total);
     }
   }
   out->width = (int32_t)width;
