@@ -401,3 +401,58 @@ TEST_F(BodySearchOnData, AChartShowingNoSkyFindsNothing) {
   EXPECT_EQ(list, nullptr);
   EXPECT_EQ(s->bodyCount, 0);
 }
+
+namespace {
+
+struct SmallBodyReference {
+  uint32_t source, id;
+  double separationDeg, magnitude;
+};
+const SmallBodyReference kSmallBodyReference[] = {
+#include "body_search_small_bodies.inc"
+};
+
+}  // namespace
+
+TEST_F(BodySearchOnData, ListsTheCometsAndMinorPlanetsAnIndependentEphemerisPutsInTheCircle) {
+  struct Case {
+    uint32_t source;
+    int classIndex;
+    double limit;
+  } cases[] = {{kSourceMinorPlanet, 11, 12.5}, {kSourceComet, 10, 17.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    Built b;
+    BuildAt(&b, 175.0 * kDeg, 0.0, 20.0);  // the reference's centre, near the opposition point
+    ChartScene* s = b.scene.get();
+    uint8_t classes[16] = {0};
+    classes[c.classIndex] = 1;
+    FoundBodyEntry* list = nullptr;
+    ASSERT_EQ(
+        FindSolarSystemBodies(s, &list, nullptr, nullptr, kCometSearchWindow, classes, c.limit, c.limit, 0, nullptr),
+        1);
+    const double reach = ChartSearchRadius(s) / kDeg;
+    ASSERT_LT(reach, 45.0);  // inside the reference's circle
+    int inside = 0;
+    for (const SmallBodyReference& ref : kSmallBodyReference) {
+      if (ref.source != c.source) continue;
+      bool listed = false;
+      for (int32_t i = 0; i < s->bodyCount; ++i) listed = listed || list[i].id == ref.id;
+      // Bodies at the very edge of the circle or of the limit are left out of the comparison.
+      if (std::fabs(ref.separationDeg - reach) < 0.05 || std::fabs(ref.magnitude - c.limit) < 0.1) continue;
+      const bool expected = ref.separationDeg < reach && ref.magnitude <= c.limit;
+      EXPECT_EQ(listed, expected) << "id " << ref.id;
+      inside += expected;
+    }
+    EXPECT_GE(inside, 5);
+    // Everything listed is a reference body of the circle.
+    for (int32_t i = 0; i < s->bodyCount; ++i) {
+      EXPECT_EQ(list[i].source, c.source);
+      bool known = false;
+      for (const SmallBodyReference& ref : kSmallBodyReference)
+        known = known || (ref.source == c.source && ref.id == list[i].id);
+      EXPECT_TRUE(known) << "id " << list[i].id;
+    }
+    std::free(list);
+  }
+}
