@@ -370,16 +370,11 @@ bool DecodeGif(const uint8_t* data, size_t size, DecodedImage* out, int64_t maxP
 
 bool DecodeGifFile(const char* path, DecodedImage* out) {
   *out = DecodedImage();
-  FILE* file = std::fopen(path, "rb");
+  int64_t length = 0;
+  FILE* file = OpenImageFile(path, kMaxImageFileBytes, &length);
   if (!file) return false;
-  bool ok = false;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    const long length = std::ftell(file);  // -1 for a file past the reach of a long: refused
-    if (length > 0 && length <= kMaxImageFileBytes && std::fseek(file, 0, SEEK_SET) == 0) {
-      ByteSource source(file);
-      ok = Decode(&source, length, out, kMaxImagePixels);
-    }
-  }
+  ByteSource source(file);
+  const bool ok = Decode(&source, length, out, kMaxImagePixels);
   std::fclose(file);
   return ok;
 }
