@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -43,51 +44,101 @@ double ContrastFactor(int32_t contrast) { return 1.0 - contrast * 0.009900990099
 // The range of the defined values (NaN stands for a blank or undefined pixel) mapped through
 // contrast, brightness and invert. Integer images (16 and 32 bits) take their bounds, and a 32-bit
 // image its mean, truncated to whole values; the bounds are kept in double, never wrapped.
-template <typename T>
-void MapToGrey(const T* values, int64_t n, bool integerImage, bool integerMean, int32_t contrast, int32_t brightness,
-               int32_t invert, uint8_t* out) {
-  double minimum = std::numeric_limits<double>::infinity(), maximum = -minimum, sum = 0;
-  int64_t defined = 0;
-  for (int64_t i = 0; i < n; ++i) {
-    const double v = values[i];
-    if (std::isnan(v)) continue;
-    if (v < minimum) minimum = v;
-    if (v > maximum) maximum = v;
-    sum += v;
-    ++defined;
-  }
-  if (defined == 0) {
-    std::fill(out, out + n, 0);
-    return;
-  }
-  double mean = sum / (double)defined;
-  if (integerMean) mean = std::trunc(mean);
-  const double g = ContrastFactor(contrast);
-  double lower = mean - g * (mean - minimum);
-  double upper = mean + g * (maximum - mean);
-  if (integerImage) {
-    lower = std::trunc(lower);
-    upper = std::trunc(upper);
-  }
-  if (invert) {
-    const double former = std::trunc(lower);
-    lower = upper;
-    upper = former;
-  }
-  if (lower == upper) {
-    std::fill(out, out + n, 0);
-    return;
-  }
-  const double scale = 255.0 / (upper - lower);
-  for (int64_t i = 0; i < n; ++i) {
-    const double v = values[i];
-    if (std::isnan(v)) {
-      out[i] = 0;
-      continue;
+class GreyMapping {
+ public:
+  // The first pass: every value, in file order (the sum is kept in that order).
+  template <typename T>
+  void Add(const T* values, int64_t n) {
+    for (int64_t i = 0; i < n; ++i) {
+      const double v = values[i];
+      if (std::isnan(v)) continue;
+      if (v < minimum_) minimum_ = v;
+      if (v > maximum_) maximum_ = v;
+      sum_ += v;
+      ++defined_;
     }
-    const double grey = std::trunc((v - lower) * scale + brightness);
-    out[i] = grey <= 0 ? 0 : grey >= 255 ? 255 : (uint8_t)grey;
   }
+
+  // Between the passes: the bounds the grey levels run between.
+  void Finish(bool integerImage, bool integerMean, int32_t contrast, int32_t brightness, int32_t invert) {
+    brightness_ = brightness;
+    if (defined_ == 0) return;
+    double mean = sum_ / (double)defined_;
+    if (integerMean) mean = std::trunc(mean);
+    const double g = ContrastFactor(contrast);
+    double lower = mean - g * (mean - minimum_);
+    double upper = mean + g * (maximum_ - mean);
+    if (integerImage) {
+      lower = std::trunc(lower);
+      upper = std::trunc(upper);
+    }
+    if (invert) {
+      const double former = std::trunc(lower);
+      lower = upper;
+      upper = former;
+    }
+    if (lower == upper) return;
+    lower_ = lower;
+    scale_ = 255.0 / (upper - lower);
+    flat_ = false;
+  }
+
+  // The second pass: the values again, in any order, to their grey levels.
+  template <typename T>
+  void Map(const T* values, int64_t n, uint8_t* out) const {
+    if (flat_) {
+      std::fill(out, out + n, 0);
+      return;
+    }
+    for (int64_t i = 0; i < n; ++i) {
+      const double v = values[i];
+      if (std::isnan(v)) {
+        out[i] = 0;
+        continue;
+      }
+      const double grey = std::trunc((v - lower_) * scale_ + brightness_);
+      out[i] = grey <= 0 ? 0 : grey >= 255 ? 255 : (uint8_t)grey;
+    }
+  }
+
+ private:
+  double minimum_ = std::numeric_limits<double>::infinity(), maximum_ = -minimum_, sum_ = 0;
+  int64_t defined_ = 0;
+  double lower_ = 0, scale_ = 0;
+  int32_t brightness_ = 0;
+  bool flat_ = true;  // no defined value, or no spread: all black
+};
+
+// Values read a slice at a time into a small buffer, the library's conversion (scaling, blank and
+// NaN to NaN) applied as in one whole read: both passes stay in the cache, and no buffer the size
+// of the image is ever touched.
+constexpr int64_t kSliceValues = (int64_t)1 << 15;
+
+template <typename T>
+bool ReadSlices(fitsfile* file, int type, int64_t n, T* slice,
+                const std::function<void(const T*, int64_t, int64_t)>& use) {
+  T undefined = std::numeric_limits<T>::quiet_NaN();
+  for (int64_t first = 0; first < n; first += kSliceValues) {
+    const int64_t count = std::min(kSliceValues, n - first);
+    int status = 0, anyNull = 0;
+    if (fits_read_img(file, type, first + 1, count, &undefined, slice, &anyNull, &status)) return false;
+    use(slice, first, count);
+  }
+  return true;
+}
+
+// Reads the image twice, a slice at a time: once for its range, then for its grey levels.
+template <typename T>
+bool ReadAndMap(fitsfile* file, int type, int64_t n, bool integerImage, bool integerMean, int32_t contrast,
+                int32_t brightness, int32_t invert, uint8_t* out) {
+  std::vector<T> slice((size_t)std::min(kSliceValues, n));
+  GreyMapping mapping;
+  if (!ReadSlices<T>(file, type, n, slice.data(),
+                     [&](const T* values, int64_t, int64_t count) { mapping.Add(values, count); }))
+    return false;
+  mapping.Finish(integerImage, integerMean, contrast, brightness, invert);
+  return ReadSlices<T>(file, type, n, slice.data(),
+                       [&](const T* values, int64_t first, int64_t count) { mapping.Map(values, count, out + first); });
 }
 
 // Reads and scales the image of an open file whose length in bytes is `fileBytes`.
@@ -126,16 +177,13 @@ bool DecodeOpenFits(fitsfile* file, int64_t fileBytes, int32_t contrast, int32_t
     if (fits_read_img(file, TBYTE, 1, n, &zero, out->pixels.data(), &anyNull, &status)) return false;
   } else if (bitpix == LONG_IMG) {
     // Doubles hold every scaled 32-bit value exactly; signed values need no unsigned read.
-    std::vector<double> values((size_t)n);
-    double undefined = std::numeric_limits<double>::quiet_NaN();
-    if (fits_read_img(file, TDOUBLE, 1, n, &undefined, values.data(), &anyNull, &status)) return false;
-    MapToGrey(values.data(), n, true, true, contrast, brightness, invert, out->pixels.data());
+    if (!ReadAndMap<double>(file, TDOUBLE, n, true, true, contrast, brightness, invert, out->pixels.data()))
+      return false;
   } else {
     // Floats hold every 16-bit value, signed or with an unsigned offset, exactly.
-    std::vector<float> values((size_t)n);
-    float undefined = std::numeric_limits<float>::quiet_NaN();
-    if (fits_read_img(file, TFLOAT, 1, n, &undefined, values.data(), &anyNull, &status)) return false;
-    MapToGrey(values.data(), n, bitpix == SHORT_IMG, false, contrast, brightness, invert, out->pixels.data());
+    if (!ReadAndMap<float>(file, TFLOAT, n, bitpix == SHORT_IMG, false, contrast, brightness, invert,
+                           out->pixels.data()))
+      return false;
   }
   out->width = (int32_t)width;
   out->height = (int32_t)height;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 // The hand-over from a decoder to a bitmap builder.
@@ -24,6 +25,8 @@ constexpr int64_t kMaxImagePixels = (int64_t)1 << 28;
 // Largest file the decoders read whole.
 constexpr int64_t kMaxImageFileBytes = (int64_t)1 << 30;
 
+// Opens a file for reading at its start when it holds 1 to maxBytes bytes (*length); else null.
+FILE* OpenImageFile(const char* path, int64_t maxBytes, int64_t* length);
 // Reads a whole file of at most maxBytes into `bytes`; false when it cannot be read in one piece,
 // is empty or is larger.
 bool ReadWholeImageFile(const char* path, int64_t maxBytes, std::vector<uint8_t>* bytes);

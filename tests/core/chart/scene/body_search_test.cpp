@@ -289,3 +289,170 @@ TEST_F(BodySearchOnData, ListsTheBodiesAnIndependentEphemerisPutsInTheCircle) {
     std::free(list);
   }
 }
+
+namespace {
+
+// The reference comets (class 10) or minor planets (class 11) a search finds with a trail of the
+// given days (0: none), with their separations from the chart centre and magnitudes.
+struct FoundSmallBody {
+  uint32_t id;
+  double separation, magnitude;
+};
+
+std::vector<FoundSmallBody> FindSmallBodies(ChartScene* s, int classIndex, double trailDays, double limit,
+                                            int32_t cometFlag) {
+  uint8_t classes[16] = {0};
+  classes[classIndex] = 1;
+  MovingPath path;
+  MovingPath* trail = nullptr;
+  if (trailDays > 0.0) {
+    EXPECT_EQ(InitMovingPath(s, &path, 2, 0, 6, kPathFoundBodies, 0, trailDays, 24, 12, 0), 1);
+    trail = &path;
+  }
+  FoundBodyEntry* list = nullptr;
+  EXPECT_EQ(
+      FindSolarSystemBodies(s, &list, trail, nullptr, kCometSearchWindow, classes, limit, limit, cometFlag, nullptr),
+      1);
+  std::vector<FoundSmallBody> found;
+  EclipticPosition earth;
+  ComputeEarthHeliocentric(&earth, &s->time);
+  for (int32_t i = 0; i < s->bodyCount; ++i) {
+    BodyEphemeris b;
+    std::memset(&b, 0, sizeof b);
+    double ra = 0, dec = 0, distance, magnitude = 99;
+    EXPECT_EQ(ComputeMovingObjectPosition(s, list[i].source, (int32_t)list[i].id, nullptr, &b, earth, &ra, &dec,
+                                          &distance, &magnitude, nullptr),
+              1);
+    found.push_back({list[i].id, AngularSeparation(ra, dec, s->centreRa, s->centreDec), magnitude});
+  }
+  std::free(list);
+  std::sort(found.begin(), found.end(), [](const FoundSmallBody& a, const FoundSmallBody& b) { return a.id < b.id; });
+  return found;
+}
+
+std::vector<uint32_t> IdsOf(const std::vector<FoundSmallBody>& found) {
+  std::vector<uint32_t> ids;
+  for (const FoundSmallBody& f : found) ids.push_back(f.id);
+  return ids;
+}
+
+}  // namespace
+
+TEST_F(BodySearchOnData, TrailsWidenTheCatalogueScansUpToTheWholeSky) {
+  Built b;
+  BuildAt(&b, 1.0, 0.3, 10.0);
+  ChartScene* s = b.scene.get();
+  const double r = ChartSearchRadius(s);
+  const std::vector<FoundSmallBody> still = FindSmallBodies(s, 11, 0.0, 11.0, 0);
+  const std::vector<FoundSmallBody> sixty = FindSmallBodies(s, 11, 60.0, 11.0, 0);
+  const std::vector<FoundSmallBody> all = FindSmallBodies(s, 11, 200.0, 11.0, 0);
+  // 200 days widen the circle past the far side of the sky: the same bodies as a longer trail.
+  EXPECT_EQ(IdsOf(all), IdsOf(FindSmallBodies(s, 11, 400.0, 11.0, 0)));
+  ASSERT_GT(all.size(), sixty.size());
+  ASSERT_GT(sixty.size(), still.size());
+  double farthest = 0;
+  for (const FoundSmallBody& f : all) farthest = std::max(farthest, f.separation);
+  EXPECT_GT(farthest, 120 * kDeg);
+  // A 60-day trail widens the circle by 60 degrees (places taken half a degree either side).
+  for (const std::vector<FoundSmallBody>* set : {&still, &sixty}) {
+    const double reach = r + (set == &sixty ? 60 * kDeg : 0.0);
+    const std::vector<uint32_t> ids = IdsOf(*set);
+    for (const FoundSmallBody& f : all) {
+      SCOPED_TRACE(f.id);
+      const bool listed = std::find(ids.begin(), ids.end(), f.id) != ids.end();
+      if (f.separation < reach - 0.5 * kDeg) EXPECT_TRUE(listed);
+      if (f.separation > reach + 0.5 * kDeg) EXPECT_FALSE(listed);
+    }
+  }
+}
+
+TEST_F(BodySearchOnData, TheCometFlagTightensTheCometLimitBy1Point6) {
+  Built b;
+  BuildAt(&b, 1.0, 0.3, 10.0);
+  ChartScene* s = b.scene.get();
+  // Every comet of the sky (a 200-day trail) down to 14, then limits either side of the brightest.
+  const std::vector<FoundSmallBody> all = FindSmallBodies(s, 10, 200.0, 14.0, 0);
+  ASSERT_FALSE(all.empty());
+  const FoundSmallBody brightest =
+      *std::min_element(all.begin(), all.end(),
+                        [](const FoundSmallBody& a, const FoundSmallBody& b) { return a.magnitude < b.magnitude; });
+  const double limit = brightest.magnitude + 0.8;
+  const std::vector<uint32_t> plain = IdsOf(FindSmallBodies(s, 10, 200.0, limit, 0));
+  const std::vector<uint32_t> flagged = IdsOf(FindSmallBodies(s, 10, 200.0, limit, 1));
+  EXPECT_NE(std::find(plain.begin(), plain.end(), brightest.id), plain.end());
+  EXPECT_EQ(std::find(flagged.begin(), flagged.end(), brightest.id), flagged.end());
+  EXPECT_EQ(flagged, IdsOf(FindSmallBodies(s, 10, 200.0, limit - 1.6, 0)));
+  // The flag leaves the minor planets' limit alone.
+  EXPECT_EQ(IdsOf(FindSmallBodies(s, 11, 0.0, 11.0, 1)), IdsOf(FindSmallBodies(s, 11, 0.0, 11.0, 0)));
+}
+
+TEST_F(BodySearchOnData, AChartShowingNoSkyFindsNothing) {
+  Built b;
+  BuildAt(&b, 1.0, 0.3, 10.0);
+  ChartScene* s = b.scene.get();
+  s->clipRight = s->clipLeft - 1;  // no column to scan: a search radius of 0
+  ASSERT_EQ(ChartSearchRadius(s), 0.0);
+  uint8_t classes[16];
+  std::memset(classes, 3, sizeof classes);
+  FoundBodyEntry* list = nullptr;
+  ASSERT_EQ(AppendFoundBody(&list, 0, 1, 2, 1.0, 0.0, 0.0), 1);  // replaced by the search
+  s->bodyCount = 5;
+  EXPECT_EQ(FindSolarSystemBodies(s, &list, nullptr, nullptr, kCometSearchWindow, classes, 30, 30, 0, nullptr), 1);
+  EXPECT_EQ(list, nullptr);
+  EXPECT_EQ(s->bodyCount, 0);
+}
+
+namespace {
+
+struct SmallBodyReference {
+  uint32_t source, id;
+  double separationDeg, magnitude;
+};
+const SmallBodyReference kSmallBodyReference[] = {
+#include "body_search_small_bodies.inc"
+};
+
+}  // namespace
+
+TEST_F(BodySearchOnData, ListsTheCometsAndMinorPlanetsAnIndependentEphemerisPutsInTheCircle) {
+  struct Case {
+    uint32_t source;
+    int classIndex;
+    double limit;
+  } cases[] = {{kSourceMinorPlanet, 11, 12.5}, {kSourceComet, 10, 17.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    Built b;
+    BuildAt(&b, 175.0 * kDeg, 0.0, 20.0);  // the reference's centre, near the opposition point
+    ChartScene* s = b.scene.get();
+    uint8_t classes[16] = {0};
+    classes[c.classIndex] = 1;
+    FoundBodyEntry* list = nullptr;
+    ASSERT_EQ(
+        FindSolarSystemBodies(s, &list, nullptr, nullptr, kCometSearchWindow, classes, c.limit, c.limit, 0, nullptr),
+        1);
+    const double reach = ChartSearchRadius(s) / kDeg;
+    ASSERT_LT(reach, 45.0);  // inside the reference's circle
+    int inside = 0;
+    for (const SmallBodyReference& ref : kSmallBodyReference) {
+      if (ref.source != c.source) continue;
+      bool listed = false;
+      for (int32_t i = 0; i < s->bodyCount; ++i) listed = listed || list[i].id == ref.id;
+      // Bodies at the very edge of the circle or of the limit are left out of the comparison.
+      if (std::fabs(ref.separationDeg - reach) < 0.05 || std::fabs(ref.magnitude - c.limit) < 0.1) continue;
+      const bool expected = ref.separationDeg < reach && ref.magnitude <= c.limit;
+      EXPECT_EQ(listed, expected) << "id " << ref.id;
+      inside += expected;
+    }
+    EXPECT_GE(inside, 5);
+    // Everything listed is a reference body of the circle.
+    for (int32_t i = 0; i < s->bodyCount; ++i) {
+      EXPECT_EQ(list[i].source, c.source);
+      bool known = false;
+      for (const SmallBodyReference& ref : kSmallBodyReference)
+        known = known || (ref.source == c.source && ref.id == list[i].id);
+      EXPECT_TRUE(known) << "id " << list[i].id;
+    }
+    std::free(list);
+  }
+}
