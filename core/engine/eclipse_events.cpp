@@ -16,6 +16,7 @@ namespace {
 constexpr double kOneSecond = 1.157407e-5;  // days
 constexpr double kShortWindow = 0.15;       // days
 constexpr double kLongWindow = 1.5;
+constexpr double kPenumbraShown = 0.825;  // the part of the penumbra that shows on the Moon
 
 enum EclipseMode { kSolarEclipse = 1, kLunarEclipse = 2, kTwoBodies = 3 };
 
@@ -28,6 +29,15 @@ struct EclipseScan {
 };
 
 bool IsBody(int32_t source, int32_t id, int32_t body) { return source == kSourceSolarSystem && id == body; }
+
+// A lunar eclipse is the same for every observer: the Moon and the shadow are followed from
+// the Earth's centre. Seen from the site both would be displaced by the Moon's parallax, which
+// stretches their separation against the shadow's geocentric size by up to 1.6 %, minutes of
+// the contacts.
+void MakeGeocentric(const EclipseScan* scan, TwoBodyTracker* k) {
+  if (scan->mode != kLunarEclipse) return;
+  for (ObjectTracker& b : k->body) b.topocentric = 0;
+}
 
 int InitEclipseScan(EclipseScan* scan, const ObserverSite* site, const AstroTime* start, double spanDays, int32_t mode,
                     int32_t source1, int32_t id1, int32_t source2, int32_t id2, const int32_t* abort) {
@@ -52,6 +62,7 @@ int InitEclipseScan(EclipseScan* scan, const ObserverSite* site, const AstroTime
     CloseTwoBodyTracker(&scan->tracker);
     return 0;
   }
+  MakeGeocentric(scan, &scan->tracker);
   return 1;
 }
 
@@ -84,6 +95,16 @@ const ContactPlan kContacts[8] = {
     {0, 0, kMetricPenumbralContact, kCodeEnterPenumbra + 3, -1},
 };
 
+// The separation at which the metric's contact happens, from the discs at the mid.
+double ContactRadius(const TwoBodyTracker& k, int32_t metric) {
+  switch (metric) {
+    case kMetricExternalContact: return (k.size[0][0] + k.size[1][0]) * 0.5;
+    case kMetricInternalContact: return std::fabs(k.size[0][0] - k.size[1][0]) * 0.5;
+    case kMetricPenumbralContact: return (k.size[0][1] + k.size[1][1]) * 0.5;
+    default: return (k.size[0][1] + k.size[1][1]) * 0.5 * kPenumbraShown;
+  }
+}
+
 // The next event: its mid (contacts[0]) and the contacts found; the number filled, 0 at the
 // end, -1 when a contact tracker cannot start. *result: the tracker's result code.
 int NextEclipseContacts(EclipseScan* scan, EclipseContact* contacts, int* result, EventProgressFn progress) {
@@ -101,6 +122,9 @@ int NextEclipseContacts(EclipseScan* scan, EclipseContact* contacts, int* result
       continue;
     }
     if (r >= kApproachOccultation) break;
+    // The tracker takes the shadow as the part of the penumbra that shows on the Moon; a
+    // shallow penumbral eclipse is still an eclipse.
+    if (scan->mode == kLunarEclipse && metric < (std::fmax(k.size[0][0], k.size[0][1]) + k.size[1][1]) * 0.5) break;
   }
   *result = r;
   const int32_t midCode = scan->mode != kTwoBodies ? kCodeMidEclipse
@@ -108,7 +132,7 @@ int NextEclipseContacts(EclipseScan* scan, EclipseContact* contacts, int* result
                               ? kCodeMidOccultation
                               : kCodeMidTransit;
   TakePlaces(k, jd, midCode, &contacts[0]);
-  const double mid = jd;
+  const double mid = jd, midSeparation = contacts[0].separation;
   const bool solarSystem = scan->source[0] == kSourceSolarSystem && scan->source[1] == kSourceSolarSystem;
   const int count = scan->mode == kLunarEclipse ? 8 : 4;
   const double w = GetContactWindow(scan->source[0], scan->id[0], scan->source[1], scan->id[1]);
@@ -121,21 +145,28 @@ int NextEclipseContacts(EclipseScan* scan, EclipseContact* contacts, int* result
     const ContactPlan& p = kContacts[c];
     const bool named = scan->mode != kTwoBodies || solarSystem;
     if (!named && p.other < 0) continue;
-    const double length = p.longWindow ? l : w;
-    AstroTime from = {};
-    SetApproachTime(scan->site, &from, p.before ? mid - length : mid);
-    TwoBodyTracker ck;
-    if (!InitTwoBodyTracker(&ck, scan->site, &from, length, kOneSecond, 0.0, scan->source[0], scan->id[0],
-                            scan->source[1], scan->id[1], kTrackApparentOfDate, p.metric, 0.0, 0.0, scan->abort)) {
+    // A contact closer to the mid than the window's coarse step (a total solar eclipse's
+    // second and third contacts, a short totality, a grazing occultation) is not bracketed by
+    // the steps: while the contact must exist, the window is narrowed tenfold.
+    const bool exists = midSeparation < ContactRadius(k, p.metric);
+    for (double length = p.longWindow ? l : w; length > kOneSecond * 10; length /= 10) {
+      AstroTime from = {};
+      SetApproachTime(scan->site, &from, p.before ? mid - length : mid);
+      TwoBodyTracker ck;
+      if (!InitTwoBodyTracker(&ck, scan->site, &from, length, kOneSecond, 0.0, scan->source[0], scan->id[0],
+                              scan->source[1], scan->id[1], kTrackApparentOfDate, p.metric, 0.0, 0.0, scan->abort)) {
+        CloseTwoBodyTracker(&ck);
+        CloseTwoBodyTracker(&k);
+        return -1;
+      }
+      MakeGeocentric(scan, &ck);
+      int cr;
+      double cjd = 0.0, cm = 0.0, cv[2];
+      while ((cr = NextTwoBodyApproach(&ck, &cjd, &cm, cv)) == kApproachProgress) {}
+      if (cr != kApproachEnd) TakePlaces(ck, cjd, named ? p.code : p.other, &contacts[n++]);
       CloseTwoBodyTracker(&ck);
-      CloseTwoBodyTracker(&k);
-      return -1;
+      if (cr != kApproachEnd || !exists || (scan->abort && *scan->abort)) break;
     }
-    int cr;
-    double cjd = 0.0, cm = 0.0, cv[2];
-    while ((cr = NextTwoBodyApproach(&ck, &cjd, &cm, cv)) == kApproachProgress) {}
-    if (cr != kApproachEnd) TakePlaces(ck, cjd, named ? p.code : p.other, &contacts[n++]);
-    CloseTwoBodyTracker(&ck);
   }
   return n;
 }
@@ -195,6 +226,17 @@ int KeepContacts(const EventSetHeader* header, const EclipseContact* contacts, i
   return kept;
 }
 
+// An empty record of the kind for the header's two bodies.
+EventRecord PairRecord(const EventSetHeader* header, uint8_t kind) {
+  EventRecord record;
+  ClearEventRecord(&record, kind);
+  record.source1 = header->body1Source;
+  record.id1 = header->body1Id;
+  record.source2 = header->body2Source;
+  record.id2 = header->body2Id;
+  return record;
+}
+
 }  // namespace
 
 double GetContactWindow(int32_t source1, int32_t id1, int32_t source2, int32_t id2) {
@@ -238,12 +280,7 @@ int FindOccultationsAndTransits(EventSetHeader* header, FILE* file, int profileI
     delete scan;
     return 0;
   }
-  EventRecord record;
-  ClearEventRecord(&record, kEventOccultation);
-  record.source1 = header->body1Source;
-  record.id1 = header->body1Id;
-  record.source2 = header->body2Source;
-  record.id2 = header->body2Id;
+  EventRecord record = PairRecord(header, kEventOccultation);
   int inserted = 0;
   EclipseContact contacts[kEventSlotCount];
   int n, result = 0;
@@ -269,12 +306,7 @@ int FindCloseApproaches(EventSetHeader* header, FILE* file, int profileInUse, co
     delete k;
     return -1;
   }
-  EventRecord record;
-  ClearEventRecord(&record, kEventCloseApproach);
-  record.source1 = header->body1Source;
-  record.id1 = header->body1Id;
-  record.source2 = header->body2Source;
-  record.id2 = header->body2Id;
+  EventRecord record = PairRecord(header, kEventCloseApproach);
   const int32_t sources[2] = {header->body1Source, header->body2Source};
   std::vector<EventRecord> found;
   double jd, metric, values[2];

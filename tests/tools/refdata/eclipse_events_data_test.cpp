@@ -15,6 +15,7 @@
 #include "catalog/star_catalog.h"
 #include "engine/event_search.h"
 #include "engine/two_body_trackers.h"
+#include "platform/file_helpers.h"
 #include "series_folder_fixture.h"
 #include "support/test_support.h"
 
@@ -76,13 +77,16 @@ class EclipseData : public BuiltCataloguesTest {
   // The record's slots as code -> Julian day.
   static std::map<int, double> Slots(const EventRecord& e) {
     std::map<int, double> out;
-    for (int k = 0; k < e.slotCount; ++k) out[e.slots[k].code] = e.slots[k].instant;
+    for (int k = 0; k < e.slotCount; ++k) {
+      const int code = e.slots[k].code;
+      out[code] = e.slots[k].instant;
+    }
     return out;
   }
-  // Every reference event matched by one record of the kind whose mid is within a minute, with
-  // the same contacts (codes outside `compared` not looked at) each within `tolerance`.
+  // Every reference event matched by one record of the kind whose mid is near, with the same
+  // contacts (codes outside `compared` not looked at) each within a minute.
   void Compare(const std::vector<EventRecord>& events, const std::map<int, std::map<int, double>>& want, int midCode,
-               const std::set<int>& compared, double tolerance, double* worst) {
+               const std::set<int>& compared, double* worst) {
     EXPECT_EQ(events.size(), want.size());
     for (const auto& w : want) {
       const double mid = w.second.at(midCode);
@@ -106,7 +110,7 @@ class EclipseData : public BuiltCataloguesTest {
         if (!got.count(c.first)) continue;
         const double d = std::fabs(got[c.first] - c.second);
         *worst = std::fmax(*worst, d);
-        EXPECT_LT(d, tolerance) << "code " << c.first << " of the event at " << mid;
+        EXPECT_LT(d, kMinute) << "code " << c.first << " of the event at " << mid;
       }
     }
   }
@@ -140,7 +144,7 @@ TEST_F(EclipseData, LunarEclipses2000To2030) {
     EXPECT_EQ(+e.id2, kBodyEarthShadow);
   }
   double worst = 0;
-  Compare(events, Groups(0), kCodeMidEclipse, {1, 4, 5, 6, 7, 8, 11}, kMinute, &worst);
+  Compare(events, Groups(0), kCodeMidEclipse, {1, 4, 5, 6, 7, 8, 11}, &worst);
   std::printf("lunar eclipses: %zu, worst %.1f s\n", events.size(), worst * 86400);
   // The anchor, 2000 January 21 (UT): the mid and umbral contacts within a minute of the values
   // of the issue; the penumbral contacts within two, the anchor's penumbra being 0.8' smaller
@@ -159,6 +163,7 @@ TEST_F(EclipseData, LunarEclipses2000To2030) {
   for (const auto& a : anchor) {
     ASSERT_TRUE(s.count(a.code)) << a.code;
     EXPECT_NEAR(s.at(a.code), day + a.hours / 24, a.tolerance * kMinute) << a.code;
+    std::printf("anchor code %d: %+.1f s\n", a.code, (s.at(a.code) - day - a.hours / 24) * 86400);
   }
 }
 
@@ -170,7 +175,7 @@ TEST_F(EclipseData, TotalSolarEclipseFromThePath) {
     return FindEclipses(&header, f, 0, nullptr, t, span, &kAnySky, nullptr);
   });
   double worst = 0;
-  Compare(events, Groups(1), kCodeMidEclipse, {1, 4, 5, 6, 7}, kMinute, &worst);
+  Compare(events, Groups(1), kCodeMidEclipse, {1, 4, 5, 6, 7}, &worst);
   std::printf("solar eclipse: worst %.1f s\n", worst * 86400);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(+events[0].kind, kEventSolarEclipse);
@@ -221,7 +226,7 @@ TEST_F(EclipseData, LunarOccultationsOfBrightStars) {
       }
     }
     double worst = 0;
-    Compare(events, mine, kCodeMidOccultation, {2, 12, 13}, kMinute, &worst);
+    Compare(events, mine, kCodeMidOccultation, {2, 12, 13}, &worst);
     std::printf("occultations of HIP %u: %zu, worst %.1f s\n", hip[k], events.size(), worst * 86400);
   }
 }
@@ -241,7 +246,7 @@ TEST_F(EclipseData, TransitsOfMercury) {
     EXPECT_EQ(+events[0].kind, kEventTransit);
     EXPECT_EQ(+events[0].front, 1);  // Mercury, body 2
     double worst = 0;
-    Compare(events, {{w.first, w.second}}, kCodeMidTransit, {3, 4, 5, 6, 7}, kMinute, &worst);
+    Compare(events, {{w.first, w.second}}, kCodeMidTransit, {3, 4, 5, 6, 7}, &worst);
     std::printf("transit of Mercury %d: worst %.1f s\n", w.first, worst * 86400);
   }
 }

@@ -141,7 +141,7 @@ for k, name in enumerate(('Regulus', 'Spica', 'Antares', 'Aldebaran')):
     while t < ephem.Date('2019/1/1'):
         s, rm, _ = pair(site, ephem.Moon(), star, t)
         if s < 1.5 * math.pi / 180:
-            mid = minimise(lambda x: pair(site, ephem.Moon(), star, x)[0], t - 0.1, t + 0.1)
+            mid = minimise(lambda x: pair(site, ephem.Moon(), star, x)[0], t, t + 0.25)
             s, rm, _ = pair(site, ephem.Moon(), star, mid)
             if s < rm:
                 contacts(site, ephem.Moon(), star, mid - 0.1, mid + 0.1, 2, k, 2, internal=False)
