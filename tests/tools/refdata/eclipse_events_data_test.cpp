@@ -250,3 +250,56 @@ TEST_F(EclipseData, TransitsOfMercury) {
     std::printf("transit of Mercury %d: worst %.1f s\n", w.first, worst * 86400);
   }
 }
+
+TEST_F(EclipseData, SearchesThroughTheDrivers) {
+  // Special Events, two bodies: the close approach of Venus and Jupiter of 2023 March 2 (about
+  // half a degree) within a limit of 60', over three months.
+  header.setType = kEventSetTwoBodies;
+  header.twoBodyKind = kEventCloseApproach;
+  header.body1Source = header.body2Source = kSourceSolarSystem;
+  header.body1Id = kBodyVenus;
+  header.body2Id = kBodyJupiter;
+  header.start = 2459945.5;  // 2023 Jan 1
+  header.span = 3;
+  header.spanUnit = 1;
+  header.separationLimit = 60;
+  header.separationUnit = 1;
+  ClearEventSet(&header);
+  int ticks = 0;
+  static int* counter;
+  counter = &ticks;
+  EXPECT_EQ(SearchSpecialEvents(&header, nullptr, [](int code) { *counter += code == 0; }), 1);
+  EXPECT_EQ(ticks, 20);  // one per 5 % of the span
+  FILE* f = OpenEventSetRecords(&header);
+  EventRecord r;
+  ASSERT_EQ(ReadEventRecord(f, 0, &r), 1);
+  std::fclose(f);
+  EXPECT_EQ(+r.kind, kEventCloseApproach);
+  EXPECT_NEAR(r.instant, 2460005.5, 1.0);
+  EXPECT_NEAR(r.slots[0].valueA, 0.5 * kDeg, 0.1 * kDeg);
+
+  // Current Events with the Moon and Regulus listed: their approach of 2017 October 15 overlaps,
+  // so the pair's occultation is searched and stored with its Entry and Exit.
+  const int32_t regulus = StarByHip(49669);
+  ASSERT_GT(regulus, 0);
+  EventSetHeader current = {};
+  current.site = header.site;
+  current.start = 2458027.5;  // 2017 Oct 1
+  current.span = 1;
+  current.listCount = 2;
+  current.list[0] = {kSourceSolarSystem, kBodyMoon};
+  current.list[1] = {kSourceStar, regulus};
+  ClearEventSet(&current);
+  EXPECT_EQ(SearchCurrentEvents(&current, nullptr, nullptr), 1);
+  f = OpenEventSetRecords(&current);
+  ASSERT_EQ(ReadEventRecord(f, 0, &r), 1);
+  std::fclose(f);
+  EXPECT_EQ(+r.kind, kEventOccultation);
+  const auto s = Slots(r);
+  for (const Reference& ref : kReference) {
+    if (ref.table == 2 && ref.a == 0 && std::fabs(ref.jd - 2458041.9) < 0.1) {
+      ASSERT_TRUE(s.count(ref.b)) << ref.b;
+      EXPECT_NEAR(s.at(ref.b), ref.jd, kMinute) << ref.b;
+    }
+  }
+}
