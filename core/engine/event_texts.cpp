@@ -11,7 +11,8 @@
 #include "astro/time_text.h"
 #include "catalog/object_names.h"
 #include "catalog/object_record.h"
-#include "engine/event_search.h"
+#include "engine/event_finders.h"
+#include "engine/event_texts.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The event searches without series files (the Current Events span, the progress of an empty
 // search, the same-body refusal, the abort, the purge) and the event texts of every kind.
 #include "engine/event_search.h"
+#include "engine/event_texts.h"
 
 #include <gtest/gtest.h>
 
