@@ -81,6 +81,13 @@ void Separation(char* out, double radians) {
   CopyStringBounded(out, FormatDegMinSec(text, radians * kRadToDeg), kEventTextCell);
 }
 
+// Cells 5-7 of the two-body kinds and elongations: separation, altitude and darkness.
+void SeparationAltitudeDarkness(char (*cells)[kEventTextCell], const EventSlot& s) {
+  Separation(cells[5], s.valueA);
+  Degrees(cells[6], s.valueC);
+  Percent(cells[7], s.valueB);
+}
+
 // A copy of the cell without its leading blanks.
 struct Trimmed {
   char text[kEventTextCell];
@@ -241,9 +248,7 @@ int FormatEventDetails(const EventSetHeader* header, const EventRecord* r, int32
       const bool swap = r->kind != kEventCloseApproach && r->front;
       ObjectName(swap ? r->source2 : r->source1, swap ? r->id2 : r->id1, cells[3]);
       ObjectName(swap ? r->source1 : r->source2, swap ? r->id1 : r->id2, cells[4]);
-      Separation(cells[5], s.valueA);
-      Degrees(cells[6], s.valueC);
-      Percent(cells[7], s.valueB);
+      SeparationAltitudeDarkness(cells, s);
       n = 8;
       break;
     }
@@ -251,9 +256,7 @@ int FormatEventDetails(const EventSetHeader* header, const EventRecord* r, int32
       CopyStringBounded(cells[2], ElongationName(r->slots[0].code), kEventTextCell);
       MoonName(r, cells[3]);
       ObjectName(kSourceSolarSystem, r->id1, cells[4]);
-      Separation(cells[5], s.valueA);
-      Degrees(cells[6], s.valueC);
-      Percent(cells[7], s.valueB);
+      SeparationAltitudeDarkness(cells, s);
       n = 8;
       break;
     case kEventGalilean:
