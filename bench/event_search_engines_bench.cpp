@@ -2,6 +2,9 @@
 // one set (instants in random order, in a temporary folder); the two-body tracker over a year
 // for Venus and Jupiter; the pair scan of 100 listed objects (the Sun, the Moon, eight planets
 // and 90 galaxies of a temporary catalogue along the ecliptic) over two months: 4,950 pairs.
+// Then the searches built on them: lunar and solar eclipses over ten years, the Current Events
+// search of two months with those 100 listed objects and every class but the planet moons, and
+// the General search of a year (the planets' phenomena and the lunar phases).
 // The engines need the real series files (KV_SS_DIR, as bench_series.h finds them).
 #include <cmath>
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/galaxies.h"
 #include "catalog/object_record.h"
+#include "engine/event_search.h"
 #include "engine/event_sets.h"
 #include "engine/two_body_trackers.h"
 
@@ -151,5 +155,73 @@ KV_BENCH(Pair_scan_100_objects_two_months) {
     while (NextPairApproach(&scan, &jd, &s, &a, &b, magnitudes) != kApproachEnd) ++found;
     FreePairScan(&scan);
     KvDoNotOptimize(found);
+  }
+}
+
+KV_BENCH(Eclipses_ten_years) {
+  if (!LoadRealSeries()) return;
+  BenchFolder folder("kv_eclipses_bench");
+  if (!folder.ok) return;
+  const VisibilityCriteria any = {};
+  for (int64_t i = 0; i < iterations; ++i) {
+    EventSetHeader h = {};
+    h.site = BenchSite();
+    h.start = 2460676.5;
+    ClearEventSet(&h);
+    const AstroTime start = At(h.site, h.start);
+    FILE* f = WriteEventSetHeader(&h);
+    if (!f) return;
+    int n = 0;
+    for (uint8_t kind : {kEventLunarEclipse, kEventSolarEclipse}) {
+      h.twoBodyKind = kind;
+      n += FindEclipses(&h, f, 0, nullptr, &start, 3652.5, &any, nullptr);
+    }
+    std::fclose(f);
+    KvDoNotOptimize(n);
+  }
+}
+
+KV_BENCH(Current_events_two_months_100_objects) {
+  if (!LoadRealSeries()) return;
+  BenchFolder folder("kv_current_events_bench");
+  if (!folder.ok) return;
+  const std::string ref = folder.dir.string();
+  if (!WriteEclipticGalaxies(ref) ||
+      SetReferenceFolders((ref + "/").c_str(), (ref + "/").c_str(), (ref + "/").c_str()) != 1)
+    return;
+  for (int64_t i = 0; i < iterations; ++i) {
+    EventSetHeader h = {};
+    h.site = BenchSite();
+    h.start = 2460676.5;
+    h.span = 2;
+    h.separationLimit = 1;
+    h.classFlags = kClassLunarPhases | kClassEclipses | kClassPlanetaryPhenomena | kClassConjunctions |
+                   kClassOppositions | kClassElongations;
+    for (int b = 0; b < 8; ++b) h.classFlags |= 1u << (kClassFirstPlanet + b);
+    const int32_t bodies[] = {kBodySun,     kBodyMoon,   kBodyMercury, kBodyVenus,   kBodyMars,
+                              kBodyJupiter, kBodySaturn, kBodyUranus,  kBodyNeptune, kBodyPluto};
+    for (int32_t id : bodies) h.list[h.listCount++] = {kSourceSolarSystem, id};
+    for (int32_t g = 1; g <= 90; ++g) h.list[h.listCount++] = {kSourceGalaxy, g};
+    ClearEventSet(&h);
+    const int n = SearchCurrentEvents(&h, nullptr, nullptr);
+    KvDoNotOptimize(n);
+  }
+}
+
+KV_BENCH(General_search_one_year) {
+  if (!LoadRealSeries()) return;
+  BenchFolder folder("kv_general_search_bench");
+  if (!folder.ok) return;
+  for (int64_t i = 0; i < iterations; ++i) {
+    EventSetHeader h = {};
+    h.site = BenchSite();
+    h.start = 2460676.5;
+    h.span = 1;
+    h.spanUnit = 0;
+    h.classFlags = kClassConjunctions | kClassOppositions | kClassElongations | kClassLunarPhases;
+    for (int b = 0; b < 8; ++b) h.classFlags |= 1u << (kClassFirstPlanet + b);
+    ClearEventSet(&h);
+    const int n = SearchSpecialEvents(&h, nullptr, nullptr);
+    KvDoNotOptimize(n);
   }
 }

@@ -109,6 +109,53 @@ int FindGalileanEvents(EventSetHeader* header, FILE* file, const HorizonProfile*
 // them).
 int32_t ElongationCode(double positionAngle);
 
+// ---- Eclipses, occultations, transits and close approaches -----------------------------------
+// Slot codes of kinds 2-5 and 8 (string 8919 + code names them).
+constexpr int32_t kCodeClosestApproach = 0;
+constexpr int32_t kCodeMidEclipse = 1;
+constexpr int32_t kCodeMidOccultation = 2;
+constexpr int32_t kCodeMidTransit = 3;
+constexpr int32_t kCodeFirstContact = 4;   // .. 7 last contact
+constexpr int32_t kCodeEnterPenumbra = 8;  // .. 11 exit penumbra
+constexpr int32_t kCodeEntry = 12;
+constexpr int32_t kCodeExit = 13;
+
+// The mid-event or one contact of an eclipse, occultation or transit.
+struct EclipseContact {
+  double instant;     // Julian day, UT
+  double separation;  // of the bodies, radians
+  uint8_t code;
+  double ra[2], dec[2];  // apparent topocentric places of date
+  double magnitude[2];
+};
+// Solar eclipses (the header's sub-kind 2) or lunar eclipses (otherwise) seen from the header's
+// site: one kind-2 or kind-3 record per eclipse whose slots are the mid-eclipse and the contacts
+// that pass the viewing conditions at body 1 (the Sun, the Moon); inserted with the span check.
+// profileInUse: the site's horizon profile was read into profile. The number inserted; 0 when
+// the scan cannot start.
+int FindEclipses(EventSetHeader* header, FILE* file, int profileInUse, const HorizonProfile* profile,
+                 const AstroTime* start, double spanDays, const VisibilityCriteria* criteria, const int32_t* abort);
+// Occultations (kind 4) and transits (kind 8) of the header's two bodies, with the mid-event,
+// the contacts (two solar-system bodies) or Entry and Exit (others); evaluated at the front
+// body; inserted without the span check. progress (may be null) gets a 0 per 5 % of the span.
+int FindOccultationsAndTransits(EventSetHeader* header, FILE* file, int profileInUse, const HorizonProfile* profile,
+                                const AstroTime* start, double spanDays, const VisibilityCriteria* criteria,
+                                const int32_t* abort, EventProgressFn progress);
+// Close approaches (kind 5) of the header's two bodies within limit (radians) that pass the
+// viewing conditions at body 1. The number inserted; -1 when the tracker cannot start.
+int FindCloseApproaches(EventSetHeader* header, FILE* file, int profileInUse, const HorizonProfile* profile,
+                        const AstroTime* start, double spanDays, double limit, const VisibilityCriteria* criteria,
+                        const int32_t* abort, EventProgressFn progress);
+// Close approaches within limit among the header's listed objects (kind 5, the nearer object
+// first, no viewing-condition test); a pair whose discs may overlap is searched for occultations
+// and transits over 3 days from one day before the approach, with the pair as the header's two
+// bodies. progress gets a 0 per 20 % of the span.
+int FindListApproaches(EventSetHeader* header, FILE* file, const AstroTime* start, double spanDays, double limit,
+                       const VisibilityCriteria* criteria, const int32_t* abort, EventProgressFn progress);
+// Half-length (days) of the windows in which the contacts are sought: 1.5 days when one body
+// is the Sun and neither is the Moon (transits of Mercury and Venus), else 0.15 day.
+double GetContactWindow(int32_t source1, int32_t id1, int32_t source2, int32_t id2);
+
 // ---- Shared by the finders -------------------------------------------------------------------
 // An empty record of the kind: every slot's code -1.
 void ClearEventRecord(EventRecord* record, uint8_t kind);

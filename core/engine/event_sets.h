@@ -140,6 +140,11 @@ int ReadEventRecord(FILE* file, int32_t i, EventRecord* record);
 // Reads on from the current position while below the header's count; returns the record number
 // + 1 of the first record with a visible slot, 0 at the end or for a null file.
 int32_t ReadNextVisibleEvent(FILE* file, const EventSetHeader* header, EventRecord* record);
+// The record's slot count held to 0..9 (a damaged record may say anything).
+inline int32_t UsedSlotCount(const EventRecord* record) {
+  const int32_t n = record->slotCount;
+  return n < 0 ? 0 : n > kEventSlotCount ? kEventSlotCount : n;
+}
 // 1 when any used slot is visible.
 int HasVisibleEventSlot(const EventRecord* record);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "astro/coordinates.h"
 #include "astro/numeric.h"
 #include "astro/physical_ephemeris.h"
 #include "catalog/chart_projection.h"
@@ -15,6 +16,8 @@
 #include "store/user_minor_planets.h"
 
 namespace {
+
+constexpr double kSunAberration = 20.49552 / 206264.80624709636;  // radians at 1 AU
 
 // Phase angle at the body from its Sun and Earth distances and the Earth's from the Sun.
 double PhaseAngleOfTriangle(double r, double delta, double earthSun) {
@@ -66,6 +69,12 @@ void SolarSystemPosition(ObjectTracker* k, BodyEphemeris* body, TrackedBodyValue
       fdec = body->apparentDec;
     } else if (moon) {
       ApplyNutation(t, &fra, &fdec, 1);
+    } else if (k->index == kBodyEarthShadow) {
+      // The shadow points away from the Sun as the Earth receives its light: opposite the
+      // apparent Sun, whose aberration takes it 20.5" back along the ecliptic.
+      EclipticToEquatorial(t, &fra, &fdec, body->longitude - kSunAberration / earth.R + t->nutLongitude, body->latitude,
+                           kTrueObliquity);
+      fra = ReduceAngle(fra, 2 * 3.141592653589793);
     } else {
       MeanToApparentPlace(t, &fra, &fdec, kAberrationFull);
     }

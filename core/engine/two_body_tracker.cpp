@@ -6,6 +6,7 @@
 #include "astro/coordinates.h"
 #include "astro/numeric.h"
 #include "astro/physical_ephemeris.h"
+#include "astro/planet_positions.h"
 #include "catalog/object_record.h"
 #include "engine/two_body_trackers.h"
 
@@ -119,11 +120,19 @@ void EvaluateTrackedBody(ObjectTracker* k, double jd, int eclipticOfDate, int wa
     }
     if (wantSizes) {
       if (IsShadow(k)) {
+        // The Sun's distance moves the shadow's edges by up to 16" over the year (its
+        // semidiameter and parallax at 1 AU would shift a grazing contact by minutes).
+        EclipticPosition earth;
+        ComputeEarthHeliocentric(&earth, &k->time);
+        const double sunDistance = earth.R > 0.0 ? earth.R : 1.0;
         double umbra = 0.0, penumbra = 0.0;
-        ComputeEarthShadowRadii(1.0, body.distance / kKmPerAU, kSolarSemidiameter, &umbra, &penumbra);
+        ComputeEarthShadowRadii(sunDistance, body.distance / kKmPerAU, kSolarSemidiameter / sunDistance, &umbra,
+                                &penumbra);
         out->size[0] = 2.0 * umbra;
         out->size[1] = 2.0 * penumbra;
       } else {
+        // A geocentric place goes with the geocentric size.
+        if (!k->topocentric) body.topocentricDistance = body.distance;
         ComputeApparentDiameters(&k->time, &body);
         out->size[0] = body.equatorialDiameter;
         out->size[1] = body.polarDiameter;

@@ -17,6 +17,9 @@ constexpr int32_t kMetricPenumbralContact = 4;  // |s - (b0 + b1)/2|, b: polar (
 constexpr int32_t kMetricPenumbraVisible = 5;   // |s - (b0 + b1) x 0.825/2|
 constexpr int32_t kMetricRaDifference = 6;      // |RA0 - RA1| the short way round
 constexpr int32_t kMetricInverse = 7;           // 1/s: the greatest separation
+// The plain separation with the discs measured, so that a minimum where they overlap is classed
+// as an occultation or a transit.
+constexpr int32_t kMetricSeparationWithDiscs = 255;
 
 // Result codes of NextTwoBodyApproach and NextPairApproach.
 constexpr int kApproachEnd = 0;
