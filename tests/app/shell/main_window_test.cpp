@@ -359,6 +359,8 @@ TEST_F(MainWindowTest, SystemMenuOpensTheDatePickers) {
   EXPECT_EQ(items[items.size() - 2], "Local Date/Time...");
   EXPECT_EQ(items[items.size() - 1], "Local Time...");
 
+  // The expected days and hours are those of a site on Greenwich time without daylight saving.
+  InitObserverSite(&appState->listsSite, 0.0, 0.9, 0.0, 6.0, 0.0, "Greenwich");
   appState->busy = 1;
   SendMessageA(shell.window, WM_SYSCOMMAND, kPickNightCommand << 4, 0);
   EXPECT_FALSE(FindWindowA(nullptr, "Date of Local Evening")) << "no pick while a job runs";

@@ -172,8 +172,9 @@ TEST_F(NightVisionTest, ToolBarSwitchesNightVisionWithTheBackdropButNotWhileBusy
   NeighbourCallLog().clear();
   SendMessageA(appState->tabDialog, WM_COMMAND, CmdNightVision, 0);
   ASSERT_EQ(appState->nightVision, 1);
-  for (const char* name : {"SetNightBarNightVision", "SetAtlasNightVision", "SetSimulationNightVision",
-                           "SetObjectInfoNightVision", "SetEventCalendarNightVision", "SetNightlyEventsNightVision"})
+  // The NightBar's own night colours are its control's (tested with it); these windows are not built yet.
+  for (const char* name : {"SetAtlasNightVision", "SetSimulationNightVision", "SetObjectInfoNightVision",
+                           "SetEventCalendarNightVision", "SetNightlyEventsNightVision"})
     EXPECT_NE(std::find(NeighbourCallLog().begin(), NeighbourCallLog().end(), name), NeighbourCallLog().end()) << name;
   HWND bar = GetDlgItem(appState->tabDialog, kToolBarId);
   TBBUTTON button = {};
