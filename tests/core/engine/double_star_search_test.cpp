@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "astro/binary_orbits.h"
@@ -35,6 +36,11 @@ DoubleStarComponentRecord Pair(const char* code, double angle, double separation
   return r;
 }
 
+DoubleStarComponentRecord WithAds(DoubleStarComponentRecord r, int16_t ads) {
+  r.ads = ads;
+  return r;
+}
+
 struct DoubleFixture {
   kvtest::CatalogFolders folders;
   ObserverSite site{};
@@ -52,7 +58,7 @@ struct DoubleFixture {
       std::vector<DoubleStarComponentRecord> pairs;
     } list[] = {
         {0, 5.0, {Pair("STF  10", 100, 4.0, 7.0, 0)}},  // no primary in stars.bin
-        {12, 5.0, {Pair("STF 100", 100, 4.0, 7.0, 0)}}, {13, 6.0, {Pair("BU  200", 361, 4.0, 6.5, 0)}},
+        {12, 5.0, {Pair("STF 100", 100, 4.0, 7.0, 0)}}, {13, 6.0, {WithAds(Pair("BU  200", 361, 4.0, 6.5, 0), 1234)}},
         {14, 4.0, {Pair("STF 300", 10, 0.5, 5.0, 1)}},  {15, 8.0, {}},  // no pairs
     };
     for (const auto& s : list) {
@@ -74,8 +80,18 @@ struct DoubleFixture {
     ref.F32(1955.5f).F32(99.9f).F32(99.9f).U16(2000).U8(1);
     sup.F64(0).F64(0).F64(0).F64(0).PadTo(239);
     notes.U32(0).U16(0);
-    // stars.bin: star 14 is red, the others white.
-    EXPECT_TRUE(WriteColouredStars(folders.File("stars"), 20, 14));
+    // stars.bin: star 14 is red, the others white; stars 12 and 13 carry the indexes of their
+    // systems (2 with a Struve pair, 3 with an ADS number).
+    kvtest::RecordWriter stars;
+    for (int n = 1; n <= 20; ++n) {
+      FullStarRecord s;
+      std::memset(&s, 0, sizeof s);
+      s.pmRaName = s.pmDecLandolt = 750000;
+      s.colourBV = (int16_t)(n == 14 ? 1000 : 200);
+      s.magnitudeDouble = 1000 | (n == 12 ? 2u : n == 13 ? 3u : 0u) << 11;
+      stars.Raw(s);
+    }
+    EXPECT_TRUE(stars.WriteFile(folders.File("stars")));
     EXPECT_TRUE(systems.WriteFile(folders.File("ccdm_i")));
     EXPECT_TRUE(pairs.WriteFile(folders.File("ccdm")));
     EXPECT_TRUE(index.WriteFile(folders.File("lp_index")));
@@ -83,7 +99,9 @@ struct DoubleFixture {
     EXPECT_TRUE(sup.WriteFile(folders.File("lp_sup")));
     EXPECT_TRUE(notes.WriteFile(folders.File("lp_notes")));
   }
-  std::vector<int32_t> Ids(SearchCriteria* c) { return MatchedStarIds(c, site, night, open, kSearchMultipleStars); }
+  std::vector<int32_t> Ids(SearchCriteria* c, uint32_t kind = kSearchMultipleStars) {
+    return MatchedStarIds(c, site, night, open, kind);
+  }
   // The orbit pair's separation at the night, by the binary-orbit routine.
   double NightSeparation() {
     OrbitCatalogFiles* files = OpenBinaryOrbitCatalog();
@@ -128,8 +146,26 @@ TEST(DoubleStarSearch, PairCriteria) {
             }),
             (Ids{12, 14}))
       << "Struve alone";
+  EXPECT_EQ(run([](SearchCriteria* c) {
+              c->starDesignationFilter = 1;
+              c->starDesignationKinds[kStarDesignationAds] = 1;
+            }),
+            (Ids{13}))
+      << "ADS alone";
   EXPECT_EQ(run([](SearchCriteria* c) { c->magnitudeDifferenceMax = 1.05; }), (Ids{13, 14}))
       << "the orbit's missing magnitudes are the pair's";
   EXPECT_EQ(run([](SearchCriteria* c) { c->vMagnitudeMax = 4.5; }), (Ids{14}));
   EXPECT_EQ(run([](SearchCriteria* c) { c->colourMax = 0.5; }), (Ids{12, 13})) << "the primary's own colour";
+}
+
+// A primary-star search for Struve or ADS alone looks the star's system up in the double-star
+// catalogue: star 12's system has a Struve pair, star 13's an ADS number.
+TEST(DoubleStarSearch, StruveOrAdsAloneOnPrimaryStarsLooksUpTheSystem) {
+  DoubleFixture fx;
+  for (const auto& k : {std::pair<int, Ids>{kStarDesignationStruve, Ids{12}}, {kStarDesignationAds, Ids{13}}}) {
+    auto c = UnsetCriteria(kSearchStars);
+    c->starDesignationFilter = 1;
+    c->starDesignationKinds[k.first] = 1;
+    EXPECT_EQ(fx.Ids(c.get(), kSearchPrimaryStars), k.second) << "kind " << k.first;
+  }
 }
