@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/file_helpers.h"
 #include "shell/app_state.h"
 #include "shell/data_manager.h"
 #include "shell/job_protocol.h"
@@ -186,32 +187,6 @@ void Restore(HWND page, const RestoreSettings& s) {
   StartRestore(page, s, dm->restoreStamp);
 }
 
-// Deletes `path` with everything under it. A junction or symbolic link is removed as a link:
-// nothing it points to, outside the backup, is touched.
-void RemoveTreeNoLinks(const char* path) {
-  const DWORD attributes = GetFileAttributesA(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES) return;
-  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    DeleteFileA(path);
-    return;
-  }
-  if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    char pattern[MAX_PATH + 4], child[MAX_PATH + 4];
-    if (std::snprintf(pattern, sizeof pattern, "%s/*", path) >= static_cast<int>(sizeof pattern)) return;
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA(pattern, &found);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        if (!std::strcmp(found.cFileName, ".") || !std::strcmp(found.cFileName, "..")) continue;
-        if (std::snprintf(child, sizeof child, "%s/%s", path, found.cFileName) < static_cast<int>(sizeof child))
-          RemoveTreeNoLinks(child);
-      } while (FindNextFileA(find, &found));
-      FindClose(find);
-    }
-  }
-  RemoveDirectoryA(path);
-}
-
 // The named sub-folders of a backup, then the backup folder itself (left when something else
 // remains in it).
 void DeleteBackupFolder(const char* path) {
@@ -221,7 +196,7 @@ void DeleteBackupFolder(const char* path) {
   if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
     for (const char* name : kNames) {
       std::snprintf(sub, sizeof sub, "%s/%s", path, name);
-      RemoveTreeNoLinks(sub);
+      RemoveFolderTree(sub);  // links inside go as links
     }
   }
   RemoveDirectoryA(path);

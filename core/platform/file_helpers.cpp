@@ -105,6 +105,9 @@ int CopyFolderFiles(const char* sourceFolder, const char* destinationFolder) {
 
 int RemoveFolderTree(const char* folder) {
   if (!folder || !*folder) return 0;
+  // A link inside the tree (or the tree itself) goes as a link: what it points to may lie
+  // anywhere and is not ours to delete.
+  if (PlatformIsLink(folder)) return PlatformRemoveLink(folder);
   std::vector<FolderEntry> entries;
   if (ListFolder(folder, &entries)) {
     for (const FolderEntry& e : entries) {

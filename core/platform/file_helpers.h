@@ -23,7 +23,8 @@ int CopyFileChunked(const char* source, const char* destination);
 // name in `destinationFolder`. 1 when none failed; 0 at the first failure or when the source
 // folder cannot be read. Empty files are not reproduced (see CopyFileChunked).
 int CopyFolderFiles(const char* sourceFolder, const char* destinationFolder);
-// Deletes every file of `folder`, every sub-folder recursively, then the folder itself.
+// Deletes every file of `folder`, every sub-folder recursively, then the folder itself; a
+// symbolic link or junction is removed as a link, never followed.
 // 0 at the first entry that cannot be removed, else whether the folder itself went.
 int RemoveFolderTree(const char* folder);
 // Turns every '\' of `path` into '/' in place; returns the length.

@@ -62,6 +62,10 @@ int PlatformStreamIsFile(FILE* stream, const char* path);
 int PlatformIsDirectory(const char* path);
 int PlatformMakeDirectory(const char* path);    // 1 also when it exists
 int PlatformRemoveDirectory(const char* path);  // empty folders only
+// A symbolic link or junction (not what it points to). PlatformRemoveLink removes the link
+// itself, leaving its target alone. 1/0.
+int PlatformIsLink(const char* path);
+int PlatformRemoveLink(const char* path);
 // Size in bytes, -1 when the file cannot be read.
 int64_t PlatformFileSize(const char* path);
 

@@ -216,6 +216,13 @@ int PlatformMakeDirectory(const char* path) {
 
 int PlatformRemoveDirectory(const char* path) { return rmdir(NativePath(path).c_str()) == 0 ? 1 : 0; }
 
+int PlatformIsLink(const char* path) {
+  struct stat st;
+  return lstat(NativePath(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode) ? 1 : 0;
+}
+
+int PlatformRemoveLink(const char* path) { return PlatformIsLink(path) && PlatformDeleteFile(path) ? 1 : 0; }
+
 int64_t PlatformFileSize(const char* path) {
   struct stat st;
   if (stat(NativePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;

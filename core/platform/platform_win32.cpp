@@ -181,6 +181,19 @@ int PlatformMakeDirectory(const char* path) {
 
 int PlatformRemoveDirectory(const char* path) { return RemoveDirectoryA(path) ? 1 : 0; }
 
+int PlatformIsLink(const char* path) {
+  const DWORD a = GetFileAttributesA(path);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT) ? 1 : 0;
+}
+
+// A directory junction or link goes with RemoveDirectory (which does not follow it), a file
+// link with DeleteFile.
+int PlatformRemoveLink(const char* path) {
+  const DWORD a = GetFileAttributesA(path);
+  if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_REPARSE_POINT)) return 0;
+  return ((a & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryA(path) : DeleteFileA(path)) ? 1 : 0;
+}
+
 int64_t PlatformFileSize(const char* path) {
   WIN32_FILE_ATTRIBUTE_DATA d;
   if (!GetFileAttributesExA(path, GetFileExInfoStandard, &d)) return -1;

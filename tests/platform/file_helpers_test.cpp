@@ -6,6 +6,9 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -72,6 +75,24 @@ TEST(FileHelpers, FolderCopyAndRemoval) {
   EXPECT_EQ(PathExists(src.c_str()), 0);
   EXPECT_EQ(RemoveFolderTree(src.c_str()), 0);
 }
+
+#ifndef _WIN32
+// A link in the tree goes as a link: the folder it points to, outside the tree, keeps its files.
+TEST(FileHelpers, FolderRemovalLeavesWhatALinkPointsTo) {
+  kvtest::TempDir dir;
+  std::string outside = dir.Mkdir("outside"), tree = dir.Mkdir("tree");
+  ASSERT_TRUE(Put(outside + "/keep.bin", Pattern(7)));
+  ASSERT_EQ(symlink(outside.c_str(), (tree + "/link").c_str()), 0);
+  ASSERT_EQ(symlink((outside + "/keep.bin").c_str(), (tree + "/file-link").c_str()), 0);
+  EXPECT_EQ(RemoveFolderTree(tree.c_str()), 1);
+  EXPECT_EQ(PathExists(tree.c_str()), 0);
+  EXPECT_EQ(kvtest::ReadBytes(outside + "/keep.bin"), Pattern(7));
+
+  ASSERT_EQ(symlink(outside.c_str(), dir.File("top-link").c_str()), 0);
+  EXPECT_EQ(RemoveFolderTree(dir.File("top-link").c_str()), 1);
+  EXPECT_EQ(kvtest::ReadBytes(outside + "/keep.bin"), Pattern(7));
+}
+#endif
 
 TEST(FileHelpers, PathsAndFolders) {
   kvtest::TempDir dir;

@@ -208,10 +208,13 @@ TEST_F(DataManagerTest, BackupNowCopiesEveryCategoryOnceAndRefusesASecondInTheSa
   EXPECT_EQ(Progress(), 0);
   EXPECT_EQ(Status(), "Back up complete");
 
-  if (std::strcmp(stamp, after) == 0) {
-    Click(kBackupNowButtonId);
-    WaitForJob();
-    SendMessageA(DataManager()->window, WM_NULL, 0, 0);
+  // The repeat is refused only while the minute lasts: checked when the whole repeat fell in it.
+  Click(kBackupNowButtonId);
+  WaitForJob();
+  SendMessageA(DataManager()->window, WM_NULL, 0, 0);
+  char repeated[32];
+  FormatTimestampNow(repeated);
+  if (std::strcmp(stamp, after) == 0 && std::strcmp(stamp, repeated) == 0) {
     EXPECT_EQ(Status(), "A backup was already made this minute!");
     EXPECT_EQ(ReadBackupSettings("").lastBackup, stored.lastBackup);
   }
