@@ -5,6 +5,7 @@
 #include "astro/observer_site.h"
 #include "astro/time_scales.h"
 #include "chart/chart_model.h"
+#include "chart/scene/chart_scene_builder.h"
 
 // A stereographic atlas panel of `fieldDeg` in `frame`, centred on a J2000 place, stars to 9.
 inline void FillBenchChartType(ChartType* type, uint8_t frame, double fieldDeg, double ra, double dec) {
@@ -34,4 +35,16 @@ inline void SetBenchSiteAndTime(ObserverSite* site, AstroTime* time) {
   SetTimeFromDate(time, site, 3, 15, 2024, 19.0, kHoursAreUT);
   ComputeDynamicalTime(time, 0.0);
   ComputeSiderealTime(site, time);
+}
+
+// The scene of `type`'s first panel, width x height pixels, for the benchmarks' observer and
+// instant; `starScan` as the scene builder takes it. 1/0.
+inline int BuildBenchScene(ChartScene* scene, ChartLineContext* lines, ChartType* type, int width, int height,
+                           int32_t starScan = 0) {
+  ObserverSite site;
+  AstroTime time;
+  SetBenchSiteAndTime(&site, &time);
+  const ChartRect rect = {0, 0, width, height};
+  const ChartCentre centre = ChartTypeCentre(type);
+  return BuildChartScene(scene, lines, &rect, &site, &time, type, 0, &centre, 1, nullptr, starScan, 0.0, 1.0) == 1;
 }

@@ -20,8 +20,6 @@ struct SearchChart {
   std::unique_ptr<ChartType> type{new ChartType};
   std::unique_ptr<ChartScene> scene{new ChartScene};
   ChartLineContext lines;
-  ObserverSite site;
-  AstroTime time = {};
   bool ok = false;
   SearchChart() {
     const std::string ss = BuiltDataFolder("ss", "PLANETS.BIN");
@@ -29,12 +27,8 @@ struct SearchChart {
     SetSolarSystemFolders(ss.c_str(), ss.c_str());
     std::memset(scene.get(), 0, sizeof(ChartScene));
     const double deg = 3.14159265358979323846 / 180.0;
-    SetBenchSiteAndTime(&site, &time);
     FillBenchChartType(type.get(), 1, 60.0, 41.5 * deg, 15.1 * deg);
-    const ChartRect rect = {0, 0, 1200, 800};
-    const ChartCentre centre = ChartTypeCentre(type.get());
-    ok =
-        BuildChartScene(scene.get(), &lines, &rect, &site, &time, type.get(), 0, &centre, 1, nullptr, 0, 0.0, 1.0) == 1;
+    ok = BuildBenchScene(scene.get(), &lines, type.get(), 1200, 800);
     scene->limit = 12.0;
   }
   ~SearchChart() { CloseChartScene(scene.get()); }

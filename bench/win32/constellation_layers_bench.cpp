@@ -12,7 +12,7 @@
 #include "catalog/catalog_files.h"
 #include "chart/chart_object_lists.h"
 #include "chart/constellation_layers.h"
-#include "chart/scene/chart_scene_builder.h"
+#include "built_pictures.h"
 
 namespace {
 
@@ -40,17 +40,8 @@ struct AllSkyScene {
       preferences->lineKindWidth[k] = 1;
     }
     FillBenchChartType(type.get(), kFrameOfDate, 180.0, 1.46, 0.6);
-    ObserverSite site;
-    AstroTime time;
-    SetBenchSiteAndTime(&site, &time);
-    const ChartRect rect = {0, 0, kWidth, kHeight};
-    const ChartCentre centre = ChartTypeCentre(type.get());
-    if (!BuildChartScene(scene.get(), &lines, &rect, &site, &time, type.get(), 0, &centre, 1, nullptr, 0, 0.0, 1.0))
-      return;
-    dc = CreateCompatibleDC(nullptr);
-    BITMAPINFOHEADER bi = {sizeof bi, kWidth, -kHeight, 1, 24};
-    void* bits = nullptr;
-    SelectObject(dc, CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!BuildBenchScene(scene.get(), &lines, type.get(), kWidth, kHeight)) return;
+    dc = BenchCanvas<kWidth, kHeight>();
     ready = true;
   }
 };

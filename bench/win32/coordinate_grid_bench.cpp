@@ -9,7 +9,7 @@
 #include "bench.h"
 #include "bench_chart.h"
 #include "chart/grid_layers.h"
-#include "chart/scene/chart_scene_builder.h"
+#include "built_pictures.h"
 #include "chart/scene/grid_walkers.h"
 
 namespace {
@@ -31,16 +31,8 @@ struct GridScene {
     preferences->lineKindWidth[kLineKindGrid] = 1;
     // Orion at 90 degrees, in the frame of date (the grid of date goes through its conversions).
     FillBenchChartType(type.get(), kFrameOfDate, 90.0, 1.46, 0.1);
-    ObserverSite site;
-    AstroTime time;
-    SetBenchSiteAndTime(&site, &time);
-    const ChartRect rect = {0, 0, kWidth, kHeight};
-    const ChartCentre centre = ChartTypeCentre(type.get());
-    built = BuildChartScene(scene.get(), &lines, &rect, &site, &time, type.get(), 0, &centre, 1, nullptr, 0, 0.0, 1.0);
-    dc = CreateCompatibleDC(nullptr);
-    BITMAPINFOHEADER bi = {sizeof bi, kWidth, -kHeight, 1, 24};
-    void* bits = nullptr;
-    SelectObject(dc, CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0));
+    built = BuildBenchScene(scene.get(), &lines, type.get(), kWidth, kHeight);
+    dc = BenchCanvas<kWidth, kHeight>();
   }
 };
 

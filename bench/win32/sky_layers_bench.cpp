@@ -17,6 +17,7 @@
 #include "chart/object_layers.h"
 #include "chart/scene/auto_field.h"
 #include "chart/scene/chart_scene_builder.h"
+#include "built_pictures.h"
 
 namespace {
 
@@ -32,16 +33,7 @@ bool DataReady() {
   return ready;
 }
 
-HDC CanvasDc() {
-  static HDC dc = [] {
-    HDC d = CreateCompatibleDC(nullptr);
-    BITMAPINFOHEADER bi = {sizeof bi, kWidth, -kHeight, 1, 24};
-    void* bits = nullptr;
-    SelectObject(d, CreateDIBSection(d, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0));
-    return d;
-  }();
-  return dc;
-}
+HDC CanvasDc() { return BenchCanvas<kWidth, kHeight>(); }
 
 // The scene of a J2000 chart around Lyra, its star cells listed.
 struct Chart {
@@ -57,12 +49,7 @@ struct Chart {
     std::memset(scene.get(), 0, sizeof(ChartScene));
     FillBenchChartType(&type, kFrameJ2000, fieldDeg, 281.0 * kDegree, 36.0 * kDegree);
     type.panels[0].limitingMagnitude = limit;
-    ObserverSite site;
-    AstroTime time;
-    SetBenchSiteAndTime(&site, &time);
-    const ChartRect rect = {0, 0, kWidth, kHeight};
-    const ChartCentre centre = ChartTypeCentre(&type);
-    ok = BuildChartScene(scene.get(), &lines, &rect, &site, &time, &type, 0, &centre, 1, nullptr, 1, 0.0, 1.0);
+    ok = BuildBenchScene(scene.get(), &lines, &type, kWidth, kHeight, 1);
     BuildStarSpriteCache(CanvasDc(), &sprites, RGB(255, 255, 255), &preferences, &type.panels[0]);
   }
   ~Chart() {
