@@ -52,7 +52,9 @@ int32_t SetupPlateMapping(PlateMapping* mapping, const PlottedImage* entry, cons
 }
 
 int32_t PlaceImageCorners(const PlateMapping* mapping, POINT corners[4]) {
-  const double w = mapping->width, h = mapping->height;
+  // The corner pixels themselves: the outline runs through their centres, so nothing beyond the
+  // picture's last pixels (the warp's outside value) shows inside it.
+  const double w = mapping->width - 1, h = mapping->height - 1;
   const double pixels[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
   for (int32_t k = 0; k < 4; ++k) {
     double ra, dec;

@@ -100,7 +100,7 @@ struct PlateMapping {
 };
 // The picture's projection for the entry; 0 when the plate has no size or projection.
 int32_t SetupPlateMapping(PlateMapping* mapping, const PlottedImage* entry, const ChartScene* scene);
-// The picture's four corners (0, 0), (w, 0), (w, h), (0, h) on the chart. 0 when any of them has
+// The picture's four corner pixels (0, 0), (w - 1, 0), (w - 1, h - 1), (0, h - 1) on the chart. 0 when any of them has
 // no place there (off the chart's projection, or below the horizon of a horizon chart).
 int32_t PlaceImageCorners(const PlateMapping* mapping, POINT corners[4]);
 // Chart pixel (x, y) to the source pixel (column, row of the bottom-up source rows) it shows.
