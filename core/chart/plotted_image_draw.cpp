@@ -36,36 +36,41 @@ bool CropAxis(int32_t low, int32_t extent, int32_t size, int32_t centre, int32_t
   return true;
 }
 
-// The picture's pixels as bottom-up rows of `entry->sourceStride` bytes: 8-bit indices straight
-// from the picture's own rows, or blue, green, red triples read from the bitmap (which carries
-// any adjustment made at load). Empty when they cannot be read.
-std::vector<uint8_t> ReadSourceRows(HDC dc, const PlottedImage* entry) {
-  std::vector<uint8_t> rows;
-  const size_t stride = (size_t)entry->sourceStride, h = (size_t)entry->height;
-  if (entry->bytesPerPixel == 3) {
+// The picture's pixels as the warp reads them: rows of `entry->sourceStride` bytes, 8-bit indices
+// or blue, green, red triples. The picture's own rows are used in place (they may run either
+// way); a picture whose bitmap was adjusted at load is read back from the bitmap instead.
+class SourceRows {
+ public:
+  SourceRows(HDC dc, const PlottedImage* entry) {
+    if (!entry->adjusted && UseOwnRows(entry)) return;
     BITMAPINFOHEADER header;
-    uint8_t* pixels = nullptr;
-    if (!ReadBitmapPixels24(dc, entry->picture, &header, &pixels)) return rows;
-    if (header.biWidth == entry->width && header.biHeight == entry->height) rows.assign(pixels, pixels + stride * h);
-    GlobalFree(pixels);
-    return rows;
+    if (entry->bytesPerPixel != 3 || !ReadBitmapPixels24(dc, entry->picture, &header, &block_)) return;
+    if (header.biWidth == entry->width && header.biHeight == entry->height) rows_ = block_;
   }
-  const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(entry->info.header));
-  if (!header) return rows;
-  const bool usable = header->biBitCount == 8 && header->biCompression == BI_RGB && entry->info.bits &&
-                      header->biWidth == entry->width && std::abs(header->biHeight) == entry->height;
-  if (usable) {
-    const uint8_t* bits = static_cast<const uint8_t*>(entry->info.bits);
-    rows.resize(stride * h);
-    if (header->biHeight > 0) {
-      std::memcpy(rows.data(), bits, rows.size());
-    } else {
-      for (size_t y = 0; y < h; ++y) std::memcpy(&rows[y * stride], bits + (h - 1 - y) * stride, stride);
+  ~SourceRows() {
+    if (block_) GlobalFree(block_);
+  }
+  SourceRows(const SourceRows&) = delete;
+  SourceRows& operator=(const SourceRows&) = delete;
+  const uint8_t* rows() const { return rows_; }
+  bool topDown() const { return topDown_; }
+
+ private:
+  bool UseOwnRows(const PlottedImage* entry) {
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(entry->info.header));
+    if (!header) return false;
+    if (header->biBitCount == entry->bytesPerPixel * 8 && header->biCompression == BI_RGB && entry->info.bits &&
+        header->biWidth == entry->width && std::abs(header->biHeight) == entry->height) {
+      rows_ = static_cast<const uint8_t*>(entry->info.bits);
+      topDown_ = header->biHeight < 0;
     }
+    GlobalUnlock(entry->info.header);
+    return rows_ != nullptr;
   }
-  GlobalUnlock(entry->info.header);
-  return rows;
-}
+  const uint8_t* rows_ = nullptr;
+  uint8_t* block_ = nullptr;
+  bool topDown_ = false;
+};
 
 // Colour-table entries of the picture's header, and whether they are a grey ramp (entry i is
 // grey i), whose indices may be interpolated.
@@ -90,8 +95,10 @@ int32_t PictureColours(const PlottedImage* entry, std::vector<RGBQUAD>* table, b
 // bitmap; none when it cannot be made.
 HBITMAP RenderPlottedImage(HDC dc, const PlottedImage* entry, const PlateMapping* mapping, int32_t cell, int32_t w,
                            int32_t h, int32_t vx, int32_t vy, COLORREF background) {
-  std::vector<uint8_t> source = ReadSourceRows(dc, entry);
-  if (source.empty()) return nullptr;
+  const SourceRows source(dc, entry);
+  if (!source.rows()) return nullptr;
+  PlateMapping rows = *mapping;
+  if (source.topDown()) rows.rowFlip = !rows.rowFlip;
   const bool eightBit = entry->bytesPerPixel == 1;
   std::vector<RGBQUAD> colours;
   bool greyRamp = false;
@@ -103,7 +110,7 @@ HBITMAP RenderPlottedImage(HDC dc, const PlottedImage* entry, const PlateMapping
   for (size_t j = 0; j < gridRows; ++j)
     for (size_t k = 0; k < columns; ++k) {
       const size_t at = j * columns + k;
-      if (!ChartPixelToPlatePixel(mapping, originX + (int32_t)k * cell, originY - (int32_t)j * cell, &gridX[at],
+      if (!ChartPixelToPlatePixel(&rows, originX + (int32_t)k * cell, originY - (int32_t)j * cell, &gridX[at],
                                   &gridY[at]))
         gridX[at] = gridY[at] = kWarpNoPosition;
     }
@@ -112,10 +119,10 @@ HBITMAP RenderPlottedImage(HDC dc, const PlottedImage* entry, const PlateMapping
   ++gCounts.renders;
   if (eightBit) {
     // Indices of an arbitrary colour table have no order: only a grey ramp is interpolated.
-    WarpImage8(gridX.data(), gridY.data(), cell, entry->sourceStride, entry->height, w, h, source.data(), image.data(),
+    WarpImage8(gridX.data(), gridY.data(), cell, entry->sourceStride, entry->height, w, h, source.rows(), image.data(),
                (uint8_t)(background & 0xFF), greyRamp ? 1 : 0);
   } else {
-    WarpImage24(gridX.data(), gridY.data(), cell, entry->width, entry->height, entry->sourceStride, w, h, source.data(),
+    WarpImage24(gridX.data(), gridY.data(), cell, entry->width, entry->height, entry->sourceStride, w, h, source.rows(),
                 image.data(), background, 1);
   }
   // A header followed by the picture's own colour table, only as many entries as it holds.

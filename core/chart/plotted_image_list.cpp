@@ -78,8 +78,9 @@ int32_t LoadPlottedImage(HDC dc, PlottedImage* entry, const ImagePlate* plate, i
     // Neutral settings change nothing: the pixels are not read and written back for them.
     if ((plate->contrast || plate->brightness) && l.adjustContrast)
       changed = l.adjustContrast(dc, entry->picture, &entry->info, plate->contrast, plate->brightness) || changed;
-    // The adjustments change the bitmap's pixels, not the indices it was made from.
-    if (changed) entry->bytesPerPixel = 3;
+    // The adjustments change the bitmap's pixels, not the rows it was made from: those are read
+    // back from the bitmap, as 24-bit pixels.
+    if (changed) entry->bytesPerPixel = 3, entry->adjusted = 1;
   }
   entry->sourceStride = RoundUpToMultipleOf4(entry->width * entry->bytesPerPixel);
   return 1;

@@ -37,9 +37,8 @@ int32_t SetupPlateMapping(PlateMapping* mapping, const PlottedImage* entry, cons
   if (!ProjectImagePlate(&plate, &mapping->plate, plate.rotation)) return 0;
   mapping->width = entry->width;
   mapping->height = entry->height;
-  // The plate's pixel rows count from its south edge, as the bottom-up source rows of a picture
-  // whose top row is north do. A FITS image's first row is its south edge: its rows run the
-  // other way.
+  // The plate's pixel rows count from its south edge, as the rows of a picture whose top row is
+  // north do when they run bottom-up. A FITS image's first row is its south edge.
   mapping->rowFlip = plate.imageType == kPlateFits;
   mapping->rotated = plate.rotation != 0.0;
   if (mapping->rotated) {

@@ -46,6 +46,7 @@ struct PlottedImage {
   int32_t sourceStride;               // width x bytes per pixel rounded up to 4
   HBITMAP picture;                    // none when the load failed
   DibInfo info;                       // of the picture
+  int32_t adjusted;                   // the bitmap was inverted or its contrast changed: its own rows are stale
   HBITMAP warped;                     // the last rendering in chart geometry, none before the first
   int32_t warpedWidth, warpedHeight;  // its own size: the visible size rounded up to the cell
   int32_t imageId;                    // the plate's index in the store
@@ -93,7 +94,7 @@ struct PlateMapping {
   const ChartScene* scene;
   ProjectionContext plate;
   int32_t width, height;
-  int32_t rowFlip;  // 1: source row 0 is the picture's north edge (FITS), 0: its south edge
+  int32_t rowFlip;  // 1: source row 0 is the picture's north edge, 0: its south edge
   int32_t rotated;
   double sinTurn, cosTurn;  // sin and cos of pi - rotation
   double centreX, centreY;  // of the turn
