@@ -25,12 +25,12 @@ inline bool EnterBuiltPictures() {
   return entered;
 }
 
-// A memory DC with a size x size top-down 24-bit DIB section, made once per size.
-template <int size>
+// A memory DC with a width x height top-down 24-bit DIB section, made once per size.
+template <int width, int height = width>
 HDC BenchCanvas() {
   static HDC dc = [] {
     HDC d = CreateCompatibleDC(nullptr);
-    BITMAPINFOHEADER bi = {sizeof bi, size, -size, 1, 24};
+    BITMAPINFOHEADER bi = {sizeof bi, width, -height, 1, 24};
     void* bits = nullptr;
     SelectObject(d, CreateDIBSection(d, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0));
     return d;

@@ -11,6 +11,7 @@
 
 #include "bench.h"
 #include "bench_chart.h"
+#include "built_pictures.h"
 #include "chart/plotted_images.h"
 #include "chart/scene/chart_scene_builder.h"
 
@@ -19,16 +20,7 @@ namespace {
 constexpr int32_t kWidth = 1920, kHeight = 1080, kPicture = 2048, kImages = 10;
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
-HDC Canvas() {
-  static HDC dc = [] {
-    HDC d = CreateCompatibleDC(nullptr);
-    BITMAPINFOHEADER bi = {sizeof bi, kWidth, -kHeight, 1, 24};
-    void* bits = nullptr;
-    SelectObject(d, CreateDIBSection(d, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0));
-    return d;
-  }();
-  return dc;
-}
+HDC Canvas() { return BenchCanvas<kWidth, kHeight>(); }
 
 // A picture of hues and stripes, so the warp samples real variety.
 bool WritePicture(const std::string& path) {

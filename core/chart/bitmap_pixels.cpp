@@ -1,5 +1,9 @@
 // bitmap_pixels.cpp: a bitmap's pixels read as 24-bit rows and written back, whatever the
-// bitmap's own format (a DIB section or a device-dependent bitmap of the screen's depth).
+// bitmap's own format (a DIB section or a device-dependent bitmap of the screen's depth), and
+// bitmaps made from rows that a warp or a decoder produced.
+#include <cstring>
+#include <vector>
+
 #include "chart/bitmaps.h"
 #include "ui/gdi_objects.h"
 
@@ -46,4 +50,25 @@ void WriteBitmapPixels24(HDC dc, HBITMAP bitmap, const BITMAPINFOHEADER* header,
     SetDIBits(screen.get(), bitmap, 0, (UINT)header->biHeight, pixels, (const BITMAPINFO*)header, DIB_RGB_COLORS);
   }
   GlobalFree(pixels);
+}
+
+HBITMAP CreateBitmapFromRows(HDC dc, int32_t width, int32_t height, int32_t bitCount, const void* rows,
+                             const RGBQUAD* table, int32_t colours, HPALETTE palette) {
+  if (!rows || width <= 0 || height <= 0 || colours < 0 || colours > 256) return nullptr;
+  std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + (size_t)colours * sizeof(RGBQUAD), 0);
+  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+  header->biSize = sizeof(BITMAPINFOHEADER);
+  header->biWidth = width;
+  header->biHeight = height;
+  header->biPlanes = 1;
+  header->biBitCount = (WORD)bitCount;
+  header->biCompression = BI_RGB;
+  header->biClrUsed = (DWORD)colours;
+  if (colours) std::memcpy(header + 1, table, (size_t)colours * sizeof(RGBQUAD));
+  HPALETTE previous = palette ? SelectPalette(dc, palette, FALSE) : nullptr;
+  if (palette) RealizePalette(dc);
+  HBITMAP bitmap =
+      CreateDIBitmap(dc, header, CBM_INIT, rows, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
+  if (previous) SelectPalette(dc, previous, FALSE);
+  return bitmap;
 }

@@ -125,23 +125,9 @@ HBITMAP RenderPlottedImage(HDC dc, const PlottedImage* entry, const PlateMapping
     WarpImage24(gridX.data(), gridY.data(), cell, entry->width, entry->height, entry->sourceStride, w, h, source.rows(),
                 image.data(), background, 1);
   }
-  // A header followed by the picture's own colour table, only as many entries as it holds.
-  std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + colours.size() * sizeof(RGBQUAD), 0);
-  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
-  header->biSize = sizeof(BITMAPINFOHEADER);
-  header->biWidth = w;
-  header->biHeight = h;
-  header->biPlanes = 1;
-  header->biBitCount = eightBit ? 8 : 24;
-  header->biCompression = BI_RGB;
-  header->biClrUsed = (DWORD)colours.size();
-  if (!colours.empty()) std::memcpy(header + 1, colours.data(), colours.size() * sizeof(RGBQUAD));
-  HPALETTE previous = entry->info.palette ? SelectPalette(dc, entry->info.palette, FALSE) : nullptr;
-  if (entry->info.palette) RealizePalette(dc);
-  HBITMAP bitmap =
-      CreateDIBitmap(dc, header, CBM_INIT, image.data(), reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
-  if (previous) SelectPalette(dc, previous, FALSE);
-  return bitmap;
+  // The picture's own colour table, only as many entries as it holds.
+  return CreateBitmapFromRows(dc, w, h, eightBit ? 8 : 24, image.data(), colours.data(), (int32_t)colours.size(),
+                              entry->info.palette);
 }
 
 // The warped picture with its top-left at (x, y), through the program palette.

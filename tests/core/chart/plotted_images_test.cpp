@@ -32,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using scenetest::kDeg;
 const COLORREF kBlue = RGB(0, 0, 255);
+const COLORREF kGrey = RGB(128, 128, 128);
 constexpr double kCentreRa = 40.0, kCentreDec = 20.0;  // degrees
 
 // A .bmp of w x h: 24-bit from colours, or 8-bit with `table` from indices; pixel(x, y) counts y
@@ -137,6 +138,12 @@ class PlottedImages : public ::testing::Test {
     p.flags = kPlateDrawImage;
     return p;
   }
+  // A plate of a mid-grey .bmp of w x h, written now.
+  ImagePlate GreyPlate(const char* name, int w, int h, double heightDeg, double raDeg = kCentreRa,
+                       double decDeg = kCentreDec) {
+    EXPECT_TRUE(WriteBmp(std::string("user/images/") + name, w, h, {}, [](int, int) { return kGrey; }));
+    return MakePlate(name, kPlateBmp, w, h, heightDeg, 0.0, raDeg, decDeg);
+  }
   // Loads the plate into a new entry (freed at the end of the test).
   PlottedImage* Load(HDC dc, const ImagePlate& plate, int32_t id = 0) {
     entries_.emplace_back();
@@ -172,7 +179,7 @@ TEST_F(PlottedImages, TheMarkedCornerLandsWhereEachTypePutsIt) {
   const auto marked = [](int x, int y) { return x < 16 && y < 12; };
   ASSERT_TRUE(WriteBmp("user/images/marked8.bmp", 64, 48, four, [&](int x, int y) { return marked(x, y) ? 2u : 0u; }));
   ASSERT_TRUE(WriteBmp("user/images/marked24.bmp", 64, 48, {},
-                       [&](int x, int y) { return marked(x, y) ? RGB(255, 0, 0) : RGB(128, 128, 128); }));
+                       [&](int x, int y) { return marked(x, y) ? RGB(255, 0, 0) : kGrey; }));
   struct Case {
     const char* name;
     uint8_t type;
@@ -215,26 +222,24 @@ TEST_F(PlottedImages, TheMarkedCornerLandsWhereEachTypePutsIt) {
 
 TEST_F(PlottedImages, APlateWithACornerOnTheFarSideIsNotDrawn) {
   BuildScene(0.0, 0.0, 170.0, 2);  // orthographic: one hemisphere
-  ASSERT_TRUE(WriteBmp("user/images/grey.bmp", 40, 40, {}, [](int, int) { return RGB(128, 128, 128); }));
   DibCanvas canvas(600, 400, kBlue);
-  PlottedImage* limb = Load(canvas.dc(), MakePlate("grey.bmp", kPlateBmp, 40, 40, 6.0, 0.0, 88.0, 0.0));
+  PlottedImage* limb = Load(canvas.dc(), GreyPlate("grey.bmp", 40, 40, 6.0, 88.0, 0.0));
   ASSERT_NE(limb, nullptr);
   EXPECT_EQ(Draw(&canvas, limb), 0);
   EXPECT_EQ(canvas.CountNot(kBlue), 0);
   EXPECT_EQ(CurrentPlottedImageCounts()->renders, 0);
-  PlottedImage* inside = Load(canvas.dc(), MakePlate("grey.bmp", kPlateBmp, 40, 40, 6.0, 0.0, 20.0, 0.0));
+  PlottedImage* inside = Load(canvas.dc(), GreyPlate("grey.bmp", 40, 40, 6.0, 20.0, 0.0));
   ASSERT_NE(inside, nullptr);
   EXPECT_EQ(Draw(&canvas, inside), 1);
-  EXPECT_GT(canvas.Count(RGB(128, 128, 128)), 50);
+  EXPECT_GT(canvas.Count(kGrey), 50);
 }
 
 // ---- the warped picture's cache ------------------------------------------------------------------
 
 TEST_F(PlottedImages, ARepaintBlitsTheKeptPictureAScrollRendersAgain) {
   BuildScene();
-  ASSERT_TRUE(WriteBmp("user/images/grey.bmp", 64, 48, {}, [](int, int) { return RGB(128, 128, 128); }));
   DibCanvas canvas(600, 400, kBlue);
-  PlottedImage* e = Load(canvas.dc(), MakePlate("grey.bmp", kPlateBmp, 64, 48, DegreesFor(120)));
+  PlottedImage* e = Load(canvas.dc(), GreyPlate("grey.bmp", 64, 48, DegreesFor(120)));
   ASSERT_NE(e, nullptr);
   int64_t& renders = CurrentPlottedImageCounts()->renders;
   ASSERT_EQ(Draw(&canvas, e), 1);
@@ -294,9 +299,8 @@ TEST_F(PlottedImages, CellsGrowWithTheBoxAndThePartShownFollowsTheClip) {
 
 TEST_F(PlottedImages, APictureOverBothSidesRendersTheWholeWidthCentredOnThePanel) {
   BuildScene();
-  ASSERT_TRUE(WriteBmp("user/images/band.bmp", 256, 24, {}, [](int, int) { return RGB(128, 128, 128); }));
   DibCanvas canvas(600, 400, kBlue);
-  PlottedImage* e = Load(canvas.dc(), MakePlate("band.bmp", kPlateBmp, 256, 24, DegreesFor(60)));
+  PlottedImage* e = Load(canvas.dc(), GreyPlate("band.bmp", 256, 24, DegreesFor(60)));
   ASSERT_NE(e, nullptr);
   ASSERT_EQ(Draw(&canvas, e), 1);
   EXPECT_EQ(e->visibleWidth, 600);
@@ -304,7 +308,7 @@ TEST_F(PlottedImages, APictureOverBothSidesRendersTheWholeWidthCentredOnThePanel
   EXPECT_NEAR(e->visibleHeight, 60, 6);
   EXPECT_EQ(e->warpedWidth % PlottedImageCell(5000), 0);
   EXPECT_GE(e->warpedWidth, 600);
-  for (int x = 0; x < 600; ++x) ASSERT_EQ(canvas.At(x, 200), RGB(128, 128, 128)) << x;
+  for (int x = 0; x < 600; ++x) ASSERT_EQ(canvas.At(x, 200), kGrey) << x;
   canvas.Save("plotted_band");
 }
 
@@ -380,11 +384,10 @@ TEST_F(PlottedImages, TheListFollowsTheWantedIds) {
 
 TEST_F(PlottedImages, TheLayerDrawsEveryImageWithProgressBetween) {
   BuildScene();
-  ASSERT_TRUE(WriteBmp("user/images/grey.bmp", 40, 40, {}, [](int, int) { return RGB(128, 128, 128); }));
   DibCanvas canvas(600, 400, kBlue);
   PlottedImage list[2];
-  const ImagePlate west = MakePlate("grey.bmp", kPlateBmp, 40, 40, 3.0, 0, 37.0);
-  const ImagePlate east = MakePlate("grey.bmp", kPlateBmp, 40, 40, 3.0, 0, 43.0);
+  const ImagePlate west = GreyPlate("grey.bmp", 40, 40, 3.0, 37.0);
+  const ImagePlate east = GreyPlate("grey.bmp", 40, 40, 3.0, 43.0);
   ASSERT_EQ(LoadPlottedImage(canvas.dc(), &list[0], &west, 0), 1);
   ASSERT_EQ(LoadPlottedImage(canvas.dc(), &list[1], &east, 1), 1);
   static std::vector<std::pair<int32_t, int32_t>> calls;
@@ -403,7 +406,7 @@ TEST_F(PlottedImages, TheLayerDrawsEveryImageWithProgressBetween) {
       {kStatusImagingPlottableImages, 0}, {0, 50}, {0, 50}, {-1, 0}, {-3, 0}};
   EXPECT_EQ(calls, expected);
   EXPECT_EQ(FindInk(canvas, [](COLORREF p) { return p != kBlue; }).count,
-            FindInk(canvas, [](COLORREF p) { return p == RGB(128, 128, 128); }).count);
+            FindInk(canvas, [](COLORREF p) { return p == kGrey; }).count);
   EXPECT_EQ(CurrentPlottedImageCounts()->renders, 2);
   // A stop after the first image leaves the second undrawn.
   calls.clear();
