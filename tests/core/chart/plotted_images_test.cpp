@@ -54,13 +54,7 @@ bool WriteBmp(const std::string& path, int w, int h, const std::vector<RGBQUAD>&
     }
   HGLOBAL header = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + table.size() * sizeof(RGBQUAD));
   auto* bi = static_cast<BITMAPINFOHEADER*>(GlobalLock(header));
-  bi->biSize = sizeof(BITMAPINFOHEADER);
-  bi->biWidth = w;
-  bi->biHeight = h;
-  bi->biPlanes = 1;
-  bi->biBitCount = (WORD)bits;
-  bi->biCompression = BI_RGB;
-  bi->biClrUsed = (DWORD)table.size();
+  *bi = {sizeof *bi, w, h, 1, (WORD)bits, BI_RGB, 0, 0, 0, (DWORD)table.size(), 0};
   if (!table.empty()) std::memcpy(bi + 1, table.data(), table.size() * sizeof(RGBQUAD));
   GlobalUnlock(header);
   DibInfo info = {header, rows.data(), nullptr, 0};
