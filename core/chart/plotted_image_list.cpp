@@ -137,6 +137,7 @@ void SyncPlottedImageList(HDC dc, PlottedImage** list, int32_t* count, const int
 int32_t PaintPlottedImagesLayer(HDC dc, const ChartScene* scene, const RECT* rect, const ChartPanel* panel,
                                 const ChartPreferences* preferences, PlottedImage* list, int32_t count,
                                 ChartProgressCallback progress) {
+  if (!dc || !scene || !rect || !panel || !preferences) return 1;
   const COLORREF background = GetChartBackgroundColour(preferences);
   ScopedRegion region(CreateRectRgnIndirect(rect));
   if (progress) progress(kStatusImagingPlottableImages, 0, nullptr);
