@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "info/pixel_operations.h"
-#include "ui/gdi_objects.h"
 
 namespace {
 

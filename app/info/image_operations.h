@@ -1,6 +1,7 @@
 // image_operations.h: the image viewer's changes to a loaded bitmap, made in place on a 24-bit
-// copy of its pixels (read and written back by chart/bitmaps.h, changed by pixel_operations.h), and the snapshot that
-// lets the viewer return to the loaded pixels before applying its settings again.
+// copy of its pixels (read and written back by chart/bitmaps.h, changed by pixel_operations.h),
+// and the snapshot that lets the viewer return to the loaded pixels before applying its settings
+// again.
 #pragma once
 #include <windows.h>
 

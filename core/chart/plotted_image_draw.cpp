@@ -23,7 +23,8 @@ constexpr int32_t kLargestCell = 64;
 bool CropAxis(int32_t low, int32_t extent, int32_t size, int32_t centre, int32_t* visible, int32_t* middle) {
   const int32_t half = size / 2, d = centre - low;
   if (d + half <= 0 || d - half >= extent) return false;
-  const bool before = d<half, after = d + half> extent;
+  const bool before = d < half;
+  const bool after = d + half > extent;
   if (before && after) {
     *visible = extent, *middle = low + extent / 2;
   } else if (after) {
@@ -79,7 +80,12 @@ int32_t PictureColours(const PlottedImage* entry, std::vector<RGBQUAD>* table, b
   *greyRamp = false;
   const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(entry->info.header));
   if (!header) return 0;
-  const int32_t colours = CountDIBColors(header);
+  // No more entries than the header block holds, nor than an 8-bit picture can use.
+  const SIZE_T room = GlobalSize(entry->info.header);
+  const SIZE_T fit = room > header->biSize ? (room - header->biSize) / sizeof(RGBQUAD) : 0;
+  int32_t colours = CountDIBColors(header);
+  colours = colours > 256 ? 256 : colours;
+  colours = (SIZE_T)colours > fit ? (int32_t)fit : colours;
   const auto* entries = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(header) + header->biSize);
   table->assign(entries, entries + colours);
   GlobalUnlock(entry->info.header);
