@@ -23,3 +23,7 @@ HBITMAP LoadDIBGIF(HDC dc, const char* path, DibInfo* info);
 HBITMAP LoadDIBJPEG(HDC dc, const char* path, DibInfo* info);
 // Contrast and brightness from -100 to 100 (0 neutral), invert 0 or 1.
 HBITMAP LoadDIBFITS(HDC dc, const char* path, DibInfo* info, int32_t contrast, int32_t brightness, int32_t invert);
+
+// Hands these loaders and the viewer's invert and contrast to the chart engine's plotted images
+// (chart/plotted_images.h); the program does it once at start-up.
+void InstallPlottedImageLoaders();

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "info/pixel_operations.h"
-#include "ui/gdi_objects.h"
 
 namespace {
 
@@ -36,51 +35,6 @@ int32_t ChangePixels(HDC dc, HBITMAP bitmap, Change change) {
 }
 
 }  // namespace
-
-int32_t ReadBitmapPixels24(HDC, HBITMAP bitmap, BITMAPINFOHEADER* header, uint8_t** pixels) {
-  *pixels = nullptr;
-  BITMAP bm;
-  if (!bitmap || !GetObjectA(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return 0;
-  // Room for the colour table or masks the system may write behind the header.
-  struct {
-    BITMAPINFOHEADER header;
-    RGBQUAD colours[256];
-  } query = {};
-  query.header.biSize = sizeof(BITMAPINFOHEADER);
-  query.header.biWidth = bm.bmWidth;
-  query.header.biHeight = bm.bmHeight;  // positive: bottom-up rows
-  query.header.biPlanes = 1;
-  WindowDc screen(GetDesktopWindow());
-  if (!screen.get() || !GetDIBits(screen.get(), bitmap, 0, 0, nullptr, (BITMAPINFO*)&query, DIB_RGB_COLORS)) return 0;
-  *header = query.header;
-  header->biWidth = bm.bmWidth;
-  header->biHeight = bm.bmHeight;
-  header->biBitCount = 24;
-  header->biCompression = BI_RGB;
-  header->biClrUsed = header->biClrImportant = 0;
-  const int64_t size = PixelRowBytes24(bm.bmWidth) * bm.bmHeight;
-  header->biSizeImage = (DWORD)size;
-  uint8_t* block = (uint8_t*)GlobalAlloc(GMEM_FIXED, (SIZE_T)size);
-  if (!block) return 0;
-  if (GetDIBits(screen.get(), bitmap, 0, (UINT)bm.bmHeight, block, (BITMAPINFO*)header, DIB_RGB_COLORS) !=
-      bm.bmHeight) {
-    GlobalFree(block);
-    return 0;
-  }
-  *pixels = block;
-  return 1;
-}
-
-void WriteBitmapPixels24(HDC dc, HBITMAP bitmap, const BITMAPINFOHEADER* header, uint8_t* pixels) {
-  if (!pixels) return;
-  if (dc) {
-    SetDIBits(dc, bitmap, 0, (UINT)header->biHeight, pixels, (const BITMAPINFO*)header, DIB_RGB_COLORS);
-  } else {
-    WindowDc screen(GetDesktopWindow());
-    SetDIBits(screen.get(), bitmap, 0, (UINT)header->biHeight, pixels, (const BITMAPINFO*)header, DIB_RGB_COLORS);
-  }
-  GlobalFree(pixels);
-}
 
 void* SaveBitmapPixels(HBITMAP bitmap) {
   const SIZE_T size = BitmapBytes(bitmap);

@@ -1,19 +1,13 @@
 // image_operations.h: the image viewer's changes to a loaded bitmap, made in place on a 24-bit
-// copy of its pixels (pixel_operations.h), and the snapshot that lets the viewer return to the
-// loaded pixels before applying its settings again.
+// copy of its pixels (read and written back by chart/bitmaps.h, changed by pixel_operations.h),
+// and the snapshot that lets the viewer return to the loaded pixels before applying its settings
+// again.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
 
 #include "chart/bitmaps.h"
-
-// Copies the bitmap's pixels as bottom-up 24-bit rows (width x 3 rounded up to 4 bytes) into a
-// new fixed global block that the caller owns, and fills `header` to describe them. The device
-// context is not used (the desktop's is). 1, or 0 when the pixels cannot be read.
-int32_t ReadBitmapPixels24(HDC dc, HBITMAP bitmap, BITMAPINFOHEADER* header, uint8_t** pixels);
-// Writes rows read by ReadBitmapPixels24 back into the bitmap and frees them; nothing for null.
-void WriteBitmapPixels24(HDC dc, HBITMAP bitmap, const BITMAPINFOHEADER* header, uint8_t* pixels);
 
 // The bitmap's pixel bytes in its own format, in a new fixed global block; null when it cannot
 // be allocated or read. RestoreBitmapPixels writes such a block back into the same bitmap.

@@ -10,6 +10,7 @@
 #include "astro/series_files.h"
 #include "astro/time_text.h"
 #include "catalog/planet_moon_table.h"
+#include "info/image_loaders.h"
 #include "platform/platform.h"
 #include "shell/app_state.h"
 #include "shell/data_version.h"
@@ -216,6 +217,7 @@ int RunKelvaron(HINSTANCE instance, int showCommand) {
   std::snprintf(helpFilePath, sizeof helpFilePath, "%s\\kelvaron2.hlp", folder);
   uiSeams.help = ProgramHelp;
   uiSeams.universalTime = ProgramClock;
+  InstallPlottedImageLoaders();
   mainAccelerators = LoadAcceleratorsA(instance, "Accels");
   logAccelerators = LoadAcceleratorsA(instance, "LogAccels");
   InitPrinterSetup(&appState->printer);

@@ -11,6 +11,7 @@
 #include "bench.h"
 #include "bench_chart.h"
 #include "bench_data.h"
+#include "built_pictures.h"
 #include "catalog/catalog_files.h"
 #include "catalog/chart_star_scan.h"
 #include "chart/deep_sky_layers.h"

@@ -73,3 +73,15 @@ int32_t DrawBitmapScaled(HDC dc, HBITMAP bitmap, int32_t x, int32_t y, int32_t w
 // A new bitmap of the same bit count holding `bitmap` stretched to width x height (a DIB
 // section, or a monochrome bitmap for a monochrome one).
 HBITMAP ResizeBitmap(HBITMAP bitmap, int32_t width, int32_t height);
+
+// Copies the bitmap's pixels as bottom-up 24-bit rows (width x 3 rounded up to 4 bytes) into a
+// new fixed global block that the caller owns, and fills `header` to describe them. The device
+// context is not used (the desktop's is). 1, or 0 when the pixels cannot be read.
+int32_t ReadBitmapPixels24(HDC dc, HBITMAP bitmap, BITMAPINFOHEADER* header, uint8_t** pixels);
+// Writes rows read by ReadBitmapPixels24 back into the bitmap and frees them; nothing for null.
+void WriteBitmapPixels24(HDC dc, HBITMAP bitmap, const BITMAPINFOHEADER* header, uint8_t* pixels);
+// A device-dependent bitmap compatible with `dc` from bottom-up rows (each padded to 4 bytes) of
+// 8 or 24 bits; an 8-bit one takes the `colours` entries of `table` (at most 256). `palette`, when
+// given, is selected and realised during the conversion. None when it cannot be made.
+HBITMAP CreateBitmapFromRows(HDC dc, int32_t width, int32_t height, int32_t bitCount, const void* rows,
+                             const RGBQUAD* table, int32_t colours, HPALETTE palette);

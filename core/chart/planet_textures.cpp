@@ -91,28 +91,17 @@ int32_t PlanetTextureCacheHit(const PlanetTextureCache* cache, int32_t k, double
 
 namespace {
 
-// A rendered 8-bit image (rows bottom-up, width rounded up to 4) as a device-dependent bitmap:
-// a 40-byte header followed by the picture's colour table, with the picture's palette selected
-// into the DC and realised during the conversion. None when it cannot be made.
+// A rendered 8-bit image (rows bottom-up, width rounded up to 4) as a device-dependent bitmap on
+// the picture's colour table (as many entries as the picture holds), with the picture's palette
+// realised during the conversion. None when it cannot be made.
 HBITMAP ImageToBitmap(HDC dc, const PlanetTexture* texture, const std::vector<uint8_t>& image, int32_t w, int32_t h) {
-  std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
-  BITMAPINFOHEADER* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
-  header->biSize = sizeof(BITMAPINFOHEADER);
-  header->biWidth = w;
-  header->biHeight = h;
-  header->biPlanes = 1;
-  header->biBitCount = 8;
-  header->biCompression = BI_RGB;
-  header->biClrUsed = 256;
   const uint8_t* pictureInfo = static_cast<const uint8_t*>(GlobalLock(texture->dib.header));
   if (!pictureInfo) return nullptr;
-  std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), pictureInfo + sizeof(BITMAPINFOHEADER), 256 * sizeof(RGBQUAD));
+  const int32_t colours = CountDIBColors(pictureInfo);
+  HBITMAP bitmap = CreateBitmapFromRows(dc, w, h, 8, image.data(),
+                                        reinterpret_cast<const RGBQUAD*>(pictureInfo + sizeof(BITMAPINFOHEADER)),
+                                        colours < 256 ? colours : 256, texture->dib.palette);
   GlobalUnlock(texture->dib.header);
-  HPALETTE previous = texture->dib.palette ? SelectPalette(dc, texture->dib.palette, FALSE) : nullptr;
-  if (texture->dib.palette) RealizePalette(dc);
-  HBITMAP bitmap =
-      CreateDIBitmap(dc, header, CBM_INIT, image.data(), reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
-  if (previous) SelectPalette(dc, previous, FALSE);
   return bitmap;
 }
 
