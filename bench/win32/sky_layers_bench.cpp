@@ -18,7 +18,6 @@
 #include "chart/object_layers.h"
 #include "chart/scene/auto_field.h"
 #include "chart/scene/chart_scene_builder.h"
-#include "built_pictures.h"
 
 namespace {
 
