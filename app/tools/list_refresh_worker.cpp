@@ -52,7 +52,8 @@ static_assert(sizeof(std::atomic<int32_t>) == sizeof(int32_t) && std::atomic<int
 const volatile int32_t* AbortFlag() { return reinterpret_cast<const volatile int32_t*>(&appState->abortRequested); }
 
 std::thread g_worker;
-std::atomic<int32_t> g_rowsFound{0};  // row-table slots written by the worker
+std::atomic<int32_t> g_rowsFound{0};    // row-table slots written by the worker
+std::atomic<bool> g_rowsPosted{false};  // a MsgListRowsFound is on its way to the dialog
 int g_giveFocusBack = 0;
 
 void AdvanceProgress() {
@@ -81,7 +82,8 @@ void RunRefresh(RefreshRequest* r) {
         AdvanceProgress();
         next += step;
       }
-      PostMessageA(r->dialog, MsgListRowsFound, 0, 0);
+      // One notice at a time: the dialog adds every row found up to when it reads the count.
+      if (!g_rowsPosted.exchange(true)) PostMessageA(r->dialog, MsgListRowsFound, 0, 0);
     }
     EndListEvaluation(&context);
     if (n < 0) outcome = appState->abortRequested ? kRefreshAborted : kRefreshFailed;
@@ -158,6 +160,7 @@ int StartListRefresh(HWND dialog, int giveFocusBack) {
   appState->rowEntries = new (std::nothrow) int16_t[r->count > 0 ? r->count : 1];
   appState->listEntryCount = static_cast<int16_t>(r->count);
   g_rowsFound = 0;
+  g_rowsPosted = false;
   if (!appState->rowEntries) {
     std::fclose(r->list);
     delete r;
@@ -183,6 +186,7 @@ int StartListRefresh(HWND dialog, int giveFocusBack) {
 }
 
 void AddFoundListRows(HWND dialog) {
+  g_rowsPosted = false;
   HWND listBox = GetDlgItem(dialog, kObsListBox);
   const int32_t found = g_rowsFound.load(std::memory_order_acquire);
   while (appState->listRowCount < found) {

@@ -49,6 +49,7 @@ int RowCount() { return static_cast<int>(SendDlgItemMessageA(appState->tabDialog
 
 // Lets the program's UI thread run until no refresh is under way.
 void WaitForRefresh(RunningShell& shell) {
+  shell.RunOnUi([] {});  // a refresh posted before has started
   for (int i = 0; i < 3000; i++) {
     SendMessageA(shell.window, WM_NULL, 0, 0);
     if (!appState->busy) {
@@ -219,6 +220,11 @@ TEST_F(ListsTabTest, ThreePositionsByHorizonAndDarkness) {
   ASSERT_EQ(RowCount(), 2);
   EXPECT_EQ(appState->rowEntries[0], 0);
   EXPECT_EQ(appState->rowEntries[1], 2);
+  if (HWND welcome = FindWindowA(nullptr, "Welcome to Kelvaron 2")) SendMessageA(welcome, WM_COMMAND, 1450, 0);
+  shell.RunOnUi([&] {
+    MoveWindow(shell.window, 0, 0, 1000, 640, TRUE);
+    RedrawWindow(shell.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  });
   SaveScreenshot(shell.window, (ExeFolder() + "\\lists_tab_three_positions.bmp").c_str());
 
   const std::vector<uint8_t> before = FileBytes("user/lists21/obs.000");
