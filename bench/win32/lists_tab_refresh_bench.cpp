@@ -38,20 +38,12 @@ struct TabHost {
   HWND host = nullptr;
   int32_t lists[2] = {-1, -1};  // 1,000 and 32,767 entries
   TabHost() {
-    const std::string ref = BuiltDataFolder("ref", "gal.bin");
-    const std::string ss = BuiltDataFolder("ss", "nutcon.bin");
-    struct stat st;
-    if (ref.empty() || ss.empty() || stat((ref + "gal.bin").c_str(), &st) != 0) return;
-    const std::string refAbs = std::filesystem::absolute(ref).string() + "/";
-    const std::string ssAbs = std::filesystem::absolute(ss).string() + "/";
-    if (SetReferenceFolders(refAbs.c_str(), refAbs.c_str(), refAbs.c_str()) != 1 ||
-        LoadEphemerisData(ssAbs.c_str()) != 1)
-      return;
+    const int32_t galaxies = UseBuiltGalaxyData();
+    if (galaxies == 0) return;
     const std::string folder = KvBenchScratchFolder("kv_lists_tab_bench");
     if (folder.empty()) return;
     std::filesystem::create_directories(folder + "user");
     std::filesystem::current_path(folder);
-    const int32_t galaxies = (int32_t)(st.st_size / sizeof(GalaxyFileRecord));
     const int sizes[2] = {1000, 32767};
     for (int k = 0; k < 2; k++) {
       lists[k] = CreateList(k ? "all" : "thousand", nullptr);
