@@ -29,7 +29,8 @@
 namespace {
 
 constexpr ULONG_PTR kTabHelpTopic = 18280;
-constexpr int kNightBarLeft = 4;
+constexpr int kNightBarHelpPopup = 210;
+constexpr int kListBoxHelpPopup = 490;
 
 // The entry last selected in the list: the NightBar shows its curve and a refresh selects it again.
 ObjectRecord g_nightBarObject;
@@ -175,6 +176,26 @@ void OnSize(HWND dialog, int width) {
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
     MoveWindow(appState->nightBar, r.left, r.top, width - 2 * r.left, r.bottom - r.top, TRUE);
   }
+}
+
+// Context help: the NightBar's and the list's pop-ups, a column's by the header item under the
+// point, the other controls through the tool bar's table.
+void ShowListTabHelp(HWND dialog, const HELPINFO* info) {
+  HWND item = static_cast<HWND>(info->hItemHandle);
+  int popup = 0;
+  if (info->iContextType == HELPINFO_WINDOW) {
+    if (item == appState->nightBar) popup = kNightBarHelpPopup;
+    if (item == GetDlgItem(dialog, kObsListBox)) popup = kListBoxHelpPopup;
+    if (item == GetDlgItem(dialog, kObsColumnHeader)) {
+      POINT p = info->MousePos;
+      ScreenToClient(item, &p);
+      popup = GetListHeaderHelpId(item, p.x, p.y);
+    }
+  }
+  if (popup)
+    shellSeams.winHelp(dialog, helpFilePath, HELP_CONTEXTPOPUP, popup);
+  else
+    ShowToolTabHelp(dialog, info);
 }
 
 void OnDestroy(HWND dialog) {
@@ -480,7 +501,7 @@ INT_PTR CALLBACK ObsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
       if (!HandleToolbarNotify(reinterpret_cast<const NMHDR*>(lParam))) return FALSE;
       SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 0);
       return TRUE;
-    case WM_HELP: ShowToolTabHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam)); return TRUE;
+    case WM_HELP: ShowListTabHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam)); return TRUE;
     case WM_DESTROY: OnDestroy(dialog); return TRUE;
     case MsgListRowsFound: AddFoundListRows(dialog); return TRUE;
     case MsgListRefreshEnded:

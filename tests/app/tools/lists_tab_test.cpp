@@ -18,6 +18,7 @@
 #include "catalog/deepsky_index.h"
 #include "catalog/object_loader.h"
 #include "shell/main_window.h"
+#include "shell/neighbour_services.h"
 #include "shell/tool_helpers.h"
 #include "shell_harness.h"
 #include "store/instruments.h"
@@ -374,6 +375,65 @@ TEST_F(ListsTabTest, ReadErrorIsReportedAsSuch) {
   EXPECT_EQ(StatusText(), "The list could not be read or written: 2 objects out of 5 listed");
   EXPECT_EQ(RowCount(), 2);
   EXPECT_EQ(appState->busy.load(), 0);
+}
+
+int SayYes(HWND, const char* text, const char*, UINT) {
+  Boxes().emplace_back(text);
+  return IDYES;
+}
+
+// Other tools tell the tab about changed lists; deleting the list shown shows the first one left,
+// and with none left the combo and the rows stay empty.
+TEST_F(ListsTabTest, ChangedAndDeletedLists) {
+  ASSERT_TRUE(CreateSettingsStore());
+  MakeList("First", {SkyPosition(1, 89)});
+  MakeList("Second", {SkyPosition(2, 89), SkyPosition(3, 89)});
+  RunningShell shell;
+  ASSERT_TRUE(shell.window);
+  WaitForRefresh(shell);
+  HWND dialog = appState->tabDialog;
+  Choose(dialog, kObsListCombo, 1);
+  WaitForRefresh(shell);
+  EXPECT_EQ(appState->currentList, 1);
+  EXPECT_EQ(RowCount(), 2);
+
+  int result = -1;
+  shell.RunOnUi([&] { result = RefreshListIfShown(0); });
+  EXPECT_EQ(result, 0) << "another list";
+  shell.RunOnUi([&] {
+    int32_t count = 0;
+    FILE* f = OpenList(1, &count);
+    const ObjectRecord r = SkyPosition(4, 89);
+    AppendListEntry(f, &r, &count);
+    StoreListEntryCount(f, 1, count);
+    result = RefreshListIfShown(1);
+  });
+  EXPECT_EQ(result, 1);
+  WaitForRefresh(shell);
+  EXPECT_EQ(RowCount(), 3);
+
+  shellSeams.messageBox = SayYes;
+  SendMessageA(dialog, WM_COMMAND, kObsDeleteList, 0);
+  WaitForRefresh(shell);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], "Are you sure you want to delete the observing list?");
+  EXPECT_EQ(appState->currentList, 0);
+  EXPECT_EQ(SendDlgItemMessageA(dialog, kObsListCombo, CB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(RowCount(), 1);
+  SendMessageA(dialog, WM_COMMAND, kObsDeleteList, 0);
+  WaitForRefresh(shell);
+  EXPECT_EQ(appState->currentList, -1);
+  EXPECT_EQ(SendDlgItemMessageA(dialog, kObsListCombo, CB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(RowCount(), 0);
+
+  // On another tab nothing is touched.
+  HWND tabs = shell.Item(kMainTabControlId);
+  SendMessageA(tabs, TCM_SETCURSEL, 1, 0);
+  NMHDR header = {tabs, static_cast<UINT_PTR>(kMainTabControlId), static_cast<UINT>(TCN_SELCHANGE)};
+  SendMessageA(shell.window, WM_NOTIFY, kMainTabControlId, reinterpret_cast<LPARAM>(&header));
+  ASSERT_EQ(appState->currentTab, 1);
+  shell.RunOnUi([&] { result = RefreshListIfShown(-1); });
+  EXPECT_EQ(result, 0);
 }
 
 // The time window of the criteria from the tab's hours.
