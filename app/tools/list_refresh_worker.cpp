@@ -95,8 +95,6 @@ void RunRefresh(RefreshRequest* r) {
 
 }  // namespace
 
-int ListRefreshRunning() { return g_worker.joinable() && appState->busy ? 1 : 0; }
-
 void JoinListRefresh() {
   if (!g_worker.joinable()) return;
   const bool running = appState->busy != 0;

@@ -99,8 +99,6 @@ enum ListRefreshOutcome : int { kRefreshCompleted = 0, kRefreshAborted = 1, kRef
 
 // Starts ListRefreshThread unless a job runs or the magnitude-limit dialog is open. 1 started.
 int StartListRefresh(HWND dialog, int giveFocusBack);
-// 1 while the refresh worker runs.
-int ListRefreshRunning();
 // Waits for a worker that is ending (the tab dialog is going away).
 void JoinListRefresh();
 // UI thread: MsgListRowsFound adds the list-box items of the rows found so far;
