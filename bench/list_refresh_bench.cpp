@@ -34,16 +34,8 @@ struct BuiltList {
   ObserverSite site;
   AstroTime night = {};
   BuiltList() {
-    const std::string ref = BuiltDataFolder("ref", "gal.bin");
-    const std::string ss = BuiltDataFolder("ss", "nutcon.bin");
-    struct stat st;
-    if (ref.empty() || ss.empty() || stat((ref + "gal.bin").c_str(), &st) != 0) return;
-    const std::string refAbs = std::filesystem::absolute(ref).string() + "/";
-    const std::string ssAbs = std::filesystem::absolute(ss).string() + "/";
-    if (SetReferenceFolders(refAbs.c_str(), refAbs.c_str(), refAbs.c_str()) != 1 ||
-        LoadEphemerisData(ssAbs.c_str()) != 1)
-      return;
-    const int32_t galaxies = (int32_t)(st.st_size / sizeof(GalaxyFileRecord));
+    const int32_t galaxies = UseBuiltGalaxyData();
+    if (galaxies == 0) return;
     folder = (std::filesystem::temp_directory_path() / ("kv_list_bench_" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(folder + "/user");
     std::filesystem::current_path(folder);

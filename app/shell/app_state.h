@@ -18,6 +18,7 @@
 #include "catalog/object_names.h"
 #include "catalog/object_record.h"
 #include "catalog/sun_moon_times.h"
+#include "engine/visibility_criteria.h"
 #include "shell/printing.h"
 
 enum ToolTab : int32_t {
@@ -60,6 +61,7 @@ struct AppState {
   HBITMAP classIcons[21];
   int32_t listItemHeight;
   int32_t listsDisplayMode;
+  int32_t listSortDescending;  // sort direction of the Observing Lists tab
   int32_t realTimeDisplayMode;
   int16_t* rowEntries;
   int32_t currentList;
@@ -82,6 +84,7 @@ struct AppState {
   int32_t listLayoutRight, listLayoutBottom;
   ObjectRecord currentObject;
   ObjectRecord* selectedObjects;
+  VisibilityCriteria listFilter;
   double listMagnitudeLimit;
   int32_t listMagnitudeSource;
   int32_t listPaintExtent;

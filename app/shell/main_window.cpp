@@ -14,6 +14,7 @@
 #include "shell/site_observer_menu.h"
 #include "shell/tool_helpers.h"
 #include "shell/toolbar_commands.h"
+#include "tools/observing_lists_tab.h"
 #include "shell/data_version.h"
 #include "store/settings_store.h"
 #include "ui/date_pickers.h"
@@ -53,7 +54,12 @@ void RunPicker(HWND hwnd, UINT command) {
   if (appState->busy) return;
   ObserverSite* site = &appState->listsSite;
   if (command == kPickNightSysCommand) {
-    // The night of the Observing Lists tab.
+    // The night of the Observing Lists tab: its own evening link when the tab is shown, which
+    // also refreshes the list.
+    if (appState->currentTab == TabObservingLists && appState->tabDialog) {
+      SendMessageA(appState->tabDialog, WM_COMMAND, MAKEWPARAM(kEveningHeaderId, 0), 0);
+      return;
+    }
     if (!PickNight(hwnd, appInstance, site, &appState->listsTime)) return;
     Complete(site, &appState->listsTime);
     ComputeSunMoonTimes(site, &appState->listsTime, &appState->nightTimes);
@@ -191,8 +197,6 @@ INT_PTR CALLBACK StandInTabProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   return FALSE;
 }
 
-constexpr int kListsTabKey = 19;
-constexpr int kListsTabSettingsSize = 445;
 constexpr int kRealTimeKey = 70;
 constexpr int kRealTimeSettingsSize = 329;
 
@@ -249,14 +253,21 @@ void SetListsDefaults(bool realTime) {
 }
 
 void RestoreObservingListsTab() {
-  uint8_t blob[kListsTabSettingsSize];
-  if (!ReadSettingsBlob(blob, sizeof blob, kListsTabKey)) {
+  uint8_t blob[kListTabSettingsSize];
+  if (!ReadSettingsBlob(blob, sizeof blob, kListTabSettingsKey)) {
     SetListsDefaults(false);
+    // No stored conditions: every entry of the whole night, in every class and constellation.
+    appState->listFilter = {0, 0, 12.0f, 36.0f, -1, 0xFFFFFFFF, 1};
+    appState->listsDisplayMode = 0;
+    appState->listSortDescending = 0;
     return;
   }
   RestoreListsBlob(blob, kListsOffsets, &appState->listsSite);
   std::memcpy(&appState->listsTime, blob + 132, sizeof appState->listsTime);
   appState->listStoredValue = At<int16_t>(blob, 252);
+  RestoreListTabFilters(blob);
+  appState->listStartHour = appState->listFilter.earliest;
+  appState->listEndHour = appState->listFilter.latest;
 }
 
 void RestoreRealTimeTab() {
@@ -339,7 +350,10 @@ void SwitchToolTab(HWND main, int keepState) {
   if (tab == TabRealTime && !keepState) RestoreRealTimeTab();
   if (tab == TabCurrentEvents) appState->eventOptionPage = nullptr;
   if (tab == TabSpecialEvents) appState->eventPanelGap = 0;
-  appState->tabDialog = CreateDialogParamA(appInstance, "ToolTabStandIn", main, StandInTabProc, 0);
+  if (tab == TabObservingLists)
+    appState->tabDialog = OpenObservingListsTab(main);
+  else
+    appState->tabDialog = CreateDialogParamA(appInstance, "ToolTabStandIn", main, StandInTabProc, 0);
   if (tab == TabObservingLists || tab == TabRealTime) {
     appState->listLockCount = 0;
     EnableWindow(tabs, TRUE);
@@ -351,8 +365,10 @@ void SwitchToolTab(HWND main, int keepState) {
   const int s = statusBar ? StatusBarHeight(statusBar) : 0;
   MoveWindow(appState->tabDialog, 0, appState->tabStripBottom, client.right,
              client.bottom - s - appState->tabStripBottom, TRUE);
-  if (tab == TabObservingLists || tab == TabRealTime) CreateListsTabBars(appState->tabDialog, tab == TabRealTime);
+  if (tab == TabRealTime) CreateListsTabBars(appState->tabDialog, 1);
   ShowWindow(appState->tabDialog, SW_SHOW);
+  // The first refresh of the list shown.
+  if (tab == TabObservingLists) PostMessageA(appState->tabDialog, WM_COMMAND, kObsStartRefresh, 0);
 }
 
 void CloseWithoutSaving() {

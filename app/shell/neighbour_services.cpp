@@ -71,8 +71,6 @@ void OpenTelescopeDialog(HWND, HINSTANCE) { Note("OpenTelescopeDialog"); }
 void OpenBinocularsDialog(HWND, HINSTANCE) { Note("OpenBinocularsDialog"); }
 void OpenDesignationSearchTool(HWND, HINSTANCE, ListChangedCallback) { Note("OpenDesignationSearchTool"); }
 void OpenDatabaseSearchTool(HWND, HINSTANCE, ListChangedCallback) { Note("OpenDatabaseSearchTool"); }
-void RefreshListIfShown() { Note("RefreshListIfShown"); }
-void RedrawObservingList() { Note("RedrawObservingList"); }
 void InitCurrentEventSet() { Note("InitCurrentEventSet"); }
 int OpenEventCalendar(EventSetSite*, const AstroTime*) {
   Note("OpenEventCalendar");

@@ -61,7 +61,11 @@ void OpenTelescopeDialog(HWND parent, HINSTANCE instance);
 void OpenBinocularsDialog(HWND parent, HINSTANCE instance);
 void OpenDesignationSearchTool(HWND parent, HINSTANCE instance, ListChangedCallback listChanged);
 void OpenDatabaseSearchTool(HWND parent, HINSTANCE instance, ListChangedCallback listChanged);
-// The observing-list tabs: reload the shown list when a tool changed it; repaint its rows.
+// The observing-list tabs (app/tools). RefreshListIfShown: for tools that changed lists (list
+// < 0: lists were added or removed): on the lists tabs the title combo is refilled and the shown
+// list refreshed when it is `list`; 0 on other tabs or for another list. The callback form is
+// RefreshListIfShown(-1). RedrawObservingList empties the rows and, with auto refresh, refreshes.
+int RefreshListIfShown(int list);
 void RefreshListIfShown();
 void RedrawObservingList();
 // The Current Events set: (re)initialises the set held in AppState for its site.

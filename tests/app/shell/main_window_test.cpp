@@ -11,6 +11,7 @@
 #include "shell/main_window.h"
 #include "shell/neighbour_services.h"
 #include "shell_harness.h"
+#include "store/observing_lists.h"
 #include "ui/date_pickers.h"
 #include "ui/night_bar.h"
 #include "ui/window_messages.h"
@@ -237,8 +238,8 @@ TEST_F(MainWindowTest, ListLockKeepsTabControlDisabledUntilEveryUnlock) {
   EXPECT_TRUE(IsWindowEnabled(tabs));
 }
 
-// The Observing Lists page holds the NightBar, whose start and end markers set the lists' time
-// window, and the YearBar; the Real Time page the NightBar alone; the other tabs neither.
+// The Observing Lists tab holds the NightBar, whose start and end markers set the lists' time
+// window; the Real Time page the NightBar alone; the other tabs neither.
 TEST_F(MainWindowTest, ListsTabsShowTheirBars) {
   RunningShell shell;
   ASSERT_TRUE(shell.window);
@@ -247,7 +248,6 @@ TEST_F(MainWindowTest, ListsTabsShowTheirBars) {
   GetClassNameA(appState->nightBar, name, sizeof name);
   EXPECT_STREQ(name, "NightBar");
   EXPECT_EQ(GetParent(appState->nightBar), appState->tabDialog);
-  EXPECT_TRUE(FindWindowExA(appState->tabDialog, nullptr, "YearBar", nullptr));
   SetNightBarStartMarker(appState->nightBar, 20.0);
   SetNightBarEndMarker(appState->nightBar, 4.5);
   EXPECT_NEAR(appState->listStartHour, 20.0, 0.1);
@@ -285,6 +285,8 @@ TEST_F(MainWindowTest, ListsNightTurnsOverAtEightInTheMorning) {
 // Key 19 restores the lists tab's fields; without it the defaults hold.
 TEST_F(MainWindowTest, ListsTabRestoresKey19OrTakesDefaults) {
   ASSERT_TRUE(CreateSettingsStore());
+  // Lists 0 to 7, so that the stored list 7 is there to be shown.
+  for (int i = 0; i < 8; i++) ASSERT_EQ(CreateList("list", nullptr), i);
   for (bool stored : {false, true}) {
     if (stored) {
       const std::vector<uint8_t> blob = kvtest::RecordWriter()

@@ -1,0 +1,142 @@
+// observing_lists_tab.h: the Observing Lists tab (dialog "ObsDialog", the first tab of the main
+// window): one observing list of the user for one site and night, its filters and magnitude
+// limit, and the refresh worker that evaluates the list's entries and fills the owner-drawn list
+// box with the ones that pass.
+//
+// The refresh runs on a worker thread under the one-job-at-a-time protocol of AppState (busy and
+// abort flags). Everything that touches a window happens on the UI thread: the list box is
+// emptied and the old row table freed before the worker starts, so no paint reads freed rows;
+// the worker appends entry numbers to the new row table and posts to the tab dialog, which adds
+// the list-box items, reports progress and, at the end, the count in the status bar.
+#pragma once
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/visibility_criteria.h"
+#include "store/list_evaluation.h"
+
+struct InstrumentRecord;
+struct ObserverProfile;
+struct ObserverSite;
+
+// Controls of "ObsDialog".
+enum ObsDialogControl : int {
+  kObsListBox = 1200,
+  kObsListCombo = 1201,
+  kObsListMenuLink = 1202,
+  kObsColumnHeader = 1203,
+  kObsConstellationCombo = 1204,
+  kObsClassCombo = 1205,
+  kObsHorizonCombo = 1206,
+  kObsSiteLink = 1207,
+  kObsObserverLink = 1208,
+  kObsMagnitudeLink = 1209,
+  kObsDarknessCombo = 1211,
+  kObsStopButton = 1214,
+  kObsNightBarPlace = 1220,
+};
+
+// Commands of the tab and of its menu "ObsMenu".
+enum ObsCommand : int {
+  kObsAutoRefresh = 1560,
+  kObsEditTitle = 1561,
+  kObsDeleteList = 1562,
+  kObsRefreshList = 1563,
+  kObsPrintCopy = 1564,
+  kObsConfigureColumns = 1565,
+  kObsUpdateCurrentLists = 1566,
+  kObsConfigureAltDesignation = 1567,
+  kObsStartRefresh = 1568,  // lParam: give the focus back to the dialog at the end
+  kObsRefreshEnded = 1569,  // the sort after a refresh, on the UI thread
+  kObsAutoSort = 1570,
+  kObsUpload = 1572,
+};
+
+// Settings key 19: the tab's saved state, exactly 445 bytes.
+constexpr int kListTabSettingsKey = 19;
+constexpr int kListTabSettingsSize = 445;
+constexpr int kListTabCriteriaOffset = 328;
+constexpr int kListTabSortColumnOffset = 260;
+constexpr int kListTabSortDirectionOffset = 261;
+
+// Settings of the "ObsMagDlg" magnitude limit.
+constexpr double kNoMagnitudeLimit = 100.0;
+constexpr int32_t kLimitSourceNone = -1;
+constexpr int32_t kLimitSourceTyped = 0;
+
+// --- The dialog.
+
+INT_PTR CALLBACK ObsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Creates "ObsDialog" under the main window and prepares it with the state in AppState (the
+// shell has restored key 19 or its defaults before): controls, NightBar, evening, site and
+// observer texts. Null when the dialog cannot be made.
+HWND OpenObservingListsTab(HWND main);
+// Fills and prepares the tab's controls; flag 0 the Observing Lists tab, 1 the Real Time tab.
+void InitObservingListTab(HWND dialog, int flag);
+// Combo 1201 from the list index (item data = list number); the current list is kept when it is
+// still there, else the first list becomes current (-1 with no list).
+void FillListTitleCombo(HWND dialog);
+// Empties list box 1200 and the status bar text.
+void ClearListBox(HWND dialog);
+// Enables or disables the tab's controls 1200 to 1211 and the NightBar.
+void EnableListTabControls(HWND dialog, int enable);
+// Selects the first row showing the NightBar object, then restores the saved top row.
+int ReselectCurrentListObject();
+// Fills key 19 from AppState.
+void BuildListTabSettings(uint8_t blob[kListTabSettingsSize]);
+// Puts the criteria, sort column and direction of a key-19 blob into AppState.
+void RestoreListTabFilters(const uint8_t blob[kListTabSettingsSize]);
+
+// --- The refresh worker.
+
+// Posted by the worker to the tab dialog: rows were appended to the row table; the refresh
+// ended (wParam the outcome, lParam the entry count).
+constexpr UINT MsgListRowsFound = WM_APP + 60;
+constexpr UINT MsgListRefreshEnded = WM_APP + 61;
+enum ListRefreshOutcome : int { kRefreshCompleted = 0, kRefreshAborted = 1, kRefreshFailed = 2 };
+
+// Starts ListRefreshThread unless a job runs or the magnitude-limit dialog is open. 1 started.
+int StartListRefresh(HWND dialog, int giveFocusBack);
+// Waits for a worker that is ending (the tab dialog is going away).
+void JoinListRefresh();
+// UI thread: MsgListRowsFound adds the list-box items of the rows found so far;
+// MsgListRefreshEnded ends the refresh (status text, controls back, busy cleared).
+void AddFoundListRows(HWND dialog);
+void FinishListRefresh(HWND dialog, int outcome, int32_t count);
+// How the refresh reloads an entry from its catalogue: LoadObjectById unless a test substitutes
+// one.
+extern ListEntryLoader listRefreshLoader;
+// Held while "ObsMagDlg" is open (and by a list upload): no refresh starts.
+extern volatile int32_t listUploadActive;
+
+// --- Filters and magnitude limit.
+
+// The ObjectTypeMask of class selection 0..19 of combo 1205; 0xFFFFFFFF outside.
+uint32_t ListClassMask(int index);
+// The criteria's time window from the tab's hours: start below 12 -> 12, end above 35.98 ->
+// 35.98, a start not before the end resets both; flags 1, | 4 when the start is after 12, | 2
+// when the end is before 36. The hours are stored back when they were changed.
+void ApplyListTimeWindow(double* start, double* end, VisibilityCriteria* criteria);
+// Copies the filter controls into AppState's criteria.
+void ReadListFilterControls(HWND dialog);
+// Sets the filter controls from AppState, then ShowListMagnitudeLimit.
+void ShowListFilterControls(HWND dialog);
+// "----" or "%4.1lf" of the limit in 1209 (an instrument's limit recomputed first).
+void ShowListMagnitudeLimit(HWND dialog);
+// The limiting magnitude of an instrument for an observer at a site's naked-eye limit (at 25 x
+// per inch of aperture; binoculars 0.75 less).
+double InstrumentListLimit(const InstrumentRecord* instrument, const ObserverProfile* observer,
+                           const ObserverSite* site);
+// "%4.1lf" of the limit, or "----" for no limit.
+void FormatListMagnitudeLimit(int32_t source, double limit, char* out, size_t size);
+// "ObsMagDlg": 1 after OK (the limit and its source in AppState changed), 0 after Cancel.
+int RunObsMagDialog(HWND owner);
+
+// --- Rows.
+
+// Draws one row of the list box (WM_DRAWITEM).
+void DrawListRow(const DRAWITEMSTRUCT* item);
+// The header's columns.
+void BuildListColumnHeader(HWND dialog);
