@@ -16,10 +16,12 @@
 #include "catalog/catalog_files.h"
 #include "catalog/chart_star_scan.h"
 #include "catalog/planet_moon_table.h"
+#include "chart/scene/moving_path.h"
 #include "chart/scene/scene_transforms.h"
 #include "chart/scene/solar_system_walk.h"
 #include "chart/solar_system_layer.h"
 #include "dib_canvas.h"
+#include "platform/file_helpers.h"
 #include "layer_test_support.h"
 #include "scene/moon_table_fixture.h"
 #include "scene/scene_fixture.h"
@@ -218,7 +220,10 @@ TEST_F(SolarSystemOnData, JupitersMoonsAreLabelledWhereAnIndependentEphemerisPut
   EXPECT_STREQ(name, "Jupiter");
   int32_t px, py;
   ASSERT_EQ(ProjectCatalogPosition(scene(), kJupiterRa * kDeg, kJupiterDec * kDeg, 0, 0, &px, &py), 1);
-  ASSERT_EQ(out_.objects.counts[kLabelKindSatellites], 4);
+  int32_t shown = 0;
+  for (const MoonReference& ref : kMoonReference) shown += ref.shown;
+  ASSERT_EQ(out_.objects.counts[kLabelKindSatellites], shown);
+  ASSERT_EQ(shown, 4);  // all four clear of the disc at this instant: entries follow the moons
   for (const MoonReference& ref : kMoonReference) {
     SCOPED_TRACE(ref.moon);
     int32_t ex, ey;

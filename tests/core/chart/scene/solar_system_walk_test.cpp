@@ -11,6 +11,7 @@
 #include "astro/time_text.h"
 #include "catalog/catalog_files.h"
 #include "catalog/planet_moon_table.h"
+#include "chart/scene/moving_objects.h"
 #include "chart/scene/moving_path.h"
 #include "chart/scene/solar_system_walk.h"
 #include "moon_table_fixture.h"
