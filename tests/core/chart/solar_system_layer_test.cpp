@@ -331,6 +331,44 @@ TEST_F(SolarSystemOnData, MarsGetsFeatureLabelsFromATwentyFivePixelDisc) {
   }
 }
 
+TEST_F(SolarSystemOnData, TracedPositionsAreLabelledWithTheirInstants) {
+  BuildAt(kJupiterRa, kJupiterDec, 20.0);
+  panel()->objectClasses[14] = 1;
+  const double jd = scene()->baseTime.julianDay;
+  const double instants[4] = {jd - 20.0, jd - 15.0, jd - 10.0, jd - 5.0};
+  TraceRequest trace = {kSourceSolarSystem, kBodyJupiter, 4, instants, 0, 0};
+  SolarSystemLayerArgs a = Args(nullptr);
+  a.trace = &trace;
+  const int32_t found = Record(a);
+  ASSERT_GE(found, 2);  // Jupiter and Uranus at least
+  // Jupiter at its four instants and at the chart's own; no other body.
+  ASSERT_EQ(out_.objects.counts[kLabelKindTraces], 5);
+  char name[kChartObjectNameSize], expected[kTraceLabelSize];
+  int32_t x, y, value, flag, lastX = -1000;
+  for (int32_t i = 0; i < 5; ++i) {
+    ASSERT_EQ(GetChartObject(&out_.objects, kLabelKindTraces, i, name, &x, &y, &value, &flag), 1);
+    AstroTime t = scene()->baseTime;
+    if (i < 4) {
+      t.julianDay = instants[i];
+      JulianDayToTime(&site_, &t);
+    }
+    FormatTraceLabel(expected, sizeof expected, &t, instants, 4);
+    EXPECT_STREQ(name, expected) << i;
+    EXPECT_NE(x, lastX);  // Jupiter moves on between the instants
+    lastX = x;
+    int32_t subKind = -1, id = -1;
+    ASSERT_TRUE(HitAt(out_, x, y, &subKind, &id));
+    EXPECT_EQ(id, kBodyJupiter);
+  }
+  EXPECT_EQ(std::memcmp(&scene()->time, &scene()->baseTime, sizeof scene()->time), 0);
+
+  // Every body traced: each found body five times.
+  out_.Clear();
+  trace.source = 0;
+  EXPECT_EQ(Record(a), found);
+  EXPECT_EQ(out_.objects.counts[kLabelKindTraces], 5 * found);
+}
+
 namespace {
 
 // An 8 x 8 24-bit picture: pure green but for a red 4 x 4 middle.
