@@ -58,8 +58,8 @@ struct SolarChart {
     FillBenchChartType(type.get(), kFrameJ2000, 60.0, 41.5 * deg, 15.1 * deg);
     const ChartRect rect = {0, 0, kWidth, kHeight};
     const ChartCentre centre = ChartTypeCentre(type.get());
-    ok = BuildChartScene(scene.get(), &lines, &rect, &site, &time, type.get(), 0, &centre, 1, nullptr, 0, 0.0, 1.0) ==
-         1;
+    ok =
+        BuildChartScene(scene.get(), &lines, &rect, &site, &time, type.get(), 0, &centre, 1, nullptr, 0, 0.0, 1.0) == 1;
     scene->limit = 12.0;
     target.source = kSourceSolarSystem;
     target.id = kBodyJupiter;

@@ -243,6 +243,58 @@ TEST_F(SolarSystemOnData, JupitersMoonsAreLabelledWhereAnIndependentEphemerisPut
   EXPECT_EQ(Kinds(), "5 7 ");
 }
 
+TEST_F(SolarSystemOnData, ThePaintPassDrawsTheMoonsWhereTheyAreLabelled) {
+  BuildAt(kJupiterRa, kJupiterDec, 0.3);  // Jupiter's disc over 6 pixels
+  panel()->objectClasses[14] = 1;
+  const int32_t found = Record(Args(nullptr));
+  ASSERT_EQ(out_.objects.counts[kLabelKindSatellites], 4);
+  const COLORREF grey = RGB(128, 128, 128);
+  COLORREF colours[12] = {};
+  colours[kBodyJupiter] = RGB(200, 150, 100);
+  ChartPreferences prefs = {};
+  // Jupiter's texture from the built pictures.
+  dir_.Mkdir("bin");
+  for (const char* f : {"jup512a.bmp", "jup512d.bmp"})
+    ASSERT_TRUE(CopyFileA((root_ + "bin/" + f).c_str(), dir_.File(std::string("bin/") + f).c_str(), FALSE));
+  PlanetTextureCache textures;
+  InitPlanetTextureCache(&textures);
+  LabelSpace space;
+  InitLabelSpace(&space, 0, 0, 600, 400);
+  DibCanvas canvas(600, 400, grey);
+  SolarSystemPaintArgs p = {};
+  p.dc = canvas.dc();
+  p.scene = scene();
+  p.list = list_;
+  p.count = found;
+  p.space = &space;
+  p.sizeFactor = 1.0;
+  p.chart = {0, 0, 600, 400};
+  p.background = grey;
+  p.preferences = &prefs;
+  p.panel = panel();
+  p.bodyColours = colours;
+  p.target = &target_;
+  p.textures = &textures;
+  ASSERT_EQ(PaintSolarSystemBodies(&p), 1);
+  FreePlanetTextureCache(&textures);
+  canvas.Save("solar_jupiter_moons");
+  char name[kChartObjectNameSize];
+  int32_t x, y, value, flag;
+  ASSERT_EQ(GetChartObject(&out_.objects, kLabelKindPlanets, 0, name, &x, &y, &value, &flag), 1);
+  EXPECT_NE(canvas.At(x, y), grey);  // the textured disc
+  EXPECT_GE(value, 3);
+  // Jupiter's square, then one per moon, each about its label's point.
+  ASSERT_EQ(space.count, 5);
+  EXPECT_EQ(space.rects[0].x1, x - value);
+  for (int32_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(GetChartObject(&out_.objects, kLabelKindSatellites, i, name, &x, &y, &value, &flag), 1);
+    EXPECT_EQ(canvas.At(x, y), RGB(255, 255, 255)) << name;
+    EXPECT_EQ(space.rects[i + 1].x1, x - value) << name;
+    EXPECT_EQ(space.rects[i + 1].y2, y + value) << name;
+  }
+  FreeLabelSpace(&space);
+}
+
 TEST_F(SolarSystemOnData, LabelKindsFollowTheBodySwitches) {
   BuildAt(kJupiterRa, kJupiterDec, 60.0);
   struct Case {
