@@ -296,19 +296,26 @@ TEST_F(SolarSystemOnData, ThePaintPassDrawsTheMoonsWhereTheyAreLabelled) {
 }
 
 TEST_F(SolarSystemOnData, LabelKindsFollowTheBodySwitches) {
-  BuildAt(kJupiterRa, kJupiterDec, 60.0);
+  // 60-degree charts about Jupiter, the Sun and the point opposite the Sun (the Earth's shadow).
   struct Case {
+    double ra, dec;
     int cls;
     const char* kinds;
-  } cases[] = {{14, "5 "}, {13, "4 "}, {15, ""}};  // the Earth's shadow is far off
+  } cases[] = {{kJupiterRa, kJupiterDec, 14, "5 "},
+               {kJupiterRa, kJupiterDec, 13, "4 "},
+               {kJupiterRa, kJupiterDec, 15, ""},
+               {355.0, -1.7, 12, "3 "},
+               {175.0, 1.7, 15, "6 "},
+               {175.0, 1.7, 12, ""}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.cls);
+    SCOPED_TRACE(std::to_string(c.cls) + " at " + std::to_string(c.ra));
+    BuildAt(c.ra, c.dec, 60.0);
     out_.Clear();
-    std::memset(panel()->objectClasses, 0, sizeof panel()->objectClasses);
     panel()->objectClasses[c.cls] = 1;
     Record(Args(nullptr));
     EXPECT_EQ(Kinds(), c.kinds);
   }
+  BuildAt(kJupiterRa, kJupiterDec, 60.0);
   // Both at once: each body under its own kind.
   out_.Clear();
   panel()->objectClasses[13] = panel()->objectClasses[14] = 1;
