@@ -25,15 +25,20 @@ inline bool EnterBuiltPictures() {
   return entered;
 }
 
-// A memory DC with a size x size top-down 24-bit DIB section, made once per size.
-template <int size>
-HDC BenchCanvas() {
+// A memory DC with a width x height top-down 24-bit DIB section, made once per size.
+template <int width, int height>
+HDC BenchCanvasOf() {
   static HDC dc = [] {
     HDC d = CreateCompatibleDC(nullptr);
-    BITMAPINFOHEADER bi = {sizeof bi, size, -size, 1, 24};
+    BITMAPINFOHEADER bi = {sizeof bi, width, -height, 1, 24};
     void* bits = nullptr;
     SelectObject(d, CreateDIBSection(d, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0));
     return d;
   }();
   return dc;
+}
+// The same, square.
+template <int size>
+HDC BenchCanvas() {
+  return BenchCanvasOf<size, size>();
 }

@@ -11,6 +11,7 @@
 #include "bench.h"
 #include "bench_chart.h"
 #include "bench_data.h"
+#include "built_pictures.h"
 #include "catalog/catalog_files.h"
 #include "catalog/chart_star_scan.h"
 #include "chart/deep_sky_layers.h"
@@ -32,16 +33,7 @@ bool DataReady() {
   return ready;
 }
 
-HDC CanvasDc() {
-  static HDC dc = [] {
-    HDC d = CreateCompatibleDC(nullptr);
-    BITMAPINFOHEADER bi = {sizeof bi, kWidth, -kHeight, 1, 24};
-    void* bits = nullptr;
-    SelectObject(d, CreateDIBSection(d, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0));
-    return d;
-  }();
-  return dc;
-}
+HDC CanvasDc() { return BenchCanvasOf<kWidth, kHeight>(); }
 
 // The scene of a J2000 chart around Lyra, its star cells listed.
 struct Chart {

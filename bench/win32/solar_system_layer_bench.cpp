@@ -15,6 +15,7 @@
 #include "bench.h"
 #include "bench_chart.h"
 #include "bench_data.h"
+#include "built_pictures.h"
 #include "catalog/catalog_files.h"
 #include "chart/scene/chart_scene_builder.h"
 #include "chart/solar_system_layer.h"
@@ -24,16 +25,7 @@ namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
-HDC CanvasDc() {
-  static HDC dc = [] {
-    HDC d = CreateCompatibleDC(nullptr);
-    BITMAPINFOHEADER bi = {sizeof bi, kWidth, -kHeight, 1, 24};
-    void* bits = nullptr;
-    SelectObject(d, CreateDIBSection(d, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0));
-    return d;
-  }();
-  return dc;
-}
+HDC CanvasDc() { return BenchCanvasOf<kWidth, kHeight>(); }
 
 struct SolarChart {
   std::unique_ptr<ChartType> type{new ChartType};
