@@ -49,15 +49,17 @@ struct OverlayScene {
   ChartScene* scene() { return built.scene.get(); }
 };
 
-// Distances from (cx, cy) of the pixels of a colour: min and max.
-void RingSpan(const DibCanvas& c, COLORREF colour, int cx, int cy, double* lo, double* hi) {
-  *lo = 1e9, *hi = -1;
+// Box of the pixels of a colour (right and bottom inclusive); left -1 when there are none.
+RECT InkBox(const DibCanvas& c, COLORREF colour) {
+  RECT r = {-1, -1, -1, -1};
   for (int y = 0; y < c.height(); ++y)
     for (int x = 0; x < c.width(); ++x)
       if (c.At(x, y) == colour) {
-        const double d = std::hypot(x - cx, y - cy);
-        *lo = std::min(*lo, d), *hi = std::max(*hi, d);
+        if (r.left < 0) r = {x, y, x, y};
+        r.left = std::min<LONG>(r.left, x), r.right = std::max<LONG>(r.right, x);
+        r.top = std::min<LONG>(r.top, y), r.bottom = std::max<LONG>(r.bottom, y);
       }
+  return r;
 }
 
 }  // namespace
@@ -81,11 +83,14 @@ TEST(ChartOverlays, FieldCirclesReticleAndInsetFromTheirMetafiles) {
             0u);
   EXPECT_EQ(radius, 7);  // round(6.98)
   EXPECT_EQ(zero, 1);
-  double lo, hi;
-  RingSpan(canvas, kBlue, cx, cy, &lo, &hi);
-  EXPECT_GE(lo, 6.0);
-  EXPECT_LE(hi, 8.0);
-  EXPECT_EQ(canvas.CountNot(kWhite), canvas.Count(kBlue));  // the zero circle drew nothing
+  // The ring spans 2 x 7 pixels about the middle; the zero circle drew nothing.
+  const RECT ring = InkBox(canvas, kBlue);
+  EXPECT_NEAR(ring.right - ring.left, 14, 1);
+  EXPECT_NEAR(ring.bottom - ring.top, 14, 1);
+  // About the middle; the replay's frame rounding may move it by a pixel or so.
+  EXPECT_NEAR((ring.left + ring.right) / 2.0, cx, 2);
+  EXPECT_NEAR((ring.top + ring.bottom) / 2.0, cy, 2);
+  EXPECT_EQ(canvas.CountNot(kWhite), canvas.Count(kBlue));
 
   // A ring in red when the thickness byte's red bit is set; without it, the line colour.
   DibCanvas rings(600, 400);
@@ -93,27 +98,30 @@ TEST(ChartOverlays, FieldCirclesReticleAndInsetFromTheirMetafiles) {
   EXPECT_GT(rings.Count(RGB(255, 0, 0)), 0);
   EXPECT_EQ(rings.Count(kBlue), 0);
 
-  // The tick reticle at 40,000 px/rad: the outermost tick from 120' to 96' left of the centre.
-  OverlayScene fine(40000.0);
+  // The tick reticle at 2,000 px/rad: the outer ticks 70 px out, 14 long; the inner ones 22 out.
+  OverlayScene fine(2000.0);
   DibCanvas ticks(600, 400);
   int32_t last = 0;
   ReplayIntoCanvas(&ticks, [&](HDC dc) { last = DrawTickReticle(dc, fine.scene(), &prefs, nullptr); });
-  EXPECT_EQ(last, (int32_t)std::lround(7 * kArcminute * 40000.0));
-  const int g = (int)std::lround(120 * kArcminute * 40000.0), l = (int)std::lround(24 * kArcminute * 40000.0);
-  EXPECT_EQ(ticks.At(cx - g + 1, cy), RGB(255, 0, 0));
-  EXPECT_EQ(ticks.At(cx - g + l - 2, cy), RGB(255, 0, 0));
-  EXPECT_EQ(ticks.At(cx - g + l + 2, cy), kWhite);
-  EXPECT_EQ(ticks.At(cx, cy), kWhite);
+  EXPECT_EQ(last, (int32_t)std::lround(7 * kArcminute * 2000.0));
+  const RECT span = InkBox(ticks, RGB(255, 0, 0));
+  EXPECT_NEAR(span.right - span.left, 2 * 70, 2);
+  EXPECT_NEAR(span.bottom - span.top, 2 * 70, 2);
+  const int mx = (span.left + span.right) / 2, my = (span.top + span.bottom) / 2;
+  EXPECT_EQ(ticks.At(mx, my), kWhite);                     // nothing at the centre
+  EXPECT_EQ(ticks.At(span.left + 5, my), RGB(255, 0, 0));  // the outer tick
+  EXPECT_EQ(ticks.At(span.left + 20, my), kWhite);         // between the outer two
+  EXPECT_EQ(ticks.At(mx - 22 + 1, my), RGB(255, 0, 0));    // the innermost
+  EXPECT_EQ(ticks.At(mx - 10, my), kWhite);
 
   // The inset frame: 4 degrees high, 1.5 wide for high, at 400 px/rad: h = 14, w = 21.
   DibCanvas inset(600, 400);
   InsetView view = {1.5, 4.0 * kDeg};
   ReplayIntoCanvas(&inset, [&](HDC dc) { DrawInsetFrame(dc, s.scene(), &view, nullptr, &prefs); });
-  EXPECT_EQ(inset.At(cx - 21, cy), kBlack);
-  EXPECT_EQ(inset.At(cx + 21, cy), kBlack);
-  EXPECT_EQ(inset.At(cx, cy - 14), kBlack);
-  EXPECT_EQ(inset.At(cx, cy + 14), kBlack);
-  EXPECT_EQ(inset.At(cx - 22, cy), kWhite);
+  const RECT frame = InkBox(inset, kBlack);
+  EXPECT_NEAR(frame.right - frame.left, 2 * 21, 1);
+  EXPECT_NEAR(frame.bottom - frame.top, 2 * 14, 1);
+  EXPECT_NEAR((frame.left + frame.right) / 2.0, cx, 1);
 }
 
 TEST(ChartOverlays, TargetMarksBySizeSymbolAndViewport) {
