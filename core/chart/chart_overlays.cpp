@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chart/draw_primitives.h"
+#include "store/instruments.h"
 #include "chart/scene/scene_transforms.h"
 #include "ui/gdi_helpers.h"
 #include "ui/gdi_objects.h"
@@ -85,4 +86,34 @@ int32_t DrawInsetFrame(HDC dc, const ChartScene* scene, const InsetView* inset, 
   SelectGuard selectedBrush(dc, GetStockObject(NULL_BRUSH));
   Rectangle(dc, x - w, y - h, x + w + 1, y + h + 1);
   return 1;
+}
+
+int32_t DrawPanelOverlays(HDC dc, const ChartScene* scene, ChartType* type, int32_t panelIndex,
+                          const InstrumentRecord* instrument, const InsetView* inset, const ExtraCircle* extras,
+                          int32_t extraCount, const ChartPreferences* preferences) {
+  if (!dc || !scene || !type || !preferences || panelIndex < 0 || panelIndex >= kChartPanelSlots) return 0;
+  const uint16_t view = type->panels[panelIndex].viewSwitches;
+  int32_t drawn = 0;
+  if ((view & kViewEyepieceCircle) && instrument) {
+    type->panels[2].instrumentField = instrument->main.trueField;
+    drawn += DrawFieldCircle(dc, scene, preferences, instrument->main.trueField, nullptr, 0) > 0;
+  }
+  if ((view & kViewFinderCircle) && type->panels[1].instrumentField != 0.0)
+    drawn += DrawFieldCircle(dc, scene, preferences, type->panels[1].instrumentField, nullptr, 0) > 0;
+  if (inset) drawn += DrawInsetFrame(dc, scene, inset, nullptr, preferences);
+  for (int32_t i = 0; extras && i < extraCount; ++i) {
+    const OverlayCentre centre = {extras[i].ra, extras[i].dec};
+    drawn += DrawFieldCircle(dc, scene, preferences, extras[i].diameter, &centre, 0) > 0;
+  }
+  if (instrument && (instrument->reflexSight & 1) && (view & kViewReflexSight)) {
+    if ((instrument->reflexSight >> 4) == 0) {
+      // The bullseye: the store keeps each ring's diameter.
+      for (float ring : instrument->ringRadius)
+        if (ring > 0.0f) drawn += DrawFieldCircle(dc, scene, preferences, ring, nullptr, 1) > 0;
+    } else {
+      DrawTickReticle(dc, scene, preferences, nullptr);
+      ++drawn;
+    }
+  }
+  return drawn;
 }

@@ -68,3 +68,18 @@ int32_t DrawDirectionIndicator(HDC dc, const ChartType* type, int32_t panelIndex
 // The compass point ("S", "SE" .. "SW") of the centre's azimuth when panel 0 of the chart type
 // is a naked-eye panel, else "" (out: at least 3 bytes).
 void GetChartCentreCompassPoint(const ObserverSite* site, const AstroTime* time, const ChartType* type, char* out);
+
+struct InstrumentRecord;
+// A circle the user placed on the chart.
+struct ExtraCircle {
+  double ra, dec;   // J2000
+  double diameter;  // radians
+};
+// The overlays of panel `panelIndex` in their order: the eyepiece's true field (the panel's
+// eyepiece-circle switch and an instrument; the field is stored as panel 2's instrument field),
+// the finder's field (panel 1's instrument field and the finder-circle switch), the inset frame
+// (when given), the extra circles, and the instrument's reflex sight (fitted, and the panel's
+// reflex-sight switch): the bullseye's rings or the tick reticle. The number of marks drawn.
+int32_t DrawPanelOverlays(HDC dc, const ChartScene* scene, ChartType* type, int32_t panelIndex,
+                          const InstrumentRecord* instrument, const InsetView* inset, const ExtraCircle* extras,
+                          int32_t extraCount, const ChartPreferences* preferences);

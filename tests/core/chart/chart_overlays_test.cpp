@@ -21,6 +21,7 @@
 #include "chart/object_symbols.h"
 #include "chart/scene/scene_transforms.h"
 #include "chart/solar_system_layer.h"
+#include "store/instruments.h"
 #include "dib_canvas.h"
 #include "layer_test_support.h"
 #include "scene/scene_fixture.h"
@@ -122,6 +123,58 @@ TEST(ChartOverlays, FieldCirclesReticleAndInsetFromTheirMetafiles) {
   EXPECT_NEAR(frame.right - frame.left, 2 * 21, 1);
   EXPECT_NEAR(frame.bottom - frame.top, 2 * 14, 1);
   EXPECT_NEAR((frame.left + frame.right) / 2.0, cx, 1);
+}
+
+TEST(ChartOverlays, APanelsOverlaysBySwitchesAndInstrument) {
+  OverlayScene s;
+  ChartPreferences prefs = {};
+  prefs.lineKindColour[kLineKindFieldCircles] = kBlue;
+  prefs.lineKindWidth[kLineKindFieldCircles] = 1 | kRedReflexRings;
+  prefs.lineKindColour[kLineKindInset] = kBlack;
+  prefs.lineKindWidth[kLineKindInset] = 1;
+  std::unique_ptr<InstrumentRecord> scope(new InstrumentRecord());
+  scope->main.trueField = 2.0 * kDeg;
+  scope->reflexSight = 1;  // a bullseye
+  scope->ringRadius[0] = (float)(8.0 * kDeg), scope->ringRadius[1] = (float)(16.0 * kDeg);
+  ChartType* type = s.type.get();
+  type->panels[1].instrumentField = 6.0 * kDeg;
+  const ExtraCircle extra = {s.scene()->centreRa, s.scene()->centreDec, 4.0 * kDeg};
+  const InsetView inset = {1.0, 3.0 * kDeg};
+  struct Case {
+    uint16_t view;
+    bool instrument, withInset;
+    int32_t extras, drawn;
+  } cases[] = {
+      {0, true, false, 0, 0},
+      {kViewEyepieceCircle, false, false, 0, 0},
+      {kViewEyepieceCircle, true, false, 0, 1},
+      {kViewFinderCircle, false, false, 0, 1},
+      {kViewReflexSight, true, false, 0, 2},  // the two rings given
+      {kViewEyepieceCircle | kViewFinderCircle | kViewReflexSight, true, true, 1, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    type->panels[0].viewSwitches = c.view;
+    type->panels[2].instrumentField = 0.0;
+    DibCanvas canvas(600, 400);
+    int32_t drawn = -1;
+    ReplayIntoCanvas(&canvas, [&](HDC dc) {
+      drawn = DrawPanelOverlays(dc, s.scene(), type, 0, c.instrument ? scope.get() : nullptr,
+                                c.withInset ? &inset : nullptr, &extra, c.extras, &prefs);
+    });
+    EXPECT_EQ(drawn, c.drawn);
+    EXPECT_EQ(type->panels[2].instrumentField, (c.view & kViewEyepieceCircle) && c.instrument ? 2.0 * kDeg : 0.0);
+    EXPECT_EQ(canvas.Count(RGB(255, 0, 0)) > 0, (c.view & kViewReflexSight) != 0);  // the rings in red
+  }
+  // The Rigel style draws the tick reticle instead.
+  scope->reflexSight = 0x11;
+  type->panels[0].viewSwitches = kViewReflexSight;
+  DibCanvas ticks(600, 400);
+  int32_t drawn = 0;
+  ReplayIntoCanvas(&ticks, [&](HDC dc) {
+    drawn = DrawPanelOverlays(dc, s.scene(), type, 0, scope.get(), nullptr, nullptr, 0, &prefs);
+  });
+  EXPECT_EQ(drawn, 1);
 }
 
 TEST(ChartOverlays, TargetMarksBySizeSymbolAndViewport) {
