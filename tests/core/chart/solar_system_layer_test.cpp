@@ -327,6 +327,28 @@ TEST_F(SolarSystemOnData, LabelKindsFollowTheBodySwitches) {
   EXPECT_STREQ(name, "Moon");
 }
 
+TEST_F(SolarSystemOnData, ATargetTrailRecordsItsTickLabelsInsideTheViewport) {
+  BuildAt(kJupiterRa, kJupiterDec, 20.0);
+  panel()->objectClasses[14] = 1;
+  panel()->track.mode = 1;  // the target only
+  panel()->track.span = 120.0;
+  panel()->track.spanUnit = 2;  // days
+  target_.source = kSourceSolarSystem;
+  target_.id = kBodyJupiter;
+  ASSERT_GE(Record(Args(nullptr)), 1);
+  ASSERT_GT(out_.objects.counts[kLabelKindPathTicks], 2);
+  char name[kChartObjectNameSize];
+  int32_t x, y, value, flag;
+  for (int32_t i = 0; i < out_.objects.counts[kLabelKindPathTicks]; ++i) {
+    ASSERT_EQ(GetChartObject(&out_.objects, kLabelKindPathTicks, i, name, &x, &y, &value, &flag), 1);
+    EXPECT_NE(name[0], '\0');
+    EXPECT_TRUE(flag >= 0 && flag < 8);
+    // The tick's end lies within its length of the viewport.
+    EXPECT_TRUE(x > -20 && x < 620 && y > -20 && y < 420) << x << "," << y;
+  }
+  EXPECT_EQ(std::memcmp(&scene()->time, &scene()->baseTime, sizeof scene()->time), 0);
+}
+
 TEST_F(SolarSystemOnData, AnAbortEndsTheRecordPassWithNoBodyLabels) {
   BuildAt(kJupiterRa, kJupiterDec, 0.5);
   panel()->objectClasses[14] = 1;
