@@ -134,8 +134,6 @@ int PathObjectPixel(ChartScene* scene, MovingPath* path, uint32_t source, uint32
   return ProjectChartPlace(scene, lon, lat, x, y) ? 1 : 0;
 }
 
-namespace {
-
 // Near side of the planet, or clear of its disc both as seen from the Earth and from the Sun.
 int MoonIsVisible(const SatelliteSystem* s, int32_t m) {
   const double angle = s->angle[m];
@@ -148,8 +146,6 @@ int MoonIsVisible(const SatelliteSystem* s, int32_t m) {
   const double mx = s->offsetX[m], my = s->offsetY[m] * axis;
   return (sx * sx + sy * sy) / r2 > 1.0 && (mx * mx + my * my) / r2 > 1.0 ? 1 : 0;
 }
-
-}  // namespace
 
 int MoonPathPointOf(ChartScene* scene, MovingPath* path, int32_t moon, int32_t* x, int32_t* y, char* name,
                     int32_t* visible) {

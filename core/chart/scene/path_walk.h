@@ -26,6 +26,9 @@ int CurrentPathObject(const ChartScene* scene, const FoundBodyEntry* found, cons
 // The object's chart-frame pixel at the current time: 1 projected, 0 not (or not converted),
 // -1 when the position cannot be computed.
 int PathObjectPixel(ChartScene* scene, MovingPath* path, uint32_t source, uint32_t id, int32_t* x, int32_t* y);
+// 1 when moon m of the system shows: on the near side of its planet, or clear of the disc both as
+// seen from the Earth and from the Sun (Jupiter's north offsets stretched by its flattening).
+int MoonIsVisible(const SatelliteSystem* s, int32_t m);
 // A planet's moon m placed about the chart centre; as MoonPathPoint.
 int MoonPathPointOf(ChartScene* scene, MovingPath* path, int32_t moon, int32_t* x, int32_t* y, char* name,
                     int32_t* visible);
