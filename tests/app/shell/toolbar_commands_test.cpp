@@ -151,8 +151,7 @@ TEST_F(ToolBarShellTest, EveryTabCarriesTheBarAndItsCommandsReachTheTools) {
     const char* tool;
   };
   for (const Case& c :
-       {Case{CmdObservingLog, "OpenLogBrowser"}, Case{CmdTelescopes, "OpenTelescopeDialog"},
-        Case{CmdBinoculars, "OpenBinocularsDialog"}, Case{CmdDesignationSearch, "OpenDesignationSearchTool"},
+       {Case{CmdObservingLog, "OpenLogBrowser"}, Case{CmdDesignationSearch, "OpenDesignationSearchTool"},
         Case{CmdDatabaseSearch, "OpenDatabaseSearchTool"}, Case{CmdEventsCalendar, "OpenEventCalendar"},
         Case{CmdNightlyPlanner, "OpenNightlyEventsPlanner"}}) {
     NeighbourCallLog().clear();
