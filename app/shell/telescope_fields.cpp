@@ -293,8 +293,9 @@ void ShowEyepieceResults(HWND dialog, InstrumentDialogState* s) {
   TelescopeOptics t;
   UnpackTelescopeOptics(&s->record.main, &t);
   DeriveTelescopeLimits(&t);
-  if (current) SelectEyepiece(&t, s->eyepieceSlot);
-  t.limitingMagnitude = TelescopeLimitingMagnitude(&t, nullptr, 7.0, 0.0, 0.0, 1.0);
+  // Without an eyepiece the limit stays the one at the magnification that shows the most.
+  if (current && SelectEyepiece(&t, s->eyepieceSlot))
+    t.limitingMagnitude = TelescopeLimitingMagnitude(&t, nullptr, 7.0, 0.0, 0.0, 1.0);
   PackTelescopeOptics(&t, &s->record.main);
   SetValue(dialog, kLimit, "%.1lf", t.limitingMagnitude);
   if (current) {

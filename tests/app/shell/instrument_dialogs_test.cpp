@@ -323,6 +323,7 @@ TEST_F(InstrumentDialogTest, AssignWithBarlowAndSeventyAtMost) {
   CheckDlgButton(eyep, kMirrorDiagonal, BST_CHECKED);
   Command(eyep, kMirrorDiagonal);
   EXPECT_EQ(ListText(eyep, kAssigned, 0), "Plossl 25 2.0x MD");
+  Screenshot(eyep, "eyepiece_dialog");
   SelectRow(eyep, kPool, 1);
   for (int i = 1; i < 70; ++i) Command(eyep, kAssign);
   EXPECT_EQ(ListCount(eyep, kAssigned), 70);
