@@ -5,7 +5,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "astro/file_names.h"
 #include "shell/instrument_dialogs.h"
 
 namespace {
@@ -22,35 +21,6 @@ enum : int {
   kLeftRight = 6064,
 };
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
-
-void SetValue(HWND dialog, int id, const char* format, double value) {
-  char text[64];
-  snprintf(text, sizeof text, format, value);
-  SetDlgItemTextA(dialog, id, text);
-}
-
-void TakeName(HWND dialog, InstrumentDialogState* s, int list) {
-  char text[64] = "";
-  GetDlgItemTextA(dialog, kName, text, sizeof text);
-  char substitute[2], name[32];
-  if (list && FindEscapedFileChar(text, substitute) == 0) {
-    GetInstrumentName(&s->record, name);
-    s->updating = 1;
-    SetDlgItemTextA(dialog, kName, name);
-    SendDlgItemMessageA(dialog, kName, EM_SETSEL, strlen(name), strlen(name));
-    s->updating = 0;
-    return;
-  }
-  SetInstrumentName(&s->record, text);
-  if (!list) return;
-  GetInstrumentName(&s->record, name);
-  HWND listBox = GetDlgItem(dialog, kList);
-  const int row = (int)SendMessageA(listBox, LB_GETCURSEL, 0, 0);
-  if (row < 0) return;
-  SendMessageA(listBox, LB_DELETESTRING, row, 0);
-  SendMessageA(listBox, LB_INSERTSTRING, row, (LPARAM)name);
-  SendMessageA(listBox, LB_SETCURSEL, row, 0);
-}
 
 // A typed aperture, field or magnification: the binocular optics made again from the values,
 // the field following the magnification unless it was the field that was typed. The view flags
@@ -90,11 +60,11 @@ void ShowBinocularFields(HWND dialog, InstrumentDialogState* s, int except) {
   char name[32];
   GetInstrumentName(&s->record, name);
   if (except != kName) SetDlgItemTextA(dialog, kName, name);
-  if (except != kAperture) SetValue(dialog, kAperture, "%.1lf", t.aperture);
-  if (except != kPower) SetValue(dialog, kPower, "%.1lf", t.magnification);
-  if (except != kField) SetValue(dialog, kField, "%.1lf\xB0", t.trueField / kDegree);
-  SetValue(dialog, kDawes, "%.1lf\"", t.resolution);
-  SetValue(dialog, kLimit, "%.1lf", t.limitingMagnitude);
+  if (except != kAperture) SetNumberText(dialog, kAperture, "%.1lf", t.aperture);
+  if (except != kPower) SetNumberText(dialog, kPower, "%.1lf", t.magnification);
+  if (except != kField) SetNumberText(dialog, kField, "%.1lf\xB0", t.trueField / kDegree);
+  SetNumberText(dialog, kDawes, "%.1lf\"", t.resolution);
+  SetNumberText(dialog, kLimit, "%.1lf", t.limitingMagnitude);
   SetDlgItemTextA(dialog, kLeftRight, t.mirrored ? "Normal" : "Mirrored");
   SetDlgItemTextA(dialog, kUpDown, t.inverted ? "Normal" : "Flipped");
   s->updating = 0;
@@ -108,7 +78,7 @@ int OnBinocularFieldCommand(HWND dialog, InstrumentDialogState* s, int list, int
     case kPower:
       if (code != EN_CHANGE || s->updating) return 1;
       if (id == kName)
-        TakeName(dialog, s, list);
+        TakeTypedName(dialog, s, kName, list ? kList : 0);
       else
         TakeValue(dialog, s, id);
       ShowBinocularFields(dialog, s, id);

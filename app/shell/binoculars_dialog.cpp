@@ -17,10 +17,6 @@ namespace {
 constexpr int kList = 6057, kNew = 6052, kDelete = 6051, kName = 6056, kHelp = 9;
 constexpr ULONG_PTR kHelpTopic = 16018, kListHelp = 6050;
 
-void WriteBack(InstrumentDialogState* s) {
-  if (s->current >= 0) WriteInstrument(s->store, &s->record, s->current);
-}
-
 void ShowRow(HWND dialog, InstrumentDialogState* s, int row) {
   if (row < 0 || row >= s->rowCount || !ReadInstrument(s->store, &s->record, s->rows[row])) {
     s->current = -1;
@@ -52,7 +48,7 @@ void OnInit(HWND dialog, InstrumentDialogState* s) {
 }
 
 void OnNew(HWND dialog, InstrumentDialogState* s) {
-  WriteBack(s);
+  WriteBackCurrent(s);
   s->eyepieceSlot = -1;
   // The new binoculars keep the other fields of the record shown before.
   SetInstrumentName(&s->record, "New Binocs");
@@ -68,26 +64,16 @@ void OnNew(HWND dialog, InstrumentDialogState* s) {
 }
 
 void OnDelete(HWND dialog, InstrumentDialogState* s) {
-  const int row = (int)SendDlgItemMessageA(dialog, kList, LB_GETCURSEL, 0, 0);
-  if (s->current < 0 || row < 0 || !DeleteInstrument(s->store, s->current)) return;
-  --s->count;
-  s->current = -1;
-  Refill(dialog, s, row);
+  const int row = DeleteCurrentInstrument(dialog, s, kList);
+  if (row >= 0) Refill(dialog, s, row);
 }
 
 void OnOk(HWND dialog, InstrumentDialogState* s) {
-  WriteBack(s);
+  WriteBackCurrent(s);
   if (!UpdateInstrumentChartTypes(dialog, s->instance, s->store, kInstrumentBinoculars)) return;
   PlatformFileClose(s->store);
   s->store = nullptr;
   EndDialog(dialog, 1);
-}
-
-void OnCancel(HWND dialog, InstrumentDialogState* s) {
-  if (s->store) PlatformFileClose(s->store);
-  s->store = nullptr;
-  if (s->undo) RestoreInstrumentStore();
-  EndDialog(dialog, 0);
 }
 
 INT_PTR CALLBACK BinocularsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -103,7 +89,7 @@ INT_PTR CALLBACK BinocularsDialogProc(HWND dialog, UINT message, WPARAM wParam, 
       switch (id) {
         case kList:
           if (code != LBN_SELCHANGE && code != LBN_DBLCLK) return FALSE;
-          WriteBack(s);
+          WriteBackCurrent(s);
           ShowRow(dialog, s, (int)SendDlgItemMessageA(dialog, kList, LB_GETCURSEL, 0, 0));
           if (code == LBN_DBLCLK) OnOk(dialog, s);
           return TRUE;
@@ -112,15 +98,13 @@ INT_PTR CALLBACK BinocularsDialogProc(HWND dialog, UINT message, WPARAM wParam, 
           return TRUE;
         case kDelete: OnDelete(dialog, s); return TRUE;
         case IDOK: OnOk(dialog, s); return TRUE;
-        case IDCANCEL: OnCancel(dialog, s); return TRUE;
+        case IDCANCEL: CancelListDialog(dialog, s); return TRUE;
         case kHelp: shellSeams.winHelp(dialog, helpFilePath, HELP_CONTEXT, kHelpTopic); return TRUE;
         default: return s->current >= 0 && OnBinocularFieldCommand(dialog, s, 1, id, code) ? TRUE : FALSE;
       }
     }
     case WM_CLOSE:
-      if (InstrumentMessage(dialog, "Are you sure you want to exit without saving changes?",
-                            MB_YESNO | MB_ICONQUESTION) == IDYES)
-        OnCancel(dialog, s);
+      if (ConfirmCloseWithoutSaving(dialog)) CancelListDialog(dialog, s);
       return TRUE;
     case WM_HELP:
       ShowInstrumentContextHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam), kList, kListHelp);

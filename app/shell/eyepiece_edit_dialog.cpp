@@ -21,12 +21,6 @@ struct EditWork {
   double focalLength, apparentField;
 };
 
-void SetValue(HWND dialog, int id, double value) {
-  char text[32];
-  snprintf(text, sizeof text, "%.1lf", value);
-  SetDlgItemTextA(dialog, id, text);
-}
-
 // A value of the edit within (0, upper].
 int ReadValue(HWND dialog, int id, double upper, double* out) {
   char text[kMaxEditedNameLength + 1] = "";
@@ -55,8 +49,8 @@ INT_PTR CALLBACK EyepieceEditDialogProc(HWND dialog, UINT message, WPARAM wParam
     ReadEyepiece(w->s->poolRow, w->name, &w->focalLength, &w->apparentField);
     w->s->updating = 1;
     SetDlgItemTextA(dialog, kName, w->name);
-    SetValue(dialog, kFieldEdit, w->apparentField);
-    SetValue(dialog, kFocalEdit, w->focalLength);
+    SetNumberText(dialog, kFieldEdit, "%.1lf", w->apparentField);
+    SetNumberText(dialog, kFocalEdit, "%.1lf", w->focalLength);
     w->s->updating = 0;
     return TRUE;
   }
@@ -72,7 +66,7 @@ INT_PTR CALLBACK EyepieceEditDialogProc(HWND dialog, UINT message, WPARAM wParam
     case kCalculate: {
       SaveEditedEyepiece(dialog, w->s);  // the measurement uses a focal length just typed
       double field;
-      if (RunApparentFieldDialog(dialog, w->s, &field)) SetValue(dialog, kFieldEdit, field);
+      if (RunApparentFieldDialog(dialog, w->s, &field)) SetNumberText(dialog, kFieldEdit, "%.1lf", field);
       return TRUE;
     }
     case IDCANCEL:

@@ -54,6 +54,21 @@ int OpenListDialogStore(InstrumentDialogState* s);
 // The names of the records of `kind` in file order into the list box, with the row table; row
 // `select` (the last row when past the end) selected.
 void FillInstrumentList(HWND list, InstrumentDialogState* s, int kind, int select);
+// The edited record back to its place in the store (when one is current).
+void WriteBackCurrent(InstrumentDialogState* s);
+// Deletes the current record, listed in list box listId; the row it had, or -1 when nothing was
+// deleted.
+int DeleteCurrentInstrument(HWND dialog, InstrumentDialogState* s, int listId);
+// Cancel of a list dialog: the store closed, the undo copy put back, the dialog ended with 0.
+void CancelListDialog(HWND dialog, InstrumentDialogState* s);
+// "Are you sure you want to exit without saving changes?": 1 on Yes.
+int ConfirmCloseWithoutSaving(HWND dialog);
+// The name typed into edit nameId into the record (at most 31 characters). With a list box
+// (listId not 0) a name holding a file-name substitute is put back to the stored one, and the
+// list's selected row takes the new name.
+void TakeTypedName(HWND dialog, InstrumentDialogState* s, int nameId, int listId);
+// printf of one value into a control.
+void SetNumberText(HWND dialog, int id, const char* format, double value);
 // The telescope dialogs' block while one is open (the eyepiece dialogs work on it), else null.
 InstrumentDialogState* TelescopeDialogState();
 

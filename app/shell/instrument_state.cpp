@@ -1,9 +1,14 @@
-// instrument_state.cpp: the state blocks of the instrument dialogs, one per dialog family.
+// instrument_state.cpp: the state blocks of the instrument dialogs, one per dialog family, and
+// what the list dialogs and their editors do alike with the store, the list and the name.
+#include <cstdio>
+#include <cstring>
 #include <new>
 
+#include "astro/file_names.h"
+
 #include "platform/platform.h"
-#include "store/instruments.h"
 #include "shell/instrument_dialogs.h"
+#include "store/instruments.h"
 
 namespace {
 InstrumentDialogState* gHolders[3] = {};
@@ -55,4 +60,56 @@ void FillInstrumentList(HWND list, InstrumentDialogState* s, int kind, int selec
   delete r;
   if (select >= s->rowCount) select = s->rowCount - 1;
   SendMessageA(list, LB_SETCURSEL, select, 0);
+}
+
+void WriteBackCurrent(InstrumentDialogState* s) {
+  if (s->current >= 0) WriteInstrument(s->store, &s->record, s->current);
+}
+
+int DeleteCurrentInstrument(HWND dialog, InstrumentDialogState* s, int listId) {
+  const int row = (int)SendDlgItemMessageA(dialog, listId, LB_GETCURSEL, 0, 0);
+  if (s->current < 0 || row < 0 || !DeleteInstrument(s->store, s->current)) return -1;
+  --s->count;
+  s->current = -1;
+  return row;
+}
+
+void CancelListDialog(HWND dialog, InstrumentDialogState* s) {
+  if (s->store) PlatformFileClose(s->store);
+  s->store = nullptr;
+  if (s->undo) RestoreInstrumentStore();
+  EndDialog(dialog, 0);
+}
+
+int ConfirmCloseWithoutSaving(HWND dialog) {
+  return InstrumentMessage(dialog, "Are you sure you want to exit without saving changes?",
+                           MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void TakeTypedName(HWND dialog, InstrumentDialogState* s, int nameId, int listId) {
+  char text[64] = "", substitute[2], name[32];
+  GetDlgItemTextA(dialog, nameId, text, sizeof text);
+  if (listId && FindEscapedFileChar(text, substitute) == 0) {
+    GetInstrumentName(&s->record, name);
+    s->updating = 1;
+    SetDlgItemTextA(dialog, nameId, name);
+    SendDlgItemMessageA(dialog, nameId, EM_SETSEL, strlen(name), strlen(name));
+    s->updating = 0;
+    return;
+  }
+  SetInstrumentName(&s->record, text);
+  if (!listId) return;
+  GetInstrumentName(&s->record, name);
+  HWND list = GetDlgItem(dialog, listId);
+  const int row = (int)SendMessageA(list, LB_GETCURSEL, 0, 0);
+  if (row < 0) return;
+  SendMessageA(list, LB_DELETESTRING, row, 0);
+  SendMessageA(list, LB_INSERTSTRING, row, (LPARAM)name);
+  SendMessageA(list, LB_SETCURSEL, row, 0);
+}
+
+void SetNumberText(HWND dialog, int id, const char* format, double value) {
+  char text[64];
+  snprintf(text, sizeof text, format, value);
+  SetDlgItemTextA(dialog, id, text);
 }

@@ -21,10 +21,6 @@ namespace {
 constexpr int kList = 6028, kMove = 6040, kNew = 6026, kDelete = 6025, kHelp = 9;
 constexpr ULONG_PTR kHelpTopic = 16016, kListHelp = 4090;
 
-void WriteBack(InstrumentDialogState* s) {
-  if (s->current >= 0) WriteInstrument(s->store, &s->record, s->current);
-}
-
 void FillScopeList(HWND dialog, InstrumentDialogState* s, int select) {
   FillInstrumentList(GetDlgItem(dialog, kList), s, kInstrumentTelescope, select);
 }
@@ -60,7 +56,7 @@ void OnInit(HWND dialog, InstrumentDialogState* s) {
 }
 
 void OnSelect(HWND dialog, InstrumentDialogState* s) {
-  WriteBack(s);
+  WriteBackCurrent(s);
   ShowRow(dialog, s, (int)SendDlgItemMessageA(dialog, kList, LB_GETCURSEL, 0, 0));
 }
 
@@ -68,7 +64,7 @@ void OnMove(HWND dialog, InstrumentDialogState* s, int delta) {
   const int row = (int)SendDlgItemMessageA(dialog, kList, LB_GETCURSEL, 0, 0);
   const int to = delta > 0 ? row + 1 : row - 1;
   if (row < 0 || delta == 0 || to < 0 || to >= s->rowCount || s->current < 0) return;
-  WriteBack(s);
+  WriteBackCurrent(s);
   if (!MoveInstrument(s->store, s->current, s->count, delta > 0 ? 1 : -1)) return;
   char moved[32], other[32];
   SendDlgItemMessageA(dialog, kList, LB_GETTEXT, row, (LPARAM)moved);
@@ -83,7 +79,7 @@ void OnMove(HWND dialog, InstrumentDialogState* s, int delta) {
 }
 
 void OnNew(HWND dialog, InstrumentDialogState* s) {
-  WriteBack(s);
+  WriteBackCurrent(s);
   if (!RunScopeSelectDialog(dialog, s)) return;
   s->eyepieceSlot = -1;
   if (AppendInstrument(s->store, &s->record)) ++s->count;
@@ -92,10 +88,8 @@ void OnNew(HWND dialog, InstrumentDialogState* s) {
 }
 
 void OnDelete(HWND dialog, InstrumentDialogState* s) {
-  const int row = (int)SendDlgItemMessageA(dialog, kList, LB_GETCURSEL, 0, 0);
-  if (s->current < 0 || row < 0 || !DeleteInstrument(s->store, s->current)) return;
-  --s->count;
-  s->current = -1;
+  const int row = DeleteCurrentInstrument(dialog, s, kList);
+  if (row < 0) return;
   FillScopeList(dialog, s, row);
   ShowRow(dialog, s, row < s->rowCount ? row : s->rowCount - 1);
 }
@@ -115,7 +109,7 @@ void CloseStore(InstrumentDialogState* s) {
 }
 
 void OnDone(HWND dialog, InstrumentDialogState* s) {
-  WriteBack(s);
+  WriteBackCurrent(s);
   if (!AllTelescopesHaveEyepieces(s)) {
     InstrumentMessage(dialog,
                       "One or more of the telescopes has no eyepieces assigned to it.\r\n"
@@ -126,12 +120,6 @@ void OnDone(HWND dialog, InstrumentDialogState* s) {
   if (!UpdateInstrumentChartTypes(dialog, s->instance, s->store, kInstrumentTelescope)) return;
   CloseStore(s);
   EndDialog(dialog, 1);
-}
-
-void OnCancel(HWND dialog, InstrumentDialogState* s) {
-  CloseStore(s);
-  if (s->undo) RestoreInstrumentStore();
-  EndDialog(dialog, 0);
 }
 
 INT_PTR CALLBACK TelescopeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -153,7 +141,7 @@ INT_PTR CALLBACK TelescopeDialogProc(HWND dialog, UINT message, WPARAM wParam, L
         case kNew: OnNew(dialog, s); return TRUE;
         case kDelete: OnDelete(dialog, s); return TRUE;
         case IDOK: OnDone(dialog, s); return TRUE;
-        case IDCANCEL: OnCancel(dialog, s); return TRUE;
+        case IDCANCEL: CancelListDialog(dialog, s); return TRUE;
         case kHelp: shellSeams.winHelp(dialog, helpFilePath, HELP_CONTEXT, kHelpTopic); return TRUE;
         default: return s->current >= 0 && OnTelescopeFieldCommand(dialog, s, 1, id, code) ? TRUE : FALSE;
       }
@@ -168,9 +156,7 @@ INT_PTR CALLBACK TelescopeDialogProc(HWND dialog, UINT message, WPARAM wParam, L
       return FALSE;
     }
     case WM_CLOSE:
-      if (InstrumentMessage(dialog, "Are you sure you want to exit without saving changes?",
-                            MB_YESNO | MB_ICONQUESTION) == IDYES)
-        OnCancel(dialog, s);
+      if (ConfirmCloseWithoutSaving(dialog)) CancelListDialog(dialog, s);
       return TRUE;
     case WM_HELP:
       ShowInstrumentContextHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam), kList, kListHelp);

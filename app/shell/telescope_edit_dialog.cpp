@@ -35,9 +35,7 @@ INT_PTR CALLBACK TelescopeEditDialogProc(HWND dialog, UINT message, WPARAM wPara
       }
     }
     case WM_CLOSE:
-      if (InstrumentMessage(dialog, "Are you sure you want to exit without saving changes?",
-                            MB_YESNO | MB_ICONQUESTION) == IDYES)
-        EndDialog(dialog, 0);
+      if (ConfirmCloseWithoutSaving(dialog)) EndDialog(dialog, 0);
       return TRUE;
     case WM_HELP: ShowInstrumentContextHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam), 0, 0); return TRUE;
   }

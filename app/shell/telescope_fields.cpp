@@ -9,7 +9,6 @@
 #include <initializer_list>
 
 #include "astro/angle_text.h"
-#include "astro/file_names.h"
 #include "astro/string_helpers.h"
 #include "shell/app_state.h"
 #include "shell/instrument_dialogs.h"
@@ -69,12 +68,6 @@ const int kInputControls[] = {
     kReflexSight, kBullseye,       kCrossHairs,      kRing1,         kRing2,      kRing3,        kMagnifyingFinder,
     kFinderPower, kFinderAperture, kFinderLeftRight, kFinderUpDown,  kFinderField};
 
-void SetValue(HWND dialog, int id, const char* format, double value) {
-  char text[64];
-  snprintf(text, sizeof text, format, value);
-  SetDlgItemTextA(dialog, id, text);
-}
-
 int Unit(const InstrumentRecord& r) { return r.dialogByte3 < 4 ? r.dialogByte3 : 0; }
 
 int ConditionIndex(double cleanliness) {
@@ -96,32 +89,7 @@ void ShowRing(HWND dialog, int id, float diameter) {
   if (diameter == 0)
     SetDlgItemTextA(dialog, id, "");
   else
-    SetValue(dialog, id, "%.1lf", diameter / kDegree);
-}
-
-void TakeName(HWND dialog, InstrumentDialogState* s, int list) {
-  char text[64] = "";
-  GetDlgItemTextA(dialog, kName, text, sizeof text);
-  char substitute[2];
-  if (list && FindEscapedFileChar(text, substitute) == 0) {
-    char name[32];
-    GetInstrumentName(&s->record, name);
-    s->updating = 1;
-    SetDlgItemTextA(dialog, kName, name);
-    SendDlgItemMessageA(dialog, kName, EM_SETSEL, strlen(name), strlen(name));
-    s->updating = 0;
-    return;
-  }
-  SetInstrumentName(&s->record, text);
-  if (!list) return;
-  char name[32];
-  GetInstrumentName(&s->record, name);
-  HWND listBox = GetDlgItem(dialog, kTelescopeList);
-  const int row = (int)SendMessageA(listBox, LB_GETCURSEL, 0, 0);
-  if (row < 0) return;
-  SendMessageA(listBox, LB_DELETESTRING, row, 0);
-  SendMessageA(listBox, LB_INSERTSTRING, row, (LPARAM)name);
-  SendMessageA(listBox, LB_SETCURSEL, row, 0);
+    SetNumberText(dialog, id, "%.1lf", diameter / kDegree);
 }
 
 void TakeMainValue(HWND dialog, InstrumentDialogState* s, int id) {
@@ -241,15 +209,15 @@ void ShowTelescopeFields(HWND dialog, InstrumentDialogState* s, int list, int ex
   snprintf(text, sizeof text, "(%s)", kUnitNames[unit]);
   SetDlgItemTextA(dialog, kApertureUnit, text);
   SetDlgItemTextA(dialog, kFocalUnit, text);
-  if (except != kAperture) SetValue(dialog, kAperture, "%.1lf", m.aperture * kShownPerMm[unit]);
-  if (except != kFocalLength) SetValue(dialog, kFocalLength, "%.1lf", m.focalLength * kShownPerMm[unit]);
-  if (except != kFocalRatio) SetValue(dialog, kFocalRatio, "%.1lf", m.focalRatio);
+  if (except != kAperture) SetNumberText(dialog, kAperture, "%.1lf", m.aperture * kShownPerMm[unit]);
+  if (except != kFocalLength) SetNumberText(dialog, kFocalLength, "%.1lf", m.focalLength * kShownPerMm[unit]);
+  if (except != kFocalRatio) SetNumberText(dialog, kFocalRatio, "%.1lf", m.focalRatio);
   SetDlgItemTextA(dialog, kLeftRight, m.mirrored ? "Normal" : "Mirrored");
   SetDlgItemTextA(dialog, kUpDown, m.inverted ? "Normal" : "Flipped");
   SetDlgItemTextA(dialog, kMount, s->record.mount ? "Equatorial" : "Alt/Azimuth");
   if (list) {
-    SetValue(dialog, kDawes, "%.1lf\"", m.resolution);
-    SetValue(dialog, kLimit, "%.1lf", m.limitingMagnitude);
+    SetNumberText(dialog, kDawes, "%.1lf\"", m.resolution);
+    SetNumberText(dialog, kLimit, "%.1lf", m.limitingMagnitude);
   }
   s->updating = 0;
 }
@@ -263,13 +231,13 @@ static void ShowFinderFieldsExcept(HWND dialog, InstrumentDialogState* s, int ex
   CheckDlgButton(dialog, kMagnifyingFinder, fitted ? BST_CHECKED : BST_UNCHECKED);
   StoredTelescopeOptics& f = r.finderOptics;
   DeriveLimits(&f);
-  if (except != kFinderAperture) SetValue(dialog, kFinderAperture, "%.1lf", f.aperture);
-  if (except != kFinderPower) SetValue(dialog, kFinderPower, "%.1lf", f.magnification);
+  if (except != kFinderAperture) SetNumberText(dialog, kFinderAperture, "%.1lf", f.aperture);
+  if (except != kFinderPower) SetNumberText(dialog, kFinderPower, "%.1lf", f.magnification);
   SetDlgItemTextA(dialog, kFinderLeftRight, f.mirrored ? "Normal" : "Mirrored");
   SetDlgItemTextA(dialog, kFinderUpDown, f.inverted ? "Normal" : "Flipped");
-  SetValue(dialog, kFinderLimit, "%.1lf", f.limitingMagnitude);
+  SetNumberText(dialog, kFinderLimit, "%.1lf", f.limitingMagnitude);
   if (f.trueField < 0.01) f.trueField = 5 * kDegree;
-  if (except != kFinderField) SetValue(dialog, kFinderField, "%.1lf\xB0", f.trueField / kDegree);
+  if (except != kFinderField) SetNumberText(dialog, kFinderField, "%.1lf\xB0", f.trueField / kDegree);
 
   const int sight = r.reflexSight & 1;
   const int crossHairs = (r.reflexSight >> 4) == 1;
@@ -297,10 +265,10 @@ void ShowEyepieceResults(HWND dialog, InstrumentDialogState* s) {
   if (current && SelectEyepiece(&t, s->eyepieceSlot))
     t.limitingMagnitude = TelescopeLimitingMagnitude(&t, nullptr, 7.0, 0.0, 0.0, 1.0);
   PackTelescopeOptics(&t, &s->record.main);
-  SetValue(dialog, kLimit, "%.1lf", t.limitingMagnitude);
+  SetNumberText(dialog, kLimit, "%.1lf", t.limitingMagnitude);
   if (current) {
-    SetValue(dialog, kTrueField, "%.1lf'", t.trueField / kDegree * 60.0);
-    SetValue(dialog, kPower, "%.1lf", t.magnification);
+    SetNumberText(dialog, kTrueField, "%.1lf'", t.trueField / kDegree * 60.0);
+    SetNumberText(dialog, kPower, "%.1lf", t.magnification);
   } else {
     SetDlgItemTextA(dialog, kTrueField, "");
     SetDlgItemTextA(dialog, kPower, "");
@@ -340,7 +308,7 @@ int OnTelescopeFieldCommand(HWND dialog, InstrumentDialogState* s, int list, int
       if (code != EN_CHANGE) return 1;
       if (s->updating) return 1;
       if (id == kName)
-        TakeName(dialog, s, list);
+        TakeTypedName(dialog, s, kName, list ? kTelescopeList : 0);
       else
         TakeMainValue(dialog, s, id);
       ShowTelescopeFields(dialog, s, list, id);
