@@ -1,7 +1,7 @@
 // The instrument dialogs driven by messages: the telescope list with its new-telescope chooser,
-// units, name check, moves, "Done" and Cancel; the binoculars; the picker; the eyepiece
-// assignment and editing dialogs with the field computation; and the tool-bar buttons that open
-// the two list dialogs in the running program.
+// units, name check, moves, "Done" and Cancel; the binoculars; the picker; and the eyepiece
+// assignment and editing dialogs with the field computation. (The tool-bar buttons that open the
+// list dialogs are tested with the tool bar.)
 #include <windows.h>
 #include <commctrl.h>
 
@@ -15,8 +15,6 @@
 #include "platform/platform.h"
 #include "shell/instrument_dialogs.h"
 #include "shell/neighbour_services.h"
-#include "shell/main_window.h"
-#include "shell/toolbar_commands.h"
 #include "shell_harness.h"
 
 using namespace shelltest;
@@ -282,6 +280,7 @@ TEST_F(InstrumentDialogTest, BinocularsNewAndMagnification) {
   EXPECT_EQ(Text(dlg, 6061), "7.0");
   EXPECT_EQ(Text(dlg, 6058), "50.0");
   EXPECT_EQ(Text(dlg, 6060), "7.1\xB0");  // 50 degrees / 7
+  Screenshot(dlg, "binoculars_dialog");
   SetDlgItemTextA(dlg, 6061, "10");
   EXPECT_EQ(Text(dlg, 6060), "5.9\xB0");
   Command(dlg, 6064);
@@ -450,24 +449,6 @@ TEST_F(InstrumentDialogTest, ApparentFieldFromMeasuredField) {
   EXPECT_EQ(focal, 24.0);
   EXPECT_EQ(field, 40.0);
   std::fclose(s.store);
-}
-
-// Tool-bar buttons 902 and 903 of the running program open the two list dialogs.
-TEST_F(InstrumentDialogTest, ToolBarOpensTelescopesAndBinoculars) {
-  RunningShell shell;
-  ASSERT_TRUE(shell.window);
-  RegisterDialogClasses();
-  PostMessageA(appState->tabDialog, WM_COMMAND, CmdTelescopes, 0);
-  HWND dlg = WaitForDialog(kScopeCaption);
-  ASSERT_TRUE(dlg);
-  Command(dlg, IDCANCEL);
-  ASSERT_TRUE(WaitGone(dlg));
-  PostMessageA(appState->tabDialog, WM_COMMAND, CmdBinoculars, 0);
-  dlg = WaitForDialog("Favorite Binoculars");
-  ASSERT_TRUE(dlg);
-  Screenshot(dlg, "binoculars_dialog");
-  Command(dlg, IDCANCEL);
-  ASSERT_TRUE(WaitGone(dlg));
 }
 
 }  // namespace
