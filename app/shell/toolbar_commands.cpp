@@ -7,6 +7,7 @@
 
 #include "catalog/object_loader.h"
 #include "shell/app_state.h"
+#include "shell/instrument_dialogs.h"
 #include "shell/main_window.h"
 #include "shell/neighbour_services.h"
 #include "shell/night_vision.h"

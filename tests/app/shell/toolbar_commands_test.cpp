@@ -12,6 +12,7 @@
 
 #include "shell/app_state.h"
 #include "shell/main_window.h"
+#include "modal_driver.h"
 #include "shell/neighbour_services.h"
 #include "shell_harness.h"
 #include "store/chart_types.h"
@@ -151,13 +152,21 @@ TEST_F(ToolBarShellTest, EveryTabCarriesTheBarAndItsCommandsReachTheTools) {
     const char* tool;
   };
   for (const Case& c :
-       {Case{CmdObservingLog, "OpenLogBrowser"}, Case{CmdTelescopes, "OpenTelescopeDialog"},
-        Case{CmdBinoculars, "OpenBinocularsDialog"}, Case{CmdDesignationSearch, "OpenDesignationSearchTool"},
+       {Case{CmdObservingLog, "OpenLogBrowser"}, Case{CmdDesignationSearch, "OpenDesignationSearchTool"},
         Case{CmdDatabaseSearch, "OpenDatabaseSearchTool"}, Case{CmdEventsCalendar, "OpenEventCalendar"},
         Case{CmdNightlyPlanner, "OpenNightlyEventsPlanner"}}) {
     NeighbourCallLog().clear();
     SendMessageA(appState->tabDialog, WM_COMMAND, c.command, 0);
     EXPECT_TRUE(Called(c.tool)) << c.command;
+  }
+  // The telescope and binocular buttons open their dialogs.
+  for (const auto& c :
+       {std::make_pair(CmdTelescopes, "FavoriteTelescopes"), std::make_pair(CmdBinoculars, "Favorite Binoculars")}) {
+    PostMessageA(appState->tabDialog, WM_COMMAND, c.first, 0);
+    HWND dialog = WaitForDialog(c.second);
+    ASSERT_TRUE(dialog) << c.second;
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitGone(dialog)) << c.second;
   }
 
   SendMessageA(appState->tabDialog, WM_COMMAND, CmdDataManager, 0);

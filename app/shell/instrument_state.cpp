@@ -1,0 +1,115 @@
+// instrument_state.cpp: the state blocks of the instrument dialogs, one per dialog family, and
+// what the list dialogs and their editors do alike with the store, the list and the name.
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "astro/file_names.h"
+
+#include "platform/platform.h"
+#include "shell/instrument_dialogs.h"
+#include "store/instruments.h"
+
+namespace {
+InstrumentDialogState* gHolders[3] = {};
+}
+
+InstrumentDialogState* ClaimInstrumentState(int holder, HINSTANCE instance) {
+  if (holder < 0 || holder > 2 || gHolders[holder]) return nullptr;
+  auto* s = new (std::nothrow) InstrumentDialogState{};
+  if (!s) return nullptr;
+  s->instance = instance;
+  s->current = -1;
+  s->eyepieceSlot = -1;
+  s->poolRow = -1;
+  gHolders[holder] = s;
+  return s;
+}
+
+void ReleaseInstrumentState(int holder) {
+  if (holder < 0 || holder > 2 || !gHolders[holder]) return;
+  InstrumentDialogState* s = gHolders[holder];
+  if (s->store) PlatformFileClose(s->store);
+  delete[] s->rows;
+  delete s;
+  gHolders[holder] = nullptr;
+}
+
+InstrumentDialogState* TelescopeDialogState() { return gHolders[kTelescopeHolder]; }
+
+int OpenListDialogStore(InstrumentDialogState* s) {
+  if (!PlatformFileExists(kInstrumentStorePath)) CreateInstrumentStore();
+  s->undo = BackupInstrumentStore();
+  s->store = OpenInstrumentStore(&s->count);
+  return s->store != nullptr;
+}
+
+void FillInstrumentList(HWND list, InstrumentDialogState* s, int kind, int select) {
+  SendMessageA(list, LB_RESETCONTENT, 0, 0);
+  delete[] s->rows;
+  s->rows = new (std::nothrow) uint16_t[s->count + 1];
+  s->rowCount = 0;
+  auto* r = new (std::nothrow) InstrumentRecord;
+  for (int32_t i = 0; s->rows && r && i < s->count; ++i) {
+    if (!ReadInstrument(s->store, r, i) || r->kind != kind) continue;
+    char name[32];
+    GetInstrumentName(r, name);
+    SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)name);
+    s->rows[s->rowCount++] = (uint16_t)i;
+  }
+  delete r;
+  if (select >= s->rowCount) select = s->rowCount - 1;
+  SendMessageA(list, LB_SETCURSEL, select, 0);
+}
+
+void WriteBackCurrent(InstrumentDialogState* s) {
+  if (s->current >= 0) WriteInstrument(s->store, &s->record, s->current);
+}
+
+int DeleteCurrentInstrument(HWND dialog, InstrumentDialogState* s, int listId) {
+  const int row = (int)SendDlgItemMessageA(dialog, listId, LB_GETCURSEL, 0, 0);
+  if (s->current < 0 || row < 0 || !DeleteInstrument(s->store, s->current)) return -1;
+  --s->count;
+  s->current = -1;
+  return row;
+}
+
+void CancelListDialog(HWND dialog, InstrumentDialogState* s) {
+  if (s->store) PlatformFileClose(s->store);
+  s->store = nullptr;
+  if (s->undo) RestoreInstrumentStore();
+  EndDialog(dialog, 0);
+}
+
+int ConfirmCloseWithoutSaving(HWND dialog) {
+  return InstrumentMessage(dialog, "Are you sure you want to exit without saving changes?",
+                           MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void TakeTypedName(HWND dialog, InstrumentDialogState* s, int nameId, int listId) {
+  char text[64] = "", substitute[2], name[32];
+  GetDlgItemTextA(dialog, nameId, text, sizeof text);
+  if (listId && FindEscapedFileChar(text, substitute) == 0) {
+    GetInstrumentName(&s->record, name);
+    s->updating = 1;
+    SetDlgItemTextA(dialog, nameId, name);
+    SendDlgItemMessageA(dialog, nameId, EM_SETSEL, strlen(name), strlen(name));
+    s->updating = 0;
+    return;
+  }
+  SetInstrumentName(&s->record, text);
+  if (!listId) return;
+  GetInstrumentName(&s->record, name);
+  HWND list = GetDlgItem(dialog, listId);
+  const int row = (int)SendMessageA(list, LB_GETCURSEL, 0, 0);
+  if (row < 0) return;
+  SendMessageA(list, LB_DELETESTRING, row, 0);
+  SendMessageA(list, LB_INSERTSTRING, row, (LPARAM)name);
+  SendMessageA(list, LB_SETCURSEL, row, 0);
+}
+
+void SetNumberText(HWND dialog, int id, const char* format, double value) {
+  char text[64];
+  snprintf(text, sizeof text, format, value);
+  SetDlgItemTextA(dialog, id, text);
+}
