@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "astro/series_files.h"
@@ -44,8 +43,9 @@ struct BuiltList {
         LoadEphemerisData(ssAbs.c_str()) != 1)
       return;
     const int32_t galaxies = (int32_t)(st.st_size / sizeof(GalaxyFileRecord));
-    folder = (std::filesystem::temp_directory_path() / ("kv_list_bench_" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(folder + "/user");
+    folder = KvBenchScratchFolder("kv_list_bench");
+    if (folder.empty()) return;
+    std::filesystem::create_directories(folder + "user");
     std::filesystem::current_path(folder);
     InitObserverSite(&site, 106 * kDeg, 35 * kDeg, 0, 6, -7, "bench");
     SetTimeFromDate(&night, &site, 9, 3, 2024, 0.0, kHoursAreLocal);
