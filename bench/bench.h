@@ -1,6 +1,7 @@
 // bench.h: a small benchmark harness. KV_BENCH(name) { body } registers a body that is run
 // for a growing number of iterations until it has taken about half a second; the runner
-// prints the time per operation. Use KvDoNotOptimize(x) on results.
+// prints the time per operation. The first call, which makes any static data, is never the one
+// reported. Use KvDoNotOptimize(x) on results.
 #pragma once
 #include <cstdint>
 #include <cstdlib>

@@ -37,13 +37,16 @@ int main(int argc, char** argv) {
     if (filter && !std::strstr(c.name.c_str(), filter)) continue;
     int64_t n = 1;
     double seconds = 0, cpu = 0;
-    for (;;) {
+    // The first call also makes the benchmark's data (its static set-up, scratch files): it is
+    // never the one reported, however long it took.
+    for (bool first = true;; first = false) {
       auto t0 = std::chrono::steady_clock::now();
       const double c0 = KvProcessCpuSeconds();
       c.body(n);
       cpu = KvProcessCpuSeconds() - c0;
       seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      if (seconds > 0.5 || n >= (int64_t)1 << 40) break;
+      if ((seconds > 0.5 && !first) || n >= (int64_t)1 << 40) break;
+      if (seconds > 0.5) continue;  // once more with one iteration
       n = seconds < 1e-3 ? n * 10 : (int64_t)(n * 0.6 / seconds) + 1;
     }
     char elapsed[32], processor[32];

@@ -1,4 +1,4 @@
-// The image decoders on large files written once into the temp folder, each beside the
+// The image decoders on large files written once a run into a scratch folder, each beside the
 // library's own read of the same file: a 6000 x 4000 colour JPEG (the JPEG library decoding the
 // whole image into memory, as djpeg does for a bitmap file), 4096 x 4096 FITS images of BITPIX
 // 16 and -32 (the FITS library reading the array), a 4000 x 4000 GIF; and the contrast operation
@@ -20,13 +20,21 @@
 
 namespace {
 
-// Under the system's temporary folder, named alike in each run so that a later run finds them.
+// The run's scratch folder, removed with its files when the run ends.
+struct ScratchFolder {
+  std::string path = KvBenchScratchFolder("kv_image_bench");
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
 std::string TempPath(const char* name) {
-  std::error_code ec;
-  return (std::filesystem::temp_directory_path(ec) / name).string();
+  static const ScratchFolder folder;
+  return folder.path + name;
 }
 
-// Files of an earlier run are used again: writing them costs more than the decodes timed here.
+// A file is written by the first benchmark that needs it and read by the later ones.
 bool Exists(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "rb");
   if (f) std::fclose(f);

@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "astro/series_files.h"
@@ -36,8 +34,9 @@ struct BuiltList {
   BuiltList() {
     const int32_t galaxies = UseBuiltGalaxyData();
     if (galaxies == 0) return;
-    folder = (std::filesystem::temp_directory_path() / ("kv_list_bench_" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(folder + "/user");
+    folder = KvBenchScratchFolder("kv_list_bench");
+    if (folder.empty()) return;
+    std::filesystem::create_directories(folder + "user");
     std::filesystem::current_path(folder);
     InitObserverSite(&site, 106 * kDeg, 35 * kDeg, 0, 6, -7, "bench");
     SetTimeFromDate(&night, &site, 9, 3, 2024, 0.0, kHoursAreLocal);

@@ -1,5 +1,6 @@
 // dynamical_time.cpp: Delta T model (TT - UT), T(TT), mean obliquity; ComputeDynamicalTime.
 #include <cmath>
+#include <vector>
 
 #include "astro/delta_t_table.h"
 #include "astro/numeric.h"
@@ -28,8 +29,18 @@ double LongTermParabola(double jd) {
   return -15.0 + d * d / 41048480.0;
 }
 
-double MonthDecimalYear(int index) {
+double ComputeMonthDecimalYear(int index) {
   return DecimalYearOfDate(index % 12 + 1, 1, kObservedDeltaTFirstYear + index / 12, 0.0);
+}
+
+// The decimal year of every observed month, made once: every new instant's Delta T looks them up.
+double MonthDecimalYear(int index) {
+  static const std::vector<double> years = [] {
+    std::vector<double> of(kObservedDeltaTMonths);
+    for (int i = 0; i < kObservedDeltaTMonths; ++i) of[i] = ComputeMonthDecimalYear(i);
+    return of;
+  }();
+  return index >= 0 && index < kObservedDeltaTMonths ? years[index] : ComputeMonthDecimalYear(index);
 }
 
 // Built-in model, seconds.
@@ -63,8 +74,9 @@ double RecentDeltaT(double y) {
     // Past the observed table: the long-term parabola, shifted to meet the last observed value so
     // that no step appears (the old linear rate from 2002 ran 20 s high by 2024, and the fixed
     // 132 s after 2050 jumped).
+    static const double lastParabola = LongTermParabola(DecimalYearToJulianDay(lastYear));
     double jd = DecimalYearToJulianDay(y);
-    return kObservedDeltaT[last] + LongTermParabola(jd) - LongTermParabola(DecimalYearToJulianDay(lastYear));
+    return kObservedDeltaT[last] + LongTermParabola(jd) - lastParabola;
   }
   // Month entry at or before y.
   int i = ((int)std::floor(y) - kObservedDeltaTFirstYear) * 12;

@@ -2,6 +2,7 @@
 // the evaluators use, and the body-name table.
 #include "astro/series_files.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,8 @@ double* g_uranian;
 int g_planetsLoaded;
 int g_nutationLoaded;
 int g_allLoaded;
+// Raised whenever the loaded tables may have changed (see EphemerisDataGeneration).
+std::atomic<int> g_generation{0};
 
 const char* const kBodyNames[12] = {"Sun",    "Mercury", "Venus",   "Earth", "Mars", "Jupiter",
                                     "Saturn", "Uranus",  "Neptune", "Pluto", "Moon", "Earth Shadow"};
@@ -99,6 +102,7 @@ void BuildLeadingTerms(int i) {
 }  // namespace
 
 int SetEphemerisFolder(const char* folder) {
+  ++g_generation;
   for (int i = 0; i < kSeriesCount; ++i) FreeSeries(i);
   g_planetsLoaded = 0;
   return CopyFolder(folder);
@@ -227,6 +231,7 @@ void FreeUranianSatelliteTable() {
 
 int LoadEphemerisData(const char* folder) {
   if (g_allLoaded) return 1;
+  ++g_generation;
   if (!CopyFolder(folder)) return 0;
   // Every file is tried, each only while it is still missing: a missing nutcon.bin must not
   // cost the Moon, and a second call completes what the first one could not read.
@@ -242,7 +247,10 @@ int LoadEphemerisData(const char* folder) {
   return g_allLoaded;
 }
 
+int EphemerisDataGeneration() { return g_generation; }
+
 void FreeEphemerisData() {
+  ++g_generation;
   for (int i = 0; i < kSeriesCount; ++i) FreeSeries(i);
   g_folder[0] = 0;
   FreeNutationSeries();

@@ -73,6 +73,9 @@ struct EclipticPosition {
 int LoadEphemerisData(const char* folder);
 // Frees every table and clears the loaded state; LoadEphemerisData then reads all again.
 void FreeEphemerisData();
+// A number that changes whenever the tables above are loaded, freed or pointed at another
+// folder: results remembered under one number hold only while it stays.
+int EphemerisDataGeneration();
 // Keeps a private copy of the folder (with a trailing separator; empty for null) and drops the
 // term blocks. 0 when the folder is longer than kEphemerisFolderMax characters.
 int SetEphemerisFolder(const char* folder);

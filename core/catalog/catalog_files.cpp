@@ -81,6 +81,57 @@ FILE* OpenCatalogFile(int code) {
   return PlatformFileOpen(CatalogFilePath(path, code, CatalogFolderOfCode(code)), "rb");
 }
 
+namespace {
+thread_local CatalogFileReuse* t_reuse = nullptr;
+}  // namespace
+
+CatalogFileReuse* SetCatalogFileReuse(CatalogFileReuse* reuse) {
+  CatalogFileReuse* previous = t_reuse;
+  t_reuse = reuse;
+  return previous;
+}
+
+void CloseReusedCatalogFiles(CatalogFileReuse* reuse) {
+  if (!reuse) return;
+  for (CatalogFileReuse::Slot& slot : reuse->slots) {
+    if (slot.file) std::fclose(slot.file);
+    slot.file = nullptr;
+  }
+}
+
+FILE* OpenReusableCatalogFile(int code) {
+  CatalogFileReuse* reuse = t_reuse;
+  if (!reuse || !g_reference.isSet || code < 0 || code >= kCatalogCodeCount) return OpenCatalogFile(code);
+  char path[kCatalogPathSize];
+  CatalogFilePath(path, code, CatalogFolderOfCode(code));
+  CatalogFileReuse::Slot* empty = nullptr;
+  for (CatalogFileReuse::Slot& slot : reuse->slots) {
+    if (!slot.file) {
+      if (!empty) empty = &slot;
+      continue;
+    }
+    if (slot.code != code) continue;
+    if (std::strcmp(slot.path, path) == 0) return slot.file;
+    std::fclose(slot.file);  // the folders have changed
+    slot.file = nullptr;
+    if (!empty) empty = &slot;
+  }
+  // A full store: this file is opened for its caller alone.
+  if (!empty) return OpenCatalogFile(code);
+  empty->file = PlatformFileOpen(path, "rb");
+  empty->code = code;
+  std::memcpy(empty->path, path, sizeof path);
+  return empty->file;
+}
+
+void CloseCatalogFile(FILE* f) {
+  if (!f) return;
+  if (t_reuse)
+    for (const CatalogFileReuse::Slot& slot : t_reuse->slots)
+      if (slot.file == f) return;
+  std::fclose(f);
+}
+
 void NormalizePathSeparators(char* path) {
   if (!path) return;
   char* out = path;

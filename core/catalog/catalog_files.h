@@ -34,6 +34,30 @@ int CatalogFolderOfCode(int code);
 // code outside 0..84, or when the file is missing. The caller closes it.
 FILE* OpenCatalogFile(int code);
 
+// Catalogue files a pass that loads many objects one by one (a list refresh) keeps open, so
+// that each file is opened once for the pass instead of once an object. The pass owns the
+// store (all zero when empty) and installs it on the thread around its loads.
+struct CatalogFileReuse {
+  struct Slot {
+    FILE* file;  // null: a free slot
+    int code;
+    char path[kCatalogPathSize];  // the file it was opened from
+  } slots[4];
+};
+// Makes `reuse` (null: none) the store of this thread's OpenReusableCatalogFile calls;
+// returns the one it replaces, to be put back when the loads are done.
+CatalogFileReuse* SetCatalogFileReuse(CatalogFileReuse* reuse);
+// Closes every file the store keeps and empties it.
+void CloseReusedCatalogFiles(CatalogFileReuse* reuse);
+// OpenCatalogFile, or while a store is installed the file it keeps for the code (opened into
+// it when absent, reopened when the folders have changed since). Release it with
+// CloseCatalogFile, never fclose, and seek before every read: the position is whatever the
+// last user left.
+FILE* OpenReusableCatalogFile(int code);
+// Closes a file from OpenCatalogFile or OpenReusableCatalogFile, except one the installed
+// store keeps.
+void CloseCatalogFile(FILE* f);
+
 // Every run of backslashes becomes one '/', in place; '/' is left alone.
 void NormalizePathSeparators(char* path);
 

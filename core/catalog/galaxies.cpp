@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kGalaxyCatalogCode = 29;
 constexpr double kMissing = 99.9;
 constexpr double kTwoPi = 6.283185307179586476925;
 constexpr double kAngleUnit = 2147483647.0;

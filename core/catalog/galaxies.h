@@ -87,6 +87,8 @@ struct GalaxyRecord {
   char name[kGalaxyNameSize];
 };
 
+// gal.bin's catalogue code (OpenCatalogFile, OpenReusableCatalogFile).
+constexpr int kGalaxyCatalogCode = 29;
 // gal.bin; null while the folders are not set or when it is missing.
 FILE* OpenGalaxyCatalog();
 // Galaxy n (-1: the record at the current position), decoding `groups`: 1, or 0 when the

@@ -2,7 +2,9 @@
 #include <cstdio>
 
 #include "astro/numeric.h"
+#include "catalog/catalog_files.h"
 #include "catalog/constellations.h"
+#include "catalog/galaxies.h"
 #include "catalog/object_designation.h"
 #include "catalog/object_loader.h"
 #include "store/image_plates.h"
@@ -112,19 +114,17 @@ int LoadGalaxyObject(int32_t number, char* text, const ObserverSite* site, const
     if (count <= 0) return 0;
     CopyIdentityToCandidates(records, count);
   }
-  FILE* f = OpenGalaxyCatalog();
+  FILE* f = OpenReusableCatalogFile(kGalaxyCatalogCode);
   if (!f) return 0;
-  // A few records by number: reading each alone beats filling a buffer for it.
-  setvbuf(f, nullptr, _IONBF, 0);
   for (int i = 0; i < count; ++i) {
     GalaxyRecord galaxy;
     // -1 would read on from the file position; a damaged place is no galaxy.
     if (ids[i] < 1 || !ReadGalaxy(f, ids[i], &galaxy, -1) || !IsSkyPlace(galaxy.ra, galaxy.dec)) {
-      fclose(f);
+      CloseCatalogFile(f);
       return 0;
     }
     FillGalaxyObject(site, time, &records[i], ids[i], &galaxy);
   }
-  fclose(f);
+  CloseCatalogFile(f);
   return count;
 }

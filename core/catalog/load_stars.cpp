@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "astro/coordinates.h"
+#include "catalog/catalog_files.h"
 #include "catalog/guide_star_catalog.h"
 #include "catalog/object_designation.h"
 #include "catalog/object_loader.h"
@@ -167,14 +168,14 @@ int LoadStarObject(int32_t number, char* text, const ObserverSite* site, const A
     CopyIdentityToCandidates(records, count);
   }
   if (count == 1 && ids[0] < 0) return LoadGscStar(ids[0], site, time, records);
-  FILE* f = OpenStarCatalog();
+  FILE* f = OpenReusableCatalogFile(kStarsCode);
   if (!f) return 0;
   for (int i = 0; i < count; ++i) {
     if (!LoadCatalogStar(f, ids[i], site, time, &records[i])) {
-      fclose(f);
+      CloseCatalogFile(f);
       return 0;
     }
   }
-  fclose(f);
+  CloseCatalogFile(f);
   return count;
 }

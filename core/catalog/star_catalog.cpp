@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kStarsCode = 0;
 constexpr double kTurnPerUnit = 6.283185307179586 / 2147483647.0;
 constexpr double kArcsecToRad = 3.141592653589793 / 648000.0;
 constexpr long kShortRecordsStart = (long)kFullStarRecordCount * kFullStarRecordSize;

@@ -121,6 +121,8 @@ enum StarCatalogFields : int32_t {
   kStarAllFields = -1,
 };
 
+// stars.bin's catalogue code (OpenCatalogFile, OpenReusableCatalogFile).
+constexpr int kStarsCode = 0;
 // stars.bin, "rb"; null while the reference folders are not set or the file is missing.
 FILE* OpenStarCatalog();
 // Positions the file at record n (1..kStarCatalogCount): 1, 0 for a refused n or failed seek.

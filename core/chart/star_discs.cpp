@@ -2,6 +2,7 @@
 // brightness m (0..10): peak P = 80 + 52 m, width at half maximum W = minimum size + e^(0.1 m size).
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "chart/bitmaps.h"
 #include "chart/colour_hsv.h"
@@ -38,22 +39,32 @@ int32_t ComputeStarDiscRadius(double minimumSize, double size, int32_t /*variant
   return result;
 }
 
-int32_t FillStarDisc(uint32_t* pixels, int32_t stride, COLORREF colour, double minimumSize, double size,
-                     int32_t variant, double m) {
-  double hue, saturation, value;
-  RgbToHsv(colour, &hue, &saturation, &value);
+int32_t FillStarDiscLevels(uint8_t* levels, int32_t stride, double minimumSize, double size, int32_t variant,
+                           double m) {
   const Gaussian g = DiscGaussian(minimumSize, size, m);
   const int32_t r = ComputeStarDiscRadius(minimumSize, size, variant, m, nullptr);
   const int32_t side = 2 * r;
-  // The level depends on the distance alone: one Gaussian and one colour per level step.
-  uint32_t byLevel[256];
-  bool known[256] = {};
   for (int32_t i = 0; i < side; ++i) {
     for (int32_t j = 0; j < side; ++j) {
       const double dx = r - j, dy = r - i;
       const double s2 = g.inverseWidth * g.inverseWidth * (dx * dx + dy * dy);
-      const int32_t level =
-          static_cast<int32_t>(std::fmin(255.0, std::fmax(0.0, std::round(g.peak * std::exp(-s2 / 2.0)))));
+      levels[static_cast<size_t>(i) * stride + j] =
+          static_cast<uint8_t>(std::fmin(255.0, std::fmax(0.0, std::round(g.peak * std::exp(-s2 / 2.0)))));
+    }
+  }
+  return r;
+}
+
+void ColourStarDisc(const uint8_t* levels, int32_t levelStride, int32_t side, COLORREF colour, int32_t variant,
+                    uint32_t* pixels, int32_t stride) {
+  double hue, saturation, value;
+  RgbToHsv(colour, &hue, &saturation, &value);
+  // One colour per level, made when the level first occurs.
+  uint32_t byLevel[256];
+  bool known[256] = {};
+  for (int32_t i = 0; i < side; ++i) {
+    for (int32_t j = 0; j < side; ++j) {
+      const uint8_t level = levels[static_cast<size_t>(i) * levelStride + j];
       if (!known[level]) {
         uint32_t rgb;
         if (variant == 1) {  // a dark star for a light chart
@@ -69,6 +80,14 @@ int32_t FillStarDisc(uint32_t* pixels, int32_t stride, COLORREF colour, double m
       pixels[static_cast<size_t>(i) * stride + j] = byLevel[level];
     }
   }
+}
+
+int32_t FillStarDisc(uint32_t* pixels, int32_t stride, COLORREF colour, double minimumSize, double size,
+                     int32_t variant, double m) {
+  const int32_t side = 2 * ComputeStarDiscRadius(minimumSize, size, variant, m, nullptr);
+  std::vector<uint8_t> levels(static_cast<size_t>(side) * side);
+  const int32_t r = FillStarDiscLevels(levels.data(), side, minimumSize, size, variant, m);
+  ColourStarDisc(levels.data(), side, side, colour, variant, pixels, stride);
   return r;
 }
 

@@ -1,6 +1,7 @@
 // star_sprite_cache.cpp: building and freeing the per-panel star images, the colour rows and the
 // raster operation of sprite draws.
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -109,24 +110,29 @@ void BuildSpriteRows(HDC dc, StarSpriteCache* cache, const ChartPreferences* pre
   }
 }
 
-// Each row's discs are computed straight into one image of the row and written with one
-// transfer: a bitmap per disc costs more than its pixels.
+// Every row holds the same discs in its own colours: the discs' brightness levels are computed
+// once, each row's pixels coloured from them into one image and written with one transfer (a
+// bitmap per disc costs more than its pixels).
 void BuildDiscRows(HDC dc, StarSpriteCache* cache, const ChartPanel* panel) {
   cache->sizeCount = kDiscCells;
   const double step = 10.0 / (kDiscCells - 1);
   const double minimumSize = panel->discMinimumSize, size = panel->discGrowth;
+  int32_t offsets[kDiscCells + 1], sizes[kDiscCells + 1];
+  int32_t sum = 0;
+  for (int32_t s = 0; s <= kDiscCells; ++s) {
+    offsets[s] = sum;
+    sizes[s] = 2 * ComputeStarDiscRadius(minimumSize, size, 0, step * s, nullptr);
+    sum += sizes[s];
+  }
+  const int32_t height = sizes[kDiscCells];
+  std::vector<uint8_t> levels(static_cast<size_t>(sum) * height, 0);
+  for (int32_t s = 0; s < kDiscCells; ++s)
+    FillStarDiscLevels(levels.data() + offsets[s], sum, minimumSize, size, 0, step * s);
   std::vector<uint32_t> pixels;
   for (int32_t row = 0; row < kStarColourRows; ++row) {
     if (!AllocateCells(cache, row, kDiscCells + 1)) continue;
-    int32_t sum = 0;
-    for (int32_t s = 0; s <= kDiscCells; ++s) {
-      cache->offsets[row][s] = sum;
-      cache->sizes[row][s] = 2 * ComputeStarDiscRadius(minimumSize, size, 0, step * s, nullptr);
-      sum += cache->sizes[row][s];
-    }
-    const int32_t height = cache->sizes[row][kDiscCells];
-    cache->rows[row] = CreateCompatibleBitmap(dc, sum, height);
-    if (!cache->rows[row]) continue;
+    std::memcpy(cache->offsets[row], offsets, sizeof offsets);
+    std::memcpy(cache->sizes[row], sizes, sizeof sizes);
     pixels.assign(static_cast<size_t>(sum) * height, 0);
     double hue, saturation, value;
     RgbToHsv(GetStarRowColour(row), &hue, &saturation, &value);
@@ -135,8 +141,10 @@ void BuildDiscRows(HDC dc, StarSpriteCache* cache, const ChartPanel* panel) {
           1.0, 2.0 * panel->colourSaturation * saturation * (0.3 + 0.7 * s / static_cast<double>(kDiscCells)));
       uint32_t tinted;
       HsvToRgb(hue, tint, value, &tinted);
-      FillStarDisc(pixels.data() + cache->offsets[row][s], sum, tinted, minimumSize, size, 0, step * s);
+      ColourStarDisc(levels.data() + offsets[s], sum, sizes[s], tinted, 0, pixels.data() + offsets[s], sum);
     }
+    cache->rows[row] = CreateCompatibleBitmap(dc, sum, height);
+    if (!cache->rows[row]) continue;
     BITMAPINFOHEADER header = MakeTopDownHeader32(sum, height);
     SetDIBits(dc, cache->rows[row], 0, height, pixels.data(), reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
   }

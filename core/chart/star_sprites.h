@@ -87,3 +87,10 @@ HBITMAP RenderStarDisc(HDC dc, COLORREF colour, double minimumSize, double size,
 // `stride` pixels wide; returns R. The cache builder fills a whole row of discs this way.
 int32_t FillStarDisc(uint32_t* pixels, int32_t stride, COLORREF colour, double minimumSize, double size,
                      int32_t variant, double m);
+// FillStarDisc in two halves, for many colours of one disc: the brightness level (0..255) of
+// each pixel, which depends on the distance from the centre alone (a 2R x 2R block of an array
+// `stride` levels wide; returns R), and the side x side block of levels turned into pixels of
+// the colour.
+int32_t FillStarDiscLevels(uint8_t* levels, int32_t stride, double minimumSize, double size, int32_t variant, double m);
+void ColourStarDisc(const uint8_t* levels, int32_t levelStride, int32_t side, COLORREF colour, int32_t variant,
+                    uint32_t* pixels, int32_t stride);

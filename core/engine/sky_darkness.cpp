@@ -3,11 +3,14 @@
 #include "engine/sky_darkness.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "astro/coordinates.h"
 #include "astro/numeric.h"
 #include "astro/physical_ephemeris.h"
 #include "astro/planet_positions.h"
+#include "astro/series_files.h"
 
 namespace {
 const double kPi = 3.141592653589793;
@@ -41,10 +44,20 @@ double ComputeRefractedAltitude(const ObserverSite* site, const AstroTime* t, do
   return h;
 }
 
-void ComputeSunMoonGeometry(const ObserverSite* site, double jdUt, double ra, double dec, double* sunAltitude,
-                            double* sunSeparation, double* moonAltitude, double* moonFraction, double* moonSeparation,
-                            double* objectAltitude, double* culmination) {
-  AstroTime t = {};
+namespace {
+
+// The Sun and Moon of one instant at one site, which every object's darkness at that instant
+// shares.
+struct SunMoonAt {
+  AstroTime t;
+  double sunRa, sunDec, sunAltitude;
+  bool moon;
+  double moonRa, moonDec, moonAltitude, moonFraction;
+};
+
+void ComputeSunMoonAt(const ObserverSite* site, double jdUt, SunMoonAt* out) {
+  AstroTime& t = out->t;
+  t = {};
   t.julianDay = jdUt;
   JulianDayToTime(site, &t);
   ComputeDynamicalTime(&t, 0);
@@ -55,31 +68,79 @@ void ComputeSunMoonGeometry(const ObserverSite* site, double jdUt, double ra, do
   sun.type = kBodySun;
   ComputeBodyPosition(&t, earth, &sun);
   ComputeApparentTopocentric(site, &t, &sun);
+  out->sunRa = sun.apparentRa;
+  out->sunDec = sun.apparentDec;
+  out->sunAltitude = ComputeRefractedAltitude(site, &t, sun.apparentRa, sun.apparentDec);
+  BodyEphemeris moon = {};
+  moon.type = kBodyMoon;
+  out->moon = ComputeBodyPosition(&t, earth, &moon) != 0;
+  if (out->moon) {
+    ComputeApparentTopocentric(site, &t, &moon);
+    out->moonRa = moon.apparentRa;
+    out->moonDec = moon.apparentDec;
+    out->moonAltitude = ComputeRefractedAltitude(site, &t, moon.apparentRa, moon.apparentDec);
+    ComputePhysicalEphemeris(&t, &moon, earth);
+    out->moonFraction = moon.illuminatedFraction;
+  }
+}
 
+// The instants recently asked for, per thread: a list's objects over one night are scored at
+// the same instants again and again (their best times fall on the same refinement grid). An
+// entry is reused only for the bit-identical instant, site and loaded tables, so it holds
+// exactly what the computation would give.
+struct SunMoonMemo {
+  bool used;
+  int generation;
+  double jdUt;
+  ObserverSite site;
+  SunMoonAt values;
+};
+constexpr int kSunMoonMemoSize = 128;
+
+const SunMoonAt* RecentSunMoon(const ObserverSite* site, double jdUt) {
+  static thread_local SunMoonMemo memo[kSunMoonMemoSize];
+  uint64_t bits;
+  std::memcpy(&bits, &jdUt, sizeof bits);
+  bits ^= bits >> 29;
+  bits *= 0x9E3779B97F4A7C15ull;
+  SunMoonMemo& m = memo[bits >> 57];
+  const int generation = EphemerisDataGeneration();
+  if (!m.used || m.generation != generation || std::memcmp(&m.jdUt, &jdUt, sizeof jdUt) != 0 ||
+      std::memcmp(&m.site, site, sizeof *site) != 0) {
+    ComputeSunMoonAt(site, jdUt, &m.values);
+    m.used = true;
+    m.generation = generation;
+    m.jdUt = jdUt;
+    m.site = *site;
+  }
+  return &m.values;
+}
+
+}  // namespace
+
+void ComputeSunMoonGeometry(const ObserverSite* site, double jdUt, double ra, double dec, double* sunAltitude,
+                            double* sunSeparation, double* moonAltitude, double* moonFraction, double* moonSeparation,
+                            double* objectAltitude, double* culmination) {
+  const SunMoonAt& at = *RecentSunMoon(site, jdUt);
   bool object = dec < kNoObject;
   if (culmination) {
     double c = kPi / 2 - site->latitude + dec;
     if (c > kPi / 2) c = kPi - c;
     *culmination = c * 2.0 / kPi;
   }
-  *sunAltitude = ComputeRefractedAltitude(site, &t, sun.apparentRa, sun.apparentDec);
-  *sunSeparation = object ? AngularSeparation(sun.apparentRa, sun.apparentDec, ra, dec) : kPi / 2 - *sunAltitude;
-
-  BodyEphemeris moon = {};
-  moon.type = kBodyMoon;
-  if (ComputeBodyPosition(&t, earth, &moon)) {
-    ComputeApparentTopocentric(site, &t, &moon);
-    *moonAltitude = ComputeRefractedAltitude(site, &t, moon.apparentRa, moon.apparentDec);
-    ComputePhysicalEphemeris(&t, &moon, earth);
-    *moonFraction = moon.illuminatedFraction;
-    *moonSeparation = object ? AngularSeparation(moon.apparentRa, moon.apparentDec, ra, dec) : kPi / 2 - *moonAltitude;
+  *sunAltitude = at.sunAltitude;
+  *sunSeparation = object ? AngularSeparation(at.sunRa, at.sunDec, ra, dec) : kPi / 2 - *sunAltitude;
+  if (at.moon) {
+    *moonAltitude = at.moonAltitude;
+    *moonFraction = at.moonFraction;
+    *moonSeparation = object ? AngularSeparation(at.moonRa, at.moonDec, ra, dec) : kPi / 2 - *moonAltitude;
   } else {
     // No lunar tables: a Moon that adds no light.
     *moonAltitude = -kPi / 2;
     *moonFraction = 0.0;
     *moonSeparation = kPi;
   }
-  if (object) *objectAltitude = ComputeRefractedAltitude(site, &t, ra, dec);
+  if (object) *objectAltitude = ComputeRefractedAltitude(site, &at.t, ra, dec);
 }
 
 int32_t ComputeSkyDarkness(const ObserverSite* site, double sunAltitude, double sunSeparation, double moonAltitude,

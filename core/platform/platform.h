@@ -95,6 +95,12 @@ size_t PlatformFileWrite(const void* data, size_t size, size_t count, FILE* file
 int PlatformFileCommit(FILE* file);
 // fclose; 0 on success as fclose.
 int PlatformFileClose(FILE* file);
+// `size` bytes at byte `offset` of the stream's file, read or written straight through its
+// descriptor (pread/pwrite, a positioned ReadFile/WriteFile): one call of the system instead of
+// a seek, a buffer fill and a flush. The caller flushes the stream first, and the stream's next
+// access must seek. 1 when every byte was read or written; the write counts for the seam.
+int PlatformFileReadAt(FILE* file, int64_t offset, void* data, size_t size);
+int PlatformFileWriteAt(FILE* file, int64_t offset, const void* data, size_t size);
 
 // Test hook: counting from this call, write number n and every later write fail (as if the
 // machine stopped there) until the hook is set again; n = 0 lets every write through.

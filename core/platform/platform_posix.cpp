@@ -192,6 +192,34 @@ int PlatformFileCommit(FILE* file) {
   return fsync(fileno(file)) == 0 ? 1 : 0;
 }
 
+int PlatformFileReadAt(FILE* file, int64_t offset, void* data, size_t size) {
+  if (!file || !data || offset < 0) return 0;
+  char* at = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t got = pread(fileno(file), at, size, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return 0;
+    at += got;
+    offset += got;
+    size -= static_cast<size_t>(got);
+  }
+  return 1;
+}
+
+int PlatformFileWriteAt(FILE* file, int64_t offset, const void* data, size_t size) {
+  if (!file || !data || offset < 0 || !PlatformWriteAllowed()) return 0;
+  const char* at = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t put = pwrite(fileno(file), at, size, static_cast<off_t>(offset));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return 0;
+    at += put;
+    offset += put;
+    size -= static_cast<size_t>(put);
+  }
+  return 1;
+}
+
 int PlatformFileExists(const char* path) {
   struct stat st;
   return stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;

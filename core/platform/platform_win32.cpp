@@ -149,6 +149,37 @@ int PlatformFileCommit(FILE* file) {
   return _commit(_fileno(file)) == 0 ? 1 : 0;
 }
 
+namespace {
+
+// The OVERLAPPED of a positioned transfer on a synchronous handle (which also moves the
+// handle's file pointer: the stream's next access seeks anyway).
+OVERLAPPED At(int64_t offset) {
+  OVERLAPPED o = {};
+  o.Offset = static_cast<DWORD>(static_cast<uint64_t>(offset) & 0xFFFFFFFFu);
+  o.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(offset) >> 32);
+  return o;
+}
+
+}  // namespace
+
+int PlatformFileReadAt(FILE* file, int64_t offset, void* data, size_t size) {
+  if (!file || !data || offset < 0 || size > 0xFFFFFFFFu) return 0;
+  HANDLE h = (HANDLE)_get_osfhandle(_fileno(file));
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  OVERLAPPED o = At(offset);
+  DWORD got = 0;
+  return ReadFile(h, data, static_cast<DWORD>(size), &got, &o) && got == size ? 1 : 0;
+}
+
+int PlatformFileWriteAt(FILE* file, int64_t offset, const void* data, size_t size) {
+  if (!file || !data || offset < 0 || size > 0xFFFFFFFFu || !PlatformWriteAllowed()) return 0;
+  HANDLE h = (HANDLE)_get_osfhandle(_fileno(file));
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  OVERLAPPED o = At(offset);
+  DWORD put = 0;
+  return WriteFile(h, data, static_cast<DWORD>(size), &put, &o) && put == size ? 1 : 0;
+}
+
 int PlatformFileExists(const char* path) {
   DWORD a = GetFileAttributesA(path);
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;

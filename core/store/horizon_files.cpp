@@ -10,6 +10,7 @@
 #include "platform/file_helpers.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -104,11 +105,34 @@ int ComputeHorizonDeclinations(FILE* file, const ObserverSite* site) {
   return WriteHorizonBlock(file, &profile, 0);
 }
 
-int ReadSiteHorizon(const ObserverSite* site, HorizonProfile* profile) {
-  if (!site || !profile) return 0;
+namespace {
+thread_local SiteHorizonReuse* t_reuse = nullptr;
+
+int ReadSiteHorizonFile(const ObserverSite* site, HorizonProfile* profile) {
   FILE* file = OpenHorizonProfile(site->name);
   if (!file) return 0;
   int ok = ReadHorizonBlock(file, profile, 0);
   PlatformFileClose(file);
   return ok;
+}
+}  // namespace
+
+SiteHorizonReuse* SetSiteHorizonReuse(SiteHorizonReuse* reuse) {
+  SiteHorizonReuse* previous = t_reuse;
+  t_reuse = reuse;
+  return previous;
+}
+
+int ReadSiteHorizon(const ObserverSite* site, HorizonProfile* profile) {
+  if (!site || !profile) return 0;
+  SiteHorizonReuse* reuse = t_reuse;
+  if (!reuse) return ReadSiteHorizonFile(site, profile);
+  if (!reuse->filled || std::strncmp(reuse->name, site->name, sizeof reuse->name) != 0) {
+    reuse->found = ReadSiteHorizonFile(site, &reuse->profile);
+    std::memcpy(reuse->name, site->name, sizeof reuse->name);
+    reuse->filled = 1;
+  }
+  if (!reuse->found) return 0;
+  *profile = reuse->profile;
+  return 1;
 }

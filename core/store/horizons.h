@@ -66,6 +66,17 @@ int WriteHorizonBlock(FILE* file, const HorizonProfile* profile, int32_t block);
 int ComputeHorizonDeclinations(FILE* file, const ObserverSite* site);
 // Reads block 0 of the site's file, found by the site's name. 1/0 (0: the site has no profile).
 int ReadSiteHorizon(const ObserverSite* site, HorizonProfile* profile);
+// A site's profile as a pass over many objects (a list refresh) reads it once: while a store is
+// installed on the thread, ReadSiteHorizon answers a site of the name it holds from it, and the
+// first call for another name fills it. The pass owns the store (all zero when empty).
+struct SiteHorizonReuse {
+  int32_t filled;  // 1 once read: `name` and `found` hold
+  int32_t found;   // the site had a profile: `profile` holds it
+  char name[33];
+  HorizonProfile profile;
+};
+// Makes `reuse` (null: none) this thread's store; returns the one it replaces, to be put back.
+SiteHorizonReuse* SetSiteHorizonReuse(SiteHorizonReuse* reuse);
 
 // ---- Geometry ----------------------------------------------------------------------------------
 // 1 when the direction at hour angle H and declination (radians) with the given altitude

@@ -23,6 +23,20 @@ struct ListFilesGuard {
   ~ListFilesGuard() { UnlockListFiles(); }
 };
 
+// The pass's open catalogue files and its read of the site's horizon serve the loads and best
+// times of one call, on whichever thread makes it: each entry would otherwise open a catalogue
+// and look for the horizon file twice.
+struct PassStoresInstalled {
+  explicit PassStoresInstalled(ListEvaluation* c)
+      : files(SetCatalogFileReuse(&c->catalogFiles)), horizon(SetSiteHorizonReuse(&c->siteHorizon)) {}
+  ~PassStoresInstalled() {
+    SetCatalogFileReuse(files);
+    SetSiteHorizonReuse(horizon);
+  }
+  CatalogFileReuse* files;
+  SiteHorizonReuse* horizon;
+};
+
 bool SameObject(const ObjectRecord& a, const ObjectRecord& b) {
   return a.source == b.source && a.id == b.id && a.subKind == b.subKind &&
          (a.component & 0x7F) == (b.component & 0x7F) && a.packedRa == b.packedRa && a.packedDec == b.packedDec;
@@ -56,13 +70,6 @@ int Reload(ListEvaluation* c, ObjectRecord* entry, const AstroTime* time) {
   return 1;
 }
 
-// Reads the entry as the disk holds it now: the stream's buffer may hold what another window's
-// stream has since rewritten.
-int ReadCurrentEntry(FILE* list, int32_t index, int32_t count, ObjectRecord* record) {
-  fflush(list);
-  return ReadListEntry(list, index, count, record);
-}
-
 // Sources whose catalogue place does not move within a night: their place at another instant
 // of the night needs no new catalogue read.
 bool IsFixedSource(uint8_t source) {
@@ -86,6 +93,7 @@ int BeginListEvaluation(FILE* list, const ObserverSite* site, const AstroTime* n
                         const volatile int32_t* abort, double referenceRa, double referenceDec, int distanceOption,
                         int realTime, int darknessCheck, ListEvaluation* c) {
   if (!list || !site || !night || !criteria || !c) return 0;
+  std::memset(c, 0, sizeof *c);  // nothing held: EndListEvaluation is safe whatever follows
   ListFileHeader header;
   {
     ListFilesGuard guard;
@@ -132,6 +140,7 @@ int BeginListEvaluation(FILE* list, const ObserverSite* site, const AstroTime* n
 }
 
 void EndListEvaluation(ListEvaluation* c) {
+  if (c) CloseReusedCatalogFiles(&c->catalogFiles);
   if (c && c->loggedLoaded) {
     FreeLoggedObjectLists(&c->logged);
     c->loggedLoaded = 0;
@@ -141,6 +150,7 @@ void EndListEvaluation(ListEvaluation* c) {
 int EvaluateNextListEntry(FILE* list, ListEvaluation* c, const uint8_t* strip, int32_t length,
                           const SunMoonTimes* times) {
   if (!list || !c) return -1;
+  PassStoresInstalled installed(c);
   if (!times && !c->realTime) {
     if (!c->haveTimes) {
       ComputeSunMoonTimes(&c->site, &c->night, &c->times);
@@ -158,7 +168,7 @@ int EvaluateNextListEntry(FILE* list, ListEvaluation* c, const uint8_t* strip, i
     ObjectRecord entry, read;
     {
       ListFilesGuard guard;
-      if (!ReadCurrentEntry(list, index, c->count, &read)) return Fail(list, c);
+      if (!ReadListEntryOnDisk(list, index, c->count, &read)) return Fail(list, c);
     }
     entry = read;
     bool changed = false;
@@ -226,10 +236,10 @@ int EvaluateNextListEntry(FILE* list, ListEvaluation* c, const uint8_t* strip, i
       ListFilesGuard guard;
       ObjectRecord now;
       // Another window may have moved entries since the read: write only over the same object.
-      if (!ReadCurrentEntry(list, index, c->count, &now)) return Fail(list, c);
+      if (!ReadListEntryOnDisk(list, index, c->count, &now)) return Fail(list, c);
       if (SameObject(now, read)) {
         entry.flags = (uint8_t)((entry.flags & ~kListEntrySelected) | (now.flags & kListEntrySelected));
-        if (!WriteListEntry(list, index, c->count, &entry) || fflush(list) != 0) return Fail(list, c);
+        if (!WriteListEntryOnDisk(list, index, c->count, &entry)) return Fail(list, c);
       }
     }
     if (entry.visible == 1 || entry.visible == 255) return index + 1;

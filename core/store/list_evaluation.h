@@ -18,6 +18,7 @@
 
 #include "astro/observer_site.h"
 #include "astro/time_scales.h"
+#include "catalog/catalog_files.h"
 #include "catalog/object_record.h"
 #include "catalog/sun_moon_times.h"
 #include "engine/visibility_criteria.h"
@@ -47,6 +48,8 @@ struct ListEvaluation {
   SunMoonTimes times;  // the night's, computed once when the caller gives none
   int haveTimes;
   ListEntryLoader load;
+  CatalogFileReuse catalogFiles;  // the catalogue files the pass's loads keep open
+  SiteHorizonReuse siteHorizon;   // the site's profile as the pass first read it
 };
 
 // Fills the context and stands the file at entry 0. The header is rewritten with the current

@@ -86,6 +86,20 @@ int WriteListEntry(FILE* list, int32_t index, int32_t count, const ObjectRecord*
   return record && index < count && WriteEntryAt(list, index, record) && fflush(list) == 0 ? 1 : 0;
 }
 
+int ReadListEntryOnDisk(FILE* list, int32_t index, int32_t count, ObjectRecord* record) {
+  return list && record && index >= 0 && index < count && fflush(list) == 0 &&
+                 PlatformFileReadAt(list, EntryOffset(index), record, sizeof *record)
+             ? 1
+             : 0;
+}
+
+int WriteListEntryOnDisk(FILE* list, int32_t index, int32_t count, const ObjectRecord* record) {
+  return list && record && index >= 0 && index < count && fflush(list) == 0 &&
+                 PlatformFileWriteAt(list, EntryOffset(index), record, sizeof *record)
+             ? 1
+             : 0;
+}
+
 int AppendListEntry(FILE* list, const ObjectRecord* record, int32_t* count) {
   if (!list || !record || !count || *count < 0 || *count >= kMaxListEntries) return 0;
   ObjectRecord entry = *record;

@@ -123,6 +123,11 @@ int SeekListEntry(FILE* list, int32_t index);
 int ReadListEntry(FILE* list, int32_t index, int32_t count, ObjectRecord* record);
 // Overwrites entry `index` when 0 <= index < count. 1/0.
 int WriteListEntry(FILE* list, int32_t index, int32_t count, const ObjectRecord* record);
+// The same two as the disk holds the entry now, past the stream's buffer (which may hold what
+// another window's stream has since rewritten): the stream is flushed first and the entry read
+// or written straight through the file. 1/0.
+int ReadListEntryOnDisk(FILE* list, int32_t index, int32_t count, ObjectRecord* record);
+int WriteListEntryOnDisk(FILE* list, int32_t index, int32_t count, const ObjectRecord* record);
 // Writes the record, its selection bit cleared, as entry *count and raises *count. 0 without
 // writing when the file or record is missing or the list already holds 32767 entries.
 int AppendListEntry(FILE* list, const ObjectRecord* record, int32_t* count);

@@ -137,3 +137,42 @@ TEST(Platform, WriteSeamFailsFromTheNthWrite) {
   auto got = kvtest::ReadBytes(b);
   EXPECT_EQ(std::string(got.begin(), got.end()), "ab");
 }
+
+TEST(Platform, ReadAndWriteAtAnOffsetPastTheStreamBuffer) {
+  TempDir dir;
+  const std::string path = dir.File("records.bin");
+  ASSERT_TRUE(kvtest::WriteText(path, "0123456789"));
+  FILE* mine = PlatformFileOpen(path.c_str(), "r+b");
+  FILE* other = PlatformFileOpen(path.c_str(), "r+b");
+  ASSERT_TRUE(mine && other);
+  char c = 0;
+  ASSERT_EQ(fread(&c, 1, 1, mine), 1u);  // the whole file now sits in this stream's buffer
+  ASSERT_EQ(fseek(other, 4, SEEK_SET), 0);
+  ASSERT_EQ(fwrite("ab", 1, 2, other), 2u);
+  ASSERT_EQ(fflush(other), 0);
+  char got[3] = {};
+  ASSERT_EQ(fflush(mine), 0);
+  ASSERT_EQ(PlatformFileReadAt(mine, 3, got, 3), 1);
+  EXPECT_EQ(std::string(got, 3), "3ab") << "the disk, not the buffer";
+  EXPECT_EQ(PlatformFileReadAt(mine, 8, got, 3), 0) << "past the end";
+  EXPECT_EQ(PlatformFileReadAt(mine, -1, got, 1), 0);
+
+  ASSERT_EQ(PlatformFileWriteAt(mine, 8, "XY", 2), 1);
+  ASSERT_EQ(fseek(other, 0, SEEK_SET), 0);  // a seek drops the other stream's stale buffer
+  char all[11] = {};
+  ASSERT_EQ(fread(all, 1, 10, other), 10u);
+  EXPECT_STREQ(all, "0123ab67XY");
+  ASSERT_EQ(fseek(mine, 9, SEEK_SET), 0);  // the stream goes on from where it seeks
+  ASSERT_EQ(fread(&c, 1, 1, mine), 1u);
+  EXPECT_EQ(c, 'Y');
+
+  // The positioned write counts for the failure seam.
+  PlatformFailOneWrite(1);
+  ASSERT_EQ(fflush(mine), 0);
+  EXPECT_EQ(PlatformFileWriteAt(mine, 0, "Z", 1), 0);
+  EXPECT_EQ(PlatformWritesCounted(), 1);
+  PlatformFailWritesFrom(0);
+  PlatformFileClose(mine);
+  PlatformFileClose(other);
+  EXPECT_EQ(kvtest::ReadText(path), "0123ab67XY");
+}

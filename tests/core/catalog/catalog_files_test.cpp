@@ -77,6 +77,51 @@ TEST(CatalogFiles, EveryCodeOpensInItsFolderAndNothingWithoutFiles) {
   CloseCatalogFilePair(nullptr);
 }
 
+// The first byte of an open catalogue file, read from its start.
+static int FirstByte(FILE* f) { return f && std::fseek(f, 0, SEEK_SET) == 0 ? std::fgetc(f) : -2; }
+
+TEST(CatalogFiles, AReusableFileStaysOpenForThePassThatInstalledItsStore) {
+  kvtest::CatalogFolders folders;
+  char path[kCatalogPathSize];
+  for (int code : {0, 1, 2, 3, 4, 29}) ASSERT_TRUE(kvtest::WriteText(CatalogFilePath(path, code, 1), "a"));
+
+  // No store: opened afresh each time (and closed by CloseCatalogFile).
+  FILE* plain = OpenReusableCatalogFile(29);
+  ASSERT_NE(plain, nullptr);
+  CloseCatalogFile(plain);
+
+  CatalogFileReuse reuse = {};
+  ASSERT_EQ(SetCatalogFileReuse(&reuse), nullptr);
+  FILE* kept = OpenReusableCatalogFile(29);
+  ASSERT_NE(kept, nullptr);
+  CloseCatalogFile(kept);
+  EXPECT_EQ(OpenReusableCatalogFile(29), kept) << "one open for the pass";
+  EXPECT_EQ(FirstByte(kept), 'a') << "still open after CloseCatalogFile";
+  EXPECT_EQ(OpenReusableCatalogFile(-1), nullptr);
+
+  // Four codes fill the store; a fifth is its caller's alone.
+  for (int code : {0, 1, 2}) EXPECT_NE(OpenReusableCatalogFile(code), nullptr);
+  FILE* extra = OpenReusableCatalogFile(3);
+  ASSERT_NE(extra, nullptr);
+  FILE* again = OpenReusableCatalogFile(3);
+  EXPECT_NE(again, extra);  // not kept: each call opens again
+  for (const CatalogFileReuse::Slot& slot : reuse.slots) EXPECT_NE(slot.file, extra);
+  CloseCatalogFile(extra);
+  CloseCatalogFile(again);
+
+  // Other folders: the kept file of the old ones is replaced.
+  kvtest::TempDir other;
+  const std::string cat = other.Mkdir("cat");
+  ASSERT_EQ(SetReferenceFolders(folders.chart.c_str(), cat.c_str(), other.path().c_str()), 1);
+  ASSERT_TRUE(kvtest::WriteText(CatalogFilePath(path, 29, 1), "b"));
+  FILE* moved = OpenReusableCatalogFile(29);
+  EXPECT_EQ(FirstByte(moved), 'b');
+
+  EXPECT_EQ(SetCatalogFileReuse(nullptr), &reuse);
+  CloseReusedCatalogFiles(&reuse);
+  for (const CatalogFileReuse::Slot& slot : reuse.slots) EXPECT_EQ(slot.file, nullptr);
+}
+
 TEST(CatalogFiles, RecordsByNumberAndNextRecord) {
   kvtest::TempDir dir;
   kvtest::RecordWriter w;

@@ -171,6 +171,27 @@ TEST(HorizonFiles, BlocksAndShortFiles) {
   EXPECT_EQ(ReadSiteHorizon(&none, &p), 0);
 }
 
+TEST(HorizonFiles, AnInstalledStoreAnswersFromItsFirstRead) {
+  DataFolder data;
+  const ObserverSite none = Site("Flat", 40), hill = Site("Hill", 40);
+  SiteHorizonReuse reuse = {};
+  ASSERT_EQ(SetSiteHorizonReuse(&reuse), nullptr);
+  HorizonProfile p;
+  EXPECT_EQ(ReadSiteHorizon(&none, &p), 0);
+  ASSERT_EQ(CreateDefaultHorizon(&none), 1);
+  EXPECT_EQ(ReadSiteHorizon(&none, &p), 0) << "the pass keeps what it first read";
+
+  // Another site's name reads its own file.
+  const HorizonProfile made = MakeProfile(hill, [](double az) { return az < 180 ? 10.0 : 0.0; });
+  std::memset(&p, 0, sizeof p);
+  ASSERT_EQ(ReadSiteHorizon(&hill, &p), 1);
+  EXPECT_EQ(0, std::memcmp(&p, &made, sizeof p));
+  EXPECT_STREQ(reuse.name, "Hill");
+
+  EXPECT_EQ(SetSiteHorizonReuse(nullptr), &reuse);
+  EXPECT_EQ(ReadSiteHorizon(&none, &p), 1) << "without the store, the file as it is now";
+}
+
 TEST(HorizonGeometry, DirectionAgainstProfile) {
   DataFolder data;
   // Only points 59 (354 degrees) and 0 (due north) stand up; at 357 degrees halfway: 15.
