@@ -170,7 +170,7 @@ TEST_F(ConstellationLayers, LocalHorizonTenDegreesAboveTheHorizonLine) {
   altitudes(local, &profile);
   ASSERT_GT(line.size(), 300u);
   ASSERT_GT(profile.size(), 300u);
-  const double pixel = 1.5 / s->pixelsPerRadian * 2;  // the scene's scale is twice the panel's
+  const double pixel = 1.5 / s->pixelsPerRadian;
   for (const double a : line) ASSERT_NEAR(a, s->site.horizonDip, pixel);
   for (const double a : profile) ASSERT_NEAR(a, s->site.horizonDip + 10 * kDeg, pixel);
   local.Save("local_horizon");

@@ -196,7 +196,7 @@ TEST_F(BodySearchOnData, TrailsStepSlowBodiesAndTrackFastOnes) {
   PlaceOf(probe.scene.get(), kBodySaturn, &ra, &dec);
   // Centred where Saturn stands at the chart's instant, with a 200-day trail of every body.
   Built b;
-  BuildAt(&b, ra, dec, 10.0);
+  BuildAt(&b, ra, dec, 17.0);
   ChartScene* s = b.scene.get();
   s->limit = 8.0;
   MovingPath path;
