@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "astro/series_files.h"
@@ -35,16 +33,7 @@ const COLORREF kInk = RGB(200, 0, 0);
 
 class ConstellationLayersData : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    const char* env = std::getenv("KV_REFDATA_OUT");
-    if (!env || !*env) return;
-    const std::string root = std::string(env) + "/";
-    struct stat st;
-    if (stat((root + "ref/conbound.bin").c_str(), &st) != 0) return;
-    const std::string map = root + "map/", ref = root + "ref/";
-    loaded_ = LoadEphemerisData((root + "ss/").c_str()) && SetStarTierFolders(map.c_str(), map.c_str(), map.c_str()) &&
-              SetReferenceFolders(ref.c_str(), ref.c_str(), ref.c_str());
-  }
+  static void SetUpTestSuite() { loaded_ = LoadBuiltLayerData("ref/conbound.bin"); }
   static void TearDownTestSuite() { FreeEphemerisData(); }
   void SetUp() override {
     if (!loaded_) GTEST_SKIP() << "KV_REFDATA_OUT does not name the built reference data";
@@ -90,23 +79,13 @@ TEST_F(ConstellationLayersData, OrionBoundariesDrawnThroughEveryVertex) {
   DrawBoth(&direct, &replayed,
            [&](HDC dc) { ASSERT_EQ(ConBoundPaint(dc, s, &built_.lines, kWhite, &out_.preferences), 1); });
   direct.Save("orion_boundaries");
-  const std::vector<uint8_t> bounds = ReadWhole("conbound.bin");
-  ASSERT_GT(bounds.size(), 89u * kConBoundRecordSize);
   int vertices = 0;
-  for (int k = 0; k < 89; ++k) {
-    const size_t record = (size_t)k * kConBoundRecordSize;
-    const uint32_t offset = (uint32_t)At32(bounds, record);
-    const int count = (int16_t)(bounds[record + 20] | bounds[record + 21] << 8);
-    for (int v = 0; v < count; ++v) {
-      const size_t at = offset + (size_t)v * 9;
-      ASSERT_LE(at + 9, bounds.size());
-      int32_t x, y;
-      if (!ChartDataPixel(s, FromTurn(At32(bounds, at)), FromTurn(At32(bounds, at + 4)), &x, &y) || !InPanel(x, y, 1))
-        continue;
-      ++vertices;
-      EXPECT_TRUE(Near(direct, x, y, 1)) << "constellation " << k << " vertex " << v;
-      EXPECT_TRUE(Near(replayed, x, y, 1)) << "replayed: constellation " << k << " vertex " << v;
-    }
+  for (const BoundaryVertex& v : BoundaryVertices()) {
+    int32_t x, y;
+    if (!ChartDataPixel(s, v.ra, v.dec, &x, &y) || !InPanel(x, y, 1)) continue;
+    ++vertices;
+    EXPECT_TRUE(Near(direct, x, y, 1)) << "constellation " << v.constellation << " vertex " << v.vertex;
+    EXPECT_TRUE(Near(replayed, x, y, 1)) << "replayed: constellation " << v.constellation << " vertex " << v.vertex;
   }
   EXPECT_GT(vertices, 20);
 }

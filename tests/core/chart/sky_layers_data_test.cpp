@@ -34,16 +34,7 @@ const COLORREF kRed = RGB(220, 0, 0);
 
 class SkyLayersData : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    const char* env = std::getenv("KV_REFDATA_OUT");
-    if (!env || !*env) return;
-    const std::string root = std::string(env) + "/";
-    struct stat st;
-    if (stat((root + "map/gal.bin").c_str(), &st) != 0) return;
-    const std::string map = root + "map/", ref = root + "ref/";
-    loaded_ = LoadEphemerisData((root + "ss/").c_str()) && SetStarTierFolders(map.c_str(), map.c_str(), map.c_str()) &&
-              SetReferenceFolders(ref.c_str(), ref.c_str(), ref.c_str());
-  }
+  static void SetUpTestSuite() { loaded_ = LoadBuiltLayerData("map/gal.bin"); }
   static void TearDownTestSuite() { FreeEphemerisData(); }
   void SetUp() override {
     if (!loaded_) GTEST_SKIP() << "KV_REFDATA_OUT does not name the built reference data";

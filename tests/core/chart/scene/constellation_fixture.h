@@ -119,6 +119,35 @@ inline int32_t At32(const std::vector<uint8_t>& b, size_t i) {
   return (int32_t)((uint32_t)b[i] | (uint32_t)b[i + 1] << 8 | (uint32_t)b[i + 2] << 16 | (uint32_t)b[i + 3] << 24);
 }
 
+// Every vertex of the chart-data folder's conbound.bin (J2000 radians); a list running past the
+// end of the file fails the test.
+struct BoundaryVertex {
+  int constellation, vertex;
+  double ra, dec;
+};
+inline std::vector<BoundaryVertex> BoundaryVertices() {
+  std::vector<BoundaryVertex> out;
+  const std::vector<uint8_t> bounds = ReadWhole("conbound.bin");
+  if (bounds.size() <= 89u * kConBoundRecordSize) {
+    ADD_FAILURE() << "conbound.bin holds no vertices";
+    return out;
+  }
+  for (int k = 0; k < 89; ++k) {
+    const size_t record = (size_t)k * kConBoundRecordSize;
+    const uint32_t offset = (uint32_t)At32(bounds, record);
+    const int count = (int16_t)(bounds[record + 20] | bounds[record + 21] << 8);
+    for (int v = 0; v < count; ++v) {
+      const size_t at = offset + (size_t)v * 9;
+      if (at + 9 > bounds.size()) {
+        ADD_FAILURE() << "constellation " << k << " runs past the end of conbound.bin";
+        return out;
+      }
+      out.push_back({k, v, FromTurn(At32(bounds, at)), FromTurn(At32(bounds, at + 4))});
+    }
+  }
+  return out;
+}
+
 // One visible-nebula outline: its header (count, offset and, unless set, the box and label
 // point filled by the writer) and its points in degrees (the writer adds the closing point).
 struct NebulaOutline {

@@ -213,21 +213,11 @@ TEST_F(ConstellationRealData, OrionBoundariesFiguresAndName) {
   int32_t x, y, result;
   while ((result = NextBoundaryPoint(s, &r, &x, &y)) > kChartDataEnd) handed.insert({x, y});
   EXPECT_EQ(result, kChartDataEnd);
-  const std::vector<uint8_t> bounds = ReadWhole("conbound.bin");
-  ASSERT_GT(bounds.size(), 89u * kConBoundRecordSize);
   int vertices = 0;
-  for (int k = 0; k < 89; ++k) {
-    const size_t record = (size_t)k * kConBoundRecordSize;
-    const uint32_t offset = (uint32_t)At32(bounds, record);
-    const int count = (int16_t)(bounds[record + 20] | bounds[record + 21] << 8);
-    for (int v = 0; v < count; ++v) {
-      const size_t at = offset + (size_t)v * 9;
-      ASSERT_LE(at + 9, bounds.size());
-      if (!ChartDataPixel(s, FromTurn(At32(bounds, at)), FromTurn(At32(bounds, at + 4)), &x, &y) || !inPanel(x, y))
-        continue;
-      ++vertices;
-      EXPECT_TRUE(handed.count({x, y})) << "constellation " << k << " vertex " << v;
-    }
+  for (const BoundaryVertex& v : BoundaryVertices()) {
+    if (!ChartDataPixel(s, v.ra, v.dec, &x, &y) || !inPanel(x, y)) continue;
+    ++vertices;
+    EXPECT_TRUE(handed.count({x, y})) << "constellation " << v.constellation << " vertex " << v.vertex;
   }
   EXPECT_GT(vertices, 20);
 
