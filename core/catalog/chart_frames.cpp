@@ -141,9 +141,20 @@ int SetupChartView(ChartScene* scene, double ra, double dec, double pmRa, double
     poleRa = scene->frame == kFrameHorizon ? 0.0 : cra;
     poleDec = kHalfPi;
   }
-  const double low = std::fabs(cdec) - scene->field / 2.0;
-  const double high = low + scene->field;
+  // The band the viewport height spans is taken around the centre as the projection sees it:
+  // with a centred pole the centre sits on the projection pole (or its equator for kinds 1 and
+  // 5), not at its catalogue declination. Banding the catalogue declination instead shrinks the
+  // scale of the stereographic and Mercator kinds away from the pole (by half on the equator),
+  // so the panel would show more sky than its field and disagree with pixels per radian.
   ProjectionContext* p = &scene->projection;
+  double centreLat = cdec;
+  if (poleDec != kHalfPi) {
+    double sphere[4], lon;
+    SetSphereRotation(sphere, poleRa, poleDec);
+    RotateSphere(sphere, cra, cdec, &lon, &centreLat, 1);
+  }
+  const double low = std::fabs(centreLat) - scene->field / 2.0;
+  const double high = low + scene->field;
   if (!InitProjection(p, scene->width, scene->height, low, high, poleRa, poleDec, projectionParameter, parameter2, 1, 0,
                       0, 0, 0, 0.0, scene->projectionKind))
     return 0;

@@ -26,9 +26,10 @@ int32_t NextProfilePoint(const ChartScene* scene, ChartDataReader* reader, int32
   return NextLocalHorizonPoint(scene, reader, nullptr, nullptr, x, y);
 }
 
-// A line layer read point by point into polylines of a fixed capacity (further points of one
-// line are dropped): a start code draws the pending polyline and remembers its point, a line code
-// opens a polyline there when none is open and appends. A line point beyond the 16-bit range is
+// A line layer read point by point into polylines of a fixed capacity: a start code draws the
+// pending polyline and remembers its point, a line code opens a polyline there when none is open
+// and appends. A full polyline is drawn and the line goes on from its last point, so a long
+// boundary is drawn whole instead of losing its end. A line point beyond the 16-bit range is
 // dropped like a hidden one; with breakOnHidden a hidden or dropped point ends the polyline too
 // and becomes the next start.
 struct PolylineJob {
@@ -56,7 +57,12 @@ void PaintPolylines(void* context) {
     const bool clamped = ClampToShortRange(&x, &y) != 0;
     if (r == job->lineCode && !clamped) {
       if (job->points.empty() && job->haveStart) job->points.push_back(job->start);
-      if (job->points.size() < job->capacity) job->points.push_back({x, y});
+      if (job->points.size() >= job->capacity) {
+        const POINT last = job->points.back();
+        FlushPolyline(job);
+        job->points.push_back(last);
+      }
+      job->points.push_back({x, y});
     } else if (r == job->startCode || job->breakOnHidden) {
       FlushPolyline(job);
       job->start = {x, y};

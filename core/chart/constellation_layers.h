@@ -16,7 +16,7 @@
 constexpr int32_t kLineKindFigures = 0;
 constexpr int32_t kLineKindBoundaries = 1;
 constexpr int32_t kLineKindMilkyWay = 5;
-// Points of one boundary polyline; further points of the same line are dropped.
+// Points of one polyline call; a longer line is drawn as several calls joined end to end.
 constexpr int32_t kBoundaryPolylinePoints = 500;
 constexpr int32_t kMilkyWayPolylinePoints = 2000;
 constexpr int32_t kLocalHorizonPolylinePoints = 1000;

@@ -16,6 +16,7 @@
 #include "catalog/chart_scene.h"
 #include "chart/chart_model.h"
 #include "chart/chart_object_lists.h"
+#include "chart/scene/deep_sky_labels.h"
 #include "chart/scene/deep_sky_symbol.h"
 #include "chart/star_sprites.h"
 
@@ -27,19 +28,6 @@ constexpr int32_t kProgressAdvance = 0;
 constexpr int32_t kProgressPoll = 1;
 constexpr int32_t kProgressFinished = -1;
 constexpr int32_t kStatusImagingStars = 9328;
-
-// Object classes of a panel's class switches and display options (0 is the stars).
-enum ChartObjectClass : int32_t {
-  kClassStars = 0,
-  kClassGalaxies = 1,
-  kClassGalaxyGroups = 2,
-  kClassQuasars = 3,
-  kClassPlanetaryNebulae = 4,
-  kClassBrightNebulae = 5,
-  kClassDarkNebulae = 6,
-  kClassOpenClusters = 7,
-  kClassGlobularClusters = 8,
-};
 
 // Label kinds of the object list.
 enum DeepSkyLabelKind : int32_t {
@@ -114,14 +102,6 @@ int32_t NextGlobularCluster(DeepSkyScan* scan, ChartScene* scene, const PanelDis
 
 // The catalogue code the open-cluster records store for designation kind t - 1; -1 for none.
 int32_t OpenClusterKindCode(int32_t t);
-
-// The label of a class from its designations (text of kind k into out, kDeepSkyLabelSize bytes,
-// returning 1 when the object has one): places in the display order, each used when its switch
-// is set, the first designation found; then the " (%d)" magnitude suffix when switched on. Only
-// when the class's label switch is set and the magnitude lies in the window (when that is on).
-typedef int32_t (*DeepSkyDesignationFn)(const void* context, int32_t kind, char* out);
-void BuildDeepSkyLabel(const PanelDisplayOptions* options, int32_t objectClass, int32_t kindCount, double magnitude,
-                       DeepSkyDesignationFn designation, const void* context, char* label);
 
 // What every catalogue painter is handed.
 struct DeepSkyLayerArgs {

@@ -93,6 +93,25 @@ bool ChartDataPixel(const ChartScene* scene, double ra, double dec, int32_t* x, 
   return true;
 }
 
+void BoundaryBoxOfSegment(const ChartScene* scene, double* ra1, double* ra2, double* dec1, double* dec2) {
+  if (!scene || !ra1 || !ra2 || !dec1 || !dec2) return;
+  double lonMin = 0.0, lonMax = 0.0, latMin = 0.0, latMax = 0.0;
+  for (int i = 0; i < 4; ++i) {
+    double lon = i & 1 ? *ra2 : *ra1, lat = i & 2 ? *dec2 : *dec1;
+    ChartFrameMeanPlace(scene, &lon, &lat, 1);
+    if (lat < 0.0) lat = 0.0;
+    lonMin = i ? std::fmin(lonMin, lon) : lon;
+    lonMax = i ? std::fmax(lonMax, lon) : lon;
+    latMin = i ? std::fmin(latMin, lat) : lat;
+    latMax = i ? std::fmax(latMax, lat) : lat;
+  }
+  const bool across = lonMax - lonMin > kPi;
+  *ra1 = across ? lonMax : lonMin;
+  *ra2 = across ? lonMin : lonMax;
+  *dec1 = latMin;
+  *dec2 = latMax;
+}
+
 int32_t OpenChartDataFile(ChartDataReader* r, FILE* file, const ChartLineContext* lines) {
   std::memset(r, 0, sizeof *r);
   if (!file) return 0;
@@ -106,6 +125,10 @@ int32_t CloseChartDataFile(ChartDataReader* reader) {
   if (reader && reader->file) {
     std::fclose(reader->file);
     reader->file = nullptr;
+  }
+  if (reader && reader->names) {
+    std::fclose(reader->names);
+    reader->names = nullptr;
   }
   return 1;
 }

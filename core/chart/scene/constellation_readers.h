@@ -46,6 +46,7 @@ struct ChartDataReader {
   int32_t pointsLeft;    // points of the current contour not yet read
   int32_t firstPoint;    // the next visible point starts the contour's line
   int32_t previousLine;  // the last point continued a line (local horizon)
+  FILE* names;           // the common-name file, opened by the first label that needs it
 };
 
 // Opens "conbound.bin" of the chart-data folder for the panel (its J2000 box from `lines`). 1, or
@@ -68,10 +69,15 @@ int32_t OpenChartConstellationNames(ChartDataReader* reader);
 // the point and the name (20 bytes); kChartDataEnd at the end (file closed); kChartDataError when
 // the file is not open.
 int32_t NextConstellationName(const ChartScene* scene, ChartDataReader* reader, int32_t* x, int32_t* y, char* name);
+// The box in the chart frame of the four corners (ra1 or ra2, dec1 or dec2) of a J2000 box,
+// each converted as ChartDataPixel converts (a negative latitude counts as 0): the longitudes
+// into ra1 (least) and ra2 (greatest), swapped when they lie more than pi apart (a box across
+// longitude 0), the latitudes into dec1 and dec2. Nothing for a null argument.
+void BoundaryBoxOfSegment(const ChartScene* scene, double* ra1, double* ra2, double* dec1, double* dec2);
 // Starts a reader on an open file (null: 0, the reader cleared) with the panel's J2000 box from
 // `lines` (without it, the whole sky). 1.
 int32_t OpenChartDataFile(ChartDataReader* reader, FILE* file, const ChartLineContext* lines);
-// Closes the file when open; 1.
+// Closes the file (and the common-name file) when open; 1.
 int32_t CloseChartDataFile(ChartDataReader* reader);
 // A J2000 position of the chart-data files as a panel pixel: precessed to the chart date and put
 // into the chart frame, projected and mirrored. False when it is below the horizon of a horizon

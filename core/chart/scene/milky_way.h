@@ -16,7 +16,9 @@ enum OutlineResult : int32_t {
   kOutlineEnd = 0,
   kOutlineMoveTo = 1,
   kOutlineLineTo = 2,
+  kOutlineClose = 4,  // the point that closes an outline (visible nebulae)
   kOutlineHidden = 8,
+  kOutlineLabel = 32,  // the label point of the outline that follows (visible nebulae)
 };
 
 // Opens "milkyway.bin" when the star-tier folders are set; 1 or 0.

@@ -15,7 +15,7 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kDeg = kPi / 180.0;
 constexpr double kArcsec = kPi / 648000.0;
 
-void MakeScene(ChartScene* s, uint8_t frame, int year, double ra, double dec, uint8_t kind = 2) {
+void MakeScene(ChartScene* s, uint8_t frame, int year, double ra, double dec, uint8_t kind = 2, uint8_t centred = 1) {
   InitChartStarScan(s);
   ObserverSite site;
   InitObserverSite(&site, 1.3, 0.75, 200.0, 6.0, -5.0, "frames");
@@ -25,7 +25,9 @@ void MakeScene(ChartScene* s, uint8_t frame, int year, double ra, double dec, ui
   ComputeSiderealTime(&site, &t);
   SetChartSceneTime(s, &site, &t);
   SetStarSizing(s, 8.0, 0, 1, 100, 1, 1, 1, 1.0);
-  ASSERT_EQ(BeginChartStarScan(s, ra, dec, 0.0, 0.0, 20 * kDeg, 599, 399, 0, 0, 0.0, 0.0, 0.0, kind, 1, frame, 0), 1);
+  ASSERT_EQ(BeginChartStarScan(s, ra, dec, 0.0, 0.0, 20 * kDeg, 599, 399, 0, 0, kind == 5 ? 80 * kDeg : 0.0, 0.0, 0.0,
+                               kind, centred, frame, 0),
+            1);
 }
 
 // Frames 1, 2 and 4 to 0.01"; the horizon frame to the agreement of the two refraction formulas
@@ -95,13 +97,30 @@ TEST(ChartFrames, ViewCentreLandsOnTheScreenCentreAndEllipsesScale) {
     EXPECT_EQ(e.major, (int)std::lround(10 * kPi / 10800 * s->pixelsPerRadian));
     EXPECT_EQ(e.minor, e.major);
     EXPECT_EQ(e.angle, 0.0);
-    // The cylindrical and orthographic views span the field over the height; the
-    // stereographic one takes its scale from the declination band instead.
-    const double scale = PixelScaleAt(s, 2.0, 0.4, 20);
-    if (kind != 3)
-      EXPECT_NEAR(scale / s->pixelsPerRadian, 1.0, 0.05) << (int)kind;
-    else
-      EXPECT_GT(scale, 0.0);
+    delete s;
+  }
+}
+
+// A 20-degree panel spans 20 degrees of sky over its height and its centre scale is the
+// scene's pixels per radian, whatever the declination, for every kind and for the centred and
+// the pole-up views; only the projection's own distortion over 10 degrees (under 2%, the gnomonic's) remains.
+TEST(ChartFrames, PanelSpansItsFieldOverItsHeight) {
+  const struct {
+    uint8_t kind, centred;
+    double dec;
+  } cases[] = {{1, 1, 0.0},  {1, 1, 0.9}, {2, 1, 0.0}, {2, 1, 1.2}, {3, 1, 0.0}, {3, 1, 0.4},
+               {3, 1, -1.0}, {3, 0, 0.4}, {3, 0, 1.2}, {5, 1, 0.0}, {5, 1, 1.0}, {8, 1, 0.7}};
+  for (const auto& c : cases) {
+    ChartScene* s = new ChartScene;
+    MakeScene(s, kFrameJ2000, 2000, 2.0, c.dec, c.kind, c.centred);
+    EXPECT_NEAR(PixelScaleAt(s, 2.0, c.dec, 100) / s->pixelsPerRadian, 1.0, 0.02)
+        << (int)c.kind << " " << (int)c.centred << " " << c.dec;
+    double ra1, dec1, ra2, dec2;
+    const int32_t x = s->clipLeft + s->centreX;
+    ASSERT_EQ(ProjectPixelToSky(&s->projection, x, s->clipTop, &ra1, &dec1), 1);
+    ASSERT_EQ(ProjectPixelToSky(&s->projection, x, s->clipBottom, &ra2, &dec2), 1);
+    EXPECT_NEAR(AngularSeparation(ra1, dec1, ra2, dec2) / (20 * kDeg), 1.0, 0.02)
+        << (int)c.kind << " " << (int)c.centred << " " << c.dec;
     delete s;
   }
 }

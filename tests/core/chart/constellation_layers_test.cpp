@@ -1,6 +1,7 @@
-// Constellation painters on small chart-data files, drawn into a 24-bit DIB section: boundary
-// vertices drawn at their projected pixels with the edges between them, figure lines stopping 8
-// pixels short of their stars, and the names recorded in upper case.
+// Constellation, Milky Way, visible-nebula and local-horizon painters on small chart-data files,
+// drawn into a 24-bit DIB section: boundary vertices drawn at their projected pixels with the
+// edges between them, figure lines stopping 8 pixels short of their stars, the names recorded in
+// upper case, nebula outlines filled with their labels and hits.
 #include "chart/constellation_layers.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,16 @@
 
 #include "catalog/chart_frames.h"
 #include "catalog/chart_projection.h"
+#include "catalog/object_record.h"
 #include "chart/grid_layers.h"
+#include "chart/object_symbols.h"
 #include "chart/scene/constellation_readers.h"
 #include "chart/scene/grid_walkers.h"
+#include "chart/scene/visible_nebulae.h"
+#include "chart/visible_nebula_layer.h"
 #include "store/horizons.h"
 #include "core/chart/dib_canvas.h"
+#include "core/chart/layer_test_support.h"
 #include "core/chart/scene/constellation_fixture.h"
 #include "core/chart/scene/scene_fixture.h"
 
@@ -108,6 +114,21 @@ TEST_F(ConstellationLayers, BoundariesFiguresAndNames) {
   canvas.Save("constellation_layers");
 }
 
+// A boundary line longer than one polyline call is drawn to its end.
+TEST_F(ConstellationLayers, LongBoundaryDrawnWhole) {
+  std::vector<std::vector<int32_t>> vertices;
+  for (int i = 0; i <= 60; ++i) vertices.push_back({(354000 + i * 200) % 360000, (i % 2) * 200, i == 0});
+  WriteIndexed(File("conbound.bin"), {{353, 7, -1, 1, vertices}}, true);
+  const ChartScene* s = built_.scene.get();
+  DibCanvas canvas(600, 400);
+  ASSERT_EQ(ConBoundPaint(canvas.dc(), s, &built_.lines, kWhite, preferences_.get()), 1);
+  for (const auto& v : vertices) {
+    int32_t x, y;
+    ASSERT_TRUE(ChartDataPixel(s, FromTurn(Turn(v[0] / 1000.0)), FromTurn(Turn(v[1] / 1000.0)), &x, &y));
+    EXPECT_TRUE(Near(canvas, x, y, kBoundary, 1)) << v[0] << " " << v[1];
+  }
+}
+
 // The Milky Way: each contour stroked through its points, none joined to the next.
 TEST_F(ConstellationLayers, MilkyWayContours) {
   WriteMilkyWay(File("milkyway.bin"), {{{3, -3}, {0, -1}, {357, -3}}, {{3, 4}, {357, 4}}});
@@ -170,10 +191,83 @@ TEST_F(ConstellationLayers, LocalHorizonTenDegreesAboveTheHorizonLine) {
   altitudes(local, &profile);
   ASSERT_GT(line.size(), 300u);
   ASSERT_GT(profile.size(), 300u);
-  const double pixel = 1.5 / s->pixelsPerRadian * 2;  // the scene's scale is twice the panel's
+  const double pixel = 1.5 / s->pixelsPerRadian;
   for (const double a : line) ASSERT_NEAR(a, s->site.horizonDip, pixel);
   for (const double a : profile) ASSERT_NEAR(a, s->site.horizonDip + 10 * kDeg, pixel);
   local.Save("local_horizon");
+}
+
+// Two outlines of one nebula and one of another: filled polygons in the rendered-nebula colours,
+// one label per nebula at its label point (value half its size), hits with the nebula's id at
+// the label point and along the outline.
+TEST_F(ConstellationLayers, VisibleNebulaOutlinesLabelsAndHits) {
+  const std::vector<std::pair<double, double>> square = {{3, -3}, {357, -3}, {357, 3}, {3, 3}};
+  NebulaOutline first = MakeNebulaOutline(12, 4.0f, square);
+  first.header.messier = 42;
+  NebulaOutline second = MakeNebulaOutline(12, 4.0f, {{-6 + 360, 4}, {-4 + 360, 4}, {-4 + 360, 6}, {-6 + 360, 6}});
+  second.header.messier = 42;
+  NebulaOutline other = MakeNebulaOutline(30, 6.0f, {{8, -2}, {6, -2}, {6, 2}});
+  other.header.ngc = 1999;
+  WriteVisibleNebulae(File("visneb.bin"), {first, second, other});
+  LayerOutputs out;
+  const COLORREF line = RGB(200, 0, 0), fill = RGB(0, 0, 200);
+  out.preferences.lineColour[kComponentRenderedNebulae] = line;
+  out.preferences.lineWidth[kComponentRenderedNebulae] = 1;
+  out.preferences.fillColour[kComponentRenderedNebulae] = fill;
+  out.preferences.filled[kComponentRenderedNebulae] = 1;
+  ChartScene* s = built_.scene.get();
+  s->options.labelDesignation[kClassBrightNebulae] = 1;
+  s->options.designationOrder[kClassBrightNebulae][0] = 1;  // Messier
+  s->options.designationOrder[kClassBrightNebulae][1] = 2;  // NGC
+  s->options.designationEnabled[kClassBrightNebulae][0] = 1;
+  s->options.designationEnabled[kClassBrightNebulae][1] = 1;
+  ChartPanel panel = {};
+  DibCanvas canvas(600, 400);
+  const DeepSkyLayerArgs args = out.DeepSkyArgs(canvas.dc(), &panel, s, kLabelKindVisibleNebulae, 8.0);
+  ASSERT_EQ(VisNebPaint(&args, &built_.lines), 1);
+  canvas.Save("visible_nebulae");
+
+  auto pixel = [s](double ra, double dec, int32_t* x, int32_t* y) {
+    return ChartDataPixel(s, (double)(float)(ra * kDeg), (double)(float)(dec * kDeg), x, y);
+  };
+  int32_t x, y, x2, y2;
+  // Outlines stroked, insides filled, the gap between the two outlines of M42 left empty.
+  for (const auto& p : square) {
+    ASSERT_TRUE(pixel(p.first, p.second, &x, &y));
+    EXPECT_TRUE(Near(canvas, x, y, line, 1)) << p.first << " " << p.second;
+  }
+  ASSERT_TRUE(pixel(0, 0, &x, &y));
+  EXPECT_EQ(canvas.At(x, y), fill);
+  ASSERT_TRUE(pixel(355, 5, &x, &y));
+  EXPECT_EQ(canvas.At(x, y), fill);
+  ASSERT_TRUE(pixel(6.5, -1, &x, &y));
+  EXPECT_EQ(canvas.At(x, y), fill);
+  ASSERT_TRUE(pixel(0, 5, &x, &y));
+  EXPECT_EQ(canvas.At(x, y), kWhite);
+
+  // One label for M42 (at its first outline's label point) and one for NGC 1999.
+  char name[kChartObjectNameSize];
+  int32_t value, flag;
+  ASSERT_EQ(GetChartObject(&out.objects, kLabelKindVisibleNebulae, 0, name, &x, &y, &value, &flag), 1);
+  EXPECT_STREQ(name, "M42");
+  ASSERT_TRUE(pixel(0, 0, &x2, &y2));
+  EXPECT_EQ(x, x2);
+  EXPECT_EQ(y, y2);
+  EXPECT_EQ(value, (int32_t)std::lround((double)(float)kDeg * s->pixelsPerRadian) / 2);
+  EXPECT_EQ(flag, 0);
+  ASSERT_EQ(GetChartObject(&out.objects, kLabelKindVisibleNebulae, 1, name, &x, &y, &value, &flag), 1);
+  EXPECT_STREQ(name, "NGC 1999");
+  EXPECT_EQ(GetChartObject(&out.objects, kLabelKindVisibleNebulae, 2, name, &x, &y, &value, &flag), 0);
+
+  // A hit per point handed out: each outline's label point and its points with the closing one.
+  std::vector<int32_t> expected(6 + 6, 12);
+  expected.resize(6 + 6 + 5, 30);
+  EXPECT_EQ(out.HitIds(kSourceBrightNebula), expected);
+  ObjectRecord found;
+  ASSERT_TRUE(pixel(8, -2, &x, &y));
+  ASSERT_EQ(FindObjectAtPoint(&out.buckets, x, y, LayerOutputs::kHeight, &found), 1);
+  EXPECT_EQ(found.source, kSourceBrightNebula);
+  EXPECT_EQ(found.id, 30);
 }
 
 TEST_F(ConstellationLayers, MissingFilesLeaveTheLayersEmpty) {
@@ -184,5 +278,9 @@ TEST_F(ConstellationLayers, MissingFilesLeaveTheLayersEmpty) {
   EXPECT_EQ(PaintConstellationNames(built_.scene.get(), &list, 23), 0);
   EXPECT_EQ(PaintMilkyWay(canvas.dc(), built_.scene.get(), kWhite, preferences_.get()), 0);
   EXPECT_EQ(PaintLocalHorizon(canvas.dc(), built_.scene.get(), kWhite, preferences_.get()), 0);
+  LayerOutputs out;
+  ChartPanel panel = {};
+  const DeepSkyLayerArgs args = out.DeepSkyArgs(canvas.dc(), &panel, built_.scene.get(), kLabelKindVisibleNebulae, 8.0);
+  EXPECT_EQ(VisNebPaint(&args, &built_.lines), 0);
   EXPECT_EQ(canvas.CountNot(kWhite), 0);
 }

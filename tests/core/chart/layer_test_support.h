@@ -2,11 +2,30 @@
 // object list, preferences and star-sprite cache of one 600 x 400 panel, and the painters'
 // arguments made of them (white background, symbol scale 1).
 #pragma once
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "astro/series_files.h"
+#include "catalog/catalog_files.h"
 #include "chart/deep_sky_layers.h"
 #include "chart/object_layers.h"
+
+// Loads the built reference data that KV_REFDATA_OUT names (its series folder, star tiers and
+// reference folders) when `probe`, a file below it, is there: 1, else 0 (the data tests skip).
+inline int LoadBuiltLayerData(const char* probe) {
+  const char* env = std::getenv("KV_REFDATA_OUT");
+  if (!env || !*env) return 0;
+  const std::string root = std::string(env) + "/";
+  struct stat st;
+  if (stat((root + probe).c_str(), &st) != 0) return 0;
+  const std::string map = root + "map/", ref = root + "ref/";
+  return LoadEphemerisData((root + "ss/").c_str()) && SetStarTierFolders(map.c_str(), map.c_str(), map.c_str()) &&
+         SetReferenceFolders(ref.c_str(), ref.c_str(), ref.c_str());
+}
 
 struct LayerOutputs {
   static constexpr int32_t kHeight = 400;

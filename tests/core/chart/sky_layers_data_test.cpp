@@ -34,16 +34,7 @@ const COLORREF kRed = RGB(220, 0, 0);
 
 class SkyLayersData : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    const char* env = std::getenv("KV_REFDATA_OUT");
-    if (!env || !*env) return;
-    const std::string root = std::string(env) + "/";
-    struct stat st;
-    if (stat((root + "map/gal.bin").c_str(), &st) != 0) return;
-    const std::string map = root + "map/", ref = root + "ref/";
-    loaded_ = LoadEphemerisData((root + "ss/").c_str()) && SetStarTierFolders(map.c_str(), map.c_str(), map.c_str()) &&
-              SetReferenceFolders(ref.c_str(), ref.c_str(), ref.c_str());
-  }
+  static void SetUpTestSuite() { loaded_ = LoadBuiltLayerData("map/gal.bin"); }
   static void TearDownTestSuite() { FreeEphemerisData(); }
   void SetUp() override {
     if (!loaded_) GTEST_SKIP() << "KV_REFDATA_OUT does not name the built reference data";
@@ -209,7 +200,7 @@ TEST_F(SkyLayersData, VegaAndTheStarLabelsWhereTheyAreDrawn) {
 // Every catalogue painter on an Orion chart, into a DIB and into a replayed metafile: each draws
 // something, its hits and labels agree, and the two pictures are the same.
 TEST_F(SkyLayersData, EveryCatalogueLayerAroundOrion) {
-  BuildScene(83.8, -2.0, 30.0, 12.0);
+  BuildScene(83.8, -2.0, 60.0, 12.0);
   BuildStarSpriteCache(nullptr, &out_.sprites, kWhite, &out_.preferences, &type_->panels[0]);
   for (int32_t c = 1; c < kLabelTypeCount; ++c) {
     scene()->options.labelDesignation[c] = 1;
@@ -249,7 +240,8 @@ TEST_F(SkyLayersData, EveryCatalogueLayerAroundOrion) {
       char name[kChartObjectNameSize];
       int32_t x, y, value, flag;
       ASSERT_EQ(GetChartObject(&out_.objects, layer.kind, i, name, &x, &y, &value, &flag), 1);
-      EXPECT_TRUE(HitAt(layer.source, x, y)) << name;
+      // A large cloud centred above or below the panel is labelled but has no hit.
+      if (y >= 0 && y < 400) EXPECT_TRUE(HitAt(layer.source, x, y)) << name;
     }
     ReplayIntoCanvas(&replayed, [&](HDC dc) {
       DeepSkyLayerArgs recorded = args;
@@ -269,7 +261,7 @@ TEST_F(SkyLayersData, EveryCatalogueLayerAroundOrion) {
 
 // The bar advances by 5 every twentieth of the star cells (at least every cell); a stop ends it.
 TEST_F(SkyLayersData, StarProgressOverTheCells) {
-  BuildScene(281.0, 36.0, 60.0, 8.5);
+  BuildScene(281.0, 36.0, 76.0, 8.5);
   ASSERT_EQ(scene()->tier, 2);
   ASSERT_GE(scene()->countB, 40);
   static int advances, finished, stopAt;

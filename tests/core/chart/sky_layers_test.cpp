@@ -415,11 +415,12 @@ TEST_F(SkyLayers, SmallPlatesAreOutlinedLargeOnesGoLive) {
   int32_t count = 0;
   FILE* f = OpenImagePlates(&count);
   ASSERT_NE(f, nullptr);
-  // The chart's own scale near the plates: two points a degree apart in declination.
+  // The chart's own scale near the plates: two points four degrees apart in declination (far
+  // enough apart that whole pixels do not blur it).
   int32_t x0, y0, x1, y1;
-  ASSERT_EQ(ProjectCatalogPosition(scene(), kCentreRa * kDeg, (kCentreDec - 0.5) * kDeg, 0, 0, &x0, &y0), 1);
-  ASSERT_EQ(ProjectCatalogPosition(scene(), kCentreRa * kDeg, (kCentreDec + 0.5) * kDeg, 0, 0, &x1, &y1), 1);
-  const double radiansPerPixel = kDeg / std::hypot(x1 - x0, y1 - y0);
+  ASSERT_EQ(ProjectCatalogPosition(scene(), kCentreRa * kDeg, (kCentreDec - 2.0) * kDeg, 0, 0, &x0, &y0), 1);
+  ASSERT_EQ(ProjectCatalogPosition(scene(), kCentreRa * kDeg, (kCentreDec + 2.0) * kDeg, 0, 0, &x1, &y1), 1);
+  const double radiansPerPixel = 4.0 * kDeg / std::hypot(x1 - x0, y1 - y0);
   ImagePlate narrow, square;
   // 10 x 40 screen pixels: an image of 100 x 400 pixels spanning 40 chart pixels.
   BuildImagePlate(&narrow, "narrow.bmp", kPlateBmp, (kCentreRa - 3.0) / 15.0, kCentreDec, 40 * radiansPerPixel / kDeg,

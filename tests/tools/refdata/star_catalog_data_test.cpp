@@ -441,8 +441,10 @@ TEST_F(StarCatalogStep, ChartScanOfThePleiadesFindsItsBrightMembersAtTheirPlaces
   };
   FILE* hc = OpenHipIndex();
   ASSERT_NE(hc, nullptr);
-  // The chart's own scale at its centre (the stereographic scale follows the declination band).
-  const double pixelsPerRadian = PixelScaleAt(s, centreRa, centreDec, 50);
+  // The chart's own scale at its centre, measured 250 pixels to either side: the centre's pixel
+  // is a whole pixel, and its rounding, 1% of a 50-pixel span, cancels between the two sides.
+  const double pixelsPerRadian =
+      (PixelScaleAt(s, centreRa, centreDec, 250) + PixelScaleAt(s, centreRa, centreDec, -250)) / 2.0;
   ASSERT_GT(pixelsPerRadian, 0.0);
   for (const Member& m : members) {
     SCOPED_TRACE(m.name);

@@ -196,7 +196,7 @@ TEST_F(BodySearchOnData, TrailsStepSlowBodiesAndTrackFastOnes) {
   PlaceOf(probe.scene.get(), kBodySaturn, &ra, &dec);
   // Centred where Saturn stands at the chart's instant, with a 200-day trail of every body.
   Built b;
-  BuildAt(&b, ra, dec, 10.0);
+  BuildAt(&b, ra, dec, 17.0);
   ChartScene* s = b.scene.get();
   s->limit = 8.0;
   MovingPath path;
@@ -423,7 +423,9 @@ TEST_F(BodySearchOnData, ListsTheCometsAndMinorPlanetsAnIndependentEphemerisPuts
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     Built b;
-    BuildAt(&b, 175.0 * kDeg, 0.0, 20.0);  // the reference's centre, near the opposition point
+    // The reference's centre, near the opposition point; a 38-degree panel reaches about 35
+    // degrees into its corners, wide enough to hold several of the few comets of the circle.
+    BuildAt(&b, 175.0 * kDeg, 0.0, 38.0);
     ChartScene* s = b.scene.get();
     uint8_t classes[16] = {0};
     classes[c.classIndex] = 1;

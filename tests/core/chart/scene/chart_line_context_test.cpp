@@ -13,7 +13,7 @@ TEST(ChartLineContext, ChartShowingTheNorthPoleSpansAllRightAscensions) {
   const ObserverSite site = TestSite();
   const AstroTime t = TestTime(site);
   Built b;
-  Build(&b, MakeChartType({}, kCentreOnTarget, 1.0, 80 * kDeg).get(), site, t);
+  Build(&b, MakeChartType({}, kCentreOnTarget, 1.0, 82 * kDeg).get(), site, t);
   ASSERT_EQ(b.result, 1);
   for (const int32_t k : {kBoxJ2000, kBoxOfDate}) {
     const SkyBox& box = b.lines.boxes[k];
@@ -21,8 +21,8 @@ TEST(ChartLineContext, ChartShowingTheNorthPoleSpansAllRightAscensions) {
     EXPECT_EQ(box.lonMax, 2 * kPi);
     EXPECT_EQ(box.latMax, kPi / 2);
     // 10 degrees below the centre at the bottom edge, further down in the corners.
-    EXPECT_LT(box.latMin, 70 * kDeg);
-    EXPECT_GT(box.latMin, 60 * kDeg);
+    EXPECT_LT(box.latMin, 72 * kDeg);
+    EXPECT_GT(box.latMin, 62 * kDeg);
   }
 }
 

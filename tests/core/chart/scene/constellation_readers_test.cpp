@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -142,22 +143,49 @@ TEST_F(ConstellationReaders, NamesOutsideThePanelAreNotListed) {
   EXPECT_EQ(NextConstellationName(b.scene.get(), &r, &x, &y, name), kChartDataError);
 }
 
+// The chart-frame box of a J2000 box's corners: its own on a J2000 chart, the longitudes swapped
+// across 0h and southern latitudes counted as 0; on an ecliptic chart the corners' box.
+TEST_F(ConstellationReaders, BoundaryBoxOfSegmentConvertsTheCorners) {
+  Built b;
+  BuildChart(&b, 0.0, 0.0);
+  const struct {
+    double ra1, ra2, dec1, dec2, box[4];
+  } cases[] = {
+      {10, 20, 5, 10, {10, 20, 5, 10}},
+      {20, 10, 10, 5, {10, 20, 5, 10}},
+      {359, 1, 5, 10, {359, 1, 5, 10}},
+      {10, 20, -5, 5, {10, 20, 0, 5}},
+  };
+  for (const auto& c : cases) {
+    double ra1 = c.ra1 * kDeg, ra2 = c.ra2 * kDeg, dec1 = c.dec1 * kDeg, dec2 = c.dec2 * kDeg;
+    BoundaryBoxOfSegment(b.scene.get(), &ra1, &ra2, &dec1, &dec2);
+    EXPECT_NEAR(ra1 / kDeg, c.box[0], 1e-9) << c.ra1;
+    EXPECT_NEAR(ra2 / kDeg, c.box[1], 1e-9) << c.ra1;
+    EXPECT_NEAR(dec1 / kDeg, c.box[2], 1e-9) << c.ra1;
+    EXPECT_NEAR(dec2 / kDeg, c.box[3], 1e-9) << c.ra1;
+  }
+  // Ecliptic of date: the box of the four converted corners.
+  PanelSetup setup;
+  setup.frame = kFrameEcliptic;
+  Built e;
+  Build(&e, MakeChartType(setup, kCentreOnTarget, 0.0, 0.0).get(), TestSite(), TestTime(TestSite()));
+  ASSERT_EQ(e.result, 1);
+  double lon[4], lat[4];
+  for (int i = 0; i < 4; ++i) {
+    lon[i] = (i & 1 ? 80 : 60) * kDeg, lat[i] = (i & 2 ? 40 : 30) * kDeg;
+    ChartFrameMeanPlace(e.scene.get(), &lon[i], &lat[i], 1);
+  }
+  double ra1 = 60 * kDeg, ra2 = 80 * kDeg, dec1 = 30 * kDeg, dec2 = 40 * kDeg;
+  BoundaryBoxOfSegment(e.scene.get(), &ra1, &ra2, &dec1, &dec2);
+  EXPECT_EQ(ra1, *std::min_element(lon, lon + 4));
+  EXPECT_EQ(ra2, *std::max_element(lon, lon + 4));
+  EXPECT_EQ(dec1, *std::min_element(lat, lat + 4));
+  EXPECT_EQ(dec2, *std::max_element(lat, lat + 4));
+  EXPECT_GT(dec1, 0.0);
+  EXPECT_LT(dec2, 20 * kDeg) << "the ecliptic runs near declination 22 here";
+}
+
 namespace {
-
-std::vector<uint8_t> ReadWhole(const char* name) {
-  std::string path = std::string(GetCatalogFolder(0)) + name;
-  std::vector<uint8_t> bytes;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return bytes;
-  int c;
-  while ((c = std::fgetc(f)) != EOF) bytes.push_back((uint8_t)c);
-  std::fclose(f);
-  return bytes;
-}
-
-int32_t At32(const std::vector<uint8_t>& b, size_t i) {
-  return (int32_t)((uint32_t)b[i] | (uint32_t)b[i + 1] << 8 | (uint32_t)b[i + 2] << 16 | (uint32_t)b[i + 3] << 24);
-}
 
 class ConstellationRealData : public BuiltData {};
 
@@ -185,21 +213,11 @@ TEST_F(ConstellationRealData, OrionBoundariesFiguresAndName) {
   int32_t x, y, result;
   while ((result = NextBoundaryPoint(s, &r, &x, &y)) > kChartDataEnd) handed.insert({x, y});
   EXPECT_EQ(result, kChartDataEnd);
-  const std::vector<uint8_t> bounds = ReadWhole("conbound.bin");
-  ASSERT_GT(bounds.size(), 89u * kConBoundRecordSize);
   int vertices = 0;
-  for (int k = 0; k < 89; ++k) {
-    const size_t record = (size_t)k * kConBoundRecordSize;
-    const uint32_t offset = (uint32_t)At32(bounds, record);
-    const int count = (int16_t)(bounds[record + 20] | bounds[record + 21] << 8);
-    for (int v = 0; v < count; ++v) {
-      const size_t at = offset + (size_t)v * 9;
-      ASSERT_LE(at + 9, bounds.size());
-      if (!ChartDataPixel(s, FromTurn(At32(bounds, at)), FromTurn(At32(bounds, at + 4)), &x, &y) || !inPanel(x, y))
-        continue;
-      ++vertices;
-      EXPECT_TRUE(handed.count({x, y})) << "constellation " << k << " vertex " << v;
-    }
+  for (const BoundaryVertex& v : BoundaryVertices()) {
+    if (!ChartDataPixel(s, v.ra, v.dec, &x, &y) || !inPanel(x, y)) continue;
+    ++vertices;
+    EXPECT_TRUE(handed.count({x, y})) << "constellation " << v.constellation << " vertex " << v.vertex;
   }
   EXPECT_GT(vertices, 20);
 

@@ -53,10 +53,10 @@ TEST_F(MilkyWay, SixteenthContourIsNeverRead) {
 }
 
 TEST_F(MilkyWay, JumpsStartALine) {
-  // Along the equator: 0.5 degree steps join; a step of 25 degrees (more than 10 degrees worth of
+  // Along the equator: 0.5 degree steps join; a step of 12 degrees (more than 10 degrees worth of
   // pixels at the scene's scale) does not; a point behind the chart is hidden and the next one
   // joins the last visible point again.
-  WriteMilkyWay(File("milkyway.bin"), {{{0, 0}, {0.5, 0}, {1, 0}, {26, 0}, {26.5, 0}, {180, 0}, {27, 0}}});
+  WriteMilkyWay(File("milkyway.bin"), {{{0, 0}, {0.5, 0}, {1, 0}, {13, 0}, {13.5, 0}, {180, 0}, {14, 0}}});
   Built b;
   BuildChart(&b, {0, 0, 600, 400});
   ChartDataReader r;
@@ -66,9 +66,9 @@ TEST_F(MilkyWay, JumpsStartALine) {
             (std::vector<int32_t>{kOutlineMoveTo, kOutlineLineTo, kOutlineLineTo, kOutlineMoveTo, kOutlineLineTo,
                                   kOutlineHidden, kOutlineLineTo}));
 
-  // A panel 100 pixels wide: a step of 9.2 degrees (about 91 pixels, under 10 degrees worth) is
+  // A panel 100 pixels wide: a step of 4.6 degrees (about 92 pixels, under 10 degrees worth) is
   // more than 90 % of its width.
-  WriteMilkyWay(File("milkyway.bin"), {{{4.0, 0}, {4.6, 0}, {355.4, 0}}});
+  WriteMilkyWay(File("milkyway.bin"), {{{2.0, 0}, {2.3, 0}, {357.7, 0}}});
   Built narrow;
   BuildChart(&narrow, {0, 0, 100, 400});
   ASSERT_EQ(OpenMilkyWay(&r), 1);

@@ -187,7 +187,7 @@ TEST_F(MovingOnData, PathsOfTheTargetAndTheFoundBodiesEndAtTheBaseTime) {
 TEST_F(MovingOnData, StarTrailsFollowTheTargetAndRestoreTheChart) {
   const ReferencePlace& jupiter = Reference("jupiter");
   Built b;
-  BuildAt(&b, jupiter.ra, jupiter.dec, kFrameJ2000, 2.0, 1);
+  BuildAt(&b, jupiter.ra, jupiter.dec, kFrameJ2000, 3.0, 1);
   ChartScene* s = b.scene.get();
   const double centreRa = s->centreRa, centreDec = s->centreDec;
   const ProjectionContext projection = s->projection;
@@ -249,7 +249,7 @@ TEST_F(MoonOrbitsOnData, TableLookupsByBodyNumber) {
 TEST_F(MoonOrbitsOnData, FullOrbitsHideBehindJupiterAndEndAtTheBaseTime) {
   const ReferencePlace& jupiter = Reference("jupiter");
   Built b;
-  BuildAt(&b, jupiter.ra, jupiter.dec, kFrameJ2000, 10.0 / 60.0);
+  BuildAt(&b, jupiter.ra, jupiter.dec, kFrameJ2000, 12.0 / 60.0);
   ChartScene* s = b.scene.get();
   MovingPath path;
   ASSERT_EQ(InitMovingPath(s, &path, kSourceSolarSystem, 0, kBodyJupiter, kPathPlanetMoons, 0, -1.0, 24, 12, 0), 1);
