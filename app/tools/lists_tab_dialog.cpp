@@ -278,8 +278,7 @@ int OnCommand(HWND dialog, int id, int code, LPARAM lParam) {
       return 1;
     case kObsStartRefresh: StartListRefresh(dialog, static_cast<int>(lParam)); return 1;
     case kObsRefreshEnded:
-      // The sort after a refresh joins here; until then the rows keep the list's order.
-      ReselectCurrentListObject();
+      if (!SortObservingListFile()) ReselectCurrentListObject();
       return 1;
     case kObsRefreshList: RefreshFromScratch(dialog); return 1;
     case kObsAutoRefresh:
@@ -497,7 +496,14 @@ INT_PTR CALLBACK ObsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
       DrawListRow(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
     case WM_COMMAND: return OnCommand(dialog, LOWORD(wParam), HIWORD(wParam), lParam);
-    case WM_NOTIFY:
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHEADERA*>(lParam);
+      if (header->hdr.idFrom == kObsColumnHeader && header->hdr.code == HDN_ITEMCLICKA && !appState->busy &&
+          header->iItem >= 0 && header->iItem < appState->listColumnCount) {
+        ClickListColumn(appState->listColumnIds[header->iItem]);
+        return TRUE;
+      }
+    }
       if (!HandleToolbarNotify(reinterpret_cast<const NMHDR*>(lParam))) return FALSE;
       SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 0);
       return TRUE;
