@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "astro/angle_text.h"
 #include "catalog/object_place.h"
@@ -156,7 +157,8 @@ void FillListSortKey(ListSortItem* item, int column, const AltDesignationPrefs* 
 }
 
 int SortListFile(int32_t list, const ListSortOptions* options, const AltDesignationPrefs* prefs,
-                 const std::atomic<int32_t>* abort, ListSortResult* result) {
+                 const std::atomic<int32_t>* abort, const int16_t* listedRows, int32_t listedCount,
+                 ListSortResult* result) {
   result->rows = nullptr;
   result->rowCount = 0;
   int32_t count = 0;
@@ -167,6 +169,7 @@ int SortListFile(int32_t list, const ListSortOptions* options, const AltDesignat
   int ok = items && std::fread(&header, sizeof header, 1, file) == 1;
   for (int32_t i = 0; ok && i < count; i++) {
     ok = ReadListEntry(file, i, count, &items[i].entry);
+    items[i].index = i;
     if (ok) FillListSortKey(&items[i], options->column, prefs);
   }
   if (!ok) {
@@ -182,8 +185,16 @@ int SortListFile(int32_t list, const ListSortOptions* options, const AltDesignat
     delete[] items;
     return 1;
   }
-  // The row table gets a slot for every entry read, whatever the last refresh allocated.
+  // The row table gets a slot for every entry read, whatever the last refresh allocated. The rows
+  // stay the entries listed before (an aborted refresh left stale visible bytes on the others).
   int16_t* rows = new (std::nothrow) int16_t[count > 0 ? count : 1];
+  std::vector<uint8_t> listed(count > 0 ? count : 1, 0);
+  if (listedRows) {
+    for (int32_t r = 0; r < listedCount; r++)
+      if (listedRows[r] >= 0 && listedRows[r] < count) listed[listedRows[r]] = 1;
+  } else {
+    for (int32_t i = 0; i < count; i++) listed[items[i].index] = items[i].entry.visible != 0;
+  }
   char path[64];
   AtomicFile out;
   ok = rows && FormatListFilePath(path, sizeof path, list) && BeginAtomicFile(&out, path);
@@ -192,7 +203,7 @@ int SortListFile(int32_t list, const ListSortOptions* options, const AltDesignat
     int32_t rowCount = 0;
     for (int32_t i = 0; i < count; i++) {
       AtomicFileWrite(&out, &items[i].entry, sizeof items[i].entry);
-      if (items[i].entry.visible != 0) rows[rowCount++] = static_cast<int16_t>(i);
+      if (listed[items[i].index]) rows[rowCount++] = static_cast<int16_t>(i);
     }
     // Records past the count are stale but stay: the list file is never shortened.
     AtomicFileCopyRange(&out, file, static_cast<long>(sizeof header + sizeof(ObjectRecord) * count), -1);
@@ -227,8 +238,8 @@ int SortObservingListFile() {
   appState->abortRequested = 0;
   EnableListTabControls(dialog, 0);
   ListSortResult result;
-  const int ok =
-      SortListFile(appState->currentList, &options, &appState->altDesignationPrefs, &appState->abortRequested, &result);
+  const int ok = SortListFile(appState->currentList, &options, &appState->altDesignationPrefs,
+                              &appState->abortRequested, appState->rowEntries, appState->listRowCount, &result);
   EnableListTabControls(dialog, 1);
   if (!ok || !result.rows) return ok;
   delete[] appState->rowEntries;

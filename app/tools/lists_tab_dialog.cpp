@@ -21,6 +21,7 @@
 #include "shell/tool_helpers.h"
 #include "shell/toolbar_commands.h"
 #include "store/observing_lists.h"
+#include "tools/list_dialogs.h"
 #include "store/settings_store.h"
 #include "ui/date_pickers.h"
 #include "ui/night_bar.h"
@@ -287,6 +288,11 @@ int OnCommand(HWND dialog, int id, int code, LPARAM lParam) {
       return 1;
     case kObsAutoSort: appState->listRefreshNotify = !appState->listRefreshNotify; return 1;
     case kObsDeleteList: DeleteShownList(dialog); return 1;
+    case kObsEditTitle:
+      if (appState->currentList >= 0 && !appState->busy &&
+          ShowEditListDialog(appInstance, dialog, appState->currentList) > 0)
+        RefreshListIfShown(appState->currentList);
+      return 1;
     case 9: shellSeams.winHelp(dialog, helpFilePath, HELP_CONTEXT, kTabHelpTopic); return 1;
   }
   return 0;

@@ -151,6 +151,7 @@ struct ListSortItem {
   char key[kObjectNameSize];
   CrossIdentification xid;
   ObjectRecord entry;
+  int32_t index;  // the entry's place before the sort
 };
 struct ListSortOptions {
   int column;      // 0..34
@@ -170,10 +171,11 @@ int CompareListSortItems(const ListSortItem* a, const ListSortItem* b, const Lis
 void FillListSortKey(ListSortItem* item, int column, const AltDesignationPrefs* prefs);
 // Sorts list `list` and puts the sorted file in place of the old one in one replacement: 1 (also
 // when *abort was set after the sort: nothing written then, no rows), 0 when the list cannot be
-// read or written (the file untouched). The row table holds the entries whose visible byte is
-// set, in the new order.
+// read or written (the file untouched). The new row table holds the entries that `rows` listed
+// (rowCount of them; entry numbers before the sort), in the new order; without `rows`, the
+// entries whose visible byte is set.
 int SortListFile(int32_t list, const ListSortOptions* options, const AltDesignationPrefs* prefs,
-                 const std::atomic<int32_t>* abort, ListSortResult* result);
+                 const std::atomic<int32_t>* abort, const int16_t* rows, int32_t rowCount, ListSortResult* result);
 // Sorts the tab's list by its sort column and direction and shows the new order. 1/0.
 int SortObservingListFile();
 // A header click: the sort column again flips the direction, another column sorts ascending.

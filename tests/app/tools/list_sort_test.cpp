@@ -145,25 +145,33 @@ TEST_F(ListSortFileTest, RewritesTheListFileOnlyWhenComplete) {
   StoreListEntryCount(f, list, count);
   const ListSortOptions byMagnitude = {14, 0, 0, 0.0};
   ListSortResult result;
-  ASSERT_EQ(SortListFile(list, &byMagnitude, nullptr, nullptr, &result), 1);
+  ASSERT_EQ(SortListFile(list, &byMagnitude, nullptr, nullptr, nullptr, 0, &result), 1);
   EXPECT_EQ(ListIds(list), (std::vector<int32_t>{4, 2, 3, 1}));
   ASSERT_EQ(result.rowCount, 3);
   EXPECT_EQ(std::vector<int16_t>(result.rows, result.rows + 3), (std::vector<int16_t>{0, 2, 3}));
   delete[] result.rows;
+  // Given the rows listed before, those entries are the rows, in the new order.
+  const int16_t before[] = {3, 1};  // ids 1 and 2
+  const ListSortOptions byId = {0, 0, 0, 0.0};
+  ASSERT_EQ(SortListFile(list, &byId, nullptr, nullptr, before, 2, &result), 1);
+  EXPECT_EQ(ListIds(list), (std::vector<int32_t>{1, 2, 3, 4}));
+  ASSERT_EQ(result.rowCount, 2);
+  EXPECT_EQ(std::vector<int16_t>(result.rows, result.rows + 2), (std::vector<int16_t>{0, 1}));
+  delete[] result.rows;
 
   const ListSortOptions descending = {14, 1, 0, 0.0};
   PlatformFailWritesFrom(2);
-  EXPECT_EQ(SortListFile(list, &descending, nullptr, nullptr, &result), 0);
+  EXPECT_EQ(SortListFile(list, &descending, nullptr, nullptr, nullptr, 0, &result), 0);
   PlatformFailWritesFrom(0);
   EXPECT_EQ(result.rows, nullptr);
-  EXPECT_EQ(ListIds(list), (std::vector<int32_t>{4, 2, 3, 1})) << "the old order stays whole";
+  EXPECT_EQ(ListIds(list), (std::vector<int32_t>{1, 2, 3, 4})) << "the old order stays whole";
   EXPECT_FALSE(PlatformFileExists("user/lists21/obs.000.tmp"));
 
   // Stop after the sort: nothing written.
   std::atomic<int32_t> stop{1};
-  EXPECT_EQ(SortListFile(list, &descending, nullptr, &stop, &result), 1);
-  EXPECT_EQ(ListIds(list), (std::vector<int32_t>{4, 2, 3, 1}));
-  EXPECT_EQ(SortListFile(list + 1, &descending, nullptr, nullptr, &result), 0) << "no such list";
+  EXPECT_EQ(SortListFile(list, &descending, nullptr, &stop, nullptr, 0, &result), 1);
+  EXPECT_EQ(ListIds(list), (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(SortListFile(list + 1, &descending, nullptr, nullptr, nullptr, 0, &result), 0) << "no such list";
 }
 
 // Three sky positions, every one listed; clicks on the "RA" header sort by apparent RA, then the
