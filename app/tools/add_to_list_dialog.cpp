@@ -29,28 +29,10 @@ AddToListState* State(HWND dialog) { return reinterpret_cast<AddToListState*>(Ge
 // else the first.
 void FillAddListCombo(HWND dialog, int32_t n) {
   AddToListState* state = State(dialog);
-  HWND combo = GetDlgItem(dialog, kAddListCombo);
-  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-  int32_t slots = 0;
-  FILE* index = OpenListIndex(&slots);
-  if (!index) return;
-  char title[kListTitleSize];
-  for (int32_t k; (k = ReadNextListTitle(index, slots, title, sizeof title)) > 0;) {
-    const LRESULT item = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(title));
-    SendMessageA(combo, CB_SETITEMDATA, item, k - 1);
-  }
-  std::fclose(index);
   if (n > 0) state->list = n - 1;
-  const LRESULT items = SendMessageA(combo, CB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < items; i++)
-    if (SendMessageA(combo, CB_GETITEMDATA, i, 0) == state->list) {
-      SendMessageA(combo, CB_SETCURSEL, i, 0);
-      return;
-    }
-  if (items > 0) {
-    SendMessageA(combo, CB_SETCURSEL, 0, 0);
-    state->list = static_cast<int32_t>(SendMessageA(combo, CB_GETITEMDATA, 0, 0));
-  }
+  int items = 0;
+  const int32_t list = FillListCombo(GetDlgItem(dialog, kAddListCombo), state->list, &items);
+  if (items > 0) state->list = list;
 }
 
 INT_PTR Finish(HWND dialog, AddToListState* state) {
@@ -109,6 +91,27 @@ INT_PTR CALLBACK AddObsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 }
 
 }  // namespace
+
+int32_t FillListCombo(HWND combo, int32_t wanted, int* items) {
+  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+  *items = 0;
+  int32_t slots = 0;
+  FILE* index = OpenListIndex(&slots);
+  if (!index) return -1;
+  char title[kListTitleSize];
+  int found = -1;
+  for (int32_t n; (n = ReadNextListTitle(index, slots, title, sizeof title)) > 0;) {
+    const LRESULT item = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(title));
+    SendMessageA(combo, CB_SETITEMDATA, item, n - 1);
+    (*items)++;
+  }
+  std::fclose(index);
+  for (int i = 0; i < *items && found < 0; i++)
+    if (SendMessageA(combo, CB_GETITEMDATA, i, 0) == wanted) found = i;
+  if (found < 0 && *items > 0) found = 0;
+  SendMessageA(combo, CB_SETCURSEL, found, 0);
+  return found < 0 ? -1 : static_cast<int32_t>(SendMessageA(combo, CB_GETITEMDATA, found, 0));
+}
 
 int AppendObjectToList(int32_t list, const ObjectRecord* record) {
   if (list < 0 || !record) return 0;

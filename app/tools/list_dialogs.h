@@ -27,3 +27,6 @@ INT_PTR ShowAddToListDialog(HINSTANCE instance, HWND owner, const ObjectRecord* 
 // Appends the record, its selection bit cleared, after the last entry of list n and stores the
 // new count. 1, or 0 when n < 0, the list cannot be opened or it holds 32767 entries already.
 int AppendObjectToList(int32_t list, const ObjectRecord* record);
+// Fills a combo with the list titles (item data = list number) and selects list `wanted`, else
+// the first list: the selected list number, -1 without lists; *items the number of lists.
+int32_t FillListCombo(HWND combo, int32_t wanted, int* items);

@@ -16,6 +16,8 @@
 #include "catalog/object_place.h"
 #include "engine/sky_darkness.h"
 #include "platform/atomic_file.h"
+#include "platform/fault_guard.h"
+#include "shell/fatal_errors.h"
 #include "shell/app_state.h"
 #include "shell/main_window.h"
 #include "store/observing_lists.h"
@@ -23,6 +25,7 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+constexpr int kSortFailedText = 12012;  // "ObsSort failed"
 
 template <class T>
 int Compare(T a, T b) {
@@ -237,9 +240,25 @@ int SortObservingListFile() {
   }
   appState->abortRequested = 0;
   EnableListTabControls(dialog, 0);
-  ListSortResult result;
-  const int ok = SortListFile(appState->currentList, &options, &appState->altDesignationPrefs,
-                              &appState->abortRequested, appState->rowEntries, appState->listRowCount, &result);
+  // A fault inside the sort ends the program with its own text rather than the general one.
+  struct Run {
+    const ListSortOptions* options;
+    ListSortResult result;
+    int ok;
+  } run = {&options, {nullptr, 0}, 0};
+  const FaultReportHook hook = SetFaultReportHook(nullptr);
+  const int32_t completed = RunFaultGuarded(
+      "ObsSort failed",
+      [](void* context) {
+        Run* r = static_cast<Run*>(context);
+        r->ok = SortListFile(appState->currentList, r->options, &appState->altDesignationPrefs,
+                             &appState->abortRequested, appState->rowEntries, appState->listRowCount, &r->result);
+      },
+      &run);
+  SetFaultReportHook(hook);
+  if (!completed) ShowProgramError(kSortFailedText, nullptr, 1);
+  const int ok = run.ok;
+  const ListSortResult& result = run.result;
   EnableListTabControls(dialog, 1);
   if (!ok || !result.rows) return ok;
   delete[] appState->rowEntries;

@@ -340,24 +340,8 @@ void RestoreListTabFilters(const uint8_t blob[kListTabSettingsSize]) {
 
 void FillListTitleCombo(HWND dialog) {
   HWND combo = GetDlgItem(dialog, kObsListCombo);
-  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-  int32_t slots = 0;
-  FILE* index = OpenListIndex(&slots);
-  if (!index) return;
-  char title[kListTitleSize];
-  int found = -1, items = 0;
-  for (int32_t n; (n = ReadNextListTitle(index, slots, title, sizeof title)) > 0;) {
-    const LRESULT item = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(title));
-    SendMessageA(combo, CB_SETITEMDATA, item, n - 1);
-    if (n - 1 == appState->currentList) found = static_cast<int>(item);
-    items++;
-  }
-  std::fclose(index);
-  if (found < 0) {
-    appState->currentList = items > 0 ? static_cast<int32_t>(SendMessageA(combo, CB_GETITEMDATA, 0, 0)) : -1;
-    found = items > 0 ? 0 : -1;
-  }
-  SendMessageA(combo, CB_SETCURSEL, found, 0);
+  int items = 0;
+  appState->currentList = FillListCombo(combo, appState->currentList, &items);
   appState->listCount = items;
   appState->listRowCount = 0;
   appState->listEntryCount = 0;
