@@ -19,9 +19,10 @@ namespace {
 struct RowColumn {
   const char* title;
   int width;  // pixels
+  int id;     // the column's id, which the sort goes by
 };
-constexpr RowColumn kColumns[] = {{"Object", 150}, {"Con", 40},  {"RA", 80},     {"Dec", 80},
-                                  {"Mag", 50},     {"Best", 60}, {"Window", 110}};
+constexpr RowColumn kColumns[] = {{"Object", 150, 3}, {"Con", 40, 5},   {"RA", 80, 8},      {"Dec", 80, 9},
+                                  {"Mag", 50, 14},    {"Best", 60, 21}, {"Window", 110, 20}};
 
 // "HH:MM" of a local hour, empty for none (-1).
 void HourText(double hours, char* out, size_t size) {
@@ -46,6 +47,7 @@ void BuildListColumnHeader(HWND dialog) {
     item.pszText = const_cast<char*>(c.title);
     item.cxy = c.width;
     item.fmt = HDF_LEFT | HDF_STRING;
+    appState->listColumnIds[i] = static_cast<int16_t>(c.id);
     SendMessageA(header, HDM_INSERTITEMA, i++, reinterpret_cast<LPARAM>(&item));
   }
   appState->listColumnCount = i;

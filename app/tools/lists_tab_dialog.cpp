@@ -21,6 +21,7 @@
 #include "shell/tool_helpers.h"
 #include "shell/toolbar_commands.h"
 #include "store/observing_lists.h"
+#include "tools/list_dialogs.h"
 #include "store/settings_store.h"
 #include "ui/date_pickers.h"
 #include "ui/night_bar.h"
@@ -278,8 +279,7 @@ int OnCommand(HWND dialog, int id, int code, LPARAM lParam) {
       return 1;
     case kObsStartRefresh: StartListRefresh(dialog, static_cast<int>(lParam)); return 1;
     case kObsRefreshEnded:
-      // The sort after a refresh joins here; until then the rows keep the list's order.
-      ReselectCurrentListObject();
+      if (!SortObservingListFile()) ReselectCurrentListObject();
       return 1;
     case kObsRefreshList: RefreshFromScratch(dialog); return 1;
     case kObsAutoRefresh:
@@ -288,6 +288,11 @@ int OnCommand(HWND dialog, int id, int code, LPARAM lParam) {
       return 1;
     case kObsAutoSort: appState->listRefreshNotify = !appState->listRefreshNotify; return 1;
     case kObsDeleteList: DeleteShownList(dialog); return 1;
+    case kObsEditTitle:
+      if (appState->currentList >= 0 && !appState->busy &&
+          ShowEditListDialog(appInstance, dialog, appState->currentList) > 0)
+        RefreshListIfShown(appState->currentList);
+      return 1;
     case 9: shellSeams.winHelp(dialog, helpFilePath, HELP_CONTEXT, kTabHelpTopic); return 1;
   }
   return 0;
@@ -335,24 +340,8 @@ void RestoreListTabFilters(const uint8_t blob[kListTabSettingsSize]) {
 
 void FillListTitleCombo(HWND dialog) {
   HWND combo = GetDlgItem(dialog, kObsListCombo);
-  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-  int32_t slots = 0;
-  FILE* index = OpenListIndex(&slots);
-  if (!index) return;
-  char title[kListTitleSize];
-  int found = -1, items = 0;
-  for (int32_t n; (n = ReadNextListTitle(index, slots, title, sizeof title)) > 0;) {
-    const LRESULT item = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(title));
-    SendMessageA(combo, CB_SETITEMDATA, item, n - 1);
-    if (n - 1 == appState->currentList) found = static_cast<int>(item);
-    items++;
-  }
-  std::fclose(index);
-  if (found < 0) {
-    appState->currentList = items > 0 ? static_cast<int32_t>(SendMessageA(combo, CB_GETITEMDATA, 0, 0)) : -1;
-    found = items > 0 ? 0 : -1;
-  }
-  SendMessageA(combo, CB_SETCURSEL, found, 0);
+  int items = 0;
+  appState->currentList = FillListCombo(combo, appState->currentList, &items);
   appState->listCount = items;
   appState->listRowCount = 0;
   appState->listEntryCount = 0;
@@ -497,7 +486,14 @@ INT_PTR CALLBACK ObsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
       DrawListRow(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
     case WM_COMMAND: return OnCommand(dialog, LOWORD(wParam), HIWORD(wParam), lParam);
-    case WM_NOTIFY:
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHEADERA*>(lParam);
+      if (header->hdr.idFrom == kObsColumnHeader && header->hdr.code == HDN_ITEMCLICKA && !appState->busy &&
+          header->iItem >= 0 && header->iItem < appState->listColumnCount) {
+        ClickListColumn(appState->listColumnIds[header->iItem]);
+        return TRUE;
+      }
+    }
       if (!HandleToolbarNotify(reinterpret_cast<const NMHDR*>(lParam))) return FALSE;
       SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 0);
       return TRUE;

@@ -11,9 +11,11 @@
 #pragma once
 #include <windows.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
+#include "catalog/object_names.h"
 #include "engine/visibility_criteria.h"
 #include "store/list_evaluation.h"
 
@@ -140,3 +142,41 @@ int RunObsMagDialog(HWND owner);
 void DrawListRow(const DRAWITEMSTRUCT* item);
 // The header's columns.
 void BuildListColumnHeader(HWND dialog);
+
+// --- Sort.
+
+// One entry of the sort: the upper-cased designation text and its identification (columns 3 and
+// 4 only; empty and "none" otherwise) and the entry as stored.
+struct ListSortItem {
+  char key[kObjectNameSize];
+  CrossIdentification xid;
+  ObjectRecord entry;
+  int32_t index;  // the entry's place before the sort
+};
+struct ListSortOptions {
+  int column;      // 0..34
+  int descending;  // 1: the order reversed
+  int realTime;    // "Optimum" by the distance from the present hour
+  double nowHour;  // local hours
+};
+struct ListSortResult {
+  int16_t* rows;  // the new row table (new[]; the caller owns it); null on failure
+  int32_t rowCount;
+};
+// Designation order: numbers of one catalogue numerically (NGC 7 before NGC 10), else the texts.
+int CompareDesignations(const ListSortItem* a, const ListSortItem* b);
+// -1, 0 or 1: a's place against b's for the options' column and direction.
+int CompareListSortItems(const ListSortItem* a, const ListSortItem* b, const ListSortOptions* options);
+// The key text and identification of the item's entry for the column.
+void FillListSortKey(ListSortItem* item, int column, const AltDesignationPrefs* prefs);
+// Sorts list `list` and puts the sorted file in place of the old one in one replacement: 1 (also
+// when *abort was set after the sort: nothing written then, no rows), 0 when the list cannot be
+// read or written (the file untouched). The new row table holds the entries that `rows` listed
+// (rowCount of them; entry numbers before the sort), in the new order; without `rows`, the
+// entries whose visible byte is set.
+int SortListFile(int32_t list, const ListSortOptions* options, const AltDesignationPrefs* prefs,
+                 const std::atomic<int32_t>* abort, const int16_t* rows, int32_t rowCount, ListSortResult* result);
+// Sorts the tab's list by its sort column and direction and shows the new order. 1/0.
+int SortObservingListFile();
+// A header click: the sort column again flips the direction, another column sorts ascending.
+void ClickListColumn(int column);
