@@ -28,6 +28,7 @@ const int kEntries = 1000;
 struct BuiltList {
   bool ok = false;
   std::string folder;
+  std::filesystem::path previous;  // the working folder before, so that the scratch can go
   int32_t list = -1;
   ObserverSite site;
   AstroTime night = {};
@@ -37,6 +38,7 @@ struct BuiltList {
     folder = KvBenchScratchFolder("kv_list_bench");
     if (folder.empty()) return;
     std::filesystem::create_directories(folder + "user");
+    previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     InitObserverSite(&site, 106 * kDeg, 35 * kDeg, 0, 6, -7, "bench");
     SetTimeFromDate(&night, &site, 9, 3, 2024, 0.0, kHoursAreLocal);
@@ -64,7 +66,11 @@ struct BuiltList {
     ok = StoreListEntryCount(f, list, count) == 1 && count == kEntries;
   }
   ~BuiltList() {
-    if (!folder.empty()) std::filesystem::remove_all(folder);
+    if (folder.empty()) return;
+    // Windows refuses to remove a process's working folder; nothing here may throw at exit.
+    std::error_code ec;
+    if (!previous.empty()) std::filesystem::current_path(previous, ec);
+    std::filesystem::remove_all(folder, ec);
   }
 };
 
