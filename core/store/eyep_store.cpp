@@ -1,4 +1,4 @@
-// eyepiece_pool.cpp: the user's eyepiece pool user/eyep.bin and its undo copy eyep.bak.
+// eyep_store.cpp: the user's eyepiece pool user/eyep.bin and its undo copy eyep.bak.
 #include "astro/string_helpers.h"
 #include "platform/atomic_file.h"
 #include "platform/file_helpers.h"

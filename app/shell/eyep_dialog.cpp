@@ -1,4 +1,4 @@
-// eyepiece_dialog.cpp: "EyepDlg" ("Select Eyepieces To Use With Telescope"): the user's eyepiece
+// eyep_dialog.cpp: "EyepDlg" ("Select Eyepieces To Use With Telescope"): the user's eyepiece
 // pool beside the eyepieces assigned to the telescope being edited, each with its Barlow
 // multiplier and mirror-diagonal flag, and the telescope's default eyepiece. The pool is changed
 // at once; Cancel puts back the copy taken at opening.

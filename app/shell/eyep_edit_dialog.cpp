@@ -1,4 +1,4 @@
-// eyepiece_edit_dialog.cpp: "EditEyepDlg" ("Edit Eyepiece Data"): the name, focal length and
+// eyep_edit_dialog.cpp: "EditEyepDlg" ("Edit Eyepiece Data"): the name, focal length and
 // apparent field of one eyepiece of the pool, written to the pool as they are saved; Cancel puts
 // back the values the dialog opened with.
 #include <windows.h>
