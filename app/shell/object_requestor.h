@@ -10,7 +10,6 @@
 #include <cstdint>
 
 struct AstroTime;
-struct DoubleStarComponent;
 struct DesignationSearch;
 struct ObjectRecord;
 struct ObserverSite;

@@ -11,6 +11,16 @@ namespace {
 constexpr int kHelp = 9;
 constexpr ULONG_PTR kHelpTopic = 16515;
 
+// A modal dialog's own loop translates no accelerators: the panel's keys come through the
+// dialog-box message filter while the requestor is up.
+HACCEL g_accelerators = nullptr;
+
+LRESULT CALLBACK DialogKeyFilter(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == MSGF_DIALOGBOX && TranslateRequestorAccelerator(g_accelerators, reinterpret_cast<MSG*>(lParam)))
+    return TRUE;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 INT_PTR CALLBACK RequestDlgBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* s = reinterpret_cast<RequestorState*>(GetWindowLongPtrA(dialog, DWLP_USER));
   switch (message) {
@@ -51,8 +61,13 @@ int PickObject(HWND owner, HINSTANCE instance, const ObserverSite* site, const A
   if (time) s->time = *time;
   s->target = object;
   requestorState = s;
+  HACCEL outerAccelerators = g_accelerators;
+  g_accelerators = LoadAcceleratorsA(instance, "Accels");
+  HHOOK filter = SetWindowsHookExA(WH_MSGFILTER, DialogKeyFilter, nullptr, GetCurrentThreadId());
   const INT_PTR result =
       DialogBoxParamA(instance, "RequestDlgBox", owner, RequestDlgBoxProc, reinterpret_cast<LPARAM>(s));
+  if (filter) UnhookWindowsHookEx(filter);
+  g_accelerators = outerAccelerators;
   if (requestorState == s) requestorState = nullptr;
   delete s;
   return result < 0 ? -1 : static_cast<int>(result);

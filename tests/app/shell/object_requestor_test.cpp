@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,17 +101,22 @@ class RequestorTest : public DataFolderTest {
     ComputeDynamicalTime(&time_, 0.0);
     ComputeSiderealTime(&site_, &time_);
   }
-  // Opens PickObject on record and returns its panel (null on failure).
-  HWND Open(ModalRun** run, ObjectRecord* record) {
-    *run =
-        new ModalRun([this, record] { return PickObject(nullptr, GetModuleHandleA(nullptr), &site_, &time_, record); });
-    HWND dialog = WaitForDialog("Object Requestor");
-    dialog_ = dialog;
-    return dialog ? RequestorPanel() : nullptr;
+  // Opens PickObject on record (run_) and returns its panel, null on failure.
+  HWND Open(ObjectRecord* record) {
+    run_ = std::make_unique<ModalRun>(
+        [this, record] { return PickObject(nullptr, GetModuleHandleA(nullptr), &site_, &time_, record); });
+    dialog_ = WaitForDialog("Object Requestor");
+    return dialog_ ? RequestorPanel() : nullptr;
+  }
+  // Ends the dialog with the button: PickObject's result.
+  int Finish(int button) {
+    PostCommand(dialog_, button);
+    return run_->Join();
   }
   ObserverSite site_;
   AstroTime time_ = {};
   HWND dialog_ = nullptr;
+  std::unique_ptr<ModalRun> run_;
 };
 
 ObjectRecord Loaded(uint8_t source, uint8_t kind, const char* text) {
@@ -127,8 +133,7 @@ TEST_F(RequestorTest, StartObjectOkCancelAndTypedPosition) {
   ObjectRecord record;
   std::memset(&record, 0, sizeof record);
   {
-    ModalRun* run = nullptr;
-    HWND panel = Open(&run, &record);
+    HWND panel = Open(&record);
     ASSERT_TRUE(panel);
     EXPECT_EQ(RequestorObject()->source, kSourceConstellation);
     EXPECT_EQ(RequestorObject()->id, 1);
@@ -136,9 +141,7 @@ TEST_F(RequestorTest, StartObjectOkCancelAndTypedPosition) {
     EXPECT_EQ(SendDlgItemMessageA(panel, kReqConstellationCombo, CB_GETCOUNT, 0, 0), 90);
     EXPECT_FALSE(Text(panel, kReqName).empty());
     Screenshot(dialog_, "object_requestor");
-    PostCommand(dialog_, IDCANCEL);
-    EXPECT_EQ(run->Join(), 0);
-    delete run;
+    EXPECT_EQ(Finish(IDCANCEL), 0);
   }
   EXPECT_EQ(record.source, kSourceNone);
   EXPECT_EQ(RequestorPanel(), nullptr);
@@ -150,8 +153,7 @@ TEST_F(RequestorTest, StartObjectOkCancelAndTypedPosition) {
   record.id = 0;
   ASSERT_GT(LoadObjectById(&record, 0.0, &site_, &time_), 0);
   {
-    ModalRun* run = nullptr;
-    HWND panel = Open(&run, &record);
+    HWND panel = Open(&record);
     ASSERT_TRUE(panel);
     EXPECT_EQ(RequestorObject()->source, kSourceComet);
     EXPECT_EQ(RequestorObject()->id, 0);
@@ -167,9 +169,7 @@ TEST_F(RequestorTest, StartObjectOkCancelAndTypedPosition) {
     SetDlgItemTextA(panel, kReqIdentifier, "12 30 45");
     Command(panel, kReqIdentifier, EN_KILLFOCUS);
     EXPECT_EQ(RequestorObject()->source, kSourceSkyPosition);
-    PostCommand(dialog_, IDOK);
-    EXPECT_EQ(run->Join(), 1);
-    delete run;
+    EXPECT_EQ(Finish(IDOK), 1);
   }
   EXPECT_EQ(record.source, kSourceSkyPosition);
   EXPECT_NEAR(UnpackSkyAngle(record.packedRa), 12.5 * kPi / 12, 1e-7);
@@ -180,8 +180,7 @@ TEST_F(RequestorTest, QuickSearchPagingAndConstellationFilter) {
   if (!UseReferenceData()) GTEST_SKIP() << "no built reference data";
   ObjectRecord record;
   std::memset(&record, 0, sizeof record);
-  ModalRun* run = nullptr;
-  HWND panel = Open(&run, &record);
+  HWND panel = Open(&record);
   ASSERT_TRUE(panel);
 
   // "M 31": the galaxy that the loader gives for M 31, which is NGC 224; the field empties.
@@ -200,6 +199,22 @@ TEST_F(RequestorTest, QuickSearchPagingAndConstellationFilter) {
   Command(panel, kReqSearch);
   EXPECT_EQ(RequestorObject()->id, m31.id);
   EXPECT_EQ(Text(panel, kReqQuickSearch), "no such object xyz");
+
+  // A double star lists its pairs after "All Components".
+  SetDlgItemTextA(panel, kReqQuickSearch, "Mizar");
+  Command(panel, kReqSearch);
+  EXPECT_EQ(RequestorObject()->source, kSourceStar);
+  HWND pairs = GetDlgItem(panel, kReqPairCombo);
+  EXPECT_TRUE(IsWindowEnabled(pairs));
+  ASSERT_GE(SendMessageA(pairs, CB_GETCOUNT, 0, 0), 2);
+  char line[80] = "";
+  SendMessageA(pairs, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(line));
+  EXPECT_STREQ(line, "All Components");
+  SendMessageA(pairs, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(line));
+  EXPECT_EQ(std::string(line).substr(0, 7), "AB Mag ");
+  EXPECT_EQ(SendMessageA(pairs, CB_GETCURSEL, 0, 0), 0);
+  ChooseEntry(panel, kReqPairCombo, 1);
+  EXPECT_EQ(GetComponentIndex(RequestorObject()), 0);
 
   // NGC galaxies page by page: the rows are the search's own entries, in order, across the
   // page boundary.
@@ -227,7 +242,10 @@ TEST_F(RequestorTest, QuickSearchPagingAndConstellationFilter) {
     }
   };
   expectPage(0);
-  SendMessageA(panel, WM_COMMAND, kReqKeyNextPage, 0);
+  // PgDn in the modal dialog comes through its accelerator.
+  PostMessageA(GetDlgItem(panel, kReqList), WM_KEYDOWN, VK_NEXT, 0);
+  for (int i = 0; i < 250 && RequestorPage() != 1; ++i) Sleep(20);
+  SendMessageA(panel, WM_NULL, 0, 0);
   EXPECT_EQ(RequestorPage(), 1);
   expectPage(1);
   SendMessageA(panel, WM_COMMAND, kReqKeyPreviousPage, 0);
@@ -250,9 +268,7 @@ TEST_F(RequestorTest, QuickSearchPagingAndConstellationFilter) {
   }
   ChooseEntry(panel, kReqDatabaseCombo, 11);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel, kReqConstellationCombo)));
-  PostCommand(dialog_, IDCANCEL);
-  EXPECT_EQ(run->Join(), 0);
-  delete run;
+  EXPECT_EQ(Finish(IDCANCEL), 0);
 }
 
 // A page never outgrows the rows it is given: small pages of the constellations cover every
@@ -388,6 +404,9 @@ TEST_F(DesignationToolTest, AddToListKeyFifteenAndOneRequestor) {
     ASSERT_TRUE(tool);
     EXPECT_EQ(SendDlgItemMessageA(tool, kToolListCombo, CB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(RequestorObject()->source, kSourceConstellation);
+    // The main loop gives the modeless tool its dialog keys: Escape closes it.
+    PostMessageA(GetDlgItem(RequestorPanel(), kReqQuickSearch), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(WaitGone(tool));
     ASSERT_TRUE(shell.Close());
   }
 }
