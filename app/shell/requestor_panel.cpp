@@ -220,6 +220,7 @@ void RefreshList(HWND panel, RequestorState* s) {
 // `text` when it is not empty.
 void SetBrowseControls(HWND panel, RequestorState* s, uint8_t source, uint8_t kind, int32_t filter, const char* text) {
   s->source = source;
+  s->number = 0;
   SendDlgItemMessageA(panel, kReqDatabaseCombo, CB_SETCURSEL, PickIndexFromObjectSource(source), 0);
   HWND kinds = GetDlgItem(panel, kReqKindCombo);
   SendMessageA(kinds, CB_RESETCONTENT, 0, 0);
