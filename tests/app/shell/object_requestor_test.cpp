@@ -351,6 +351,7 @@ TEST_F(DesignationToolTest, AddToListKeyFifteenAndOneRequestor) {
     Command(panel, kReqSearch);
     galaxyId = RequestorObject()->id;
     ChooseEntry(tool, kToolListCombo, 1);
+    for (int i = 0; i < 500 && appState->busy; ++i) Sleep(10);  // the start-up refresh of the tab
     Command(tool, kToolAddToList);
     EXPECT_EQ(EntryCount(1), 1);
     // While the list refresh worker holds the lists, the append waits for the user to retry.
