@@ -32,7 +32,6 @@ int TranslateAtlasAccelerator(MSG*) { return 0; }
 int TranslateSimulationAccelerator(MSG*) { return 0; }
 int RouteEphemerisKeys(HACCEL, MSG*) { return 0; }
 int IsObjectInfoDialogMessage(MSG*) { return 0; }
-int TranslateRequestorAccelerator(HACCEL, MSG*) { return 0; }
 int TranslateLogMessage(HACCEL, MSG*) { return 0; }
 int IsDatabaseSearchMessage(MSG*) { return 0; }
 int IsPrintChartDialogMessage(MSG*) { return 0; }
@@ -72,7 +71,6 @@ int UpdateInstrumentChartTypes(HWND, HINSTANCE, FILE*, int) {
   Note("UpdateInstrumentChartTypes");
   return 1;
 }
-void OpenDesignationSearchTool(HWND, HINSTANCE, ListChangedCallback) { Note("OpenDesignationSearchTool"); }
 void OpenDatabaseSearchTool(HWND, HINSTANCE, ListChangedCallback) { Note("OpenDatabaseSearchTool"); }
 void InitCurrentEventSet() { Note("InitCurrentEventSet"); }
 int OpenEventCalendar(EventSetSite*, const AstroTime*) {
@@ -118,6 +116,8 @@ int SetSimulationNightVision(int) {
 void SetObjectInfoNightVision(int, double) { Note("SetObjectInfoNightVision"); }
 void SetEventCalendarNightVision(int, double) { Note("SetEventCalendarNightVision"); }
 void SetNightlyEventsNightVision(int, double) { Note("SetNightlyEventsNightVision"); }
+
+void OpenObjectInfo(HWND, const ObjectRecord*, const ObserverSite*, const AstroTime*) { Note("OpenObjectInfo"); }
 
 int TypeMaskSymbolIndex(uint32_t typeMask) {
   static const uint32_t kSymbolMasks[21] = {0x1,   0xE,   0x2,     0x4,    0x8,    0x10,    0x20,

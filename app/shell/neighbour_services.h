@@ -13,6 +13,8 @@
 
 // The Data Manager (its window, the backup reminder) is built: its calls are declared there.
 #include "shell/data_manager.h"
+// The object requestor (PickObject, the Designation Search Tool) is built: see there.
+#include "shell/object_requestor.h"
 
 struct AstroTime;
 struct ChartTrack;
@@ -30,7 +32,6 @@ int TranslateAtlasAccelerator(MSG* msg);
 int TranslateSimulationAccelerator(MSG* msg);
 int RouteEphemerisKeys(HACCEL accelerators, MSG* msg);
 int IsObjectInfoDialogMessage(MSG* msg);
-int TranslateRequestorAccelerator(HACCEL accelerators, MSG* msg);
 int TranslateLogMessage(HACCEL accelerators, MSG* msg);
 int IsDatabaseSearchMessage(MSG* msg);
 int IsPrintChartDialogMessage(MSG* msg);
@@ -59,7 +60,6 @@ void ShowConfigureDialog(HWND owner);
 // observing lists.
 using ListChangedCallback = void (*)();
 void OpenLogBrowser(HWND parent, HINSTANCE instance, const void* criteria, ListChangedCallback listChanged);
-void OpenDesignationSearchTool(HWND parent, HINSTANCE instance, ListChangedCallback listChanged);
 void OpenDatabaseSearchTool(HWND parent, HINSTANCE instance, ListChangedCallback listChanged);
 // The telescope report of the instrument dialogs, on the record being edited.
 void OpenTelescopeReport(HWND parent, HINSTANCE instance, const InstrumentRecord* record);
@@ -99,6 +99,8 @@ void SetObjectInfoNightVision(int on, double brightness);
 void SetEventCalendarNightVision(int on, double brightness);
 void SetNightlyEventsNightVision(int on, double brightness);
 
+// The object information window for the object at the site and time.
+void OpenObjectInfo(HWND owner, const ObjectRecord* object, const ObserverSite* site, const AstroTime* time);
 // Object information: the 1-based class-symbol number of a single-class ObjectTypeMask (0 when
 // the mask is not one), and the site's time-zone label (1 when there is one).
 int TypeMaskSymbolIndex(uint32_t typeMask);
