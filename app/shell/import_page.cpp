@@ -166,15 +166,15 @@ void FillWebEntries(ImportPage* p) {
   }
 }
 
-void FillTable(ImportPage* p) {
+// After a job (keepStatus) the job's closing text stays in the status bar.
+void FillTable(ImportPage* p, bool keepStatus = false) {
   HWND table = Table(p);
   SetWindowTextA(table, "Title\tFile Type\tFile Name");
   if (p->settings.columnCount > 0)
     SendMessageA(table, MsgTableSetColumnWidths, p->settings.columnCount,
                  reinterpret_cast<LPARAM>(p->settings.columnWidths));
   SendMessageA(table, LB_RESETCONTENT, 0, 0);
-  // A web listing is refilled after its job: the job's closing text stays.
-  if (p->settings.source == 0) SetDataManagerStatus("");
+  if (!keepStatus) SetDataManagerStatus("");
   FreeEntries(p);
   if (p->settings.source == 0)
     FillLocalEntries(p);
@@ -199,7 +199,7 @@ void FillTable(ImportPage* p) {
   if (auto* checks = reinterpret_cast<uint8_t*>(SendMessageA(table, MsgTableGetChecks, 0, 0)))
     for (size_t i = 0; i < n; i++) checks[i] = p->entries[i].status == 1 || p->entries[i].status == 3;
   InvalidateRect(table, nullptr, TRUE);
-  if (p->settings.source == 0 && n) {
+  if (p->settings.source == 0 && n && !keepStatus) {
     char text[64];
     std::snprintf(text, sizeof text, "%d files found", static_cast<int>(n));
     SetDataManagerStatus(text);
@@ -395,7 +395,7 @@ INT_PTR CALLBACK SubPageProc(HWND sub, UINT message, WPARAM wParam, LPARAM lPara
     case WM_COMMAND: {
       const int id = LOWORD(wParam), code = HIWORD(wParam);
       if (id == kRefillTable) {
-        FillTable(p);
+        FillTable(p, true);
         return TRUE;
       }
       if (source == 0 && id == kFolderList && code == CBN_SELCHANGE) FillTable(p);

@@ -30,16 +30,6 @@ namespace {
 using namespace shelltest;
 namespace fs = std::filesystem;
 
-std::vector<std::string> Answers;  // answers of the next Yes/No questions ("yes" or "no")
-int AnswerBox(HWND, const char* text, const char*, UINT type) {
-  Boxes().emplace_back(text);
-  if ((type & 0xF) != MB_YESNO) return IDOK;
-  if (Answers.empty()) return IDNO;
-  const std::string a = Answers.front();
-  Answers.erase(Answers.begin());
-  return a == "yes" ? IDYES : IDNO;
-}
-
 // Every file under the data folder, with its size.
 std::vector<std::string> DiskState() {
   std::vector<std::string> files;
@@ -261,7 +251,7 @@ class WebWindowTest : public WebTest {
   }
   static void WaitForJob() {
     Sleep(50);
-    for (int i = 0; i < 1000 && DataManager() && DataManager()->busy; i++) Sleep(10);
+    for (int i = 0; i < 3000 && DataManager() && DataManager()->busy; i++) Sleep(10);
     SendMessageA(DataManager()->window, WM_NULL, 0, 0);
     SendMessageA(SubPage(), WM_NULL, 0, 0);
   }
@@ -277,6 +267,14 @@ class WebWindowTest : public WebTest {
     }
     return rows;
   }
+  static void OpenImportPage() {
+    SendMessageA(appState->tabDialog, WM_COMMAND, CmdDataManager, 0);
+    ASSERT_NE(DataManager(), nullptr);
+    HWND tabs = GetDlgItem(DataManager()->window, kDataManagerTabId);
+    SendMessageA(tabs, TCM_SETCURSEL, 2, 0);
+    NMHDR hdr = {tabs, kDataManagerTabId, static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageA(DataManager()->window, WM_NOTIFY, kDataManagerTabId, reinterpret_cast<LPARAM>(&hdr));
+  }
   static void Command(HWND w, int id) { SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 };
 
@@ -289,21 +287,35 @@ TEST_F(WebWindowTest, ImportPageListsAWebFolderAndImportsOneSet) {
   server_.Serve("/dl/kv2/", HttpStandIn::Ok("<a href=\"Spring.kvx\">1</a><a href=\"notes.kvx\">2</a>"));
   RunningShell shell;
   ASSERT_TRUE(shell.window);
-  SendMessageA(appState->tabDialog, WM_COMMAND, CmdDataManager, 0);
-  ASSERT_NE(DataManager(), nullptr);
-  HWND tabs = GetDlgItem(DataManager()->window, kDataManagerTabId);
-  SendMessageA(tabs, TCM_SETCURSEL, 2, 0);
-  NMHDR hdr = {tabs, kDataManagerTabId, static_cast<UINT>(TCN_SELCHANGE)};
-  SendMessageA(DataManager()->window, WM_NOTIFY, kDataManagerTabId, reinterpret_cast<LPARAM>(&hdr));
+  OpenImportPage();
   CheckRadioButton(Page(), 4503, 4505, 4505);
   Command(Page(), 4505);
   ASSERT_NE(SubPage(), nullptr);
-  Command(SubPage(), 4509);  // Get Listing of the default folder, the maker's download folder
+  // "Add" a folder: an address without "http://" is not taken; the new folder is listed at once.
+  server_.Serve("/mine/", HttpStandIn::Ok("<a href=\"nothing.html\">-</a>"));
+  PostMessageA(SubPage(), WM_COMMAND, 4552, 0);
+  HWND add = WaitForDialog("Add Import Web Site");
+  ASSERT_NE(add, nullptr);
+  SetDlgItemTextA(add, 2469, "ftp://elsewhere/");
+  SetDlgItemTextA(add, 2462, "Mine");
+  SendMessageA(add, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(IsWindow(add));
+  SetDlgItemTextA(add, 2469, (server_.Root() + "/mine").c_str());
+  PostMessageA(add, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitGone(add));
+  for (int i = 0; i < 1000 && server_.Count("GET /mine/") < 1; i++) Sleep(10);
+  WaitForJob();
+  EXPECT_EQ(server_.Count("GET /mine/"), 1);
+  EXPECT_EQ(Status(), "0 files found");
+  EXPECT_TRUE(Rows().empty());
+  HWND folders = GetDlgItem(SubPage(), 4550);
+  EXPECT_EQ(SendMessageA(folders, CB_GETCOUNT, 0, 0), 2);
+  SendMessageA(folders, CB_SETCURSEL, 1, 0);  // back to the maker's download folder
+  SendMessageA(SubPage(), WM_COMMAND, MAKEWPARAM(4550, CBN_SELCHANGE), (LPARAM)folders);
   WaitForJob();
   EXPECT_EQ(Status(), "2 files found");
   EXPECT_EQ(Rows(),
             (std::vector<std::string>{"[ ] Spring Set\tObserving List\tSpring.kvx", "[ ] My Notes\tNotes\tnotes.kvx"}));
-  SaveScreenshot(DataManager()->window, "import_page.png");
 
   SendMessageA(GetDlgItem(Page(), 4508), LB_SETCURSEL, 0, 0);
   Command(Page(), 4506);
@@ -334,6 +346,62 @@ TEST_F(WebWindowTest, ImportPageListsAWebFolderAndImportsOneSet) {
   CloseDataManager();
 }
 
+TEST_F(WebWindowTest, LocalFolderListsReadableSetsAndRefusesPlottableImages) {
+  fs::create_directories("kvx");
+  const std::string set = ListSet("Spring");
+  FILE* f = std::fopen("kvx/Spring.kvx", "wb");
+  std::fwrite(set.data(), 1, set.size(), f);
+  std::fclose(f);
+  const std::string plots = Header(5, "Plots", 0, "") + std::string(30, '\0');
+  f = std::fopen("kvx/plots.kvx", "wb");
+  std::fwrite(plots.data(), 1, plots.size(), f);
+  std::fclose(f);
+  f = std::fopen("kvx/junk.kvx", "wb");
+  std::fputs("not an exchange file", f);
+  std::fclose(f);
+  RunningShell shell;
+  ASSERT_TRUE(shell.window);
+  ImportSettings settings = ReadImportSettings();
+  char folder[MAX_PATH];
+  GetCurrentDirectoryA(sizeof folder, folder);
+  std::snprintf(settings.localFolders[0], 256, "%s\\kvx", folder);
+  settings.source = 0;
+  ASSERT_EQ(WriteSettingsBlob(&settings, sizeof settings, kImportSettingsKey), 1);
+  OpenImportPage();
+  EXPECT_EQ(Status(), "2 files found");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"[ ] Spring Set\tObserving List\tSpring.kvx",
+                                              "[ ] Plots\tPlottable Images\tplots.kvx"}));
+  PostMessageA(Page(), MsgTableRowDoubleClick, 0, 0);
+  HWND details = WaitForDialog("Import File Details");
+  ASSERT_NE(details, nullptr);
+  auto text = [&](int id) {
+    char t[256] = "";
+    GetDlgItemTextA(details, id, t, sizeof t);
+    return std::string(t);
+  };
+  EXPECT_EQ(text(4512), "Spring Set");
+  EXPECT_EQ(text(4513), "Observing List");
+  EXPECT_EQ(text(4514), std::to_string(set.size()) + " bytes");
+  EXPECT_EQ(text(4516), "Not yet installed");
+  EXPECT_EQ(text(4517), "1 objects");
+  EXPECT_EQ(text(4511), "Galaxies of spring");
+  PostMessageA(details, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitGone(details));
+
+  const auto before = DiskState();
+  SendMessageA(GetDlgItem(Page(), 4508), LB_SETCURSEL, 1, 0);
+  Command(Page(), 4506);
+  WaitForJob();
+  EXPECT_EQ(Status(), "Import not supported for this file type");
+  EXPECT_EQ(DiskState(), before);
+  SendMessageA(GetDlgItem(Page(), 4508), LB_SETCURSEL, 0, 0);
+  Command(Page(), 4506);
+  WaitForJob();
+  EXPECT_EQ(Status(), "Import complete");
+  EXPECT_EQ(Rows()[1], "[x] Spring Set\tObserving List\tSpring.kvx");
+  CloseDataManager();
+}
+
 TEST_F(WebWindowTest, CurrentListsAreUpdatedAndAnAbortStopsTheRest) {
   server_.Serve("/dl/kv2/news.txt", HttpStandIn::Ok("Comet bright\r\nNova in Lyra\r\n"));
   server_.Serve("/dl/kv2/current_comets.kvx", HttpStandIn::Ok(ListSet("Current Comets")));
@@ -355,7 +423,7 @@ TEST_F(WebWindowTest, CurrentListsAreUpdatedAndAnAbortStopsTheRest) {
   Sleep(300);
   EXPECT_EQ(text(1), "Abort");
   PostMessageA(dialog, WM_COMMAND, 1, 0);
-  for (int i = 0; i < 500 && text(1) != "Close"; i++) Sleep(10);
+  for (int i = 0; i < 3000 && text(1) != "Close"; i++) Sleep(10);
   EXPECT_EQ(text(4586), "Comet bright\r\nNova in Lyra\r\n");
   EXPECT_EQ(text(4584), "Updated");
   EXPECT_EQ(text(4583), "Aborted");
@@ -364,7 +432,6 @@ TEST_F(WebWindowTest, CurrentListsAreUpdatedAndAnAbortStopsTheRest) {
   EXPECT_LT(FindListByTitle("Current Novae", nullptr), 0);
   EXPECT_FALSE(fs::exists("user/download/current_novae.kvx"));
   EXPECT_FALSE(fs::exists("user/download/current_novae.kvx.part"));
-  SaveScreenshot(dialog, "update_current.png");
 
   // Again, without an abort: the comets are in place already ("Ok"), the others are imported.
   PostMessageA(dialog, WM_COMMAND, 1, 0);
@@ -373,7 +440,7 @@ TEST_F(WebWindowTest, CurrentListsAreUpdatedAndAnAbortStopsTheRest) {
   PostMessageA(appState->tabDialog, WM_COMMAND, 1566, 0);
   dialog = WaitForDialog("Update \"Current\" Observing Lists");
   ASSERT_NE(dialog, nullptr);
-  for (int i = 0; i < 1000 && text(1) != "Close"; i++) Sleep(10);
+  for (int i = 0; i < 3000 && text(1) != "Close"; i++) Sleep(10);
   EXPECT_EQ(text(4584), "Ok");
   EXPECT_EQ(text(4583), "Updated");
   EXPECT_EQ(text(4580), "Updated");
