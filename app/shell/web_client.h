@@ -29,6 +29,7 @@ constexpr int kWebNameSize = 65;                   // a link's file name: 64 cha
 constexpr int kWebLinkSize = 512;                  // one href target
 constexpr int32_t kWebDescriptionMax = 64 * 1024;  // longest description taken from the web
 constexpr int32_t kWebPageMax = 4 * 1024 * 1024;   // longest folder page or text file read
+constexpr int64_t kWebDownloadMax = 256 << 20;     // longest file downloaded
 constexpr const char* kMakerDownloadPath = "/dl/kv2";
 constexpr const char* kDownloadFolder = "user/download";
 

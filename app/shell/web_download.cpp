@@ -32,6 +32,7 @@ int DownloadFile(HINTERNET internet, const char* baseUrl, const char* localFolde
   if (opened != kWebDone) return opened;
   int64_t length = -1;
   const bool known = WebContentLength(web.request, &length) != 0;
+  if (known && length > kWebDownloadMax) return kWebFailed;
   FILE* file = std::fopen(part, "wb");
   if (!file) return kWebFailed;
   char block[4096];
@@ -50,7 +51,10 @@ int DownloadFile(HINTERNET internet, const char* baseUrl, const char* localFolde
       break;
     }
     bytes += got;
-    if (known && bytes > length) break;  // more than announced: refused below
+    if ((known && bytes > length) || bytes > kWebDownloadMax) {  // more than announced or allowed
+      readFailed = true;
+      break;
+    }
     if (progress && known && length > 0) {
       const int percent = static_cast<int>(std::lround(100.0 * static_cast<double>(bytes) / length));
       const int now = percent > 100 ? 100 : percent;

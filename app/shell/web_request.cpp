@@ -20,7 +20,8 @@ void SetWebTimeouts(HINTERNET internet, DWORD ms) {
 int OpenWebRequest(HINTERNET internet, const char* url, const char* verb, DWORD flags, const char* headers,
                    const char* body, DWORD bodyLength, WebRequest* out) {
   if (!internet || !url) return kWebFailed;
-  char scheme[64] = "", host[64] = "", path[64] = "";
+  // Paths get a roomier buffer than the other parts: encoded folder and file names lengthen them.
+  char scheme[64] = "", host[64] = "", path[kWebPathSize] = "";
   URL_COMPONENTSA parts = {};
   parts.dwStructSize = sizeof parts;
   parts.lpszScheme = scheme;

@@ -19,7 +19,10 @@ struct WebRequest {
 
 // Connect and receive time-outs (ms) on the internet handle.
 void SetWebTimeouts(HINTERNET internet, DWORD ms);
-// Cracks url (scheme, host, port and path of at most 63 characters each), connects and sends a
+constexpr int kWebPathSize = 512;
+
+// Cracks url (scheme and host of at most 63 characters, the path of at most kWebPathSize - 1),
+// connects and sends a
 // request of `verb` with `flags`, `headers` and `body`. kWebDone when the answer's status is 2xx,
 // kWebNoConnection when the host cannot be reached, else kWebFailed.
 int OpenWebRequest(HINTERNET internet, const char* url, const char* verb, DWORD flags, const char* headers,

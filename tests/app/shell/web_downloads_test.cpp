@@ -157,6 +157,16 @@ TEST_F(WebTest, DownloadsArriveWholeOrNotAtAll) {
   EXPECT_EQ(fs::file_size("user/download/good.txt"), body.size());
   EXPECT_EQ(Download("unsized.txt"), kWebDone);  // read to its end
   EXPECT_EQ(fs::file_size("user/download/unsized.txt"), body.size());
+  // A category folder and a long file name, both percent-encoded on the way.
+  const char* longName = "Observing lists of the spring galaxies and clusters 2026.kvx";
+  server_.Serve("/dl/kv2/Deep%20Sky/Observing%20lists%20of%20the%20spring%20galaxies%20and%20clusters%202026.kvx",
+                HttpStandIn::Ok("set"));
+  HINTERNET internet = OpenInternet();
+  EXPECT_EQ(DownloadFile(internet, (server_.Root() + "/dl/kv2/Deep%20Sky").c_str(), kDownloadFolder, longName, nullptr,
+                         nullptr),
+            kWebDone);
+  InternetCloseHandle(internet);
+  EXPECT_TRUE(fs::exists(std::string("user/download/") + longName));
 
   const auto before = DiskState();
   EXPECT_EQ(Download("short.txt"), kWebFailed);
