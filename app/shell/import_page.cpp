@@ -412,7 +412,7 @@ INT_PTR CALLBACK SubPageProc(HWND sub, UINT message, WPARAM wParam, LPARAM lPara
           ListChosenWebFolder(p);
         }
         if (id == kGetListing) ListChosenWebFolder(p);
-        if ((id == kBrowseOrAdd || id == kEditFolder) &&
+        if ((id == kBrowseOrAdd || (id == kEditFolder && chosen >= 0)) &&
             EditWebFolder(sub, &p->settings, id == kBrowseOrAdd ? -1 : static_cast<int>(chosen))) {
           FillWebFolders(sub, p->settings);
           ListChosenWebFolder(p);
