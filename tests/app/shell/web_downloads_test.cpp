@@ -30,6 +30,12 @@ namespace {
 using namespace shelltest;
 namespace fs = std::filesystem;
 
+std::string ItemText(HWND dialog, int id) {
+  char text[2048] = "";
+  GetDlgItemTextA(dialog, id, text, sizeof text);
+  return text;
+}
+
 // Every file under the data folder, with its size.
 std::vector<std::string> DiskState() {
   std::vector<std::string> files;
@@ -83,6 +89,16 @@ class WebTest : public DataFolderTest {
     const int r = DownloadFile(internet, (server_.Root() + "/dl/kv2").c_str(), kDownloadFolder, name, abort, nullptr);
     InternetCloseHandle(internet);
     return r;
+  }
+
+  // The list set "Spring.kvx" (list "Spring") and a notes set "My Notes" under `notesPath` in the
+  // maker's download folder; the list set's bytes.
+  std::string ServeTwoSets(const std::string& notesPath) {
+    const std::string set = ListSet("Spring");
+    server_.Serve("/dl/kv2/Spring.kvx", HttpStandIn::Ok(set));
+    server_.Serve("/dl/kv2/" + notesPath,
+                  HttpStandIn::Ok(Header(kExchangeNotes, "My Notes", 5, "notes") + std::string(40, '\0')));
+    return set;
   }
 
   HttpStandIn server_;
@@ -178,11 +194,7 @@ TEST_F(WebTest, DownloadsArriveWholeOrNotAtAll) {
 }
 
 TEST_F(WebTest, FolderListingFindsSplitLinksAndRefusesHostileOnes) {
-  const std::string set = ListSet("Spring");
-  std::string notes = Header(kExchangeNotes, "My Notes", 5, "notes");
-  notes += std::string(40, '\0');
-  server_.Serve("/dl/kv2/Spring.kvx", HttpStandIn::Ok(set));
-  server_.Serve("/dl/kv2/My%20Notes.kvx", HttpStandIn::Ok(notes));
+  const std::string set = ServeTwoSets("My%20Notes.kvx");
   HttpReply page;
   page.pieces = {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", "<html><a href=\"index.html\">up</a> <a hr",
                  "ef=\"Spring.kvx\">Spring</a> <a href=\"My%20Notes.kvx\">notes</a></html>"};
@@ -289,11 +301,7 @@ class WebWindowTest : public WebTest {
 };
 
 TEST_F(WebWindowTest, ImportPageListsAWebFolderAndImportsOneSet) {
-  const std::string set = ListSet("Spring");
-  std::string notes = Header(kExchangeNotes, "My Notes", 5, "notes");
-  notes += std::string(40, '\0');
-  server_.Serve("/dl/kv2/Spring.kvx", HttpStandIn::Ok(set));
-  server_.Serve("/dl/kv2/notes.kvx", HttpStandIn::Ok(notes));
+  const std::string set = ServeTwoSets("notes.kvx");
   server_.Serve("/dl/kv2/", HttpStandIn::Ok("<a href=\"Spring.kvx\">1</a><a href=\"notes.kvx\">2</a>"));
   RunningShell shell;
   ASSERT_TRUE(shell.window);
@@ -384,11 +392,7 @@ TEST_F(WebWindowTest, LocalFolderListsReadableSetsAndRefusesPlottableImages) {
   PostMessageA(Page(), MsgTableRowDoubleClick, 0, 0);
   HWND details = WaitForDialog("Import File Details");
   ASSERT_NE(details, nullptr);
-  auto text = [&](int id) {
-    char t[256] = "";
-    GetDlgItemTextA(details, id, t, sizeof t);
-    return std::string(t);
-  };
+  auto text = [&](int id) { return ItemText(details, id); };
   EXPECT_EQ(text(4512), "Spring Set");
   EXPECT_EQ(text(4513), "Observing List");
   EXPECT_EQ(text(4514), std::to_string(set.size()) + " bytes");
@@ -424,11 +428,7 @@ TEST_F(WebWindowTest, CurrentListsAreUpdatedAndAnAbortStopsTheRest) {
   PostMessageA(appState->tabDialog, WM_COMMAND, 1566, 0);
   HWND dialog = WaitForDialog("Update \"Current\" Observing Lists");
   ASSERT_NE(dialog, nullptr);
-  auto text = [&](int id) {
-    char t[2048] = "";
-    GetDlgItemTextA(dialog, id, t, sizeof t);
-    return std::string(t);
-  };
+  auto text = [&](int id) { return ItemText(dialog, id); };
   for (int i = 0; i < 500 && server_.Count("GET /dl/kv2/current_novae.kvx") < 2; i++) Sleep(10);
   Sleep(300);
   EXPECT_EQ(text(1), "Abort");
