@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "shell/app_state.h"
+#include "shell/exchange_import.h"
 #include "shell/job_protocol.h"
 #include "shell/main_window.h"
 #include "shell/neighbour_services.h"
@@ -31,7 +32,7 @@ INT_PTR CALLBACK EmptyPageProc(HWND, UINT message, WPARAM, LPARAM) { return mess
 
 const TabPage kPages[8] = {
     {"Backup", "BackupDlg", BackupPageProc},     {"Restore", "RestoreDlg", RestorePageProc},
-    {"Import", "ImportDlg", EmptyPageProc},      {"Observing Lists", "ExportListDlg", EmptyPageProc},
+    {"Import", "ImportDlg", ImportPageProc},     {"Observing Lists", "ExportListDlg", EmptyPageProc},
     {"Notes", "ExportAssocDlg", EmptyPageProc},  {"Links", "ExportAssocDlg", EmptyPageProc},
     {"Images", "ExportAssocDlg", EmptyPageProc}, {"Plottable Images", "ImplotDlg", EmptyPageProc},
 };

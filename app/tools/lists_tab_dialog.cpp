@@ -15,6 +15,7 @@
 #include "shell/app_state.h"
 #include "shell/main_window.h"
 #include "shell/neighbour_services.h"
+#include "shell/web_client.h"
 #include "shell/observer_dialogs.h"
 #include "shell/shell_seams.h"
 #include "shell/site_dialogs.h"
@@ -288,6 +289,7 @@ int OnCommand(HWND dialog, int id, int code, LPARAM lParam) {
       return 1;
     case kObsAutoSort: appState->listRefreshNotify = !appState->listRefreshNotify; return 1;
     case kObsDeleteList: DeleteShownList(dialog); return 1;
+    case kObsUpdateCurrentLists: OpenUpdateCurrentLists(appInstance, dialog); return 1;
     case kObsEditTitle:
       if (appState->currentList >= 0 && !appState->busy &&
           ShowEditListDialog(appInstance, dialog, appState->currentList) > 0)

@@ -41,16 +41,6 @@ Tree ReadTree(const std::string& root) {
   return tree;
 }
 
-std::vector<std::string> Answers;  // the answers the next questions get, in order ("" = IDOK)
-int AnswerBox(HWND, const char* text, const char*, UINT type) {
-  Boxes().emplace_back(text);
-  if ((type & 0xF) != MB_YESNO) return IDOK;
-  if (Answers.empty()) return IDNO;
-  const std::string a = Answers.front();
-  Answers.erase(Answers.begin());
-  return a == "yes" ? IDYES : IDNO;
-}
-
 SYSTEMTIME g_clock = {2026, 12, 0, 13, 4, 0, 0, 0};
 void FixedClock(SYSTEMTIME* out) { *out = g_clock; }
 

@@ -32,6 +32,17 @@ inline int NoteBox(HWND, const char* text, const char*, UINT) {
   return IDOK;
 }
 
+// The answers the next Yes/No questions get, in order ("yes", else No); other boxes get IDOK.
+inline std::vector<std::string> Answers;
+inline int AnswerBox(HWND, const char* text, const char*, UINT type) {
+  Boxes().emplace_back(text);
+  if ((type & 0xF) != MB_YESNO) return IDOK;
+  if (Answers.empty()) return IDNO;
+  const std::string a = Answers.front();
+  Answers.erase(Answers.begin());
+  return a == "yes" ? IDYES : IDNO;
+}
+
 inline BOOL NoHelp(HWND, const char*, UINT, ULONG_PTR) { return TRUE; }
 
 // The folder of the test executable, where the stand-in updater.exe lies.
