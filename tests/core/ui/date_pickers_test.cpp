@@ -391,6 +391,7 @@ TEST_F(DatePickersTest, NightOpensOnTheEveningAndReturnsItsMidnight) {
 
 TEST_F(DatePickersTest, TonightBeforeSunriseIsYesterdaysEvening) {
   RequireSeries();
+  if (IsSkipped()) return;
   const ObserverSite site = Site(40.0, -105.0, -7.0);
   AstroTime t = LocalTime(site, 2026, 6, 20, 23.0);
   struct Case {
@@ -416,6 +417,7 @@ TEST_F(DatePickersTest, TonightBeforeSunriseIsYesterdaysEvening) {
 
 TEST_F(DatePickersTest, SunButtonsGiveTheSunsEventsOfTheEvening) {
   RequireSeries();
+  if (IsSkipped()) return;
   for (const SunRow& r : kSunRows) {
     const ObserverSite site = Site(r.latitude, r.eastLongitude, r.zone);
     SetClock(r.year, r.month, r.day, (int)(12 - r.zone), 0);  // local noon

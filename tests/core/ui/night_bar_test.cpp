@@ -216,6 +216,7 @@ TEST_F(NightBarTest, MarkersPutTheirColumnBack) {
 
 TEST_F(NightBarTest, DarkIntervalOfANewMoonNightAgainstPyEphem) {
   NeedData();
+  if (IsSkipped()) return;
   const int width = 600;
   HWND bar = Make(width, 100, 0);
   const ObserverSite site = AnchorSite();
@@ -252,6 +253,7 @@ TEST_F(NightBarTest, DarkIntervalOfANewMoonNightAgainstPyEphem) {
 
 TEST_F(NightBarTest, MoonDiscAtItsHighestSampleAndNoneWhenItStaysDown) {
   NeedData();
+  if (IsSkipped()) return;
   const Picture full = [&] {
     HWND bar = Make(600, 100, 0);
     const ObserverSite site = AnchorSite();
@@ -299,6 +301,7 @@ TEST_F(NightBarTest, MoonDiscAtItsHighestSampleAndNoneWhenItStaysDown) {
 // (tests/data/night_bar_full_moon.bmp; KV_WRITE_GOLDEN=1 rewrites it after a deliberate change).
 TEST_F(NightBarTest, FullMoonNightAsCommitted) {
   NeedData();
+  if (IsSkipped()) return;
   HWND bar = Make(600, 110, 0);
   const ObserverSite site = AnchorSite();
   const AstroTime night = LocalMidnight(site, 3, 7, 2023);
