@@ -335,6 +335,7 @@ int32_t RenderChartLayers(const ChartRenderArgs* a) {
   if (BuildChartScene(a->scene, a->lines, &rect, a->site, a->time, a->type, a->panelIndex, &centre, 0, a->target,
                       starScan, a->rotation, a->sizeFactor) != 1) {
     *a->changed = 1;
+    CloseChartScene(a->scene);
     return 1;
   }
   if (!r.Stop(kStatusDrawingLines)) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/body_types.h"
 #include "chart/chart_style.h"
 #include "chart/constellation_layers.h"
 #include "chart/grid_layers.h"
@@ -23,6 +24,8 @@
 #include "core/chart/dib_canvas.h"
 #include "core/chart/layer_test_support.h"
 #include "core/chart/scene/scene_fixture.h"
+#include "platform/file_helpers.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -103,7 +106,13 @@ int32_t JobProgress(int32_t code, int32_t value, int32_t** abortFlag) {
 
 class LayerCacheTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { loaded_ = LoadBuiltLayerData("map/gal.bin"); }
+  static void SetUpTestSuite() {
+    loaded_ = LoadBuiltLayerData("map/gal.bin");
+    if (loaded_) {
+      const std::string ss = std::string(std::getenv("KV_REFDATA_OUT")) + "/ss/";
+      SetSolarSystemFolders(ss.c_str(), ss.c_str());
+    }
+  }
   static void TearDownTestSuite() { FreeEphemerisData(); }
   void SetUp() override {
     site_ = scenetest::TestSite();
@@ -382,6 +391,42 @@ TEST_F(LayerCacheData, TheLyraChartEndToEnd) {
                std::abs(GetBValue(g) - GetBValue(c)) > 48;
     }
   EXPECT_LT(apart, gw * gh / 200);
+}
+
+TEST_F(LayerCacheData, PlanetDiscsArePaintedLiveOverTheCache) {
+  // Jupiter in a half-degree field at the tests' instant.
+  MakeType(41.46, 15.11, 0.5, 9.0);
+  panel()->objectClasses[14] = 1;
+  DibCanvas canvas(600, 400);
+  ChartRenderArgs a = Args(canvas.dc(), 600, 400);
+  ASSERT_EQ(RenderChartLayers(&a), 1);
+  ASSERT_EQ(out_.objects.counts[kLabelKindPlanets], 1);
+  char name[kChartObjectNameSize];
+  int32_t x, y, value, flag;
+  ASSERT_EQ(GetChartObject(&out_.objects, kLabelKindPlanets, 0, name, &x, &y, &value, &flag), 1);
+  EXPECT_STREQ(name, "Jupiter");
+  COLORREF colours[12] = {};
+  colours[kBodyJupiter] = RGB(200, 150, 100);
+  // Jupiter's texture from the built pictures.
+  kvtest::TempDir dir;
+  dir.Mkdir("bin");
+  const std::string built = std::string(std::getenv("KV_REFDATA_OUT")) + "/bin/";
+  for (const char* f : {"jup512a.bmp", "jup512d.bmp"})
+    ASSERT_TRUE(CopyFileA((built + f).c_str(), dir.File(std::string("bin/") + f).c_str(), FALSE));
+  kvtest::ScopedCwd cwd(dir.path());
+  PlanetTextureCache textures;
+  InitPlanetTextureCache(&textures);
+  ChartPaintArgs p = Paint(canvas.dc(), 600, 400);
+  p.bodyColours = colours;
+  p.textures = &textures;
+  ASSERT_EQ(ReplayChartPanel(&p), 1);
+  canvas.Save("jupiter_live");
+  EXPECT_GT(81 - CountWithin(canvas, kWhite, x, y, 4), 20);
+  // The same cache with the planets switched off: the disc is live, so it goes at once.
+  panel()->objectClasses[14] = 0;
+  ReplayChartPanel(&p);
+  EXPECT_EQ(CountWithin(canvas, kWhite, x, y, 4), 81);
+  FreePlanetTextureCache(&textures);
 }
 
 }  // namespace
