@@ -4,6 +4,7 @@
 
 #include "chart/chart_annotations.h"
 #include "chart/chart_style.h"
+#include "chart/grid_layers.h"
 #include "chart/layer_cache.h"
 #include "chart/scene/chart_scene_builder.h"
 #include "chart/solar_system_layer.h"
@@ -74,7 +75,7 @@ int32_t IsLayerSlotPlayed(const ChartPanel* panel, int32_t slot) {
     case kSlotMilkyWay: return (view & kViewMilkyWay) != 0;
     case kSlotBoundaries: return (view & kViewConstellationBounds) != 0;
     case kSlotFigures: return (view & kViewConstellationLines) != 0;
-    case kSlotGrid: return (panel->grid & 0x7F) != 0;
+    case kSlotGrid: return (panel->grid & kGridKindMask) != 0;
     case kSlotStars: return classes[0] & 1;
     case kSlotUserStars: return (classes[0] >> 1) & 1;
     case kSlotTargetMarks: return (view & kViewTargetCrossHairs) != 0;

@@ -178,17 +178,21 @@ int32_t WarpImage8(const int32_t* gridX, const int32_t* gridY, int32_t cell, int
   return PlainWarp(w, gridX, gridY, cell, outputWidth, outputHeight);
 }
 
-int32_t WarpImage8ToColours(const int32_t* gridX, const int32_t* gridY, int32_t cell, int32_t sourceWidth,
-                            int32_t sourceHeight, int32_t sourceStride, const uint8_t* table, int32_t tableCount,
-                            int32_t outputWidth, int32_t outputHeight, const uint8_t* source, uint8_t* output,
-                            uint32_t outsideColour, int32_t bilinear) {
+namespace {
+
+// A plain warp into 24-bit output: `bytes` per source pixel (3, or 1 with a colour table).
+int32_t ColourWarp(const int32_t* gridX, const int32_t* gridY, int32_t cell, int32_t sourceWidth, int32_t sourceHeight,
+                   int32_t sourceStride, int bytes, const uint8_t* table, int32_t tableCount, int32_t outputWidth,
+                   int32_t outputHeight, const uint8_t* source, uint8_t* output, uint32_t outsideColour,
+                   int32_t bilinear) {
+  // Pixels are stored blue, green, red; the COLORREF holds red in its low byte.
   Warp w{source,
          sourceWidth,
          sourceHeight,
          sourceStride,
          output,
          RoundUp4(3 * outputWidth),
-         1,
+         bytes,
          {(uint8_t)(outsideColour >> 16), (uint8_t)(outsideColour >> 8), (uint8_t)outsideColour},
          bilinear,
          nullptr,
@@ -198,20 +202,19 @@ int32_t WarpImage8ToColours(const int32_t* gridX, const int32_t* gridY, int32_t 
   return PlainWarp(w, gridX, gridY, cell, outputWidth, outputHeight);
 }
 
+}  // namespace
+
+int32_t WarpImage8ToColours(const int32_t* gridX, const int32_t* gridY, int32_t cell, int32_t sourceWidth,
+                            int32_t sourceHeight, int32_t sourceStride, const uint8_t* table, int32_t tableCount,
+                            int32_t outputWidth, int32_t outputHeight, const uint8_t* source, uint8_t* output,
+                            uint32_t outsideColour, int32_t bilinear) {
+  return ColourWarp(gridX, gridY, cell, sourceWidth, sourceHeight, sourceStride, 1, table, tableCount, outputWidth,
+                    outputHeight, source, output, outsideColour, bilinear);
+}
+
 int32_t WarpImage24(const int32_t* gridX, const int32_t* gridY, int32_t cell, int32_t sourceWidth, int32_t sourceHeight,
                     int32_t sourceStride, int32_t outputWidth, int32_t outputHeight, const uint8_t* source,
                     uint8_t* output, uint32_t outsideColour, int32_t bilinear) {
-  // Pixels are stored blue, green, red; the COLORREF holds red in its low byte.
-  Warp w{source,
-         sourceWidth,
-         sourceHeight,
-         sourceStride,
-         output,
-         RoundUp4(3 * outputWidth),
-         3,
-         {(uint8_t)(outsideColour >> 16), (uint8_t)(outsideColour >> 8), (uint8_t)outsideColour},
-         bilinear,
-         nullptr,
-         0};
-  return PlainWarp(w, gridX, gridY, cell, outputWidth, outputHeight);
+  return ColourWarp(gridX, gridY, cell, sourceWidth, sourceHeight, sourceStride, 3, nullptr, 0, outputWidth,
+                    outputHeight, source, output, outsideColour, bilinear);
 }

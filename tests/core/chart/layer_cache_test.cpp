@@ -352,8 +352,22 @@ TEST_F(LayerCacheData, TheLyraChartEndToEnd) {
   EXPECT_GT(CountWithin(canvas, kFigure, vx, vy, 40), 10);
   EXPECT_GT(CountWithin(canvas, kBoundary, 400, 300, 400), 200);
   EXPECT_GT(CountWithin(canvas, kGrid, 400, 300, 400), 500);
-  ASSERT_GT(out_.objects.counts[kLabelKindConstellationNames], 0);
-  ASSERT_GT(out_.objects.counts[kLabelKindGrid], 0);
+  // "LYRA" and the grid's first label: the annotations' text lies about their points (the same
+  // chart played without annotations differs there).
+  DibCanvas bare(800, 600);
+  ChartPaintArgs noLabels = Paint(bare.dc(), 800, 600);
+  noLabels.objects = nullptr;
+  ReplayChartPanel(&noLabels);
+  for (int32_t kind : std::initializer_list<int32_t>{kLabelKindConstellationNames, kLabelKindGrid}) {
+    SCOPED_TRACE(kind);
+    char name[kChartObjectNameSize];
+    int32_t x, y, value, flag, apart = 0;
+    ASSERT_EQ(GetChartObject(&out_.objects, kind, 0, name, &x, &y, &value, &flag), 1);
+    if (kind == kLabelKindConstellationNames) EXPECT_STREQ(name, "LYRA");
+    for (int32_t j = std::max(0, y - 30); j < std::min(600, y + 30); ++j)
+      for (int32_t i = std::max(0, x - 40); i < std::min(800, x + 40); ++i) apart += canvas.At(i, j) != bare.At(i, j);
+    EXPECT_GT(apart, 15) << name;
+  }
 
   // The frame of every metafile: the rectangle in 0.01 mm of the reference device.
   ENHMETAHEADER header;
