@@ -21,7 +21,14 @@ struct Warp {
   int32_t bilinear;
   const WarpMapping* mapping;
   double tolerance;
+  // 8-bit sources written out as colours: entries of blue, green, red, unused; an index past
+  // the table is black. None: pixels are copied as they are.
+  const uint8_t* table = nullptr;
+  int32_t tableCount = 0;
 };
+
+// Bytes an output pixel takes.
+int OutputBytes(const Warp& w) { return w.table ? 3 : w.bytes; }
 
 int32_t RoundUp4(int32_t n) { return (n + 3) / 4 * 4; }
 
@@ -54,9 +61,16 @@ void FillCell(const Warp& w, int32_t a, int32_t x0, int32_t y0, const Corner c[4
     for (int32_t j = 0; j < a; ++j) {
       double sx = c[0].x + ax * j + bx * i + cx * i * j + 0.5;
       double sy = c[0].y + ay * j + by * i + cy * i * j + 0.5;
-      uint8_t* p = row + (size_t)(x0 + j) * w.bytes;
+      uint8_t* p = row + (size_t)(x0 + j) * OutputBytes(w);
       bool inside = sx >= 0 && sx < w.sourceWidth && sy >= 0 && sy < w.sourceHeight;
-      for (int k = 0; k < w.bytes; ++k) p[k] = inside ? SampleChannel(w, sx, sy, k) : w.outside[k];
+      if (!inside) {
+        for (int k = 0; k < OutputBytes(w); ++k) p[k] = w.outside[k];
+      } else if (w.table) {
+        const int32_t index = SampleChannel(w, sx, sy, 0);
+        for (int k = 0; k < 3; ++k) p[k] = index < w.tableCount ? w.table[4 * index + k] : 0;
+      } else {
+        for (int k = 0; k < w.bytes; ++k) p[k] = SampleChannel(w, sx, sy, k);
+      }
     }
   }
 }
@@ -164,9 +178,13 @@ int32_t WarpImage8(const int32_t* gridX, const int32_t* gridY, int32_t cell, int
   return PlainWarp(w, gridX, gridY, cell, outputWidth, outputHeight);
 }
 
-int32_t WarpImage24(const int32_t* gridX, const int32_t* gridY, int32_t cell, int32_t sourceWidth, int32_t sourceHeight,
-                    int32_t sourceStride, int32_t outputWidth, int32_t outputHeight, const uint8_t* source,
-                    uint8_t* output, uint32_t outsideColour, int32_t bilinear) {
+namespace {
+
+// A plain warp into 24-bit output: `bytes` per source pixel (3, or 1 with a colour table).
+int32_t ColourWarp(const int32_t* gridX, const int32_t* gridY, int32_t cell, int32_t sourceWidth, int32_t sourceHeight,
+                   int32_t sourceStride, int bytes, const uint8_t* table, int32_t tableCount, int32_t outputWidth,
+                   int32_t outputHeight, const uint8_t* source, uint8_t* output, uint32_t outsideColour,
+                   int32_t bilinear) {
   // Pixels are stored blue, green, red; the COLORREF holds red in its low byte.
   Warp w{source,
          sourceWidth,
@@ -174,10 +192,29 @@ int32_t WarpImage24(const int32_t* gridX, const int32_t* gridY, int32_t cell, in
          sourceStride,
          output,
          RoundUp4(3 * outputWidth),
-         3,
+         bytes,
          {(uint8_t)(outsideColour >> 16), (uint8_t)(outsideColour >> 8), (uint8_t)outsideColour},
          bilinear,
          nullptr,
-         0};
+         0,
+         table,
+         tableCount < 0 ? 0 : (tableCount > 256 ? 256 : tableCount)};
   return PlainWarp(w, gridX, gridY, cell, outputWidth, outputHeight);
+}
+
+}  // namespace
+
+int32_t WarpImage8ToColours(const int32_t* gridX, const int32_t* gridY, int32_t cell, int32_t sourceWidth,
+                            int32_t sourceHeight, int32_t sourceStride, const uint8_t* table, int32_t tableCount,
+                            int32_t outputWidth, int32_t outputHeight, const uint8_t* source, uint8_t* output,
+                            uint32_t outsideColour, int32_t bilinear) {
+  return ColourWarp(gridX, gridY, cell, sourceWidth, sourceHeight, sourceStride, 1, table, tableCount, outputWidth,
+                    outputHeight, source, output, outsideColour, bilinear);
+}
+
+int32_t WarpImage24(const int32_t* gridX, const int32_t* gridY, int32_t cell, int32_t sourceWidth, int32_t sourceHeight,
+                    int32_t sourceStride, int32_t outputWidth, int32_t outputHeight, const uint8_t* source,
+                    uint8_t* output, uint32_t outsideColour, int32_t bilinear) {
+  return ColourWarp(gridX, gridY, cell, sourceWidth, sourceHeight, sourceStride, 3, nullptr, 0, outputWidth,
+                    outputHeight, source, output, outsideColour, bilinear);
 }

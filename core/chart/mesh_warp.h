@@ -40,6 +40,13 @@ int32_t MeshWarp(const int32_t* gridX, const int32_t* gridY, const uint8_t* grid
 int32_t WarpImage8(const int32_t* gridX, const int32_t* gridY, int32_t cell, int32_t sourceWidth, int32_t sourceHeight,
                    int32_t outputWidth, int32_t outputHeight, const uint8_t* source, uint8_t* output, uint8_t outside,
                    int32_t bilinear);
+// 8-bit indices written out as 24-bit colours from `table` (`tableCount` entries of blue, green,
+// red, unused; an index past them is black), so that the outside takes a colour of its own
+// rather than one of the table's. Source rows hold `sourceWidth` pixels in `sourceStride` bytes.
+int32_t WarpImage8ToColours(const int32_t* gridX, const int32_t* gridY, int32_t cell, int32_t sourceWidth,
+                            int32_t sourceHeight, int32_t sourceStride, const uint8_t* table, int32_t tableCount,
+                            int32_t outputWidth, int32_t outputHeight, const uint8_t* source, uint8_t* output,
+                            uint32_t outsideColour, int32_t bilinear);
 int32_t WarpImage24(const int32_t* gridX, const int32_t* gridY, int32_t cell, int32_t sourceWidth, int32_t sourceHeight,
                     int32_t sourceStride, int32_t outputWidth, int32_t outputHeight, const uint8_t* source,
                     uint8_t* output, uint32_t outsideColour, int32_t bilinear);

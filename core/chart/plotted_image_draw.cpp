@@ -120,20 +120,21 @@ HBITMAP RenderPlottedImage(HDC dc, const PlottedImage* entry, const PlateMapping
                                   &gridY[at]))
         gridX[at] = gridY[at] = kWarpNoPosition;
     }
-  const size_t rowBytes = (size_t)RoundUpToMultipleOf4(eightBit ? w : w * 3);
+  const size_t rowBytes = (size_t)RoundUpToMultipleOf4(w * 3);
   std::vector<uint8_t> image(rowBytes * (size_t)h, 0);
   ++gCounts.renders;
+  // An 8-bit picture comes out in its table's colours, so that what lies outside it takes the
+  // background colour itself; indices of an arbitrary table have no order: only a grey ramp is
+  // interpolated.
   if (eightBit) {
-    // Indices of an arbitrary colour table have no order: only a grey ramp is interpolated.
-    WarpImage8(gridX.data(), gridY.data(), cell, entry->sourceStride, entry->height, w, h, source.rows(), image.data(),
-               (uint8_t)(background & 0xFF), greyRamp ? 1 : 0);
+    WarpImage8ToColours(gridX.data(), gridY.data(), cell, entry->width, entry->height, entry->sourceStride,
+                        reinterpret_cast<const uint8_t*>(colours.data()), (int32_t)colours.size(), w, h, source.rows(),
+                        image.data(), background, greyRamp ? 1 : 0);
   } else {
     WarpImage24(gridX.data(), gridY.data(), cell, entry->width, entry->height, entry->sourceStride, w, h, source.rows(),
                 image.data(), background, 1);
   }
-  // The picture's own colour table, only as many entries as it holds.
-  return CreateBitmapFromRows(dc, w, h, eightBit ? 8 : 24, image.data(), colours.data(), (int32_t)colours.size(),
-                              entry->info.palette);
+  return CreateBitmapFromRows(dc, w, h, 24, image.data(), nullptr, 0, entry->info.palette);
 }
 
 // The warped picture with its top-left at (x, y), through the program palette.

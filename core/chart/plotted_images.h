@@ -98,6 +98,7 @@ struct PlateMapping {
   int32_t rotated;
   double sinTurn, cosTurn;  // sin and cos of pi - rotation
   double centreX, centreY;  // of the turn
+  double edgeMargin;        // source pixels outside the picture still read as its edge
 };
 // The picture's projection for the entry; 0 when the plate has no size or projection.
 int32_t SetupPlateMapping(PlateMapping* mapping, const PlottedImage* entry, const ChartScene* scene);

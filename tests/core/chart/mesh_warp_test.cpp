@@ -141,6 +141,30 @@ TEST(MeshWarp, Sampling) {
   EXPECT_EQ(out[4], 70);
 }
 
+TEST(MeshWarp, IndicesComeOutInTheirTableColoursAndTheOutsideInItsOwn) {
+  // 3 x 1 indices in rows of 4 bytes: the padding byte is no pixel. Table: index 2 red, 0 grey.
+  const uint8_t source[4] = {2, 0, 5, 2};
+  const uint8_t table[3 * 4] = {128, 128, 128, 0, 0, 255, 0, 0, 0, 0, 255, 0};
+  struct Case {
+    int32_t sx;
+    uint8_t blue, green, red;
+  };
+  const Case cases[] = {{0, 0, 0, 255},
+                        {1, 128, 128, 128},
+                        {2, 0, 0, 0} /* past the table */,
+                        {3, 0x11, 0x22, 0x33} /* padding: outside */,
+                        {-1, 0x11, 0x22, 0x33}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sx);
+    int32_t gx[4] = {c.sx, c.sx + 1, c.sx, c.sx + 1}, gy[4] = {0, 0, 1, 1};
+    uint8_t out[4] = {};
+    WarpImage8ToColours(gx, gy, 1, 3, 1, 4, table, 3, 1, 1, source, out, 0x00112233, 0);
+    EXPECT_EQ(out[0], c.blue);
+    EXPECT_EQ(out[1], c.green);
+    EXPECT_EQ(out[2], c.red);
+  }
+}
+
 TEST(MeshWarp, AdaptiveWarpStaysWithinItsTolerance) {
   // A curved mapping: the warp's samples stay within the tolerance (plus rounding) of the exact
   // per-pixel positions, read back through sources that hold their own x and y coordinates.

@@ -201,9 +201,8 @@ TEST_F(PlottedImages, TheMarkedCornerLandsWhereEachTypePutsIt) {
     const Ink marker = FindInk(canvas, c.white ? IsWhite : IsRed);
     ASSERT_GT(marker.count, 100);
     const double w = picture.box.right - picture.box.left, h = picture.box.bottom - picture.box.top;
-    // 160 x 120 on the chart, or 120 x 160 turned by a quarter (the turned 24-bit picture comes
-    // out up to 5 px short: not yet explained).
-    EXPECT_NEAR(c.rotation == 0.0 ? w : h, 160, 6);
+    // 160 x 120 on the chart, or 120 x 160 turned by a quarter.
+    EXPECT_NEAR(c.rotation == 0.0 ? w : h, 160, 4);
     EXPECT_NEAR(c.rotation == 0.0 ? h : w, 120, 4);
     const double fx = (marker.x - picture.box.left) / w, fy = (marker.y - picture.box.top) / h;
     EXPECT_NEAR(fx, c.right ? 0.9 : 0.1, 0.1);
@@ -401,10 +400,9 @@ TEST_F(PlottedImages, TheLayerDrawsEveryImageWithProgressBetween) {
   const std::vector<std::pair<int32_t, int32_t>> expected = {
       {kStatusImagingPlottableImages, 0}, {0, 50}, {0, 50}, {-1, 0}, {-3, 0}};
   EXPECT_EQ(calls, expected);
-  // At this scale a short one-pixel seam of white shows at one edge of each picture (not yet
-  // explained); everything else drawn is the pictures' grey.
-  const int drawn = FindInk(canvas, [](COLORREF p) { return p != kBlue; }).count;
-  EXPECT_NEAR(drawn, FindInk(canvas, [](COLORREF p) { return p == kGrey; }).count, drawn / 100);
+  // Everything drawn is the pictures' grey: no seam of the background along an outline.
+  EXPECT_EQ(FindInk(canvas, [](COLORREF p) { return p != kBlue; }).count,
+            FindInk(canvas, [](COLORREF p) { return p == kGrey; }).count);
   EXPECT_EQ(CurrentPlottedImageCounts()->renders, 2);
   // A stop after the first image leaves the second undrawn.
   calls.clear();

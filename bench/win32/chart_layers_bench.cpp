@@ -1,0 +1,172 @@
+// A whole chart panel on the built reference data (KV_REFDATA_OUT, see bench_data.h) at 1920 x
+// 1080: every layer rendered into an emptied layer cache (a 60-degree field with the limit at
+// the faintest star tier, a 10-degree field at the automatic limit), the replay of a full cache
+// into a 24-bit DIB, and the star layer alone at growing limits. The first run of each prints
+// the metafile bytes of every filled slot, or the stars drawn.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "bench.h"
+#include "bench_chart.h"
+#include "bench_data.h"
+#include "built_pictures.h"
+#include "catalog/catalog_files.h"
+#include "chart/layer_cache.h"
+#include "chart/scene/auto_field.h"
+
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+// The faintest magnitude of the star tiers.
+constexpr double kFaintestTier = 15.0;
+
+bool DataReady() {
+  static const bool ready = [] {
+    const std::string map = BuiltDataFolder("map", "gal.bin");
+    return UseBuiltGalaxyData() > 0 && !map.empty() && SetStarTierFolders(map.c_str(), map.c_str(), map.c_str());
+  }();
+  return ready;
+}
+
+// A J2000 chart around Lyra with every layer switched on, and what its render fills.
+struct FullChart {
+  ChartType type;
+  ObserverSite site;
+  AstroTime time;
+  std::unique_ptr<ChartScene> scene{new ChartScene()};
+  ChartLineContext lines = {};
+  ChartPreferences preferences = {};
+  StarSpriteCache sprites = {};
+  std::unique_ptr<ChartObjectList> objects{new ChartObjectList()};
+  std::unique_ptr<ChartHitBuckets> buckets{new ChartHitBuckets()};
+  LayerCache cache = {};
+  FoundBodyEntry* bodies = nullptr;
+  int32_t bodyCount = 0, changed = 0;
+  PlottedImageList images = {};
+
+  FullChart(double fieldDeg, double limit, bool starsOnly = false) {
+    FillBenchChartType(&type, kFrameJ2000, fieldDeg, 281.0 * kDegree, 36.0 * kDegree);
+    SetBenchSiteAndTime(&site, &time);
+    ChartPanel* p = &type.panels[0];
+    p->limitingMagnitude = limit;
+    p->objectClasses[0] = 1;
+    if (!starsOnly) {
+      for (int32_t k = 1; k < 16; ++k) p->objectClasses[k] = 1;
+      p->viewSwitches =
+          kViewConstellationLines | kViewConstellationBounds | kViewMilkyWay | kViewHorizonLine | kViewTargetCrossHairs;
+      p->grid = 1;
+      p->gridSpacing = 1;
+      p->labelSwitches = kLabelConstellations | kLabelGrid | kLabelsActive;
+    }
+    for (ChartType::ClassLimit& l : type.classLimits) l.limit = limit;
+    BuildStarSpriteCache(BenchCanvas<kWidth, kHeight>(), &sprites, RGB(255, 255, 255), &preferences, p);
+  }
+  ~FullChart() {
+    Empty();
+    FreeStarSpriteCache(&sprites);
+    std::free(bodies);
+    std::free(images.ids);
+    CloseChartScene(scene.get());
+  }
+  void Empty() {
+    DeleteLayerSlots(&cache, -1);
+    ClearHitBuckets(buckets.get());
+    for (int32_t k = 0; k < kChartObjectKinds; ++k) ClearChartObjectList(objects.get(), k);
+  }
+  void Render() {
+    ChartRenderArgs a = {};
+    a.cache = &cache;
+    a.reference = BenchCanvas<kWidth, kHeight>();
+    a.scene = scene.get();
+    a.lines = &lines;
+    a.buckets = buckets.get();
+    a.bodies = &bodies;
+    a.rect = {0, 0, kWidth, kHeight};
+    a.site = &site;
+    a.time = &time;
+    a.type = &type;
+    a.preferences = &preferences;
+    a.limits = type.classLimits;
+    a.objects = objects.get();
+    a.bodyCount = &bodyCount;
+    a.sizeFactor = 1.0;
+    a.changed = &changed;
+    a.sprites = &sprites;
+    a.images = &images;
+    RenderChartLayers(&a);
+  }
+  void Replay() {
+    ChartPaintArgs p = {};
+    p.dc = BenchCanvas<kWidth, kHeight>();
+    p.instance = GetModuleHandleA(nullptr);
+    p.cache = &cache;
+    p.rect = {0, 0, kWidth, kHeight};
+    p.scene = scene.get();
+    p.site = &site;
+    p.time = &time;
+    p.type = &type;
+    p.preferences = &preferences;
+    p.bodies = bodies;
+    p.bodyCount = bodyCount;
+    p.sizeFactor = 1.0;
+    p.sprites = &sprites;
+    p.objects = objects.get();
+    ReplayChartPanel(&p);
+  }
+  int32_t Hits() const {
+    int32_t n = 0;
+    for (int32_t b = 0; b < kHitBuckets; ++b) n += buckets->counts[b];
+    return n;
+  }
+  void PrintSlots(const char* name) const {
+    std::printf("  (%s: EMF bytes by slot:", name);
+    for (int32_t slot = 0; slot < kLayerSlots; ++slot)
+      if (cache.slots[slot]) std::printf(" %d:%u", slot, GetEnhMetaFileBits(cache.slots[slot], 0, nullptr));
+    std::printf(")\n");
+  }
+};
+
+void RenderBench(const char* name, double fieldDeg, double limit, int64_t iterations) {
+  if (!DataReady()) return;
+  FullChart chart(fieldDeg, limit);
+  for (int64_t i = 0; i < iterations; ++i) {
+    chart.Empty();
+    chart.Render();
+  }
+  if (iterations == 1) chart.PrintSlots(name);
+}
+
+void StarGrowthBench(double limit, int64_t iterations) {
+  if (!DataReady()) return;
+  FullChart chart(60.0, limit, true);
+  for (int64_t i = 0; i < iterations; ++i) {
+    chart.Empty();
+    chart.Render();
+  }
+  if (iterations == 1)
+    std::printf("  (stars 60 deg to %.0f: %d stars hit, %u EMF bytes)\n", limit, chart.Hits(),
+                GetEnhMetaFileBits(chart.cache.slots[kSlotStars], 0, nullptr));
+}
+
+}  // namespace
+
+// Targets: under 100 ms and under 20 ms on one core.
+KV_BENCH(RenderChartLayers_60deg_faintest_tier) { RenderBench("60 deg", 60.0, kFaintestTier, iterations); }
+KV_BENCH(RenderChartLayers_10deg_auto) {
+  RenderBench("10 deg", 10.0, ComputeAutoMagnitudeLimit(800.0 / (10.0 * 10.0)), iterations);
+}
+KV_BENCH(ReplayChartPanel_10deg_full_cache) {
+  if (!DataReady()) return;
+  FullChart chart(10.0, ComputeAutoMagnitudeLimit(800.0 / (10.0 * 10.0)));
+  chart.Render();
+  for (int64_t i = 0; i < iterations; ++i) chart.Replay();
+}
+KV_BENCH(RenderChartLayers_60deg_stars_to_9) { StarGrowthBench(9.0, iterations); }
+KV_BENCH(RenderChartLayers_60deg_stars_to_11) { StarGrowthBench(11.0, iterations); }
+KV_BENCH(RenderChartLayers_60deg_stars_to_13) { StarGrowthBench(13.0, iterations); }
+KV_BENCH(RenderChartLayers_60deg_stars_to_15) { StarGrowthBench(15.0, iterations); }
