@@ -19,36 +19,20 @@
 import math
 import ephem
 
-JD = 2415020.0
+import reference_search
+from reference_search import JD, jd
+
 EARTH_KM = 6378.14
 AU_KM = 149597870.7
+EPS = 0.1 / 86400
 
 
-def jd(d):
-    return float(d) + JD
+def bisect(f, lo, hi):
+    return reference_search.bisect(f, lo, hi, EPS)
 
 
-def bisect(f, lo, hi, eps=0.1 / 86400):
-    flo = f(lo)
-    while hi - lo > eps:
-        mid = (lo + hi) / 2
-        fm = f(mid)
-        if (fm > 0) == (flo > 0):
-            lo, flo = mid, fm
-        else:
-            hi = mid
-    return (lo + hi) / 2
-
-
-def minimise(f, lo, hi, eps=0.1 / 86400):
-    g = (math.sqrt(5) - 1) / 2
-    while hi - lo > eps:
-        x1, x2 = hi - g * (hi - lo), lo + g * (hi - lo)
-        if f(x1) < f(x2):
-            hi = x2
-        else:
-            lo = x1
-    return (lo + hi) / 2
+def minimise(f, lo, hi):
+    return reference_search.minimise(f, lo, hi, EPS)
 
 
 def roots(f, lo, hi, step=10.0 / 1440):

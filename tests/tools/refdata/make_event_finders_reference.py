@@ -21,35 +21,19 @@ import math
 import ephem
 import erfa
 
-JD = 2415020.0
+import reference_search
+from reference_search import JD, jd
+
 FLAT = 1.071374
+EPS = 1.0 / 86400
 
 
-def jd(d):
-    return float(d) + JD
+def bisect(f, lo, hi):
+    return reference_search.bisect(f, lo, hi, EPS)
 
 
-def bisect(f, lo, hi, eps=1.0 / 86400):
-    flo = f(lo)
-    while hi - lo > eps:
-        mid = (lo + hi) / 2
-        fm = f(mid)
-        if (fm > 0) == (flo > 0):
-            lo, flo = mid, fm
-        else:
-            hi = mid
-    return (lo + hi) / 2
-
-
-def maximise(f, lo, hi, eps=1.0 / 86400):
-    g = (math.sqrt(5) - 1) / 2
-    while hi - lo > eps:
-        x1, x2 = hi - g * (hi - lo), lo + g * (hi - lo)
-        if f(x1) > f(x2):
-            hi = x2
-        else:
-            lo = x1
-    return (lo + hi) / 2
+def maximise(f, lo, hi):
+    return reference_search.maximise(f, lo, hi, EPS)
 
 
 rows = []
