@@ -273,17 +273,15 @@ TEST_F(EventFindersData, GalileanEventsAgainstPyEphem) {
         return FindGalileanEvents(&header, f, nullptr, t, s, &kAnySky, nullptr, nullptr);
       },
       &inserted);
-  // The moon theory departs from PyEphem's fitted ephemerides by up to 0.1 Jupiter radius
-  // along the orbit (planet_moons_data_test.cpp): Io crosses that in 3 minutes, Europa in
-  // about 8, Ganymede in 11; Ganymede's shadow, crossing near the poles, turns an offset
-  // across the equator into up to 20 minutes at its contacts. Every mid of the reference is
-  // found, and every slot found lies near the reference instant of its code.
-  const double tolerance[4] = {3 * kMinute, 8 * kMinute, 20 * kMinute, 0};
+  // The E5 series stay within 0.03 Jupiter radius of PyEphem's fitted ephemerides
+  // (planet_moons_data_test.cpp): every mid of the reference is found within 3 minutes, and
+  // every slot found lies that near the reference instant of its code.
+  const double tolerance = 3 * kMinute;
   std::map<int, int> mids;
   for (const Reference& r : Rows(3)) {
     if ((r.b - 1) % 3 == 0) {
       ++mids[r.a];
-      EXPECT_LT(Nearest(events, r.b, r.jd, r.a), tolerance[r.a]) << "moon " << r.a << " code " << r.b << " at " << r.jd;
+      EXPECT_LT(Nearest(events, r.b, r.jd, r.a), tolerance) << "moon " << r.a << " code " << r.b << " at " << r.jd;
     }
   }
   std::map<int, int> found;
@@ -302,7 +300,7 @@ TEST_F(EventFindersData, GalileanEventsAgainstPyEphem) {
       }
       double& w = worst[moon][(code - 1) % 3 != 0];
       w = std::fmax(w, best);
-      EXPECT_LT(best, tolerance[moon]) << "moon " << moon << " code " << code << " at " << instant;
+      EXPECT_LT(best, tolerance) << "moon " << moon << " code " << code << " at " << instant;
       if (code == 7 || code == 10) EXPECT_EQ(+e.slots[k].visible, 0);
     }
   }
@@ -324,9 +322,8 @@ TEST_F(EventFindersData, ElongationsAgainstPyEphem) {
         return FindSatelliteElongations(&header, f, nullptr, t, s, &kAnySky, nullptr, nullptr);
       },
       &inserted);
-  // Titan's theory runs up to 3 degrees of orbital longitude off PyEphem's fitted orbit
-  // (planet_moons_data_test.cpp allows 7" on its 190"): at an elongation, where Titan moves
-  // along the line of sight, that moves the instant by up to three hours.
+  // Both within 10 minutes (Titan 9); Titan's separation is only 0.03" smaller an hour from its
+  // elongation, so the theory's few tenths of an arcsecond move the instant by minutes.
   std::map<int, int> counts;
   for (const EventRecord& e : events) ++counts[+e.id1];
   double worst[2] = {0, 0};
@@ -339,7 +336,7 @@ TEST_F(EventFindersData, ElongationsAgainstPyEphem) {
       if (e.id1 == planet) best = std::fmin(best, std::fabs(e.instant - r.jd));
     }
     worst[r.a] = std::fmax(worst[r.a], best);
-    EXPECT_LT(best, r.a == 0 ? 10 * kMinute : 3.5 / 24) << "moon " << r.a << " at " << r.jd;
+    EXPECT_LT(best, 10 * kMinute) << "moon " << r.a << " at " << r.jd;
   }
   EXPECT_EQ(counts[kBodyJupiter], want[kBodyJupiter]);
   EXPECT_EQ(counts[kBodySaturn], want[kBodySaturn]);
