@@ -17,6 +17,7 @@
 #include "engine/two_body_trackers.h"
 #include "platform/file_helpers.h"
 #include "refdata_test_support.h"
+#include "reference_rows.h"
 #include "series_folder_fixture.h"
 
 namespace {
@@ -25,21 +26,11 @@ const double kPi = 3.141592653589793;
 const double kDeg = kPi / 180;
 const double kMinute = 1.0 / 1440;
 
-struct Reference {
-  int table, a, b;
-  double jd;
-};
-const Reference kReference[] = {
+const ReferenceRow kReference[] = {
 #include "event_finders_reference.inc"
 };
 
-std::vector<Reference> Rows(int table) {
-  std::vector<Reference> out;
-  for (const Reference& r : kReference) {
-    if (r.table == table) out.push_back(r);
-  }
-  return out;
-}
+std::vector<ReferenceRow> Rows(int table) { return RowsOfTable(kReference, table); }
 
 // The series folder, and in a scratch folder (the current one) the planet-moon table, the
 // shower table and the event sets.
@@ -108,11 +99,11 @@ TEST_F(EventFindersData, LunarPhasesAgainstPyEphem) {
   const std::vector<EventRecord> events = Run(
       start, end - start,
       [&](FILE* f, const AstroTime* t, double span) { return FindLunarPhases(&header, f, t, span); }, &inserted);
-  const std::vector<Reference> want = Rows(0);
+  const std::vector<ReferenceRow> want = Rows(0);
   EXPECT_EQ(inserted, (int)want.size());
   EXPECT_EQ(events.size(), want.size());
   double worst = 0;
-  for (const Reference& r : want) {
+  for (const ReferenceRow& r : want) {
     const double d = Nearest(events, kCodeNewMoon + 2 * r.a, r.jd);
     worst = std::fmax(worst, d);
     EXPECT_LT(d, kMinute) << "phase " << r.a << " at " << r.jd;
@@ -147,15 +138,15 @@ TEST_F(EventFindersData, PlanetaryPhenomenaAgainstPyEphem) {
       &inserted);
   EXPECT_EQ(ticks, 7);  // seven bodies: one tick each
   // A minimum is seen one coarse step after it: the span's last day is left out of the count.
-  std::vector<Reference> want;
-  for (const Reference& r : Rows(1)) {
+  std::vector<ReferenceRow> want;
+  for (const ReferenceRow& r : Rows(1)) {
     if (r.jd < end - 1) want.push_back(r);
   }
   size_t inner = 0;
   for (const EventRecord& e : events) inner += e.instant < end - 1;
   EXPECT_EQ(inner, want.size());
   std::map<int, double> worst;
-  for (const Reference& r : want) {
+  for (const ReferenceRow& r : want) {
     double best = 1e9;
     for (const EventRecord& e : events) {
       if (e.id1 == r.a && e.slots[0].code == r.b) best = std::fmin(best, std::fabs(e.instant - r.jd));
@@ -216,7 +207,7 @@ TEST_F(EventFindersData, MinorPlanetLimit) {
 
 TEST_F(EventFindersData, ShowerPeaksAgainstErfa) {
   double worst = 0;
-  for (const Reference& r : Rows(2)) {
+  for (const ReferenceRow& r : Rows(2)) {
     ShowerRecord shower;
     AstroTime peak;
     ASSERT_GE(ReadShowerPeak(r.a, r.b, &shower, &peak), 1);
@@ -278,7 +269,7 @@ TEST_F(EventFindersData, GalileanEventsAgainstPyEphem) {
   // every slot found lies that near the reference instant of its code.
   const double tolerance = 3 * kMinute;
   std::map<int, int> mids;
-  for (const Reference& r : Rows(3)) {
+  for (const ReferenceRow& r : Rows(3)) {
     if ((r.b - 1) % 3 == 0) {
       ++mids[r.a];
       EXPECT_LT(Nearest(events, r.b, r.jd, r.a), tolerance) << "moon " << r.a << " code " << r.b << " at " << r.jd;
@@ -295,7 +286,7 @@ TEST_F(EventFindersData, GalileanEventsAgainstPyEphem) {
       const double instant = e.slots[k].instant;
       if (k > 0) EXPECT_LT(+e.slots[k - 1].instant, instant);
       double best = 1e9;
-      for (const Reference& r : Rows(3)) {
+      for (const ReferenceRow& r : Rows(3)) {
         if (r.a == moon && r.b == code) best = std::fmin(best, std::fabs(r.jd - instant));
       }
       double& w = worst[moon][(code - 1) % 3 != 0];
@@ -328,7 +319,7 @@ TEST_F(EventFindersData, ElongationsAgainstPyEphem) {
   for (const EventRecord& e : events) ++counts[+e.id1];
   double worst[2] = {0, 0};
   std::map<int, int> want;
-  for (const Reference& r : Rows(4)) {
+  for (const ReferenceRow& r : Rows(4)) {
     const int planet = r.a == 0 ? kBodyJupiter : kBodySaturn;
     ++want[planet];
     double best = 1e9;
