@@ -334,6 +334,37 @@ TEST_F(EventFindersData, ElongationsAgainstPyEphem) {
   std::printf("  Io worst %.1f min, Titan worst %.1f min\n", worst[0] * 1440, worst[1] * 1440);
 }
 
+// Callisto and Hyperion, whose separations change slowly about their maxima: every instant
+// found is the largest separation within three minutes on either side, each computed afresh.
+// (Sampling a whole grid around the maximum with the planet's place kept for hours put some
+// 20 minutes off.)
+TEST_F(EventFindersData, ElongationsAtTheLargestSeparation) {
+  header.moonSelection = (1u << 5) | (1u << 12);  // Callisto, Hyperion
+  int inserted = 0;
+  const std::vector<EventRecord> events = Run(
+      2460676.5, 365,
+      [&](FILE* f, const AstroTime* t, double s) {
+        return FindSatelliteElongations(&header, f, nullptr, t, s, &kAnySky, nullptr, nullptr);
+      },
+      &inserted);
+  ASSERT_GT(events.size(), 70u);
+  for (const EventRecord& e : events) {
+    double separation[3];
+    for (int k = 0; k < 3; ++k) {
+      SatelliteSystem s = {};
+      s.type = e.id1;
+      AstroTime t = {};
+      EclipticPosition earth;
+      PlanetReuse fresh = {};
+      ComputeSatelliteScanBodies(&header.site, e.instant + (k - 1) * 3 * kMinute, &t, &earth, &s, e.id2 + 1, &fresh,
+                                 0.0);
+      separation[k] = s.separation[e.id2];
+    }
+    EXPECT_GE(separation[1], separation[0]) << +e.id1 << " " << +e.id2 << " at " << +e.instant;
+    EXPECT_GE(separation[1], separation[2]) << +e.id1 << " " << +e.id2 << " at " << +e.instant;
+  }
+}
+
 // Triton has no outside reference here: its elongations alternate east and west (or north and
 // south) every half period, each at a largest separation.
 TEST_F(EventFindersData, TritonByTheRules) {
