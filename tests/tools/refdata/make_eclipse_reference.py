@@ -17,6 +17,7 @@
 #     a = year, b = 3 greatest, 4..7 contacts.
 # Every instant is found by a fine scan (10 minutes) and bisection to 0.1 second.
 import math
+from functools import partial
 import ephem
 
 import reference_search
@@ -25,14 +26,8 @@ from reference_search import JD, jd
 EARTH_KM = 6378.14
 AU_KM = 149597870.7
 EPS = 0.1 / 86400
-
-
-def bisect(f, lo, hi):
-    return reference_search.bisect(f, lo, hi, EPS)
-
-
-def minimise(f, lo, hi):
-    return reference_search.minimise(f, lo, hi, EPS)
+bisect = partial(reference_search.bisect, eps=EPS)
+minimise = partial(reference_search.minimise, eps=EPS)
 
 
 def roots(f, lo, hi, step=10.0 / 1440):

@@ -21,6 +21,7 @@
 # PyEphem hands its UT date to the fitted moon ephemerides, whose time argument is TT (its Io
 # then runs about a minute ahead of any theory): the moons are computed at the date + Delta T.
 import math
+from functools import partial
 import ephem
 import erfa
 
@@ -29,14 +30,8 @@ from reference_search import JD, jd
 
 FLAT = 1.071374
 EPS = 1.0 / 86400
-
-
-def bisect(f, lo, hi):
-    return reference_search.bisect(f, lo, hi, EPS)
-
-
-def maximise(f, lo, hi):
-    return reference_search.maximise(f, lo, hi, EPS)
+bisect = partial(reference_search.bisect, eps=EPS)
+maximise = partial(reference_search.maximise, eps=EPS)
 
 
 rows = []
