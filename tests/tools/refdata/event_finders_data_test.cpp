@@ -32,6 +32,8 @@ const ReferenceRow kReference[] = {
 
 std::vector<ReferenceRow> Rows(int table) { return RowsOfTable(kReference, table); }
 
+const VisibilityCriteria kAnySky = {};
+
 // The series folder, and in a scratch folder (the current one) the planet-moon table, the
 // shower table and the event sets.
 class EventFindersData : public SeriesFolderTest {
@@ -75,6 +77,16 @@ class EventFindersData : public SeriesFolderTest {
     EXPECT_EQ(SaveEventSetHeader(&header), 1);
     return out;
   }
+  // The elongations of the header's moons over the span from the Julian day.
+  std::vector<EventRecord> Elongations(double start, double span) {
+    int inserted = 0;
+    return Run(
+        start, span,
+        [&](FILE* f, const AstroTime* t, double s) {
+          return FindSatelliteElongations(&header, f, nullptr, t, s, &kAnySky, nullptr, nullptr);
+        },
+        &inserted);
+  }
 };
 
 // The event slot of the code nearest to jd among the records; its distance in days.
@@ -88,8 +100,6 @@ double Nearest(const std::vector<EventRecord>& events, int code, double jd, int 
   }
   return best;
 }
-
-const VisibilityCriteria kAnySky = {};
 
 }  // namespace
 
@@ -306,13 +316,7 @@ TEST_F(EventFindersData, GalileanEventsAgainstPyEphem) {
 TEST_F(EventFindersData, ElongationsAgainstPyEphem) {
   const double start = 2460310.5, span = 366;     // 2024
   header.moonSelection = (1u << 2) | (1u << 11);  // Io, Titan
-  int inserted = 0;
-  const std::vector<EventRecord> events = Run(
-      start, span,
-      [&](FILE* f, const AstroTime* t, double s) {
-        return FindSatelliteElongations(&header, f, nullptr, t, s, &kAnySky, nullptr, nullptr);
-      },
-      &inserted);
+  const std::vector<EventRecord> events = Elongations(start, span);
   // Both within 10 minutes (Titan 9); Titan's separation is only 0.03" smaller an hour from its
   // elongation, so the theory's few tenths of an arcsecond move the instant by minutes.
   std::map<int, int> counts;
@@ -340,13 +344,7 @@ TEST_F(EventFindersData, ElongationsAgainstPyEphem) {
 // 20 minutes off.)
 TEST_F(EventFindersData, ElongationsAtTheLargestSeparation) {
   header.moonSelection = (1u << 5) | (1u << 12);  // Callisto, Hyperion
-  int inserted = 0;
-  const std::vector<EventRecord> events = Run(
-      2460676.5, 365,
-      [&](FILE* f, const AstroTime* t, double s) {
-        return FindSatelliteElongations(&header, f, nullptr, t, s, &kAnySky, nullptr, nullptr);
-      },
-      &inserted);
+  const std::vector<EventRecord> events = Elongations(2460676.5, 365);
   ASSERT_GT(events.size(), 70u);
   for (const EventRecord& e : events) {
     double separation[3];
@@ -369,13 +367,7 @@ TEST_F(EventFindersData, ElongationsAtTheLargestSeparation) {
 // south) every half period, each at a largest separation.
 TEST_F(EventFindersData, TritonByTheRules) {
   header.moonSelection = 1u << 18;
-  int inserted = 0;
-  const std::vector<EventRecord> events = Run(
-      2460310.5, 60,
-      [&](FILE* f, const AstroTime* t, double s) {
-        return FindSatelliteElongations(&header, f, nullptr, t, s, &kAnySky, nullptr, nullptr);
-      },
-      &inserted);
+  const std::vector<EventRecord> events = Elongations(2460310.5, 60);
   const double half = GetMoonOrbitalPeriod(4, 0) / 2;
   ASSERT_GE(events.size(), 19u);
   for (size_t i = 0; i < events.size(); ++i) {
