@@ -83,8 +83,11 @@ int ComputeBodyPosition(const AstroTime* t, EclipticPosition earth, BodyEphemeri
     geo.B = -geo.B;
     geo.R = moon.distance;
     body->topocentricDistance = moon.distance;
+    // At the Sun's true distance: its semidiameter and parallax at 1 AU would misplace the
+    // shadow's edges by up to 16" over the year, minutes at a grazing eclipse contact.
+    const double sunDistance = earth.R > 0.0 ? earth.R : 1.0;
     double umbra, penumbra;
-    ComputeEarthShadowRadii(1.0, moon.distance / kKmPerAU, kSunSemidiameter, &umbra, &penumbra);
+    ComputeEarthShadowRadii(sunDistance, moon.distance / kKmPerAU, kSunSemidiameter / sunDistance, &umbra, &penumbra);
     body->equatorialDiameter = 2 * umbra;
     body->polarDiameter = 2 * penumbra;
   }

@@ -22,6 +22,18 @@ struct SaturnFrame {
   double jde, t1, t2;
   double ir, omR;  // ring plane on the ecliptic of date, degrees
   double eps;      // mean obliquity, rad
+  // The theories' mean longitudes, pericentres and fixed nodes count from the equinox of
+  // B1950.0, while the ring plane is that of date: the general precession in longitude since
+  // then (degrees) refers them to the equinox of date. Without it every moon lagged about a
+  // degree in 2024 (Titan's place up to 3", Rhea's 1.7").
+  double precession;
+};
+
+// The radius vector of the Kepler step: the theories are ellipses (Titan's e = 0.029 moved it
+// up to 5" at its elongations, Hyperion's 0.1 by 25").
+struct KeplerPlace {
+  double v;  // true anomaly, rad
+  double r;  // in units of the semi-major axis
 };
 
 // An orbit of inclination i and node o (degrees) on the ecliptic of date carried to the
@@ -31,20 +43,20 @@ void EclipticStep(const SaturnFrame& f, double i, double o, double* ne, double* 
   ComposeOrbitPlanes(0, f.eps, i * kDeg, o * kDeg, ne, ie, de);
 }
 
-// True anomaly (rad) from the mean longitude and pericentre (rad).
-double TrueAnomaly(double lambda, double w, double e) {
+// True anomaly and radius vector from the mean longitude and pericentre (rad).
+KeplerPlace SolveOrbit(double lambda, double w, double e) {
   const double E = SolveKeplerEquation(lambda - w, e);
-  return TrueAnomalyFromEccentric(E, std::sqrt((1 + e) / (1 - e)));
+  return {TrueAnomalyFromEccentric(E, std::sqrt((1 + e) / (1 - e))), 1 - e * std::cos(E)};
 }
 
-// Ecliptic step, Kepler step and the sky geometry of a moon with elements on the ecliptic:
-// lambda, w, i, o in degrees, a in AU.
+// Ecliptic step, Kepler step and the sky geometry of a moon with elements on the ecliptic of
+// date: lambda, w, i, o in degrees, a in AU.
 void Finish(const AstroTime* t, SatelliteSystem* s, int slot, const SaturnFrame& f, double lambda, double w, double e,
             double i, double o, double a, double v0) {
   double ne, ie, de;
   EclipticStep(f, i, o, &ne, &ie, &de);
-  const double u = (w - o) * kDeg + de + TrueAnomaly(lambda * kDeg, w * kDeg, e);
-  ComputeMoonSkyOffsets(t, s, slot, a, ie, ne, u, 0);
+  const KeplerPlace k = SolveOrbit(lambda * kDeg, w * kDeg, e);
+  ComputeMoonSkyOffsets(t, s, slot, a * k.r, ie, ne, (w - o) * kDeg + de + k.v, 0);
   s->moonMagnitude[slot] = MoonMagnitude(s, v0);
   s->names[slot] = PlanetMoonSlotName(kBodySaturn, slot);
 }
@@ -63,21 +75,21 @@ void InnerMoons(const AstroTime* t, SatelliteSystem* s, const SaturnFrame& f, in
   const InnerMoon& m = kInner[k];
   const double w0 = 5.0616 * ((f.jde - 2433282.423) / 365.25 + 1950 - 1866.06);
   const double w1 = 59.4 + 32.73 * f.t2, w2 = 119.2 + 93.18 * f.t2;
-  double lambda = m.n * f.t1;
+  double lambda = m.n * f.t1 + f.precession;
   switch (k) {
     case 0: lambda += 128.839 - 43.415 * SinD(w0) - 0.714 * SinD(3 * w0) - 0.02 * SinD(5 * w0); break;
     case 1: lambda += 200.155 + 0.256333 * SinD(w1) + 0.217333 * SinD(w2); break;
     case 2: lambda += 284.9982 + 2.0751 * SinD(w0) + 0.0341 * SinD(3 * w0) - 0.001 * SinD(5 * w0); break;
     default: lambda += 255.1183 - 0.0146667 * SinD(w1) - 0.0125 * SinD(w2); break;
   }
-  const double om = m.om0 + m.omRate * f.t2, w = m.w0 + m.wRate * f.t2;
+  const double om = m.om0 + m.omRate * f.t2 + f.precession, w = m.w0 + m.wRate * f.t2 + f.precession;
   // The orbit on the ring plane, then the ring plane on the ecliptic.
   double oe, ie, d1;
   ComposeOrbitPlanes(f.omR * kDeg, f.ir * kDeg, m.gamma * kDeg, (om - f.omR) * kDeg, &oe, &ie, &d1);
   double ne, iq, de;
   ComposeOrbitPlanes(0, f.eps, ie, oe, &ne, &iq, &de);
-  const double u = (w - om) * kDeg + d1 + de + TrueAnomaly(lambda * kDeg, w * kDeg, m.e);
-  ComputeMoonSkyOffsets(t, s, k, m.a, iq, ne, u, 0);
+  const KeplerPlace place = SolveOrbit(lambda * kDeg, w * kDeg, m.e);
+  ComputeMoonSkyOffsets(t, s, k, m.a * place.r, iq, ne, (w - om) * kDeg + d1 + de + place.v, 0);
   s->moonMagnitude[k] = MoonMagnitude(s, m.v0);
   s->names[k] = PlanetMoonSlotName(kBodySaturn, k);
 }
@@ -87,20 +99,20 @@ void Rhea(const AstroTime* t, SatelliteSystem* s, const SaturnFrame& f) {
   const double sn = 57.29578 * SinD(0.3305);
   const double pp = 305.0 + 10.2077 * f.t2, w4 = 276.49 + 0.5219 * t5, w3 = 44.5 - 0.5219 * t5;
   const double n = 356.87 - 10.2077 * f.t2;
-  const double lambda = 359.4727 + 79.69004007 * f.t1 + sn * std::tan(f.ir * kDeg / 2) * SinD(n);
+  const double lambda = 359.4727 + 79.69004007 * f.t1 + sn * std::tan(f.ir * kDeg / 2) * SinD(n) + f.precession;
   const double i = f.ir + (sn * CosD(n) - 0.0455 + 0.0201 * CosD(w3));
   const double o = f.omR + ((sn * SinD(n) + 0.0201 * SinD(w3)) / SinD(f.ir) - 0.0078);
   const double esw = 0.00021 * SinD(pp) + 0.001 * SinD(w4), ecw = 0.00021 * CosD(pp) + 0.001 * CosD(w4);
   const double w = SafeAtan2(esw, ecw);
   const double e = std::hypot(esw, ecw);
-  Finish(t, s, 4, f, lambda, w / kDeg, e, i, o, 0.003524, 0.1);
+  Finish(t, s, 4, f, lambda, w / kDeg + f.precession, e, i, o, 0.003524, 0.1);
 }
 
 void Titan(const AstroTime* t, SatelliteSystem* s, const SaturnFrame& f) {
   const double t7 = (f.jde - 2415020.0) / 36525, t4 = f.jde - 2411368.0, t5 = t4 / 365.25;
   const double sn = std::sin(0.299 * kDeg);
   const double w5 = 267.2635 + 1222.1136 * t7, w6 = 175.4762 + 1221.5515 * t7, w7 = 2.4891 + 0.002435 * t7;
-  const double w8 = 113.35 - 0.2597 * t7, w3 = 41.28 - 0.5219 * t5, w0 = 275.837 + 0.5219 * t5;
+  const double w8 = 113.35 - 0.2597 * t7, w3 = 41.28 - 0.5219 * t5, w0 = 275.837 + 0.5219 * t5 + f.precession;
   const double i = f.ir + (sn * CosD(w3) / kDeg - 0.6204);
   const double o = f.omR + (sn * SinD(w3) / kDeg / SinD(f.ir) - 0.1418);
   // The rest in radians.
@@ -112,8 +124,9 @@ void Titan(const AstroTime* t, SatelliteSystem* s, const SaturnFrame& f) {
   const double ls = w5 * kDeg - q, g = w0 * kDeg - or_ - psi;
   const double e = 0.028815 - 0.000184 * std::cos(2 * g) + 0.000073 * std::cos(2 * (ls - g));
   const double w = w0 * kDeg + 0.0063 * std::sin(2 * g) + 0.0025 * std::sin(2 * (ls - g));
-  const double lambda = (261.3121 + 22.57697385 * t4) * kDeg + sn * std::tan(f.ir * kDeg / 2) * SinD(w3) -
-                        0.000176 * SinD(w6) - 0.000215 * std::sin(2 * ls) + 0.000057 * std::sin(2 * ls + psi);
+  const double lambda = (261.3121 + 22.57697385 * t4 + f.precession) * kDeg +
+                        sn * std::tan(f.ir * kDeg / 2) * SinD(w3) - 0.000176 * SinD(w6) - 0.000215 * std::sin(2 * ls) +
+                        0.000057 * std::sin(2 * ls + psi);
   const double i2 = ir + 0.000232 * std::cos(2 * ls + psi), o2 = or_ + 0.000503 * std::sin(2 * ls + psi);
   Finish(t, s, 5, f, lambda / kDeg, w / kDeg, e, i2 / kDeg, o2 / kDeg, 0.00816765, -1.28);
 }
@@ -132,15 +145,15 @@ void Hyperion(const AstroTime* t, SatelliteSystem* s, const SaturnFrame& f) {
                         0.211 * SinD(zeta + eta) - 0.013 * SinD(176 + 12.22 * tau) + 0.017 * SinD(8 + 24.44 * tau);
   const double peri = 69.993 - 18.6702 * tau + 0.1507 * SinD(chi) - 0.47 * SinD(eta) - 13.36 * SinD(zeta) +
                       2.16 * SinD(2 * zeta) + 0.07 * SinD(31.9 + 61.7524 * tau);
-  Finish(t, s, 6, f, lambda, peri, e, i, o, a, 4.63);
+  Finish(t, s, 6, f, lambda + f.precession, peri + f.precession, e, i, o, a, 4.63);
 }
 
 void Iapetus(const AstroTime* t, SatelliteSystem* s, const SaturnFrame& f) {
   const double t10 = f.jde - 2409786.0, t11 = t10 / 36525, t7 = (f.jde - 2415020.0) / 36525;
   const double e0 = 0.0288184 + 0.000575 * t11;
   const double i0 = 18.45959 + t11 * (-0.9555 + t11 * (-0.0702 + t11 * 0.0054));
-  const double mu = 76.19854 + 4.53795711 * t10, w0 = 352.905 + 11.65 * t11;
-  const double o0 = 143.1294 + t11 * (-3.797 + t11 * (0.116 + t11 * 0.008));
+  const double mu = 76.19854 + 4.53795711 * t10 + f.precession, w0 = 352.905 + 11.65 * t11 + f.precession;
+  const double o0 = 143.1294 + t11 * (-3.797 + t11 * (0.116 + t11 * 0.008)) + f.precession;
   const double a0 = 0.02380984;
   const double psi = 4.367 - 0.195 * t7, theta = 146.819 - 3.918 * t7, ws = 267.263 + 1222.114 * t7;
   const double wsPeri = 91.796 + 0.562 * t7, lT = 261.319 + 22.576974 * (f.jde - 2411368.0);
@@ -186,6 +199,8 @@ void ComputeSaturnMoons(const AstroTime* t, SatelliteSystem* s, int32_t which) {
   f.ir /= kDeg;
   f.omR /= kDeg;
   f.eps = t->obliquity;
+  const double t0 = tc + 0.5000020944558512;  // centuries from B1950.0
+  f.precession = 1.3966626 * t0 + 0.0003088 * t0 * t0;
   s->moonCount = which == 0 ? 8 : 1;
   for (int k = 0; k < 4; ++k)
     if (which == 0 || which == k + 1) InnerMoons(t, s, f, k);

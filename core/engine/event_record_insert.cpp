@@ -65,8 +65,11 @@ int IsSameEvent(const EventRecord* a, const EventRecord* b) {
              kind != kEventTransit) {
     if (a->slots[0].code != b->slots[0].code) return 0;
   }
-  if (kind == kEventPhenomenon || kind == kEventElongation || kind == kEventGalilean) {
-    return a->source1 == b->source1 && a->id1 == b->id1;
+  if (kind == kEventPhenomenon) return a->source1 == b->source1 && a->id1 == b->id1;
+  // The moon is part of a satellite event: two moons of one planet at their elongations, or in
+  // transit, within the window are two events.
+  if (kind == kEventElongation || kind == kEventGalilean) {
+    return a->source1 == b->source1 && a->id1 == b->id1 && a->id2 == b->id2;
   }
   const bool same = a->source1 == b->source1 && a->source2 == b->source2 && a->id1 == b->id1 && a->id2 == b->id2;
   const bool crossed = a->source1 == b->source2 && a->source2 == b->source1 && a->id1 == b->id2 && a->id2 == b->id1;

@@ -33,21 +33,34 @@ double SeparationAt(ElongationScan* e, double jd, double reuse = kPlanetReuse) {
   return e->system.separation[e->moon];
 }
 
-// The largest separation near best: 20 sub-steps of a tenth of the step from one step
-// before, again around each new best, until it moves by the tolerance or less.
+// The largest separation near best: on a grid of 20 sub-steps of a tenth of the step from one
+// step before, again around each new best, until it moves by the tolerance or less. Within a
+// step of the coarse maximum the separation has that one maximum, so each grid is walked
+// uphill from its middle (the last best) instead of being sampled whole: the same grid point
+// at a few computations a round instead of 21. Ties go to the earlier point, as a scan from
+// the start keeping the first largest would choose.
 double RefineElongation(ElongationScan* e, double best) {
   double step = e->step;
   for (int round = 0; round < 50; ++round) {
     const double from = best - step;
     step /= 10.0;
-    double largest = -1.0, at = best;
-    for (int i = 0; i <= 20; ++i) {
-      const double v = SeparationAt(e, from + i * step);
-      if (v > largest) {
-        largest = v;
-        at = from + i * step;
+    int i = 10;
+    double v = SeparationAt(e, from + i * step);
+    double left = SeparationAt(e, from + (i - 1) * step);
+    if (left >= v) {
+      do {
+        v = left;
+        if (--i == 0) break;
+        left = SeparationAt(e, from + (i - 1) * step);
+      } while (left >= v);
+    } else {
+      for (; i < 20; ++i) {
+        const double right = SeparationAt(e, from + (i + 1) * step);
+        if (!(right > v)) break;
+        v = right;
       }
     }
+    const double at = from + i * step;
     const double moved = std::fabs(at - best);
     best = at;
     if (moved <= kElongationTolerance && step <= kElongationTolerance) break;

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr double kFarAway = 1e100;
-constexpr double kSolarSemidiameter = 0.004652417528;
 constexpr double kShadowVisible = 0.825;  // the part of the penumbra that shows on the Moon
 
 bool IsShadow(const ObjectTracker* k) { return k->source == kSourceSolarSystem && k->index == kBodyEarthShadow; }
@@ -120,16 +119,9 @@ void EvaluateTrackedBody(ObjectTracker* k, double jd, int eclipticOfDate, int wa
     }
     if (wantSizes) {
       if (IsShadow(k)) {
-        // The Sun's distance moves the shadow's edges by up to 16" over the year (its
-        // semidiameter and parallax at 1 AU would shift a grazing contact by minutes).
-        EclipticPosition earth;
-        ComputeEarthHeliocentric(&earth, &k->time);
-        const double sunDistance = earth.R > 0.0 ? earth.R : 1.0;
-        double umbra = 0.0, penumbra = 0.0;
-        ComputeEarthShadowRadii(sunDistance, body.distance / kKmPerAU, kSolarSemidiameter / sunDistance, &umbra,
-                                &penumbra);
-        out->size[0] = 2.0 * umbra;
-        out->size[1] = 2.0 * penumbra;
+        // Its umbra and penumbra at the instant's Sun distance.
+        out->size[0] = body.equatorialDiameter;
+        out->size[1] = body.polarDiameter;
       } else {
         // A geocentric place goes with the geocentric size.
         if (!k->topocentric) body.topocentricDistance = body.distance;

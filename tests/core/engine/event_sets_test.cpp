@@ -151,15 +151,29 @@ TEST(EventSets, InsertEdgeCases) {
     EXPECT_EQ(Insert(&ef.header, Event(kEventPhenomenon, t0, 9, 2, 10)), 1);
     EXPECT_EQ(+ef.header.count, 3);
   }
-  {  // Galilean: "Transit egress" (3) replaces "Mid Transit" (1) of the same moon, not another moon's.
+  {  // Galilean: "Transit egress" (3) replaces "Mid Transit" (1) of the same moon, not another
+     // moon's; the shadow group stays apart.
     EventFolder ef;
     EXPECT_EQ(Insert(&ef.header, Event(kEventGalilean, t0, 1, 2, 5, 0, 1)), 1);
-    EXPECT_EQ(Insert(&ef.header, Event(kEventGalilean, t0 + 30 * kSecond, 4, 2, 5, 0, 1)), 1);  // shadow group
-    EXPECT_EQ(Insert(&ef.header, Event(kEventGalilean, t0 + 20 * kSecond, 3, 2, 5, 0, 2)), 0);
+    EXPECT_EQ(Insert(&ef.header, Event(kEventGalilean, t0 + 30 * kSecond, 4, 2, 5, 0, 1)), 1);
+    EXPECT_EQ(Insert(&ef.header, Event(kEventGalilean, t0 + 20 * kSecond, 3, 2, 5, 0, 1)), 0);
+    EXPECT_EQ(Insert(&ef.header, Event(kEventGalilean, t0 + 25 * kSecond, 1, 2, 5, 0, 2)), 1);
+    const std::vector<EventRecord> all = ReadAll(&ef.header);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(+all[0].slots[0].code, 3);
+    EXPECT_EQ(+all[1].id2, 2);
+    EXPECT_EQ(+all[2].slots[0].code, 4);
+  }
+  {  // Elongations: Rhea and Titan both east of Saturn within 45 s are two events; Titan's found
+     // again replaces its own.
+    EventFolder ef;
+    EXPECT_EQ(Insert(&ef.header, Event(kEventElongation, t0, 2, 2, 6, 0, 4)), 1);
+    EXPECT_EQ(Insert(&ef.header, Event(kEventElongation, t0 + 20 * kSecond, 2, 2, 6, 0, 5)), 1);
+    EXPECT_EQ(Insert(&ef.header, Event(kEventElongation, t0 + 30 * kSecond, 2, 2, 6, 0, 5)), 0);
     const std::vector<EventRecord> all = ReadAll(&ef.header);
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(+all[0].slots[0].code, 3);
-    EXPECT_EQ(+all[1].slots[0].code, 4);
+    EXPECT_EQ(+all[0].id2, 4);
+    EXPECT_EQ(+all[1].id2, 5);
   }
   {  // Span check: start + span is kept, 1 s later dropped.
     EventFolder ef;

@@ -16,6 +16,7 @@
 #include "engine/event_search.h"
 #include "engine/two_body_trackers.h"
 #include "platform/file_helpers.h"
+#include "reference_rows.h"
 #include "series_folder_fixture.h"
 #include "support/test_support.h"
 
@@ -25,18 +26,14 @@ const double kPi = 3.141592653589793;
 const double kDeg = kPi / 180;
 const double kMinute = 1.0 / 1440;
 
-struct Reference {
-  int table, a, b;
-  double jd;
-};
-const Reference kReference[] = {
+const ReferenceRow kReference[] = {
 #include "eclipse_reference.inc"
 };
 
 // Reference rows of a table grouped by their a, each as code -> Julian day.
 std::map<int, std::map<int, double>> Groups(int table) {
   std::map<int, std::map<int, double>> out;
-  for (const Reference& r : kReference) {
+  for (const ReferenceRow& r : kReference) {
     if (r.table == table) out[r.a][r.b] = r.jd;
   }
   return out;
@@ -210,7 +207,7 @@ TEST_F(EclipseData, LunarOccultationsOfBrightStars) {
     // The reference lists each star's occultations as one group: split them by mid.
     std::map<int, std::map<int, double>> mine;
     int n = 0;
-    for (const Reference& r : kReference) {
+    for (const ReferenceRow& r : kReference) {
       if (r.table == 2 && r.a == k) {
         if (r.b == kCodeMidOccultation) ++n;
         mine[n - 1][r.b] = r.jd;
@@ -296,7 +293,7 @@ TEST_F(EclipseData, SearchesThroughTheDrivers) {
   std::fclose(f);
   EXPECT_EQ(+r.kind, kEventOccultation);
   const auto s = Slots(r);
-  for (const Reference& ref : kReference) {
+  for (const ReferenceRow& ref : kReference) {
     if (ref.table == 2 && ref.a == 0 && std::fabs(ref.jd - 2458041.9) < 0.1) {
       ASSERT_TRUE(s.count(ref.b)) << ref.b;
       EXPECT_NEAR(s.at(ref.b), ref.jd, kMinute) << ref.b;

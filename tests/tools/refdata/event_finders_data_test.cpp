@@ -17,6 +17,7 @@
 #include "engine/two_body_trackers.h"
 #include "platform/file_helpers.h"
 #include "refdata_test_support.h"
+#include "reference_rows.h"
 #include "series_folder_fixture.h"
 
 namespace {
@@ -25,21 +26,13 @@ const double kPi = 3.141592653589793;
 const double kDeg = kPi / 180;
 const double kMinute = 1.0 / 1440;
 
-struct Reference {
-  int table, a, b;
-  double jd;
-};
-const Reference kReference[] = {
+const ReferenceRow kReference[] = {
 #include "event_finders_reference.inc"
 };
 
-std::vector<Reference> Rows(int table) {
-  std::vector<Reference> out;
-  for (const Reference& r : kReference) {
-    if (r.table == table) out.push_back(r);
-  }
-  return out;
-}
+std::vector<ReferenceRow> Rows(int table) { return RowsOfTable(kReference, table); }
+
+const VisibilityCriteria kAnySky = {};
 
 // The series folder, and in a scratch folder (the current one) the planet-moon table, the
 // shower table and the event sets.
@@ -84,6 +77,16 @@ class EventFindersData : public SeriesFolderTest {
     EXPECT_EQ(SaveEventSetHeader(&header), 1);
     return out;
   }
+  // The elongations of the header's moons over the span from the Julian day.
+  std::vector<EventRecord> Elongations(double start, double span) {
+    int inserted = 0;
+    return Run(
+        start, span,
+        [&](FILE* f, const AstroTime* t, double s) {
+          return FindSatelliteElongations(&header, f, nullptr, t, s, &kAnySky, nullptr, nullptr);
+        },
+        &inserted);
+  }
 };
 
 // The event slot of the code nearest to jd among the records; its distance in days.
@@ -98,8 +101,6 @@ double Nearest(const std::vector<EventRecord>& events, int code, double jd, int 
   return best;
 }
 
-const VisibilityCriteria kAnySky = {};
-
 }  // namespace
 
 TEST_F(EventFindersData, LunarPhasesAgainstPyEphem) {
@@ -108,11 +109,11 @@ TEST_F(EventFindersData, LunarPhasesAgainstPyEphem) {
   const std::vector<EventRecord> events = Run(
       start, end - start,
       [&](FILE* f, const AstroTime* t, double span) { return FindLunarPhases(&header, f, t, span); }, &inserted);
-  const std::vector<Reference> want = Rows(0);
+  const std::vector<ReferenceRow> want = Rows(0);
   EXPECT_EQ(inserted, (int)want.size());
   EXPECT_EQ(events.size(), want.size());
   double worst = 0;
-  for (const Reference& r : want) {
+  for (const ReferenceRow& r : want) {
     const double d = Nearest(events, kCodeNewMoon + 2 * r.a, r.jd);
     worst = std::fmax(worst, d);
     EXPECT_LT(d, kMinute) << "phase " << r.a << " at " << r.jd;
@@ -147,15 +148,15 @@ TEST_F(EventFindersData, PlanetaryPhenomenaAgainstPyEphem) {
       &inserted);
   EXPECT_EQ(ticks, 7);  // seven bodies: one tick each
   // A minimum is seen one coarse step after it: the span's last day is left out of the count.
-  std::vector<Reference> want;
-  for (const Reference& r : Rows(1)) {
+  std::vector<ReferenceRow> want;
+  for (const ReferenceRow& r : Rows(1)) {
     if (r.jd < end - 1) want.push_back(r);
   }
   size_t inner = 0;
   for (const EventRecord& e : events) inner += e.instant < end - 1;
   EXPECT_EQ(inner, want.size());
   std::map<int, double> worst;
-  for (const Reference& r : want) {
+  for (const ReferenceRow& r : want) {
     double best = 1e9;
     for (const EventRecord& e : events) {
       if (e.id1 == r.a && e.slots[0].code == r.b) best = std::fmin(best, std::fabs(e.instant - r.jd));
@@ -216,7 +217,7 @@ TEST_F(EventFindersData, MinorPlanetLimit) {
 
 TEST_F(EventFindersData, ShowerPeaksAgainstErfa) {
   double worst = 0;
-  for (const Reference& r : Rows(2)) {
+  for (const ReferenceRow& r : Rows(2)) {
     ShowerRecord shower;
     AstroTime peak;
     ASSERT_GE(ReadShowerPeak(r.a, r.b, &shower, &peak), 1);
@@ -273,17 +274,15 @@ TEST_F(EventFindersData, GalileanEventsAgainstPyEphem) {
         return FindGalileanEvents(&header, f, nullptr, t, s, &kAnySky, nullptr, nullptr);
       },
       &inserted);
-  // The moon theory departs from PyEphem's fitted ephemerides by up to 0.1 Jupiter radius
-  // along the orbit (planet_moons_data_test.cpp): Io crosses that in 3 minutes, Europa in
-  // about 8, Ganymede in 11; Ganymede's shadow, crossing near the poles, turns an offset
-  // across the equator into up to 20 minutes at its contacts. Every mid of the reference is
-  // found, and every slot found lies near the reference instant of its code.
-  const double tolerance[4] = {3 * kMinute, 8 * kMinute, 20 * kMinute, 0};
+  // The E5 series stay within 0.03 Jupiter radius of PyEphem's fitted ephemerides
+  // (planet_moons_data_test.cpp): every mid of the reference is found within 3 minutes, and
+  // every slot found lies that near the reference instant of its code.
+  const double tolerance = 3 * kMinute;
   std::map<int, int> mids;
-  for (const Reference& r : Rows(3)) {
+  for (const ReferenceRow& r : Rows(3)) {
     if ((r.b - 1) % 3 == 0) {
       ++mids[r.a];
-      EXPECT_LT(Nearest(events, r.b, r.jd, r.a), tolerance[r.a]) << "moon " << r.a << " code " << r.b << " at " << r.jd;
+      EXPECT_LT(Nearest(events, r.b, r.jd, r.a), tolerance) << "moon " << r.a << " code " << r.b << " at " << r.jd;
     }
   }
   std::map<int, int> found;
@@ -297,12 +296,12 @@ TEST_F(EventFindersData, GalileanEventsAgainstPyEphem) {
       const double instant = e.slots[k].instant;
       if (k > 0) EXPECT_LT(+e.slots[k - 1].instant, instant);
       double best = 1e9;
-      for (const Reference& r : Rows(3)) {
+      for (const ReferenceRow& r : Rows(3)) {
         if (r.a == moon && r.b == code) best = std::fmin(best, std::fabs(r.jd - instant));
       }
       double& w = worst[moon][(code - 1) % 3 != 0];
       w = std::fmax(w, best);
-      EXPECT_LT(best, tolerance[moon]) << "moon " << moon << " code " << code << " at " << instant;
+      EXPECT_LT(best, tolerance) << "moon " << moon << " code " << code << " at " << instant;
       if (code == 7 || code == 10) EXPECT_EQ(+e.slots[k].visible, 0);
     }
   }
@@ -317,21 +316,14 @@ TEST_F(EventFindersData, GalileanEventsAgainstPyEphem) {
 TEST_F(EventFindersData, ElongationsAgainstPyEphem) {
   const double start = 2460310.5, span = 366;     // 2024
   header.moonSelection = (1u << 2) | (1u << 11);  // Io, Titan
-  int inserted = 0;
-  const std::vector<EventRecord> events = Run(
-      start, span,
-      [&](FILE* f, const AstroTime* t, double s) {
-        return FindSatelliteElongations(&header, f, nullptr, t, s, &kAnySky, nullptr, nullptr);
-      },
-      &inserted);
-  // Titan's theory runs up to 3 degrees of orbital longitude off PyEphem's fitted orbit
-  // (planet_moons_data_test.cpp allows 7" on its 190"): at an elongation, where Titan moves
-  // along the line of sight, that moves the instant by up to three hours.
+  const std::vector<EventRecord> events = Elongations(start, span);
+  // Both within 10 minutes (Titan 9); Titan's separation is only 0.03" smaller an hour from its
+  // elongation, so the theory's few tenths of an arcsecond move the instant by minutes.
   std::map<int, int> counts;
   for (const EventRecord& e : events) ++counts[+e.id1];
   double worst[2] = {0, 0};
   std::map<int, int> want;
-  for (const Reference& r : Rows(4)) {
+  for (const ReferenceRow& r : Rows(4)) {
     const int planet = r.a == 0 ? kBodyJupiter : kBodySaturn;
     ++want[planet];
     double best = 1e9;
@@ -339,24 +331,43 @@ TEST_F(EventFindersData, ElongationsAgainstPyEphem) {
       if (e.id1 == planet) best = std::fmin(best, std::fabs(e.instant - r.jd));
     }
     worst[r.a] = std::fmax(worst[r.a], best);
-    EXPECT_LT(best, r.a == 0 ? 10 * kMinute : 3.5 / 24) << "moon " << r.a << " at " << r.jd;
+    EXPECT_LT(best, 10 * kMinute) << "moon " << r.a << " at " << r.jd;
   }
   EXPECT_EQ(counts[kBodyJupiter], want[kBodyJupiter]);
   EXPECT_EQ(counts[kBodySaturn], want[kBodySaturn]);
   std::printf("  Io worst %.1f min, Titan worst %.1f min\n", worst[0] * 1440, worst[1] * 1440);
 }
 
+// Callisto and Hyperion, whose separations change slowly about their maxima: every instant
+// found is the largest separation within three minutes on either side, each computed afresh.
+// (Sampling a whole grid around the maximum with the planet's place kept for hours put some
+// 20 minutes off.)
+TEST_F(EventFindersData, ElongationsAtTheLargestSeparation) {
+  header.moonSelection = (1u << 5) | (1u << 12);  // Callisto, Hyperion
+  const std::vector<EventRecord> events = Elongations(2460676.5, 365);
+  ASSERT_GT(events.size(), 70u);
+  for (const EventRecord& e : events) {
+    double separation[3];
+    for (int k = 0; k < 3; ++k) {
+      SatelliteSystem s = {};
+      s.type = e.id1;
+      AstroTime t = {};
+      EclipticPosition earth;
+      PlanetReuse fresh = {};
+      ComputeSatelliteScanBodies(&header.site, e.instant + (k - 1) * 3 * kMinute, &t, &earth, &s, e.id2 + 1, &fresh,
+                                 0.0);
+      separation[k] = s.separation[e.id2];
+    }
+    EXPECT_GE(separation[1], separation[0]) << +e.id1 << " " << +e.id2 << " at " << +e.instant;
+    EXPECT_GE(separation[1], separation[2]) << +e.id1 << " " << +e.id2 << " at " << +e.instant;
+  }
+}
+
 // Triton has no outside reference here: its elongations alternate east and west (or north and
 // south) every half period, each at a largest separation.
 TEST_F(EventFindersData, TritonByTheRules) {
   header.moonSelection = 1u << 18;
-  int inserted = 0;
-  const std::vector<EventRecord> events = Run(
-      2460310.5, 60,
-      [&](FILE* f, const AstroTime* t, double s) {
-        return FindSatelliteElongations(&header, f, nullptr, t, s, &kAnySky, nullptr, nullptr);
-      },
-      &inserted);
+  const std::vector<EventRecord> events = Elongations(2460310.5, 60);
   const double half = GetMoonOrbitalPeriod(4, 0) / 2;
   ASSERT_GE(events.size(), 19u);
   for (size_t i = 0; i < events.size(); ++i) {

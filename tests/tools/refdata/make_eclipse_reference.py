@@ -17,38 +17,17 @@
 #     a = year, b = 3 greatest, 4..7 contacts.
 # Every instant is found by a fine scan (10 minutes) and bisection to 0.1 second.
 import math
+from functools import partial
 import ephem
 
-JD = 2415020.0
+import reference_search
+from reference_search import JD, jd
+
 EARTH_KM = 6378.14
 AU_KM = 149597870.7
-
-
-def jd(d):
-    return float(d) + JD
-
-
-def bisect(f, lo, hi, eps=0.1 / 86400):
-    flo = f(lo)
-    while hi - lo > eps:
-        mid = (lo + hi) / 2
-        fm = f(mid)
-        if (fm > 0) == (flo > 0):
-            lo, flo = mid, fm
-        else:
-            hi = mid
-    return (lo + hi) / 2
-
-
-def minimise(f, lo, hi, eps=0.1 / 86400):
-    g = (math.sqrt(5) - 1) / 2
-    while hi - lo > eps:
-        x1, x2 = hi - g * (hi - lo), lo + g * (hi - lo)
-        if f(x1) < f(x2):
-            hi = x2
-        else:
-            lo = x1
-    return (lo + hi) / 2
+EPS = 0.1 / 86400
+bisect = partial(reference_search.bisect, eps=EPS)
+minimise = partial(reference_search.minimise, eps=EPS)
 
 
 def roots(f, lo, hi, step=10.0 / 1440):

@@ -11,45 +11,27 @@
 #   table 2 shower peaks (ERFA epv00 and the J2000 ecliptic): the instant the Sun's geometric
 #     J2000 longitude reaches the table's peak longitude: a = shower index, b = activity year;
 #   table 3 Galilean events of 2024 November from PyEphem's moon offsets (x east, y south, z
-#     toward the Earth, Jupiter radii): a = moon, b = code (1..12 as the finder's slots); the
-#     disc test is x^2 + (1.071374 y)^2 < 1 seen from the Earth (transits) or from the Sun
-#     (shadow transits; the offsets turned to the Sun's view with Jupiter's IAU pole), and the
-#     moon's earth_visible and sun_visible flags (occultations, eclipses); mid = the conjunction
-#     in the view's x;
+#     toward the Earth, Jupiter radii, along the sky's J2000 axes), turned into Jupiter's own
+#     axes (x along its equator, y along its axis projected with the IAU pole) seen from the
+#     Earth and from the Sun: a = moon, b = code (1..12 as the finder's slots); a moon (seen
+#     from the Earth) or its shadow (the moon seen from the Sun) is on the disc while
+#     x^2 + (1.071374 y)^2 < 1, in front of Jupiter for transits and shadow transits, behind it
+#     for occultations and eclipses; mid = the conjunction, x = 0 in the view's Jupiter axes;
 #   table 4 greatest elongations of Io (a = 0) and Titan (a = 1) from the planet, 2024.
+# PyEphem hands its UT date to the fitted moon ephemerides, whose time argument is TT (its Io
+# then runs about a minute ahead of any theory): the moons are computed at the date + Delta T.
 import math
+from functools import partial
 import ephem
 import erfa
 
-JD = 2415020.0
+import reference_search
+from reference_search import JD, jd
+
 FLAT = 1.071374
-
-
-def jd(d):
-    return float(d) + JD
-
-
-def bisect(f, lo, hi, eps=1.0 / 86400):
-    flo = f(lo)
-    while hi - lo > eps:
-        mid = (lo + hi) / 2
-        fm = f(mid)
-        if (fm > 0) == (flo > 0):
-            lo, flo = mid, fm
-        else:
-            hi = mid
-    return (lo + hi) / 2
-
-
-def maximise(f, lo, hi, eps=1.0 / 86400):
-    g = (math.sqrt(5) - 1) / 2
-    while hi - lo > eps:
-        x1, x2 = hi - g * (hi - lo), lo + g * (hi - lo)
-        if f(x1) > f(x2):
-            hi = x2
-        else:
-            lo = x1
-    return (lo + hi) / 2
+EPS = 1.0 / 86400
+bisect = partial(reference_search.bisect, eps=EPS)
+maximise = partial(reference_search.maximise, eps=EPS)
 
 
 rows = []
@@ -176,11 +158,15 @@ def norm(a):
     return tuple(x / n for x in a)
 
 
-def axes(g):
-    """Sky axes at direction g (away from the viewer): east, south (along the projected pole), toward."""
-    n = norm(tuple(p - dot(POLE, g) * x for p, x in zip(POLE, g)))
+def sky_axes(g, pole):
+    """Axes at direction g (away from the viewer) about the pole: east, south, toward."""
+    n = norm(tuple(p - dot(pole, g) * x for p, x in zip(pole, g)))
     e = norm(cross(n, g))
     return e, tuple(-x for x in n), tuple(-x for x in g)
+
+
+def moon_at(m, d):
+    m.compute(ephem.Date(d + ephem.delta_t(d) / 86400))
 
 
 jup = ephem.Jupiter()
@@ -188,28 +174,28 @@ moons = [m() for m in MOONS]
 
 
 def views(k, d):
-    """(x, y, z) of moon k seen from the Earth and from the Sun, Jupiter radii."""
+    """(x, y, z) of moon k in Jupiter's axes seen from the Earth and from the Sun, Jupiter radii."""
     jup.compute(d)
     sun.compute(d)
     m = moons[k]
-    m.compute(d)
+    moon_at(m, d)
     g = unit(float(jup.a_ra), float(jup.a_dec))
     G = tuple(x * jup.earth_distance for x in g)
     S = tuple(x * sun.earth_distance for x in unit(float(sun.a_ra), float(sun.a_dec)))
     h = norm(tuple(a - b for a, b in zip(G, S)))  # Sun -> Jupiter
-    e, s, t = axes(g)
+    e, s, t = sky_axes(g, (0, 0, 1))
     M = tuple(m.x * a + m.y * b + m.z * c for a, b, c in zip(e, s, t))
-    e2, s2, t2 = axes(h)
-    return (m.x, m.y, m.z), (dot(M, e2), dot(M, s2), dot(M, t2)), m
+    return tuple(tuple(dot(M, a) for a in sky_axes(v, POLE)) for v in (g, h))
 
 
 def on_disc(v):
-    return v[2] > 0 and v[0] ** 2 + (FLAT * v[1]) ** 2 < 1
+    return v[0] ** 2 + (FLAT * v[1]) ** 2 < 1
 
 
 def galilean_state(k, d):
-    earth, sunview, m = views(k, d)
-    return (on_disc(earth), on_disc(sunview), not m.earth_visible, not m.sun_visible, earth, sunview)
+    earth, sunview = views(k, d)
+    return (on_disc(earth) and earth[2] > 0, on_disc(sunview) and sunview[2] > 0, on_disc(earth) and earth[2] < 0,
+            on_disc(sunview) and sunview[2] < 0, earth, sunview)
 
 
 G_START, G_END = float(ephem.Date('2024/11/1')), float(ephem.Date('2024/12/1'))
@@ -231,7 +217,6 @@ for k in range(4):
                     which = 5 if typ in (1, 3) else 4
                     mid = bisect(lambda x: galilean_state(k, x)[which][0], a, b)
                     code = 1 + 3 * typ
-                    # Occultations and eclipses: the disappearance and reappearance seen (the flags).
                     rows.append((3, k, code, mid + JD))
                     rows.append((3, k, code + 1, a + JD))
                     rows.append((3, k, code + 2, b + JD))
@@ -244,7 +229,7 @@ for index, (cls, planet) in enumerate(((ephem.Io, ephem.Jupiter), (ephem.Titan, 
     m, p = cls(), planet()
 
     def sep(x):
-        m.compute(x)
+        moon_at(m, x)
         p.compute(x)
         return math.hypot(m.x, m.y) * float(p.size) / 2
 

@@ -7,9 +7,23 @@
 # time): planet code (4 Mars .. 7 Uranus), UT Julian day, TT - UT (s), then per moon in the
 # program's slot order the offset toward the west and toward the north of the moon from the
 # planet's centre, the moon's distance toward the Earth (+1 nearer than the planet, -1
-# farther) and whether the Sun lights it (1) or it stands in the planet's shadow (0). Jupiter's offsets are in its equatorial radii as PyEphem gives them (its x east, y
-# south); those of Mars, Saturn and Uranus are turned into arcseconds with the planet's size.
+# farther) and whether the Sun lights it (1) or it stands in the planet's shadow (0). Jupiter's
+# offsets are in its equatorial radii as PyEphem gives them; those of Mars, Saturn and Uranus
+# are turned into arcseconds with the planet's size. PyEphem's x (east) and y (south) lie along
+# the sky's J2000 axes: they are turned to the axes of the mean equator of date, as the
+# program's offsets are. PyEphem hands its UT date to the fitted moon ephemerides, whose time
+# argument is TT: the moons are computed at the date + Delta T.
+import math
+
 import ephem
+
+
+def date_axes_turn(planet, d):
+    """Angle (rad) from the J2000 north to the north of date at the planet, east positive."""
+    pole = ephem.Equatorial(ephem.Equatorial(0, math.pi / 2, epoch=d), epoch=ephem.J2000)
+    ra, dec, pra, pdec = float(planet.a_ra), float(planet.a_dec), float(pole.ra), float(pole.dec)
+    return math.atan2(math.cos(pdec) * math.sin(pra - ra),
+                      math.sin(pdec) * math.cos(dec) - math.cos(pdec) * math.sin(dec) * math.cos(pra - ra))
 
 MOONS = {
     4: (ephem.Mars, (ephem.Phobos, ephem.Deimos)),
@@ -26,13 +40,17 @@ for i in range(100):
     dt = ephem.delta_t(d)
     for code, (planet_class, moon_classes) in MOONS.items():
         planet = planet_class(d)
+        turn = date_axes_turn(planet, d)
         values = []
         for moon_class in moon_classes:
-            moon = moon_class(d)
+            moon = moon_class(ephem.Date(d + dt / 86400))
             # x and y are in planet radii along the sky's east and south. (The moons' RA
             # offsets from the planet omit the cos(Dec) factor, so the places are not used.)
             scale = 1 if code == 5 else planet.size / 2
-            west, north = -moon.x * scale, -moon.y * scale
+            east, north = moon.x * scale, -moon.y * scale
+            # The north of date lies turn east of the J2000 north.
+            west = -(east * math.cos(turn) - north * math.sin(turn))
+            north = north * math.cos(turn) + east * math.sin(turn)
             values += [west, north, 1 if moon.z > 0 else -1, moon.sun_visible]
         values += [0, 0, 0, 0] * (8 - len(moon_classes))
         print("{%d, %.8f, %.4f, {%s}}," % (code, jd_ut, dt, ", ".join("%.6g" % v for v in values)))

@@ -150,17 +150,18 @@ TEST_F(PlanetMoonsData, AgainstPyEphem2024) {
       }
     }
   }
-  // Jupiter: the E5 series against the modern fitted ephemeris, within 0.1 radius (0.08 for
-  // Callisto). Mars: Phobos and Deimos within a few tenths of an arcsecond. Saturn: the
-  // analytical theories run a degree or two of orbital longitude behind or ahead of the fit
-  // (Titan up to 6", Iapetus 16", the chaotic Hyperion 26"). Uranus: PyEphem's x and y for the
-  // Uranian moons come 7% larger than the planet's size implies (Oberon would stand 46" from
-  // Uranus, more than its orbit allows at 18.7 AU), so the directions are compared, and the
+  // Jupiter: the E5 series against the modern fitted ephemeris, within 0.01 radius for Io and
+  // 0.07 for Callisto. Mars: Phobos and Deimos within 0.5" and 0.8". Saturn: the
+  // analytical theories within a few tenths of an arcsecond (Mimas 1.4", the chaotic Hyperion
+  // 1.7", Iapetus 2.5"); a theory left on the equinox of B1950 or on a circular orbit misses
+  // Dione and Rhea by over 1" and Titan by 4-6". Uranus: PyEphem's x and y for the Uranian
+  // moons come 7% larger than the planet's size implies (Oberon would stand 46" from Uranus,
+  // more than its orbit allows at 18.7 AU), so the directions are compared, and the
   // separations only through their ratio, which must stay within 2.5%.
   const double tolerance[4][8] = {
-      {0.4, 0.7},
-      {0.1, 0.1, 0.1, 0.1},
-      {1.5, 1.0, 1.0, 1.5, 2.0, 7.0, 30.0, 20.0},
+      {0.5, 0.8},
+      {0.015, 0.03, 0.04, 0.08},
+      {1.6, 0.3, 0.2, 0.35, 0.35, 0.6, 2.0, 3.0},
       {1.0, 1.0, 1.0, 1.0},
   };
   for (int p = 0; p < 4; ++p)

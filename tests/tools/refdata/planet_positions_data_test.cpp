@@ -149,3 +149,20 @@ TEST_F(PlanetPositionsData, WithinOneArcsecondOfDE405) {
     EXPECT_LT(worst[k], 1.0) << GetBodyName(k);
   }
 }
+
+TEST_F(PlanetPositionsData, EarthShadowAtTheSunsDistance) {
+  // The penumbra's edge lies 1.02 times the Sun's diameter outside the umbra's. The Sun's
+  // radius from PyEphem (/usr/bin/python3 -c "import ephem; print(ephem.Sun('2024/1/3 01:00').radius)"):
+  // 975.92" near perihelion, 943.84" on 2024 July 5 at 5h UT near aphelion.
+  const struct { double jdUT, sunRadius; } cases[] = {{2460312.5416667, 975.92}, {2460496.7083333, 943.84}};
+  for (const auto& c : cases) {
+    const AstroTime t = InstantUT(c.jdUT, 69.2 / 86400);
+    EclipticPosition earth;
+    ComputeEarthHeliocentric(&earth, &t);
+    BodyEphemeris shadow = {};
+    shadow.type = kBodyEarthShadow;
+    ASSERT_EQ(ComputeBodyPosition(&t, earth, &shadow), 1);
+    EXPECT_NEAR((shadow.polarDiameter - shadow.equatorialDiameter) / 2 / kArcsec, 2 * 1.02 * c.sunRadius, 0.1)
+        << c.jdUT;
+  }
+}
