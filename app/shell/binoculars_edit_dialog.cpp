@@ -40,12 +40,5 @@ INT_PTR CALLBACK BinocularsEditDialogProc(HWND dialog, UINT message, WPARAM wPar
 }  // namespace
 
 int EditBinoculars(HWND owner, HINSTANCE instance, InstrumentRecord* inout) {
-  InstrumentDialogState* s = ClaimInstrumentState(kBinocularHolder, instance);
-  if (!s) return 0;
-  s->record = *inout;
-  SanitiseInstrument(&s->record);
-  const int result = (int)DialogBoxParamA(instance, "BinocsEditDlg", owner, BinocularsEditDialogProc, (LPARAM)s);
-  if (result > 0) *inout = s->record;
-  ReleaseInstrumentState(kBinocularHolder);
-  return result > 0 ? result : 0;
+  return RunRecordEditor(kBinocularHolder, owner, instance, "BinocsEditDlg", BinocularsEditDialogProc, inout);
 }

@@ -45,12 +45,5 @@ INT_PTR CALLBACK TelescopeEditDialogProc(HWND dialog, UINT message, WPARAM wPara
 }  // namespace
 
 int EditTelescope(HWND owner, HINSTANCE instance, InstrumentRecord* inout) {
-  InstrumentDialogState* s = ClaimInstrumentState(kTelescopeHolder, instance);
-  if (!s) return 0;
-  s->record = *inout;
-  SanitiseInstrument(&s->record);
-  const int result = (int)DialogBoxParamA(instance, "ScopeEditDlg", owner, TelescopeEditDialogProc, (LPARAM)s);
-  if (result > 0) *inout = s->record;
-  ReleaseInstrumentState(kTelescopeHolder);
-  return result > 0 ? result : 0;
+  return RunRecordEditor(kTelescopeHolder, owner, instance, "ScopeEditDlg", TelescopeEditDialogProc, inout);
 }

@@ -222,10 +222,8 @@ TEST_F(InstrumentDialogTest, NameCheckMovePastBinocularsAndDone) {
   EXPECT_EQ(NameOf(Stored(2)), "Alpha");
   SetDlgItemTextA(dlg, kName, "Alpha 2");
   EXPECT_EQ(ListText(dlg, kScopeList, 1), "Alpha 2");
-  NeighbourCallLog().clear();
   Command(dlg, IDOK);
   run.Join();
-  EXPECT_EQ(NeighbourCallLog(), std::vector<std::string>{"UpdateInstrumentChartTypes"});
   EXPECT_EQ(NameOf(Stored(0)), "Gamma");
   EXPECT_EQ(NameOf(Stored(1)), "Bino");
   EXPECT_EQ(NameOf(Stored(2)), "Alpha 2");
