@@ -69,6 +69,17 @@ void RunListDialog(int holder, HWND owner, HINSTANCE instance, const char* name,
 // sanitised); copied back when the dialog ends with a positive result, which is returned (else 0).
 int RunRecordEditor(int holder, HWND owner, HINSTANCE instance, const char* name, DLGPROC proc,
                     InstrumentRecord* inout);
+// What tells the two single-record editors apart: their help topic, what they show at opening,
+// their field commands, and whether closing the window asks first (else it acts as Cancel).
+struct RecordEditorForm {
+  ULONG_PTR helpTopic;
+  void (*show)(HWND dialog, InstrumentDialogState* s);
+  int (*fieldCommand)(HWND dialog, InstrumentDialogState* s, int list, int id, int code);
+  int askOnClose;
+};
+// The dialog procedure of an editor: WM_INITDIALOG (lParam the block), OK 1, Cancel 0, Help,
+// the field commands, closing and WM_HELP.
+INT_PTR RecordEditorMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, const RecordEditorForm& form);
 // WM_CLOSE (asks, then acts as Cancel) and WM_HELP of a list dialog whose list is listId; FALSE
 // for other messages.
 INT_PTR OnListDialogClosingMessage(HWND dialog, InstrumentDialogState* s, UINT message, LPARAM lParam, int listId,

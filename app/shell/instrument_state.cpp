@@ -14,7 +14,8 @@
 
 namespace {
 InstrumentDialogState* gHolders[3] = {};
-}
+constexpr int kHelpButton = 9;
+}  // namespace
 
 InstrumentDialogState* ClaimInstrumentState(int holder, HINSTANCE instance) {
   if (holder < 0 || holder > 2 || gHolders[holder]) return nullptr;
@@ -160,7 +161,36 @@ INT_PTR OnChooserCommand(HWND dialog, InstrumentDialogState* s, WPARAM wParam, i
   switch (id) {
     case IDOK: EndDialog(dialog, 1); return TRUE;
     case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-    case 9: shellSeams.winHelp(dialog, helpFilePath, HELP_CONTEXT, helpTopic); return TRUE;
+    case kHelpButton: shellSeams.winHelp(dialog, helpFilePath, HELP_CONTEXT, helpTopic); return TRUE;
+  }
+  return FALSE;
+}
+
+INT_PTR RecordEditorMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, const RecordEditorForm& form) {
+  if (message == WM_INITDIALOG) {
+    auto* s = reinterpret_cast<InstrumentDialogState*>(lParam);
+    SetWindowLongPtrA(dialog, DWLP_USER, (LONG_PTR)s);
+    s->dialog = dialog;
+    form.show(dialog, s);
+    return TRUE;
+  }
+  auto* s = reinterpret_cast<InstrumentDialogState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  if (!s) return FALSE;
+  switch (message) {
+    case WM_COMMAND: {
+      const int id = LOWORD(wParam), code = HIWORD(wParam);
+      switch (id) {
+        case IDOK: EndDialog(dialog, 1); return TRUE;
+        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        case kHelpButton: shellSeams.winHelp(dialog, helpFilePath, HELP_CONTEXT, form.helpTopic); return TRUE;
+        default: return form.fieldCommand(dialog, s, 0, id, code) ? TRUE : FALSE;
+      }
+    }
+    case WM_CLOSE:
+      if (!form.askOnClose) return FALSE;
+      if (ConfirmCloseWithoutSaving(dialog)) EndDialog(dialog, 0);
+      return TRUE;
+    case WM_HELP: ShowInstrumentContextHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam), 0, 0); return TRUE;
   }
   return FALSE;
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "shell/app_state.h"
@@ -100,6 +101,9 @@ void SetupHeader(HWND dialog, const TelescopeReport* r) {
   for (int c = 0; c < kReportColumns; ++c) {
     int32_t characters = r->settings.columnWidths[c];
     if (characters <= 0 || characters > 200) characters = kDefaultWidths[c];
+    // The average character is narrower than a title's letters: each title keeps room to be read.
+    const int32_t title = (int32_t)strlen(kScreenTitles[c]) + 2;
+    if (characters < title) characters = title;
     HDITEMA item = {};
     item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
     item.fmt = HDF_CENTER | HDF_STRING;
