@@ -12,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+#include "instrument_fixtures.h"
+#include "metafile_texts.h"
 #include "modal_driver.h"
 #include "platform/platform.h"
 #include "shell/instrument_dialogs.h"
@@ -59,25 +61,6 @@ InstrumentRecord Scope(const char* name, double apertureMm, double focalMm, std:
   }
   PackTelescopeOptics(&t, &r.main);
   EyepieceCount(&r.main) = (uint8_t)eyepieces.size();
-  return r;
-}
-
-void Store(std::initializer_list<InstrumentRecord> records) {
-  ASSERT_TRUE(CreateInstrumentStore());
-  int32_t count = 0;
-  FILE* f = OpenInstrumentStore(&count);
-  ASSERT_TRUE(f);
-  for (InstrumentRecord r : records) ASSERT_TRUE(AppendInstrument(f, &r));
-  std::fclose(f);
-}
-
-InstrumentRecord Stored(int32_t i) {
-  InstrumentRecord r = {};
-  int32_t count = 0;
-  if (FILE* f = OpenInstrumentStore(&count)) {
-    EXPECT_TRUE(i < count && ReadInstrument(f, &r, i));
-    std::fclose(f);
-  }
   return r;
 }
 
@@ -357,29 +340,10 @@ TEST_F(InstrumentChartTest, NoInstrumentPastNumber255) {
 
 // ---- The telescope report ----
 
-struct DrawnText {
-  std::string text;
-  int x, y;
-};
-
-std::vector<DrawnText> DrawnTexts(HENHMETAFILE metafile) {
-  std::vector<DrawnText> out;
-  EnumEnhMetaFile(
-      nullptr, metafile,
-      [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) -> int {
-        if (record->iType != EMR_EXTTEXTOUTW && record->iType != EMR_EXTTEXTOUTA) return 1;
-        const auto* r = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-        const char* base = reinterpret_cast<const char*>(record) + r->emrtext.offString;
-        std::string text;
-        for (DWORD i = 0; i < r->emrtext.nChars; i++)
-          text += record->iType == EMR_EXTTEXTOUTW ? (char)reinterpret_cast<const wchar_t*>(base)[i] : base[i];
-        reinterpret_cast<std::vector<DrawnText>*>(data)->push_back(
-            {text, r->emrtext.ptlReference.x, r->emrtext.ptlReference.y});
-        return 1;
-      },
-      &out, nullptr);
+std::vector<DrawnText> TextsOf(HENHMETAFILE metafile) {
+  std::vector<DrawnText> texts = DrawnTexts(metafile);
   DeleteEnhMetaFile(metafile);
-  return out;
+  return texts;
 }
 
 bool Drawn(const std::vector<DrawnText>& texts, const std::string& text) {
@@ -423,7 +387,7 @@ std::vector<DrawnText> ScreenRow(HWND dialog, int row) {
   SendDlgItemMessageA(dialog, 6081, LB_GETITEMRECT, row, (LPARAM)&item.rcItem);
   item.itemData = (ULONG_PTR)SendDlgItemMessageA(dialog, 6081, LB_GETITEMDATA, row, 0);
   SendMessageA(dialog, WM_DRAWITEM, 6081, (LPARAM)&item);
-  return DrawnTexts(CloseEnhMetaFile(dc));
+  return TextsOf(CloseEnhMetaFile(dc));
 }
 
 class TelescopeReportTest : public DataFolderTest {
@@ -506,7 +470,7 @@ TEST_F(TelescopeReportTest, TextTableSortAndPrintedPage) {
     RenderTelescopeReport(dc, &layout, TelescopeReportOf(dlg), &font);
     SelectObject(dc, previous);
   }
-  const std::vector<DrawnText> page = DrawnTexts(CloseEnhMetaFile(dc));
+  const std::vector<DrawnText> page = TextsOf(CloseEnhMetaFile(dc));
   for (const char* line :
        {"Alpha Report", "Aperture: 8.0 inches", "6 x 30 mm Finder:", "Eyepiece", "True Field of View", "EP 25 2.0X",
         "Limiting magnitudes computed for:", "Dark Hill (naked-eye mag limit 6.5)"})
