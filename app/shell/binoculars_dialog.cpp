@@ -3,12 +3,9 @@
 // back the undo copy taken at opening.
 #include <windows.h>
 
-#include <new>
-
 #include "platform/platform.h"
 #include "shell/app_state.h"
 #include "shell/instrument_dialogs.h"
-#include "shell/neighbour_services.h"
 #include "shell/record_lists.h"
 #include "shell/shell_seams.h"
 
@@ -49,6 +46,7 @@ void OnInit(HWND dialog, InstrumentDialogState* s) {
 
 void OnNew(HWND dialog, InstrumentDialogState* s) {
   WriteBackCurrent(s);
+  if (RefuseUnlinkableInstrument(dialog, s->store)) return;
   s->eyepieceSlot = -1;
   // The new binoculars keep the other fields of the record shown before.
   SetInstrumentName(&s->record, "New Binocs");
@@ -70,7 +68,7 @@ void OnDelete(HWND dialog, InstrumentDialogState* s) {
 
 void OnOk(HWND dialog, InstrumentDialogState* s) {
   WriteBackCurrent(s);
-  if (!UpdateInstrumentChartTypes(dialog, s->instance, s->store, kInstrumentBinoculars)) return;
+  if (!UpdateChartTypesOnDone(dialog, s, kInstrumentBinoculars)) return;
   PlatformFileClose(s->store);
   s->store = nullptr;
   EndDialog(dialog, 1);
@@ -103,21 +101,12 @@ INT_PTR CALLBACK BinocularsDialogProc(HWND dialog, UINT message, WPARAM wParam, 
         default: return s->current >= 0 && OnBinocularFieldCommand(dialog, s, 1, id, code) ? TRUE : FALSE;
       }
     }
-    case WM_CLOSE:
-      if (ConfirmCloseWithoutSaving(dialog)) CancelListDialog(dialog, s);
-      return TRUE;
-    case WM_HELP:
-      ShowInstrumentContextHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam), kList, kListHelp);
-      return TRUE;
   }
-  return FALSE;
+  return OnListDialogClosingMessage(dialog, s, message, lParam, kList, kListHelp);
 }
 
 }  // namespace
 
 void OpenBinocularsDialog(HWND owner, HINSTANCE instance) {
-  InstrumentDialogState* s = ClaimInstrumentState(kBinocularHolder, instance);
-  if (!s) return;
-  DialogBoxParamA(instance, "BinocsDlg", owner, BinocularsDialogProc, (LPARAM)s);
-  ReleaseInstrumentState(kBinocularHolder);
+  RunListDialog(kBinocularHolder, owner, instance, "BinocsDlg", BinocularsDialogProc);
 }

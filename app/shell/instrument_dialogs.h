@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "store/instrument_files.h"
 
@@ -17,6 +18,8 @@ void OpenBinocularsDialog(HWND owner, HINSTANCE instance);
 // once when the telescope (binocular) dialogs are in use.
 int EditTelescope(HWND owner, HINSTANCE instance, InstrumentRecord* inout);
 int EditBinoculars(HWND owner, HINSTANCE instance, InstrumentRecord* inout);
+// "ReportDlg", the report of the telescope being edited (a copy of *record is taken).
+void OpenTelescopeReport(HWND owner, HINSTANCE instance, const InstrumentRecord* record);
 // "Select Instrument": "Naked Eye" and every stored instrument; 1 with the chosen record in *out
 // after OK, 0 after Cancel or when the picker is in use.
 int PickInstrument(HWND owner, HINSTANCE instance, InstrumentRecord* out);
@@ -59,6 +62,32 @@ void WriteBackCurrent(InstrumentDialogState* s);
 // Deletes the current record, listed in list box listId; the row it had, or -1 when nothing was
 // deleted.
 int DeleteCurrentInstrument(HWND dialog, InstrumentDialogState* s, int listId);
+// The claimed block for `holder` passed to the modal dialog `name`, released when it returns;
+// nothing happens when the holder is in use.
+void RunListDialog(int holder, HWND owner, HINSTANCE instance, const char* name, DLGPROC proc);
+// A copy of *inout edited in the modal dialog `name` (the block claimed from `holder`, the record
+// sanitised); copied back when the dialog ends with a positive result, which is returned (else 0).
+int RunRecordEditor(int holder, HWND owner, HINSTANCE instance, const char* name, DLGPROC proc,
+                    InstrumentRecord* inout);
+// What tells the two single-record editors apart: their help topic, what they show at opening,
+// their field commands, and whether closing the window asks first (else it acts as Cancel).
+struct RecordEditorForm {
+  ULONG_PTR helpTopic;
+  void (*show)(HWND dialog, InstrumentDialogState* s);
+  int (*fieldCommand)(HWND dialog, InstrumentDialogState* s, int list, int id, int code);
+  int askOnClose;
+};
+// The dialog procedure of an editor: WM_INITDIALOG (lParam the block), OK 1, Cancel 0, Help,
+// the field commands, closing and WM_HELP.
+INT_PTR RecordEditorMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, const RecordEditorForm& form);
+// WM_CLOSE (asks, then acts as Cancel) and WM_HELP of a list dialog whose list is listId; FALSE
+// for other messages.
+INT_PTR OnListDialogClosingMessage(HWND dialog, InstrumentDialogState* s, UINT message, LPARAM lParam, int listId,
+                                   ULONG_PTR listHelp);
+// WM_COMMAND of a one-list chooser ("InstDlg", "ScopeSelectDlg"): a row chosen (`choose`; a
+// double-click also ends with 1), OK 1, Cancel 0, Help. FALSE for other commands.
+INT_PTR OnChooserCommand(HWND dialog, InstrumentDialogState* s, WPARAM wParam, int listId, ULONG_PTR helpTopic,
+                         void (*choose)(InstrumentDialogState* s, int row));
 // Cancel of a list dialog: the store closed, the undo copy put back, the dialog ended with 0.
 void CancelListDialog(HWND dialog, InstrumentDialogState* s);
 // "Are you sure you want to exit without saving changes?": 1 on Yes.
@@ -115,6 +144,13 @@ void ShowEyepieceResults(HWND dialog, InstrumentDialogState* s);
 void FillScopeEyepieceCombo(HWND dialog, InstrumentDialogState* s, int list, int selectFirst);
 // A control notification of the telescope fields; 1 when it was one.
 int OnTelescopeFieldCommand(HWND dialog, InstrumentDialogState* s, int list, int id, int code);
+// "Refractor", "Reflector", "SCT" (types 1..3; "" for others), the condition name of a
+// cleanliness, and "Equatorial" / "Alt/Azimuth".
+const char* TelescopeTypeName(int type);
+const char* OpticalConditionName(double cleanliness);
+const char* MountName(int mount);
+// A length in mm in the telescope's unit (*unit: 0 inches, 1 meters, 2 cm, 3 mm).
+double LengthInUnit(const InstrumentRecord* record, double mm, int* unit);
 // Enables or disables every input control of the telescope fields.
 void EnableTelescopeControls(HWND dialog, int enable);
 // ---- The binocular fields, shared by "BinocsDlg" and "BinocsEditDlg" ----------------------
@@ -132,3 +168,36 @@ void ShowInstrumentContextHelp(HWND dialog, const HELPINFO* info, int listId, UL
 int ReadPositiveValue(HWND dialog, int id, double* out);
 // "Kelvaron Message" boxes.
 int InstrumentMessage(HWND owner, const char* text, UINT type);
+
+// ---- The chart types of the instruments in user/charts.bin -----------------------------------
+
+// A chart type names its instrument in one byte: instruments numbered above this get none, and
+// the list dialogs add no instrument past it.
+constexpr int32_t kMaxLinkedInstrumentId = 255;
+// The chart-type step of "Done"/OK in a list dialog of instruments of `kind`: when some
+// instrument still lacks a chart type "InstDefaultDlg" asks where its settings come from (Cancel
+// keeps the dialog open: 0); then UpdateInstrumentChartTypes. 1 when the dialog may close.
+int UpdateChartTypesOnDone(HWND dialog, InstrumentDialogState* s, int kind);
+// Brings user/charts.bin in line with the count records of the store, read through `scratch`:
+// chart types of deleted instruments removed, the others' optical values refreshed (the user's
+// other settings kept), new ones made from binocc.bin / scopec.bin. The store is rewritten whole
+// in one replacement; a missing template stops the update at the first instrument that needs it.
+void UpdateInstrumentChartTypes(FILE* store, InstrumentRecord* scratch, int32_t count);
+// 1 when a telescope or binoculars that can have a chart type has none yet.
+int AnyInstrumentWithoutChartType(FILE* store, int32_t count);
+// 0 when some telescope has no eyepiece slot, else 1.
+int AllTelescopesHaveEyepieces(FILE* store, int32_t count);
+// 1 when the record is a telescope or binoculars that is given a chart type: numbered 1..255, with
+// a finder kind other than 0 and, for a telescope, at least one eyepiece.
+int GetsChartType(const InstrumentRecord* r);
+// The instrument ids (0..255) that instrument chart types link to, as flags; 0 when the store
+// cannot be read.
+int LinkedInstrumentIds(std::vector<uint8_t>* linked);
+// The model of new chart types: an instrument id, or -1 for the program folder's templates.
+int32_t ChartSettingsSource();
+void SetChartSettingsSource(int32_t id);
+// "InstDefaultDlg" for the instruments of `kind` in s->store: 1 after OK (the settings source
+// set), 0 after Cancel.
+int RunInstDefaultDialog(HWND owner, InstrumentDialogState* s, int kind);
+// When the next instrument would be numbered above 255, tells the user so and returns 1.
+int RefuseUnlinkableInstrument(HWND dialog, FILE* store);

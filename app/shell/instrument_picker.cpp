@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kList = 6046, kHelp = 9;
+constexpr int kList = 6046;
 constexpr ULONG_PTR kHelpTopic = 19520;
 
 // Row 0 is the naked eye, row r record r - 1.
@@ -56,19 +56,7 @@ INT_PTR CALLBACK PickerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     PlatformFileClose(s->store);
     s->store = nullptr;
   }
-  if (message != WM_COMMAND) return FALSE;
-  const int id = LOWORD(wParam), code = HIWORD(wParam);
-  switch (id) {
-    case kList:
-      if (code != LBN_SELCHANGE && code != LBN_DBLCLK) return FALSE;
-      ChooseRow(s, (int)SendDlgItemMessageA(dialog, kList, LB_GETCURSEL, 0, 0));
-      if (code == LBN_DBLCLK) EndDialog(dialog, 1);
-      return TRUE;
-    case IDOK: EndDialog(dialog, 1); return TRUE;
-    case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-    case kHelp: shellSeams.winHelp(dialog, helpFilePath, HELP_CONTEXT, kHelpTopic); return TRUE;
-  }
-  return FALSE;
+  return message == WM_COMMAND ? OnChooserCommand(dialog, s, wParam, kList, kHelpTopic, ChooseRow) : FALSE;
 }
 
 }  // namespace

@@ -7,12 +7,15 @@
 #include "astro/file_names.h"
 
 #include "platform/platform.h"
+#include "shell/app_state.h"
 #include "shell/instrument_dialogs.h"
+#include "shell/shell_seams.h"
 #include "store/instruments.h"
 
 namespace {
 InstrumentDialogState* gHolders[3] = {};
-}
+constexpr int kHelpButton = 9;
+}  // namespace
 
 InstrumentDialogState* ClaimInstrumentState(int holder, HINSTANCE instance) {
   if (holder < 0 || holder > 2 || gHolders[holder]) return nullptr;
@@ -112,4 +115,82 @@ void SetNumberText(HWND dialog, int id, const char* format, double value) {
   char text[64];
   snprintf(text, sizeof text, format, value);
   SetDlgItemTextA(dialog, id, text);
+}
+
+void RunListDialog(int holder, HWND owner, HINSTANCE instance, const char* name, DLGPROC proc) {
+  InstrumentDialogState* s = ClaimInstrumentState(holder, instance);
+  if (!s) return;
+  DialogBoxParamA(instance, name, owner, proc, (LPARAM)s);
+  ReleaseInstrumentState(holder);
+}
+
+int RunRecordEditor(int holder, HWND owner, HINSTANCE instance, const char* name, DLGPROC proc,
+                    InstrumentRecord* inout) {
+  InstrumentDialogState* s = ClaimInstrumentState(holder, instance);
+  if (!s) return 0;
+  s->record = *inout;
+  SanitiseInstrument(&s->record);
+  const int result = (int)DialogBoxParamA(instance, name, owner, proc, (LPARAM)s);
+  if (result > 0) *inout = s->record;
+  ReleaseInstrumentState(holder);
+  return result > 0 ? result : 0;
+}
+
+INT_PTR OnListDialogClosingMessage(HWND dialog, InstrumentDialogState* s, UINT message, LPARAM lParam, int listId,
+                                   ULONG_PTR listHelp) {
+  if (message == WM_CLOSE) {
+    if (ConfirmCloseWithoutSaving(dialog)) CancelListDialog(dialog, s);
+    return TRUE;
+  }
+  if (message == WM_HELP) {
+    ShowInstrumentContextHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam), listId, listHelp);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+INT_PTR OnChooserCommand(HWND dialog, InstrumentDialogState* s, WPARAM wParam, int listId, ULONG_PTR helpTopic,
+                         void (*choose)(InstrumentDialogState* s, int row)) {
+  const int id = LOWORD(wParam), code = HIWORD(wParam);
+  if (id == listId) {
+    if (code != LBN_SELCHANGE && code != LBN_DBLCLK) return FALSE;
+    choose(s, (int)SendDlgItemMessageA(dialog, listId, LB_GETCURSEL, 0, 0));
+    if (code == LBN_DBLCLK) EndDialog(dialog, 1);
+    return TRUE;
+  }
+  switch (id) {
+    case IDOK: EndDialog(dialog, 1); return TRUE;
+    case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+    case kHelpButton: shellSeams.winHelp(dialog, helpFilePath, HELP_CONTEXT, helpTopic); return TRUE;
+  }
+  return FALSE;
+}
+
+INT_PTR RecordEditorMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, const RecordEditorForm& form) {
+  if (message == WM_INITDIALOG) {
+    auto* s = reinterpret_cast<InstrumentDialogState*>(lParam);
+    SetWindowLongPtrA(dialog, DWLP_USER, (LONG_PTR)s);
+    s->dialog = dialog;
+    form.show(dialog, s);
+    return TRUE;
+  }
+  auto* s = reinterpret_cast<InstrumentDialogState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  if (!s) return FALSE;
+  switch (message) {
+    case WM_COMMAND: {
+      const int id = LOWORD(wParam), code = HIWORD(wParam);
+      switch (id) {
+        case IDOK: EndDialog(dialog, 1); return TRUE;
+        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        case kHelpButton: shellSeams.winHelp(dialog, helpFilePath, HELP_CONTEXT, form.helpTopic); return TRUE;
+        default: return form.fieldCommand(dialog, s, 0, id, code) ? TRUE : FALSE;
+      }
+    }
+    case WM_CLOSE:
+      if (!form.askOnClose) return FALSE;
+      if (ConfirmCloseWithoutSaving(dialog)) EndDialog(dialog, 0);
+      return TRUE;
+    case WM_HELP: ShowInstrumentContextHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam), 0, 0); return TRUE;
+  }
+  return FALSE;
 }

@@ -66,11 +66,6 @@ void ShowConfigureDialog(HWND owner) {
 }
 
 void OpenLogBrowser(HWND, HINSTANCE, const void*, ListChangedCallback) { Note("OpenLogBrowser"); }
-void OpenTelescopeReport(HWND, HINSTANCE, const InstrumentRecord*) { Note("OpenTelescopeReport"); }
-int UpdateInstrumentChartTypes(HWND, HINSTANCE, FILE*, int) {
-  Note("UpdateInstrumentChartTypes");
-  return 1;
-}
 void OpenDatabaseSearchTool(HWND, HINSTANCE, ListChangedCallback) { Note("OpenDatabaseSearchTool"); }
 void InitCurrentEventSet() { Note("InitCurrentEventSet"); }
 int OpenEventCalendar(EventSetSite*, const AstroTime*) {

@@ -22,7 +22,6 @@ struct EventSetSite;
 struct ObjectRecord;
 struct ObserverProfile;
 struct ObserverSite;
-struct InstrumentRecord;
 
 // The stand-ins' calls, in order (their names).
 std::vector<std::string>& NeighbourCallLog();
@@ -61,11 +60,6 @@ void ShowConfigureDialog(HWND owner);
 using ListChangedCallback = void (*)();
 void OpenLogBrowser(HWND parent, HINSTANCE instance, const void* criteria, ListChangedCallback listChanged);
 void OpenDatabaseSearchTool(HWND parent, HINSTANCE instance, ListChangedCallback listChanged);
-// The telescope report of the instrument dialogs, on the record being edited.
-void OpenTelescopeReport(HWND parent, HINSTANCE instance, const InstrumentRecord* record);
-// The chart types of the user's instruments after "Done" of a list dialog of instruments of
-// `kind`; 0 when the user chose to stay in that dialog.
-int UpdateInstrumentChartTypes(HWND parent, HINSTANCE instance, FILE* store, int kind);
 // The observing-list tabs (app/tools). RefreshListIfShown: for tools that changed lists (list
 // < 0: lists were added or removed): on the lists tabs the title combo is refilled and the shown
 // list refreshed when it is `list`; 0 on other tabs or for another list. The callback form is

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kList = 6078, kHelp = 9;
+constexpr int kList = 6078;
 constexpr ULONG_PTR kHelpTopic = 16017;
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
@@ -45,18 +45,7 @@ INT_PTR CALLBACK ScopeSelectDialogProc(HWND dialog, UINT message, WPARAM wParam,
   }
   auto* s = reinterpret_cast<InstrumentDialogState*>(GetWindowLongPtrA(dialog, DWLP_USER));
   if (!s || message != WM_COMMAND) return FALSE;
-  const int id = LOWORD(wParam), code = HIWORD(wParam);
-  switch (id) {
-    case kList:
-      if (code != LBN_SELCHANGE && code != LBN_DBLCLK) return FALSE;
-      PrepareRow(s, (int)SendDlgItemMessageA(dialog, kList, LB_GETCURSEL, 0, 0));
-      if (code == LBN_DBLCLK) EndDialog(dialog, 1);
-      return TRUE;
-    case IDOK: EndDialog(dialog, 1); return TRUE;
-    case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-    case kHelp: shellSeams.winHelp(dialog, helpFilePath, HELP_CONTEXT, kHelpTopic); return TRUE;
-  }
-  return FALSE;
+  return OnChooserCommand(dialog, s, wParam, kList, kHelpTopic, PrepareRow);
 }
 
 }  // namespace

@@ -7,12 +7,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "platform/platform.h"
 #include "shell/app_state.h"
 #include "shell/instrument_dialogs.h"
-#include "shell/neighbour_services.h"
 #include "shell/record_lists.h"
 #include "shell/shell_seams.h"
 
@@ -80,7 +78,7 @@ void OnMove(HWND dialog, InstrumentDialogState* s, int delta) {
 
 void OnNew(HWND dialog, InstrumentDialogState* s) {
   WriteBackCurrent(s);
-  if (!RunScopeSelectDialog(dialog, s)) return;
+  if (RefuseUnlinkableInstrument(dialog, s->store) || !RunScopeSelectDialog(dialog, s)) return;
   s->eyepieceSlot = -1;
   if (AppendInstrument(s->store, &s->record)) ++s->count;
   FillScopeList(dialog, s, s->count);
@@ -94,15 +92,6 @@ void OnDelete(HWND dialog, InstrumentDialogState* s) {
   ShowRow(dialog, s, row < s->rowCount ? row : s->rowCount - 1);
 }
 
-int AllTelescopesHaveEyepieces(InstrumentDialogState* s) {
-  InstrumentRecord* r = new (std::nothrow) InstrumentRecord;
-  int ok = r != nullptr;
-  for (int32_t i = 0; ok && i < s->count; ++i)
-    if (ReadInstrument(s->store, r, i) && r->kind == kInstrumentTelescope && EyepieceCount(&r->main) == 0) ok = 0;
-  delete r;
-  return ok;
-}
-
 void CloseStore(InstrumentDialogState* s) {
   if (s->store) PlatformFileClose(s->store);
   s->store = nullptr;
@@ -110,14 +99,14 @@ void CloseStore(InstrumentDialogState* s) {
 
 void OnDone(HWND dialog, InstrumentDialogState* s) {
   WriteBackCurrent(s);
-  if (!AllTelescopesHaveEyepieces(s)) {
+  if (!AllTelescopesHaveEyepieces(s->store, s->count)) {
     InstrumentMessage(dialog,
                       "One or more of the telescopes has no eyepieces assigned to it.\r\n"
                       "Please assign at least one eyepiece to each telescope.",
                       MB_OK | MB_ICONINFORMATION);
     return;
   }
-  if (!UpdateInstrumentChartTypes(dialog, s->instance, s->store, kInstrumentTelescope)) return;
+  if (!UpdateChartTypesOnDone(dialog, s, kInstrumentTelescope)) return;
   CloseStore(s);
   EndDialog(dialog, 1);
 }
@@ -155,21 +144,12 @@ INT_PTR CALLBACK TelescopeDialogProc(HWND dialog, UINT message, WPARAM wParam, L
       }
       return FALSE;
     }
-    case WM_CLOSE:
-      if (ConfirmCloseWithoutSaving(dialog)) CancelListDialog(dialog, s);
-      return TRUE;
-    case WM_HELP:
-      ShowInstrumentContextHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam), kList, kListHelp);
-      return TRUE;
   }
-  return FALSE;
+  return OnListDialogClosingMessage(dialog, s, message, lParam, kList, kListHelp);
 }
 
 }  // namespace
 
 void OpenTelescopeDialog(HWND owner, HINSTANCE instance) {
-  InstrumentDialogState* s = ClaimInstrumentState(kTelescopeHolder, instance);
-  if (!s) return;
-  DialogBoxParamA(instance, "ScopeDlg", owner, TelescopeDialogProc, (LPARAM)s);
-  ReleaseInstrumentState(kTelescopeHolder);
+  RunListDialog(kTelescopeHolder, owner, instance, "ScopeDlg", TelescopeDialogProc);
 }

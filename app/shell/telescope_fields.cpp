@@ -12,7 +12,6 @@
 #include "astro/string_helpers.h"
 #include "shell/app_state.h"
 #include "shell/instrument_dialogs.h"
-#include "shell/neighbour_services.h"
 #include "shell/shell_seams.h"
 
 namespace {
@@ -214,7 +213,7 @@ void ShowTelescopeFields(HWND dialog, InstrumentDialogState* s, int list, int ex
   if (except != kFocalRatio) SetNumberText(dialog, kFocalRatio, "%.1lf", m.focalRatio);
   SetDlgItemTextA(dialog, kLeftRight, m.mirrored ? "Normal" : "Mirrored");
   SetDlgItemTextA(dialog, kUpDown, m.inverted ? "Normal" : "Flipped");
-  SetDlgItemTextA(dialog, kMount, s->record.mount ? "Equatorial" : "Alt/Azimuth");
+  SetDlgItemTextA(dialog, kMount, MountName(s->record.mount));
   if (list) {
     SetNumberText(dialog, kDawes, "%.1lf\"", m.resolution);
     SetNumberText(dialog, kLimit, "%.1lf", m.limitingMagnitude);
@@ -396,4 +395,13 @@ void ShowInstrumentContextHelp(HWND dialog, const HELPINFO* info, int listId, UL
     return;
   }
   if (info->iCtrlId > 0) shellSeams.winHelp((HWND)info->hItemHandle, helpFilePath, HELP_WM_HELP, (ULONG_PTR)kHelpTable);
+}
+
+const char* TelescopeTypeName(int type) { return type >= 1 && type <= 3 ? kTypeNames[type - 1] : ""; }
+const char* OpticalConditionName(double cleanliness) { return kConditionNames[ConditionIndex(cleanliness)]; }
+const char* MountName(int mount) { return mount ? "Equatorial" : "Alt/Azimuth"; }
+
+double LengthInUnit(const InstrumentRecord* record, double mm, int* unit) {
+  *unit = Unit(*record);
+  return mm * kShownPerMm[*unit];
 }

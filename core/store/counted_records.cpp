@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "platform/atomic_file.h"
+#include "platform/file_helpers.h"
 
 #include <cstdlib>
 
@@ -111,6 +112,35 @@ int CopyCountedRecords(const char* source, const char* destination, size_t recor
     ok = ok ? CommitAtomicFile(&out) : (AbandonAtomicFile(&out), 0);
   }
   free(buffer);
+  PlatformFileClose(in);
+  return ok;
+}
+
+int ReadIdCountHeader(FILE* file, size_t recordSize, uint16_t* lastId, int32_t* count) {
+  uint16_t words[2];
+  if (!file || fseek(file, 0, SEEK_SET) != 0 || fread(words, sizeof words, 1, file) != 1) return 0;
+  if (recordSize) {
+    const long left = StreamBytesLeft(file);
+    if (left < 0 || (uint64_t)words[1] * recordSize > (uint64_t)left) return 0;
+  }
+  if (lastId) *lastId = words[0];
+  if (count) *count = words[1];
+  return 1;
+}
+
+int CopyIdCountedFile(const char* source, const char* destination, size_t recordSize) {
+  FILE* in = PlatformFileOpen(source, "rb");
+  if (!in) return 0;
+  uint16_t lastId;
+  int32_t count;
+  AtomicFile out;
+  int ok = ReadIdCountHeader(in, recordSize, &lastId, &count) && BeginAtomicFile(&out, destination);
+  if (ok) {
+    const uint16_t words[2] = {lastId, (uint16_t)count};
+    ok = AtomicFileWrite(&out, words, sizeof words) &&
+         AtomicFileCopyRange(&out, in, kIdCountHeaderSize, kIdCountHeaderSize + (long)(count * recordSize));
+    ok = ok ? CommitAtomicFile(&out) : (AbandonAtomicFile(&out), 0);
+  }
   PlatformFileClose(in);
   return ok;
 }

@@ -41,3 +41,13 @@ int DeleteCountedRecord(FILE* file, const char* path, int32_t index, size_t reco
 // The copy is written to a temporary twin that replaces the destination only once every record
 // has been read and written, so a failed copy leaves the destination as it was. 1/0.
 int CopyCountedRecords(const char* source, const char* destination, size_t recordSize);
+
+// ---- Files headed by a 16-bit last id handed out and a 16-bit count (user/instr.bin,
+// user/eyep.bin): record i at 4 + i x recordSize.
+constexpr long kIdCountHeaderSize = 4;
+// Reads the header from the file's start; the outputs may be null. With a recordSize, a count of
+// more records than the file holds is refused; 0 skips that check. 1/0 (the outputs untouched).
+int ReadIdCountHeader(FILE* file, size_t recordSize, uint16_t* lastId, int32_t* count);
+// Copies the header and the counted records of `source` to `destination`, which is replaced only
+// when the whole copy was written. 1/0.
+int CopyIdCountedFile(const char* source, const char* destination, size_t recordSize);

@@ -3,24 +3,17 @@
 #include "platform/atomic_file.h"
 #include "platform/file_helpers.h"
 #include "platform/platform.h"
+#include "store/counted_records.h"
 #include "store/instrument_files.h"
 
 #include <cstring>
 
 namespace {
-constexpr long kHeaderSize = 4;  // u16 last id, u16 count
-
-long RecordOffset(int32_t i) { return kHeaderSize + (long)i * (long)sizeof(EyepieceRecord); }
+long RecordOffset(int32_t i) { return kIdCountHeaderSize + (long)i * (long)sizeof(EyepieceRecord); }
 
 // The header; a count that claims more records than the file holds is refused.
 int ReadHeader(FILE* f, uint16_t* lastId, int32_t* count) {
-  uint16_t words[2];
-  if (!f || fseek(f, 0, SEEK_SET) != 0 || fread(words, sizeof words, 1, f) != 1) return 0;
-  const long left = StreamBytesLeft(f);
-  if (left < 0 || (long)words[1] * (long)sizeof(EyepieceRecord) > left) return 0;
-  *lastId = words[0];
-  *count = words[1];
-  return 1;
+  return ReadIdCountHeader(f, sizeof(EyepieceRecord), lastId, count);
 }
 
 int WriteHeader(FILE* f, uint16_t lastId, int32_t count) {
@@ -47,24 +40,6 @@ void GiveRecord(const EyepieceRecord& r, char* name, double* focalLength, double
   if (name) CopyStringBounded(name, r.name, kEyepiecePoolNameSize);
   if (focalLength) *focalLength = r.focalLength;
   if (apparentField) *apparentField = r.apparentField;
-}
-
-// Copies the header and the counted records of one pool file to another, replacing the
-// destination only when every record was copied.
-int CopyPoolFile(const char* source, const char* destination) {
-  FILE* in = PlatformFileOpen(source, "rb");
-  if (!in) return 0;
-  uint16_t lastId;
-  int32_t count;
-  AtomicFile out;
-  int ok = ReadHeader(in, &lastId, &count) && BeginAtomicFile(&out, destination);
-  if (ok) {
-    const uint16_t words[2] = {lastId, (uint16_t)count};
-    ok = AtomicFileWrite(&out, words, sizeof words) && AtomicFileCopyRange(&out, in, kHeaderSize, RecordOffset(count));
-    ok = ok ? CommitAtomicFile(&out) : (AbandonAtomicFile(&out), 0);
-  }
-  PlatformFileClose(in);
-  return ok;
 }
 
 // The open pool with its header; null when it cannot be read.
@@ -170,7 +145,9 @@ int DeleteEyepiece(int32_t index) {
 
 int BackupEyepieceStore() {
   if (FILE* f = OpenEyepieceStore()) PlatformFileClose(f);  // seeds the pool on first use
-  return CopyPoolFile(kEyepiecePoolPath, kEyepiecePoolBackupPath);
+  return CopyIdCountedFile(kEyepiecePoolPath, kEyepiecePoolBackupPath, sizeof(EyepieceRecord));
 }
 
-int RestoreEyepieceStore() { return CopyPoolFile(kEyepiecePoolBackupPath, kEyepiecePoolPath); }
+int RestoreEyepieceStore() {
+  return CopyIdCountedFile(kEyepiecePoolBackupPath, kEyepiecePoolPath, sizeof(EyepieceRecord));
+}

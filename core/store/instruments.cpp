@@ -5,48 +5,19 @@
 #include "platform/platform.h"
 #include "platform/atomic_file.h"
 #include "platform/file_helpers.h"
+#include "store/counted_records.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-constexpr long kHeaderSize = 4;  // u16 last id, u16 count
+long RecordOffset(int32_t i) { return kIdCountHeaderSize + (long)i * (long)sizeof(InstrumentRecord); }
 
-long RecordOffset(int32_t i) { return kHeaderSize + (long)i * (long)sizeof(InstrumentRecord); }
-
-int ReadHeader(FILE* store, uint16_t* lastId, int32_t* count) {
-  uint16_t words[2];
-  if (!store || fseek(store, 0, SEEK_SET) != 0 || fread(words, sizeof words, 1, store) != 1) return 0;
-  if (lastId) *lastId = words[0];
-  if (count) *count = words[1];
-  return 1;
-}
+int ReadHeader(FILE* store, uint16_t* lastId, int32_t* count) { return ReadIdCountHeader(store, 0, lastId, count); }
 
 int WriteCount(FILE* store, int32_t count) {
   uint16_t stored = (uint16_t)count;
   return fseek(store, 2, SEEK_SET) == 0 && PlatformFileWrite(&stored, sizeof stored, 1, store) == 1 ? 1 : 0;
-}
-
-// Copies the header and the counted records of one store file to another; the destination is
-// replaced only when every record was copied.
-int CopyInstrumentFile(const char* source, const char* destination) {
-  FILE* in = PlatformFileOpen(source, "rb");
-  if (!in) return 0;
-  uint16_t lastId;
-  int32_t count;
-  AtomicFile out;
-  int ok = ReadHeader(in, &lastId, &count) && BeginAtomicFile(&out, destination);
-  if (ok) {
-    uint16_t words[2] = {lastId, (uint16_t)count};
-    ok = AtomicFileWrite(&out, words, sizeof words);
-    InstrumentRecord record;
-    for (int32_t i = 0; ok && i < count; ++i) {
-      ok = fread(&record, sizeof record, 1, in) == 1 && AtomicFileWrite(&out, &record, sizeof record);
-    }
-    ok = ok ? CommitAtomicFile(&out) : (AbandonAtomicFile(&out), 0);
-  }
-  PlatformFileClose(in);
-  return ok;
 }
 
 // A record's name as text, whatever the file holds.
@@ -160,6 +131,15 @@ int FindInstrumentByName(FILE* store, InstrumentRecord* record, int32_t n, int32
   return 0;
 }
 
-int BackupInstrumentStore() { return CopyInstrumentFile(kInstrumentStorePath, kInstrumentBackupPath); }
+int BackupInstrumentStore() {
+  return CopyIdCountedFile(kInstrumentStorePath, kInstrumentBackupPath, sizeof(InstrumentRecord));
+}
 
-int RestoreInstrumentStore() { return CopyInstrumentFile(kInstrumentBackupPath, kInstrumentStorePath); }
+int RestoreInstrumentStore() {
+  return CopyIdCountedFile(kInstrumentBackupPath, kInstrumentStorePath, sizeof(InstrumentRecord));
+}
+
+int32_t NextInstrumentId(FILE* store) {
+  uint16_t lastId;
+  return ReadHeader(store, &lastId, nullptr) ? (int32_t)lastId + 1 : -1;
+}

@@ -105,6 +105,8 @@ int WriteInstrument(FILE* store, const InstrumentRecord* record, int32_t i);
 // Gives the record the next id (stored in record->id) and appends it: the record is written
 // before the header that counts it. 0 when the store holds 65535 instruments or ids ran out.
 int AppendInstrument(FILE* store, InstrumentRecord* record);
+// The id the next AppendInstrument would give (last id + 1); -1 when the header is unreadable.
+int32_t NextInstrumentId(FILE* store);
 // Removes record i, moving the later ones down; the last id stays. 1/0.
 int DeleteInstrument(FILE* store, int32_t i);
 // Exchanges record i with the nearest record of the same kind in direction +1 or -1 (records of

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "instrument_fixtures.h"
 #include "modal_driver.h"
 #include "platform/platform.h"
 #include "shell/instrument_dialogs.h"
@@ -84,27 +85,6 @@ InstrumentRecord Binoculars(const char* name) {
   TelescopeOptics t = {};
   InitBinocular(&t, "Binoculars", 10.0, 50.0, 0.0);
   PackTelescopeOptics(&t, &r.main);
-  return r;
-}
-
-void Store(std::initializer_list<InstrumentRecord> records) {
-  if (!PlatformFileExists(kInstrumentStorePath)) {
-    ASSERT_TRUE(CreateInstrumentStore());
-  }
-  int32_t count = 0;
-  FILE* f = OpenInstrumentStore(&count);
-  ASSERT_TRUE(f);
-  for (InstrumentRecord r : records) ASSERT_TRUE(AppendInstrument(f, &r));
-  std::fclose(f);
-}
-
-InstrumentRecord Stored(int32_t i) {
-  InstrumentRecord r = {};
-  int32_t count = 0;
-  if (FILE* f = OpenInstrumentStore(&count)) {
-    EXPECT_TRUE(i < count && ReadInstrument(f, &r, i));
-    std::fclose(f);
-  }
   return r;
 }
 
@@ -222,10 +202,8 @@ TEST_F(InstrumentDialogTest, NameCheckMovePastBinocularsAndDone) {
   EXPECT_EQ(NameOf(Stored(2)), "Alpha");
   SetDlgItemTextA(dlg, kName, "Alpha 2");
   EXPECT_EQ(ListText(dlg, kScopeList, 1), "Alpha 2");
-  NeighbourCallLog().clear();
   Command(dlg, IDOK);
   run.Join();
-  EXPECT_EQ(NeighbourCallLog(), std::vector<std::string>{"UpdateInstrumentChartTypes"});
   EXPECT_EQ(NameOf(Stored(0)), "Gamma");
   EXPECT_EQ(NameOf(Stored(1)), "Bino");
   EXPECT_EQ(NameOf(Stored(2)), "Alpha 2");

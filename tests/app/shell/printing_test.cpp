@@ -13,9 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "metafile_texts.h"
 #include "shell/shell_seams.h"
 #include "support/test_dialog.h"
 #include "support/test_support.h"
+
+using shelltest::DrawnText;
+using shelltest::DrawnTexts;
 
 namespace {
 
@@ -99,32 +103,6 @@ PageMargins Margins(double inches) {
   PageMargins m = {};
   for (PageMargin& e : m.edge) e.margin = inches;
   return m;
-}
-
-// The texts and their positions drawn into an enhanced metafile.
-struct DrawnText {
-  std::string text;
-  int x, y;
-};
-
-std::vector<DrawnText> DrawnTexts(HENHMETAFILE metafile) {
-  std::vector<DrawnText> out;
-  EnumEnhMetaFile(
-      nullptr, metafile,
-      [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) -> int {
-        auto* texts = reinterpret_cast<std::vector<DrawnText>*>(data);
-        if (record->iType == EMR_EXTTEXTOUTW || record->iType == EMR_EXTTEXTOUTA) {
-          const auto* r = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-          const char* base = reinterpret_cast<const char*>(record) + r->emrtext.offString;
-          std::string text;
-          for (DWORD i = 0; i < r->emrtext.nChars; i++)
-            text += record->iType == EMR_EXTTEXTOUTW ? (char)reinterpret_cast<const wchar_t*>(base)[i] : base[i];
-          texts->push_back({text, r->emrtext.ptlReference.x, r->emrtext.ptlReference.y});
-        }
-        return 1;
-      },
-      &out, nullptr);
-  return out;
 }
 
 HWND FindAbortDialog() {
