@@ -256,8 +256,11 @@ void InvalidateListRow(HWND dialog, int row) {
   RECT r;
   GetClientRect(listBox, &r);
   const int top = static_cast<int>(SendMessageA(listBox, LB_GETTOPINDEX, 0, 0));
-  r.top += (row - top) * appState->listPaintExtent;
-  r.bottom = r.top + appState->listPaintExtent;
+  // Before the first paint the extent is not known yet: the item height stands in.
+  const int extent = appState->listPaintExtent > 0 ? appState->listPaintExtent
+                                                   : static_cast<int>(SendMessageA(listBox, LB_GETITEMHEIGHT, 0, 0));
+  r.top += (row - top) * extent;
+  r.bottom = r.top + extent;
   InvalidateRect(listBox, &r, TRUE);
 }
 
