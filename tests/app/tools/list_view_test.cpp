@@ -192,14 +192,15 @@ int HeaderWidthSum(HWND header) {
   return sum;
 }
 
-// Header and rows of the tab as they paint themselves, in one 24-bit picture.
+// The header as it paints itself and ten rows as the tab draws them for the list box, in one
+// 24-bit picture 1000 pixels wide.
 std::vector<uint8_t> DrawView(HWND dialog, int* width, int* height) {
   HWND header = GetDlgItem(dialog, kObsColumnHeader), list = GetDlgItem(dialog, kObsListBox);
-  RECT h, l;
+  RECT h;
   GetClientRect(header, &h);
-  GetClientRect(list, &l);
-  *width = l.right;
-  *height = h.bottom + l.bottom;
+  const int rowHeight = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+  *width = 1000;
+  *height = h.bottom + 10 * rowHeight;
   BITMAPINFO bi = {};
   bi.bmiHeader = {sizeof bi.bmiHeader, *width, *height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
@@ -207,8 +208,13 @@ std::vector<uint8_t> DrawView(HWND dialog, int* width, int* height) {
   HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(dc, bitmap);
   SendMessageA(header, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
-  SetViewportOrgEx(dc, 0, h.bottom, nullptr);
-  SendMessageA(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+  HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
+  for (int row = 0; row < 10; row++) {
+    DRAWITEMSTRUCT item = {ODT_LISTBOX, kObsListBox, static_cast<UINT>(row), ODA_DRAWENTIRE, 0, list, dc};
+    item.rcItem = {0, h.bottom + row * rowHeight, *width, h.bottom + (row + 1) * rowHeight};
+    SendMessageA(dialog, WM_DRAWITEM, kObsListBox, reinterpret_cast<LPARAM>(&item));
+  }
+  SelectObject(dc, oldFont);
   GdiFlush();
   const size_t stride = (static_cast<size_t>(*width) * 3 + 3) & ~size_t{3};
   std::vector<uint8_t> pixels(static_cast<const uint8_t*>(bits), static_cast<const uint8_t*>(bits) + stride * *height);
@@ -330,10 +336,13 @@ TEST_F(ListViewTest, RowsColumnsAndPicture) {
   EXPECT_EQ(bright[8].substr(0, 3), "03h") << "no sign before the RA";
   EXPECT_EQ(ReadRow(shell, 10).kind, 0) << "past the rows";
 
-  // Ten rows with every column, as committed.
+  // Ten rows with every column, as committed: header and rows 1000 pixels wide whatever the size
+  // of the main window.
   shell.RunOnUi([&] {
-    MoveWindow(shell.window, 0, 0, 1280, 700, TRUE);
-    UpdateWindow(shell.window);
+    HWND header = GetDlgItem(dialog, kObsColumnHeader);
+    RECT h;
+    GetClientRect(header, &h);
+    SetWindowPos(header, nullptr, 0, 0, 1000, h.bottom, SWP_NOMOVE | SWP_NOZORDER);
   });
   int width = 0, height = 0;
   std::vector<uint8_t> drawn;
