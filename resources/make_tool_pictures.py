@@ -3,8 +3,10 @@
 
 RES_DIR/toolbar.bmp: the tool bar's 15 button images (16 x 16 each, in one row, 256 colours whose
 light grey 0xC0C0C0 the tool bar shows as the button face), bitmap resource 215.
-RES_DIR/class00.bmp and RES_DIR/class02.bmp: object-class bitmaps 0 (no class, blank) and 2 (the
-solar system), bitmap resources 2 and 3.
+RES_DIR/class00.bmp and RES_DIR/class02.bmp: object-class bitmaps 0 and 2, bitmap resources 2 and 3,
+which the observing-list rows also show as the check mark (on the key colour green 0x00FF00) and the
+mark of an object with observing-log entries; RES_DIR/header_check.bmp: the check column's header
+picture, bitmap resource 6.
 BIN_DIR/NN.bmp and BIN_DIR/NNd.bmp (NN = 01, 03 .. 20): the other object-class bitmaps (14 x 14,
 256 colours), the d files for palette displays."""
 import math
@@ -132,14 +134,32 @@ def tool_image(i):
     return k.p
 
 
+KEY_GREEN = (0, 255, 0)
+
+
+def check_mark(background):
+    k = Canvas(14, background)
+    k.line(2, 7, 5, 10, BLACK, width=2)
+    k.line(5, 10, 11, 3, BLACK, width=2)
+    return k.p
+
+
 def class_image(n):
     """Object-class bitmap n (the class-symbol number: 1 constellation, 2 solar-system objects,
     3 planet, 4 comet, 5 minor planet, 6 star, 7 double, 8 binary, 9 variable, 10 variable double,
     11 variable binary, 12 galaxy, 13 galaxy group, 14 quasar, 15 planetary nebula, 16 bright
     nebula, 17 dark nebula, 18 open cluster, 19 globular cluster, 20 sky position)."""
+    if n == 0:
+        return check_mark(KEY_GREEN)
     k = Canvas(14, WHITE)
     c = 6.5
-    if n == 0:
+    if n == 2:
+        # The observing-log mark: an open book.
+        k.box(1, 3, 6, 11, BLACK, fill=WHITE)
+        k.box(7, 3, 12, 11, BLACK, fill=WHITE)
+        for y in (5, 7, 9):
+            k.line(2, y, 5, y, BLUE)
+            k.line(8, y, 11, y, BLUE)
         return k.p
     if n == 1:
         for (x0, y0), (x1, y1) in [((1, 10), (5, 4)), ((5, 4), (9, 6)), ((9, 6), (12, 2)), ((9, 6), (11, 12))]:
@@ -204,6 +224,8 @@ def main():
     strip = [sum((img[y] for img in images), []) for y in range(16)]
     with open(os.path.join(res_dir, "toolbar.bmp"), "wb") as f:
         f.write(bmp8(16 * 15, 16, strip))
+    with open(os.path.join(res_dir, "header_check.bmp"), "wb") as f:
+        f.write(bmp8(14, 14, check_mark(GREY)))
     for n, name in ((0, "class00.bmp"), (2, "class02.bmp")):
         with open(os.path.join(res_dir, name), "wb") as f:
             f.write(bmp8(14, 14, class_image(n)))

@@ -164,6 +164,16 @@ void RowSelected(HWND dialog) {
   ShowNightBarObject();
 }
 
+// A click in the check column: the row's mark flips; with "Hide Checked" the list is refreshed.
+void ToggleRowCheck(HWND dialog, int row) {
+  if (appState->busy || !appState->rowEntries || row < 0 || row >= appState->listRowCount) return;
+  SetListEntryCheck(appState->rowEntries[row], -1);
+  if (appState->listViewFlag)
+    PostMessageA(dialog, WM_COMMAND, kObsStartRefresh, 1);
+  else
+    InvalidateListRow(dialog, row);
+}
+
 void OnSize(HWND dialog, int width) {
   StretchControlToWidth(dialog, kObsColumnHeader, width);
   HWND listBox = GetDlgItem(dialog, kObsListBox);
@@ -215,10 +225,12 @@ void OnDestroy(HWND dialog) {
   appState->rowEntries = nullptr;
   appState->listRowCount = 0;
   appState->nightBar = nullptr;
+  FreeListColumnBitmaps();
 }
 
 int OnCommand(HWND dialog, int id, int code, LPARAM lParam) {
   if (DoToolbarCommand(dialog, id) == 0) return 1;
+  if (DoListCheckCommand(dialog, id)) return 1;
   switch (id) {
     case kEveningHeaderId:
     case kObsSiteLink:
@@ -273,6 +285,17 @@ int OnCommand(HWND dialog, int id, int code, LPARAM lParam) {
       return 1;
     case kObsListBox:
       if (code == LBN_SELCHANGE) RowSelected(dialog);
+      if (code == ListNotifyCheckClick) ToggleRowCheck(dialog, static_cast<int>(lParam));
+      return 1;
+    case kObsConfigureColumns:
+      if (!appState->busy && RunColumnConfigDialog(dialog) == 1) {
+        BuildListColumnHeader(dialog);
+        PostMessageA(dialog, WM_COMMAND, kObsStartRefresh, 1);
+      }
+      return 1;
+    case kObsConfigureAltDesignation:
+      if (!appState->busy && RunAltDesignationDialog(dialog) == 1 && appState->listAutoRefresh)
+        PostMessageA(dialog, WM_COMMAND, kObsStartRefresh, 1);
       return 1;
     case kObsStopButton:
       appState->abortRequested = 1;
@@ -399,6 +422,7 @@ void InitObservingListTab(HWND dialog, int flag) {
   FillListTitleCombo(dialog);
   ShowListFilterControls(dialog);
   BuildListColumnHeader(dialog);
+  SubclassListBox(dialog);
 
   RECT place;
   GetWindowRect(GetDlgItem(dialog, kObsNightBarPlace), &place);
@@ -489,16 +513,13 @@ INT_PTR CALLBACK ObsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
       return TRUE;
     case WM_COMMAND: return OnCommand(dialog, LOWORD(wParam), HIWORD(wParam), lParam);
     case WM_NOTIFY: {
-      const auto* header = reinterpret_cast<const NMHEADERA*>(lParam);
-      if (header->hdr.idFrom == kObsColumnHeader && header->hdr.code == HDN_ITEMCLICKA && !appState->busy &&
-          header->iItem >= 0 && header->iItem < appState->listColumnCount) {
-        ClickListColumn(appState->listColumnIds[header->iItem]);
-        return TRUE;
-      }
-    }
-      if (!HandleToolbarNotify(reinterpret_cast<const NMHDR*>(lParam))) return FALSE;
-      SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 0);
+      LRESULT result = 0;
+      if (!HandleListHeaderNotify(dialog, reinterpret_cast<const NMHDR*>(lParam), &result) &&
+          !HandleToolbarNotify(reinterpret_cast<const NMHDR*>(lParam)))
+        return FALSE;
+      SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
       return TRUE;
+    }
     case WM_HELP: ShowListTabHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam)); return TRUE;
     case WM_DESTROY: OnDestroy(dialog); return TRUE;
     case MsgListRowsFound: AddFoundListRows(dialog); return TRUE;

@@ -136,12 +136,109 @@ void FormatListMagnitudeLimit(int32_t source, double limit, char* out, size_t si
 // "ObsMagDlg": 1 after OK (the limit and its source in AppState changed), 0 after Cancel.
 int RunObsMagDialog(HWND owner);
 
-// --- Rows.
+// --- Columns and rows.
 
-// Draws one row of the list box (WM_DRAWITEM).
-void DrawListRow(const DRAWITEMSTRUCT* item);
-// The header's columns.
+// Column ids 0..34: 0 class icon, 1 check, 2 log (always shown), 3 "Primary ID" .. 34 "Vis".
+constexpr int kListColumnCount = 35;
+constexpr int kListColumnTextCount = 31;  // ids 3..33 have a text, in slot id - 3
+constexpr int kListRowLogged = 0x800000;  // FormatListRow: the entry has observing-log entries
+// Column switches (listColumnSwitches, key 19 from offset 415).
+enum ListColumnSwitch : int {
+  kSwitchGalactic = 0,
+  kSwitchEcliptical = 1,
+  kSwitchApparent = 2,
+  kSwitchAstrometric = 3,
+  kSwitchSkyAtlas = 4,
+  kSwitchHeraldBobroff = 5,
+  kSwitchMillennium = 6,
+  kSwitchUranometria = 7,  // bit 0 first edition, bit 1 second edition
+  kSwitchHourAngle = 8,
+  kSwitchSize = 9,
+  kSwitchAirmass = 10,
+  kSwitchAltAz = 11,
+  kSwitchMagnitude = 12,
+  kSwitchConstellation = 13,
+  kSwitchAltDesignation = 14,
+  kSwitchRiseTransitSet = 15,
+  kSwitchOptimum = 16,
+  kSwitchSurfaceBrightness = 17,
+  kSwitchObjectClass = 18,
+  kSwitchPrimary = 19,
+  kSwitchUploadNumber = 20,
+  kSwitchSeparation = 21,
+  kSwitchVisibilityIcon = 22,
+  kListColumnSwitchCount = 23,
+};
+// Commands of the header's "CheckMenu".
+enum ListCheckCommand : int {
+  kCheckNotLoggedClear = 1470,
+  kCheckNotLoggedSet = 1471,
+  kCheckLoggedClear = 1472,
+  kCheckLoggedSet = 1473,
+  kCheckAllClear = 1475,
+  kCheckAllSet = 1476,
+  kCheckHideChecked = 1477,
+  kCheckDisplayedClear = 1478,
+  kCheckDisplayedSet = 1479,
+};
+
+// Non-zero when column id 0..36 is shown (35 and 36 always, without a header item).
+int IsListColumnShown(int column);
+// The header text of column id 0..34 ("" for the icon, check and log columns).
+const char* ListColumnTitle(int column);
+// All 35 default widths: 18, 18, 24, then the extent of each column's sample text in the
+// header's device context. 1.
+int MeasureListColumnWidths(HWND header);
+// The header's items: one per shown column in id order (listColumnIds, listColumnCount); the
+// widths are measured first when none are stored.
 void BuildListColumnHeader(HWND dialog);
+// WM_NOTIFY of header 1203: a divider drag, a double click, a click (sort) and a right click
+// (menus and "AltDesDlg"). 1 when handled; *result the notification's answer.
+int HandleListHeaderNotify(HWND dialog, const NMHDR* notify, LRESULT* result);
+// The check-menu commands 1470..1479; 0 for another command.
+int DoListCheckCommand(HWND dialog, int command);
+// Frees the header's bitmaps (the tab dialog is going away).
+void FreeListColumnBitmaps();
+// How a menu is tracked: TrackPopupMenu unless a test substitutes one.
+using ListMenuTracker = BOOL (*)(HMENU menu, UINT flags, int x, int y, HWND owner);
+extern ListMenuTracker listMenuTracker;
+
+// "  -  " for hours below 0, else FormatClockTime of them.
+void FormatListTime(char* out, double hours);
+// The texts of row `row` (entry rowEntries[row] of the current list), id k in texts[k - 3];
+// checked: the entry's selection bit; darkness/altitude [0] at the best time, [1] at present
+// (Real Time), -1 for none. The class symbol index 1..21, | kListRowLogged when the entry has
+// log entries; 0 when the entry cannot be read.
+int FormatListRow(int row, char texts[kListColumnTextCount][64], int* checked, int darkness[2], int altitude[2]);
+// Draws one row of the list box (WM_DRAWITEM), under the fault guard.
+void DrawListRow(const DRAWITEMSTRUCT* item);
+// Invalidates the rectangle of `row` in list box 1200.
+void InvalidateListRow(HWND dialog, int row);
+// 1 with the title when the row's entry has a note with a non-empty title (out: 65 bytes).
+int GetListRowNoteTitle(int row, char* out);
+// Subclasses list box 1200 of the tab: check and log clicks, right-click menus, note tool tips,
+// no type-ahead.
+void SubclassListBox(HWND dialog);
+
+// Check boxes of "ColumnConfigDlg" (7002 Galactic .. 7026 Visibility Icon) and the controls of
+// "AltDesDlg".
+enum ListColumnDialogControl : int {
+  kColumnBoxGalactic = 7002,
+  kColumnBoxUranometria2 = 7023,
+  kColumnBoxUploadNumber = 7024,
+  kColumnBoxSeparation = 7025,
+  kColumnBoxVisibilityIcon = 7026,
+  kAltDesFallThrough = 107,
+  kAltDesKindCombo = 108,
+  kAltDesClassList = 109,
+};
+// The check box of column switch s (the Uranometria switch: its first-edition box).
+int ColumnSwitchBox(int columnSwitch);
+
+// "ColumnConfigDlg": 1 after OK (the switches changed), 0 after Cancel.
+INT_PTR RunColumnConfigDialog(HWND owner);
+// "AltDesDlg": 1 after OK (the tab's alternate-designation preferences replaced), 0 after Cancel.
+INT_PTR RunAltDesignationDialog(HWND owner);
 
 // --- Sort.
 

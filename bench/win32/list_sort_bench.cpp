@@ -1,9 +1,10 @@
 // The Observing Lists tab's sort of a full list (32,767 galaxies) including the rewrite of the
 // list file, by designation (each key formatted once from the catalogue) and by optimum time; and
-// one screen of 30 rows painted, each row reading its entry from the list file.
+// one screen of 30 rows with every column painted, each row reading its entry from the list file.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -78,6 +79,9 @@ KV_BENCH(List_rows_paint_one_screen) {
   HDC dc = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, 700, 30 * 16);
   HGDIOBJ old = SelectObject(dc, bitmap);
+  // Every column shown, each 40 pixels wide (the row is cut at 700).
+  std::memset(appState->listColumnSwitches, 3, sizeof appState->listColumnSwitches);
+  for (int16_t& w : appState->listColumnWidths) w = 40;
   for (int64_t i = 0; i < iterations; ++i) {
     for (int row = 0; row < 30; row++) {
       DRAWITEMSTRUCT item = {};

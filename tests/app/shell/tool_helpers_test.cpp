@@ -236,8 +236,9 @@ COLORREF ScreenPixel(HWND window, int x, int y) {
   return c;
 }
 
-// No icon: all grey. Icon 2 (the solar-system mask 0xE, bitmap resource 3): the picture stretched
-// over the control. Icon 21 (the satellite mask) has no bitmap: grey with the white edges only.
+// No icon: all grey. Icon 2 (the solar-system mask 0xE, bitmap resource 3, which the list rows
+// show as the observing-log mark): the picture stretched over the control, a line of its page at
+// source pixel (3, 5). Icon 21 (the satellite mask) has no bitmap: grey with the white edges only.
 TEST_F(SCBitmapTest, ShowsTheClassBitmapOfTheMaskAndNothingPastTheTable) {
   RegisterSCBitmapClass(appInstance);
   HWND host = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60, nullptr, nullptr,
@@ -265,7 +266,7 @@ TEST_F(SCBitmapTest, ShowsTheClassBitmapOfTheMaskAndNothingPastTheTable) {
   EXPECT_EQ(ScreenPixel(control, 20, 0), RGB(255, 255, 255));
   EXPECT_EQ(ScreenPixel(control, 28, 28), grey);
   show(0xE, true);
-  EXPECT_EQ(ScreenPixel(control, 28, 28), RGB(230, 150, 40));
+  EXPECT_EQ(ScreenPixel(control, 14, 22), RGB(0, 0, 255));
   DestroyWindow(host);
   FreeClassIcons();
   EXPECT_EQ(appState->classIcons[2], nullptr);

@@ -208,8 +208,11 @@ TEST_F(ListSortFileTest, HeaderClickSortsAndTheOrderPersists) {
     if (l) std::fclose(l);
     return hours;
   };
-  const auto click = [](RunningShell& shell, int item) {
-    shell.RunOnUi([item] {
+  // A click on the header item of a column id.
+  const auto click = [](RunningShell& shell, int column) {
+    shell.RunOnUi([column] {
+      int item = 0;
+      while (item < appState->listColumnCount && appState->listColumnIds[item] != column) item++;
       NMHEADERA n = {};
       n.hdr.hwndFrom = GetDlgItem(appState->tabDialog, kObsColumnHeader);
       n.hdr.idFrom = kObsColumnHeader;
@@ -224,11 +227,11 @@ TEST_F(ListSortFileTest, HeaderClickSortsAndTheOrderPersists) {
     for (int i = 0; i < 300 && (appState->busy || appState->listRowCount < 3); i++) Sleep(20);
     shell.RunOnUi([] {});
     ASSERT_EQ(appState->listRowCount, 3);
-    click(shell, 2);  // RA 2000 order of these places
+    click(shell, 8);  // apparent RA: the RA 2000 order of these places
     EXPECT_EQ(appState->listsDisplayMode, 8);
     EXPECT_EQ(appState->listSortDescending, 0);
     EXPECT_EQ(ras(), (std::vector<int>{2, 12, 20}));
-    click(shell, 2);
+    click(shell, 8);
     EXPECT_EQ(appState->listSortDescending, 1);
     EXPECT_EQ(ras(), (std::vector<int>{20, 12, 2}));
     EXPECT_EQ(appState->listRowCount, 3);
