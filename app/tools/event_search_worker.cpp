@@ -1,0 +1,89 @@
+// event_search_worker.cpp: the Special Events search on a worker thread. The shell's job protocol
+// claims the one-job flag, locks the option page (Compute excepted, which reads "Abort") and the
+// main tab control, and puts everything back with the closing text at the end. The worker only
+// runs the search on the set in AppState; its progress texts and its end are posted to the tab
+// dialog, which refills the lists before the job's end reaches the main window.
+#include "tools/events_tab.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+
+#include "engine/event_search.h"
+#include "shell/app_state.h"
+#include "shell/job_protocol.h"
+#include "shell/main_window.h"
+
+namespace {
+
+constexpr const char* kProgressTexts[8] = {"",
+                                           "Computing... Lunar Phases",
+                                           "Computing... Meteor Showers",
+                                           "Computing... Eclipses",
+                                           "Computing... Planetary Phenomena",
+                                           "Computing... Satellite Events",
+                                           "Computing... Satellite Elongations",
+                                           "Computing... Appulses/Occultations/Transits"};
+
+// The one search that can run; its closing text is written by the worker before the job ends.
+struct SearchJob {
+  HWND dialog;
+  EventSetHeader* set;
+  char doneText[96];
+};
+SearchJob g_job;
+
+void PostProgress(int code) {
+  if (code == 0) {
+    if (appState->statusProgress) PostMessageA(appState->statusProgress, PBM_DELTAPOS, 5, 0);
+    return;
+  }
+  PostMessageA(g_job.dialog, MsgEventSearchProgress, code, 0);
+}
+
+// The engine polls a plain flag; AppState's abort flag is a lock-free atomic of the same size.
+static_assert(sizeof(std::atomic<int32_t>) == sizeof(int32_t) && std::atomic<int32_t>::is_always_lock_free,
+              "the abort flag is read as a plain int32_t");
+
+void RunSearch(void* context, const std::atomic<int32_t>* abort, JobProgress) {
+  auto* job = static_cast<SearchJob*>(context);
+  const int result = SearchSpecialEvents(job->set, reinterpret_cast<const int32_t*>(abort), PostProgress);
+  FormatEventSearchResult(result, abort->load() != 0, job->doneText, sizeof job->doneText);
+  // Ahead of the job's end on the same thread's queue: the lists are refilled while busy holds.
+  PostMessageA(job->dialog, MsgEventSearchEnded, static_cast<WPARAM>(result), 0);
+}
+
+}  // namespace
+
+const char* EventProgressText(int code) { return code >= 1 && code <= 7 ? kProgressTexts[code] : ""; }
+
+void FormatEventSearchResult(int result, int aborted, char* out, size_t size) {
+  if (aborted)
+    std::snprintf(out, size, "Event Search Aborted");
+  else if (result < 0)
+    std::snprintf(out, size, "The event search failed: the site's event file could not be written");
+  else
+    std::snprintf(out, size, " %d new events found", result);
+}
+
+int StartSpecialEventsSearch(HWND dialog, HWND computeButton) {
+  if (appState->busy) return 0;
+  g_job.dialog = dialog;
+  g_job.set = &appState->specialEventSet;
+  g_job.doneText[0] = '\0';
+  TabJob job = {};
+  job.dialog = appState->eventOptionPage;
+  job.startButton = computeButton;
+  job.startText = "Computing...";
+  job.doneText = g_job.doneText;
+  job.abortText = "Event Search Aborted";
+  job.run = RunSearch;
+  job.context = &g_job;
+  // The button reads "Run" once a search has been made.
+  char before[32] = "";
+  GetWindowTextA(computeButton, before, sizeof before);
+  SetWindowTextA(computeButton, "Run");
+  if (StartTabJob(job)) return 1;
+  SetWindowTextA(computeButton, before);
+  return 0;
+}

@@ -1,0 +1,233 @@
+// special_events_tab.cpp: the Special Events tab dialog: its defaults and saved settings (keys 11
+// and 41), the page tabs, the site, Show and Clear, the lists' messages and the layout.
+#include "tools/events_tab.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "shell/app_state.h"
+#include "shell/main_window.h"
+#include "shell/site_dialogs.h"
+#include "shell/toolbar_commands.h"
+#include "store/settings_store.h"
+
+namespace {
+
+constexpr const char* kPageTitles[4] = {"General", "Two Bodies", "Satellite Elongations", "Satellite Events"};
+constexpr double kJ2000 = 2451545.0;
+
+void SetDefaults(EventSetHeader* set) {
+  set->count = 0;
+  set->setType = 5;
+  set->twoBodyKind = 2;
+  set->body1Id = 10;  // the Moon
+  set->body2Id = 2;   // Venus
+  set->body1Source = 2;
+  set->body2Source = 2;
+  set->start = kJ2000;
+  set->span = 7.0;
+  set->spanUnit = 3;
+  set->separationLimit = 1.0;
+  set->separationUnit = 0;
+  set->minorPlanetLimit = 10.0;
+  for (VisibilityCriteria& c : set->criteria) c = {0, 0, 18.0f, 6.0f, -1, 0, 0};
+  set->classFlags = 0;
+  set->moonSelection = 0;
+  set->galileanTypes = 0;
+  set->listCount = 0;
+}
+
+void ReadTabSettings() {
+  EventSetHeader* set = &appState->specialEventSet;
+  set->site = *GetToolSite(1);
+  uint8_t blob[kEventTabSettingsSize];
+  if (ReadSettingsBlob(blob, sizeof blob, kSpecialEventsKey)) {
+    int16_t page;
+    std::memcpy(&page, blob, sizeof page);
+    std::memcpy(&set->site, blob + 2, sizeof set->site);
+    appState->specialEventsPage = page >= 0 && page <= 3 ? page : 0;
+    for (int g = 0; g < 7; g++)
+      for (int c = 0; c < 8; c++) {
+        int32_t w;
+        std::memcpy(&w, blob + kEventTabWidthsOffset + 4 * (8 * g + c), sizeof w);
+        appState->eventColumnWidths[g][c] = static_cast<int16_t>(w);
+      }
+  } else {
+    std::memset(appState->eventColumnWidths, 0, sizeof appState->eventColumnWidths);
+  }
+  int32_t visible = 0;
+  appState->eventsVisibleOnly = ReadSettingsBlob(&visible, sizeof visible, kEventsVisibleOnlyKey) ? visible != 0 : 0;
+}
+
+void WriteTabSettings() {
+  uint8_t blob[kEventTabSettingsSize] = {};
+  const int16_t page = static_cast<int16_t>(appState->specialEventsPage);
+  std::memcpy(blob, &page, sizeof page);
+  std::memcpy(blob + 2, &appState->specialEventSet.site, sizeof(ObserverSite));
+  for (int g = 0; g < 7; g++)
+    for (int c = 0; c < 8; c++) {
+      const int32_t w = static_cast<uint16_t>(appState->eventColumnWidths[g][c]);
+      std::memcpy(blob + kEventTabWidthsOffset + 4 * (8 * g + c), &w, sizeof w);
+    }
+  WriteSettingsBlob(blob, sizeof blob, kSpecialEventsKey);
+  const int32_t visible = appState->eventsVisibleOnly;
+  WriteSettingsBlob(&visible, sizeof visible, kEventsVisibleOnlyKey);
+}
+
+void OnInit(HWND dialog) {
+  appState->abortRequested = 0;
+  appState->specialEventsPage = 0;
+  appState->eventOptionPage = nullptr;
+  ReadTabSettings();
+  SetDefaults(&appState->specialEventSet);
+  appState->currentEvent.slotCount = 0;
+  appState->currentEventIndex = -1;
+  delete[] appState->eventRows;
+  appState->eventRows = nullptr;
+  appState->eventRowCount = 0;
+  HWND list = GetDlgItem(dialog, kEventList);
+  appState->eventListProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EventListSubclassProc)));
+  SetWindowLongPtrA(GetDlgItem(dialog, kEventCircumstanceList), GWLP_WNDPROC,
+                    reinterpret_cast<LONG_PTR>(EventListSubclassProc));
+  CreateToolTabToolbar(dialog);
+  HWND tabs = GetDlgItem(dialog, kEventPageTabs);
+  for (int i = 0; i < 4; i++) {
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char*>(kPageTitles[i]);
+    SendMessageA(tabs, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+  }
+  SetMainStatusText("");
+}
+
+// Right-anchored page tabs beside the event list; the circumstance list takes the full width
+// below, down to the bottom.
+void OnSize(HWND dialog, int w, int h) {
+  auto rectOf = [dialog](int id) {
+    RECT r = {};
+    HWND c = GetDlgItem(dialog, id);
+    GetWindowRect(c, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  const RECT tabs = rectOf(kEventPageTabs), list = rectOf(kEventList), header = rectOf(kEventListHeader);
+  const int margin = list.left;
+  const int tabWidth = tabs.right - tabs.left;
+  const int tabLeft = w - margin - tabWidth;
+  MoveWindow(GetDlgItem(dialog, kEventPageTabs), tabLeft, tabs.top, tabWidth, tabs.bottom - tabs.top, TRUE);
+  const int listWidth = tabLeft - margin - list.left;
+  if (listWidth > 0) {
+    MoveWindow(GetDlgItem(dialog, kEventListHeader), header.left, header.top, listWidth, header.bottom - header.top,
+               TRUE);
+    MoveWindow(GetDlgItem(dialog, kEventList), list.left, list.top, listWidth, list.bottom - list.top, TRUE);
+  }
+  for (int id : {kEventTitleShade, kEventShowShade, kEventCircumstanceHeader}) {
+    const RECT r = rectOf(id);
+    MoveWindow(GetDlgItem(dialog, id), r.left, r.top, w - 2 * r.left > 0 ? w - 2 * r.left : 0, r.bottom - r.top, TRUE);
+  }
+  const RECT c = rectOf(kEventCircumstanceList);
+  MoveWindow(GetDlgItem(dialog, kEventCircumstanceList), c.left, c.top, w - 2 * c.left > 0 ? w - 2 * c.left : 0,
+             h - c.top > 0 ? h - c.top : 0, TRUE);
+}
+
+void AfterListChange(HWND dialog) {
+  appState->currentEventIndex = -1;
+  RefreshEventList(dialog, &appState->specialEventSet);
+  ShowEventsDisplayedCount();
+}
+
+void PickEventSite(HWND dialog) {
+  EventSetHeader* set = &appState->specialEventSet;
+  ObserverSite site = set->site;
+  SaveEventSetHeader(set);
+  if (!PickSite(dialog, appInstance, &site)) return;
+  SetEventSetSite(set, &site);
+  ClearEventSet(set);
+  SetDlgItemTextA(dialog, kEventSiteLink, set->site.name);
+  AfterListChange(dialog);
+}
+
+INT_PTR OnCommand(HWND dialog, int id, int code, LPARAM lParam) {
+  if (DoToolbarCommand(dialog, id) == 0) return TRUE;
+  EventSetHeader* set = &appState->specialEventSet;
+  switch (id) {
+    case kEventSiteLink: PickEventSite(dialog); return TRUE;
+    case kEventShowAll:
+    case kEventShowVisible:
+      appState->eventsVisibleOnly = id == kEventShowVisible;
+      AfterListChange(dialog);
+      return TRUE;
+    case kEventClear:
+      ClearEventSet(set);
+      AfterListChange(dialog);
+      return TRUE;
+  }
+  return HandleEventListCommand(dialog, set, id, code, lParam);
+}
+
+}  // namespace
+
+INT_PTR CALLBACK SpecialEventDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: OnInit(dialog); return TRUE;
+    case WM_SIZE: OnSize(dialog, LOWORD(lParam), HIWORD(lParam)); return TRUE;
+    case WM_MEASUREITEM: {
+      auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (m->CtlID != kEventList && m->CtlID != kEventCircumstanceList) return FALSE;
+      m->itemHeight = MeasureEventListItem(dialog);
+      return TRUE;
+    }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item->CtlID == kEventList)
+        DrawEventListItem(item, &appState->specialEventSet);
+      else if (item->CtlID == kEventCircumstanceList)
+        DrawCircumstanceItem(item, &appState->specialEventSet);
+      else
+        return FALSE;
+      return TRUE;
+    }
+    case WM_COMMAND: return OnCommand(dialog, LOWORD(wParam), HIWORD(wParam), lParam);
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->idFrom == kEventPageTabs && header->code == TCN_SELCHANGE) {
+        ShowSpecialEventsPage(dialog, static_cast<int>(SendMessageA(header->hwndFrom, TCM_GETCURSEL, 0, 0)));
+        return TRUE;
+      }
+      if (HandleCircumstanceHeaderNotify(dialog, header)) return TRUE;
+      if (!HandleToolbarNotify(header)) return FALSE;
+      SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 0);
+      return TRUE;
+    }
+    case WM_HELP: ShowToolTabHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam)); return TRUE;
+    case MsgEventSearchProgress: SetMainStatusText(EventProgressText(static_cast<int>(wParam))); return TRUE;
+    case MsgEventSearchEnded: RefreshEventList(dialog, &appState->specialEventSet); return TRUE;
+    case WM_DESTROY:
+      // The page stores its values and saves the set's header before the tab's settings go.
+      if (appState->eventOptionPage) {
+        DestroyWindow(appState->eventOptionPage);
+        appState->eventOptionPage = nullptr;
+      }
+      WriteTabSettings();
+      delete[] appState->eventRows;
+      appState->eventRows = nullptr;
+      appState->eventRowCount = 0;
+      return TRUE;
+  }
+  return FALSE;
+}
+
+HWND OpenSpecialEventsTab(HWND main) {
+  HWND dialog = CreateDialogParamA(appInstance, "SpecialEventDlg", main, SpecialEventDlgProc, 0);
+  if (!dialog) return nullptr;
+  SetMainStatusText("Welcome to the Special Events Tool");
+  ShowSpecialEventsPage(dialog, appState->specialEventsPage);
+  CheckRadioButton(dialog, kEventShowAll, kEventShowVisible,
+                   appState->eventsVisibleOnly ? kEventShowVisible : kEventShowAll);
+  SetDlgItemTextA(dialog, kEventSiteLink, appState->specialEventSet.site.name);
+  RefreshEventList(dialog, &appState->specialEventSet);
+  return dialog;
+}
