@@ -353,7 +353,7 @@ void SwitchToolTab(HWND main, int keepState) {
   if (tab == TabSpecialEvents) appState->eventPanelGap = 0;
   if (tab == TabObservingLists)
     appState->tabDialog = OpenObservingListsTab(main);
-  else if (tab == TabSpecialEvents)
+  else if (tab == TabSpecialEvents || tab == TabCurrentEvents)
     appState->tabDialog = OpenSpecialEventsTab(main);
   else
     appState->tabDialog = CreateDialogParamA(appInstance, "ToolTabStandIn", main, StandInTabProc, 0);

@@ -72,7 +72,6 @@ int UpdateInstrumentChartTypes(HWND, HINSTANCE, FILE*, int) {
   return 1;
 }
 void OpenDatabaseSearchTool(HWND, HINSTANCE, ListChangedCallback) { Note("OpenDatabaseSearchTool"); }
-void InitCurrentEventSet() { Note("InitCurrentEventSet"); }
 int OpenEventCalendar(EventSetSite*, const AstroTime*) {
   Note("OpenEventCalendar");
   return 1;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/event_search.h"
 #include "shell/app_state.h"
 #include "shell/main_window.h"
 #include "shell/tool_helpers.h"
@@ -169,6 +170,7 @@ void ShowEventsDisplayedCount() {
 }
 
 void RefreshEventList(HWND dialog, EventSetHeader* set) {
+  if (set == &appState->currentEventSet) PurgeCurrentEvents(set);
   SaveEventSetHeader(set);
   AstroTime& tonight = appState->eventsTonight;
   SetTimeToNow(&set->site, &tonight);

@@ -27,7 +27,6 @@ constexpr const char* kHorizonModes[6] = {"Above or Below Horizon",        "Abov
 constexpr const char* kDarknessModes[3] = {"Day or Night", "Twilight/Moonlight Ok", "Complete Darkness Only"};
 constexpr const char* kSeparationUnits[3] = {"degrees", "arc min", "arc sec"};
 constexpr uint8_t kPageSetTypes[4] = {kEventSetGeneral, kEventSetTwoBodies, kEventSetElongations, kEventSetGalilean};
-constexpr int kGalileanMoonBit = 21;
 constexpr uint16_t kAfterFlag = 4;
 constexpr uint16_t kBeforeFlag = 2;
 
@@ -77,11 +76,6 @@ void EnableBodies(HWND page) {
   EnableWindow(GetDlgItem(page, kPageSecondBody), on);
 }
 
-void CheckBits(HWND page, int firstId, int lastId, uint32_t bits, int firstBit) {
-  for (int id = firstId; id <= lastId; id++)
-    CheckDlgButton(page, id, (bits >> (firstBit + id - firstId)) & 1u ? BST_CHECKED : BST_UNCHECKED);
-}
-
 void ShowHours(HWND page, int page_) {
   const VisibilityCriteria& c = Criteria(page_);
   SendDlgItemMessageA(page, kPageHorizon, CB_SETCURSEL, c.horizonMode, 0);
@@ -105,7 +99,7 @@ void FillPage(HWND page, int number) {
   SetDlgItemTextA(page, kPageSpan, text);
   switch (number) {
     case 0:
-      CheckBits(page, kPageFirstClass, kPageLastClass, Set().classFlags, 0);
+      ShowEventSwitches(page, &Set(), 0);
       std::snprintf(text, sizeof text, "%4.1lf", Set().minorPlanetLimit);
       SetDlgItemTextA(page, kPageMagnitudeLimit, text);
       break;
@@ -118,40 +112,11 @@ void FillPage(HWND page, int number) {
       ShowBodyName(page, kPageFirstBody, Set().body1Id, Set().body1Source);
       ShowBodyName(page, kPageSecondBody, Set().body2Id, Set().body2Source);
       break;
-    case 2: CheckBits(page, kPageFirstMoon, kPageLastMoon, Set().moonSelection, 0); break;
-    case 3:
-      CheckBits(page, kPageFirstGalileanEvent, kPageLastGalileanEvent, Set().galileanTypes, 0);
-      CheckBits(page, kPageFirstGalileanMoon, kPageFirstGalileanMoon + 3, Set().moonSelection, kGalileanMoonBit);
-      break;
+    case 2:
+    case 3: ShowEventSwitches(page, &Set(), number); break;
   }
   if (number > 0) ShowHours(page, number);
   Set().setType = kPageSetTypes[number];
-}
-
-void StoreBit(uint32_t* bits, int bit, bool on) {
-  *bits &= ~(1u << bit);
-  if (on) *bits |= 1u << bit;
-}
-
-// The switch of check box `id` on page `number`; 0 when the id is none of the page's switches.
-uint32_t* SwitchOf(int number, int id, int* bit) {
-  if (number == 0 && id >= kPageFirstClass && id <= kPageLastClass) {
-    *bit = id - kPageFirstClass;
-    return &Set().classFlags;
-  }
-  if (number == 2 && id >= kPageFirstMoon && id <= kPageLastMoon) {
-    *bit = id - kPageFirstMoon;
-    return &Set().moonSelection;
-  }
-  if (number == 3 && id >= kPageFirstGalileanMoon && id < kPageFirstGalileanMoon + 4) {
-    *bit = id - kPageFirstGalileanMoon + kGalileanMoonBit;
-    return &Set().moonSelection;
-  }
-  if (number == 3 && id >= kPageFirstGalileanEvent && id <= kPageLastGalileanEvent) {
-    *bit = id - kPageFirstGalileanEvent;
-    return &Set().galileanTypes;
-  }
-  return nullptr;
 }
 
 void PickBody(HWND page, int id) {
@@ -191,7 +156,7 @@ INT_PTR CALLBACK OptionPageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
         if (appState->busy)
           appState->abortRequested = 1;
         else if (ReadSpecialEventsPage(page, number))
-          StartSpecialEventsSearch(GetParent(GetParent(page)), control);
+          StartEventSearch(GetParent(GetParent(page)), control, &Set(), 0);
         return TRUE;
       }
       if (id == kPageSpanUnit || id == kPageHorizon || id == kPageDarkness) {
@@ -233,18 +198,53 @@ INT_PTR CALLBACK OptionPageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
         PickBody(page, id);
         return TRUE;
       }
-      int bit = 0;
-      if (uint32_t* bits = SwitchOf(number, id, &bit)) {
-        StoreBit(bits, bit, IsDlgButtonChecked(page, id) == BST_CHECKED);
-        return TRUE;
-      }
-      return FALSE;
+      return StoreEventSwitch(page, &Set(), number, id) ? TRUE : FALSE;
     }
   }
   return FALSE;
 }
 
+// The switch of check box `id` on page `page`; null when the id is none of the page's switches.
+uint32_t* SwitchOf(EventSetHeader* set, int page, int id, int* bit) {
+  constexpr int kGalileanMoonBit = 21;
+  if (page == 0 && id >= kPageFirstClass && id <= kPageLastClass) {
+    *bit = id - kPageFirstClass;
+    return &set->classFlags;
+  }
+  if (page == 2 && id >= kPageFirstMoon && id <= kPageLastMoon) {
+    *bit = id - kPageFirstMoon;
+    return &set->moonSelection;
+  }
+  if (page == 3 && id >= kPageFirstGalileanMoon && id < kPageFirstGalileanMoon + 4) {
+    *bit = id - kPageFirstGalileanMoon + kGalileanMoonBit;
+    return &set->moonSelection;
+  }
+  if (page == 3 && id >= kPageFirstGalileanEvent && id <= kPageLastGalileanEvent) {
+    *bit = id - kPageFirstGalileanEvent;
+    return &set->galileanTypes;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+void ShowEventSwitches(HWND dialog, EventSetHeader* set, int page) {
+  for (int id = kPageFirstClass; id <= kPageLastGalileanEvent; id++) {
+    int bit = 0;
+    if (!GetDlgItem(dialog, id)) continue;
+    if (const uint32_t* bits = SwitchOf(set, page, id, &bit))
+      CheckDlgButton(dialog, id, (*bits >> bit) & 1u ? BST_CHECKED : BST_UNCHECKED);
+  }
+}
+
+int StoreEventSwitch(HWND dialog, EventSetHeader* set, int page, int id) {
+  int bit = 0;
+  uint32_t* bits = SwitchOf(set, page, id, &bit);
+  if (!bits) return 0;
+  *bits &= ~(1u << bit);
+  if (IsDlgButtonChecked(dialog, id) == BST_CHECKED) *bits |= 1u << bit;
+  return 1;
+}
 
 void FormatEventSpan(double span, char* out, size_t size) {
   std::snprintf(out, size, "%u", static_cast<unsigned>(std::lround(span)));

@@ -29,6 +29,7 @@ constexpr const char* kProgressTexts[8] = {"",
 struct SearchJob {
   HWND dialog;
   EventSetHeader* set;
+  int current;  // the Current Events search
   char doneText[96];
 };
 SearchJob g_job;
@@ -47,7 +48,9 @@ static_assert(sizeof(std::atomic<int32_t>) == sizeof(int32_t) && std::atomic<int
 
 void RunSearch(void* context, const std::atomic<int32_t>* abort, JobProgress) {
   auto* job = static_cast<SearchJob*>(context);
-  const int result = SearchSpecialEvents(job->set, reinterpret_cast<const int32_t*>(abort), PostProgress);
+  const auto* flag = reinterpret_cast<const int32_t*>(abort);
+  const int result = job->current ? SearchCurrentEvents(job->set, flag, PostProgress)
+                                  : SearchSpecialEvents(job->set, flag, PostProgress);
   FormatEventSearchResult(result, abort->load() != 0, job->doneText, sizeof job->doneText);
   // Ahead of the job's end on the same thread's queue: the lists are refilled while busy holds.
   PostMessageA(job->dialog, MsgEventSearchEnded, static_cast<WPARAM>(result), 0);
@@ -66,24 +69,34 @@ void FormatEventSearchResult(int result, int aborted, char* out, size_t size) {
     std::snprintf(out, size, " %d new events found", result);
 }
 
-int StartSpecialEventsSearch(HWND dialog, HWND computeButton) {
+int StartEventSearch(HWND dialog, HWND startButton, EventSetHeader* set, int current) {
   if (appState->busy) return 0;
   g_job.dialog = dialog;
-  g_job.set = &appState->specialEventSet;
+  g_job.set = set;
+  g_job.current = current;
   g_job.doneText[0] = '\0';
   TabJob job = {};
   job.dialog = appState->eventOptionPage;
-  job.startButton = computeButton;
+  job.startButton = startButton;
   job.startText = "Computing...";
   job.doneText = g_job.doneText;
   job.abortText = "Event Search Aborted";
   job.run = RunSearch;
   job.context = &g_job;
-  // The button reads "Run" once a search has been made.
   char before[32] = "";
-  GetWindowTextA(computeButton, before, sizeof before);
-  SetWindowTextA(computeButton, "Run");
+  GetWindowTextA(startButton, before, sizeof before);
+  // Compute reads "Run" once a search has been made; Update keeps its text.
+  if (!current) SetWindowTextA(startButton, "Run");
+  const EventSetHeader saved = *set;
+  if (current) {
+    // The Current Events search runs from now over the months ahead.
+    AstroTime now = {};
+    SetTimeToNow(&set->site, &now);
+    set->start = now.julianDay;
+    set->span = set->monthsAhead;
+  }
   if (StartTabJob(job)) return 1;
-  SetWindowTextA(computeButton, before);
+  *set = saved;
+  SetWindowTextA(startButton, before);
   return 0;
 }

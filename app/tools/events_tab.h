@@ -77,6 +77,28 @@ constexpr int kSpecialEventsKey = 11;
 constexpr int kEventTabSettingsSize = 358;
 constexpr int kEventTabWidthsOffset = 134;
 constexpr int kEventsVisibleOnlyKey = 41;
+constexpr int kCurrentEventsKey = 12;
+
+// Controls of the Current Events panel "CEventControlDlg" and of its dialogs.
+enum CurrentEventsControl : int {
+  kPanelOptions = 1481,
+  kPanelObjects = 1482,
+  kPanelSeparation = 1483,
+  kPanelDelete = 1484,
+  kPanelAdd = 1485,
+  kPanelConfigureElongations = 1486,
+  kPanelConfigureGalilean = 1487,
+  kPanelElongations = 1489,
+  kPanelGalilean = 1490,
+  kPanelLunarPhases = 1491,
+  kPanelMeteorShowers = 1492,
+  kPanelEclipses = 1493,
+  kPanelPlanetary = 1494,
+  kPanelUpdate = 1495,
+  kPanelConfigurePlanetary = 1496,
+  kOptionsMonths = 1552,
+  kOptionsFirstPurge = 1553,  // .. 1557: purge options 0..4
+};
 
 // Posted to the tab dialog by the search worker: a progress code (wParam); the end (wParam the
 // number of new events, -1 for a failed search).
@@ -86,7 +108,8 @@ constexpr UINT MsgEventSearchEnded = WM_APP + 71;
 // --- The tab.
 
 INT_PTR CALLBACK SpecialEventDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-// Creates "SpecialEventDlg" under the main window and activates it. Null when it cannot be made.
+// Creates "SpecialEventDlg" under the main window for the current tab (Special Events or Current
+// Events) and activates it. Null when it cannot be made.
 HWND OpenSpecialEventsTab(HWND main);
 // Makes `page` (0 General, 1 Two Bodies, 2 Satellite Elongations, 3 Satellite Events) the shown
 // option page: the old page stores its values, the new one is filled from the set.
@@ -94,6 +117,23 @@ void ShowSpecialEventsPage(HWND dialog, int page);
 // Stores the shown page's typed values into the set. 1, or 0 at the first unusable value (the
 // values before it stay stored).
 int ReadSpecialEventsPage(HWND page, int pageNumber);
+
+// The check boxes of the switches of page 0 (class switches), 2 (elongation moons) or 3 (Galilean
+// moons and events) from the set; a box the dialog lacks is skipped.
+void ShowEventSwitches(HWND dialog, EventSetHeader* set, int page);
+// Check box `id` of page `page` into its switch bit; 0 when the id is no switch of that page.
+int StoreEventSwitch(HWND dialog, EventSetHeader* set, int page, int id);
+
+// --- The Current Events tab (the same dialog; its panel in the place of the page tabs).
+
+// Creates the panel in the tab dialog and fills it.
+void OpenCurrentEventsPanel(HWND dialog);
+// Class check boxes, separation, unit and the listed objects from the set; Add enabled while
+// fewer than 100 objects are listed.
+void FillCurrentEventsPanel(HWND panel);
+// Stores the typed separation: 1, or 0 after the box for unreadable text or a value outside
+// 0..9999.
+int ReadCurrentEventsSeparation(HWND panel);
 
 // --- Texts of the option pages.
 
@@ -106,8 +146,9 @@ const char* EventSeparationUnitText(int32_t unit);
 
 // --- The search worker.
 
-// Starts the Special Events search on the tab's set; 0 when a job runs already.
-int StartSpecialEventsSearch(HWND dialog, HWND computeButton);
+// Starts the search of the tab's set (current: the Current Events search from now over the
+// months ahead, else the Special Events search); 0 when a job runs already.
+int StartEventSearch(HWND dialog, HWND startButton, EventSetHeader* set, int current);
 // The status text of progress code 1..7 ("Computing... Lunar Phases" ...), "" for others.
 const char* EventProgressText(int code);
 // The closing status text of a search: aborted, failed (result < 0) or the count found.

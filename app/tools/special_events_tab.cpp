@@ -1,5 +1,7 @@
-// special_events_tab.cpp: the Special Events tab dialog: its defaults and saved settings (keys 11
-// and 41), the page tabs, the site, Show and Clear, the lists' messages and the layout.
+// special_events_tab.cpp: the dialog of both events tabs. The Special Events tab: its defaults and
+// saved settings (keys 11 and 41), the page tabs; the Current Events tab: its saved settings (keys
+// 12 and 41) and the control panel in the place of the page tabs. Both: the site, Show and Clear,
+// the lists' messages and the layout.
 #include "tools/events_tab.h"
 
 #include <commctrl.h>
@@ -11,6 +13,7 @@
 #include "shell/main_window.h"
 #include "shell/site_dialogs.h"
 #include "shell/toolbar_commands.h"
+#include "shell/neighbour_services.h"
 #include "store/settings_store.h"
 
 namespace {
@@ -39,15 +42,22 @@ void SetDefaults(EventSetHeader* set) {
   set->listCount = 0;
 }
 
+bool IsCurrent() { return appState->currentTab == TabCurrentEvents; }
+EventSetHeader* TabSet() { return IsCurrent() ? &appState->currentEventSet : &appState->specialEventSet; }
+
+// Key 11 or 12: the i16 is the Special Events page, or the Current Events' Visible Events Only.
 void ReadTabSettings() {
-  EventSetHeader* set = &appState->specialEventSet;
+  EventSetHeader* set = TabSet();
   set->site = *GetToolSite(1);
   uint8_t blob[kEventTabSettingsSize];
-  if (ReadSettingsBlob(blob, sizeof blob, kSpecialEventsKey)) {
-    int16_t page;
-    std::memcpy(&page, blob, sizeof page);
+  if (ReadSettingsBlob(blob, sizeof blob, IsCurrent() ? kCurrentEventsKey : kSpecialEventsKey)) {
+    int16_t first;
+    std::memcpy(&first, blob, sizeof first);
     std::memcpy(&set->site, blob + 2, sizeof set->site);
-    appState->specialEventsPage = page >= 0 && page <= 3 ? page : 0;
+    if (IsCurrent())
+      appState->eventsVisibleOnly = first != 0;
+    else
+      appState->specialEventsPage = first >= 0 && first <= 3 ? first : 0;
     for (int g = 0; g < 7; g++)
       for (int c = 0; c < 8; c++) {
         int32_t w;
@@ -58,20 +68,23 @@ void ReadTabSettings() {
     std::memset(appState->eventColumnWidths, 0, sizeof appState->eventColumnWidths);
   }
   int32_t visible = 0;
-  appState->eventsVisibleOnly = ReadSettingsBlob(&visible, sizeof visible, kEventsVisibleOnlyKey) ? visible != 0 : 0;
+  if (ReadSettingsBlob(&visible, sizeof visible, kEventsVisibleOnlyKey))
+    appState->eventsVisibleOnly = visible != 0;
+  else if (!IsCurrent())
+    appState->eventsVisibleOnly = 0;
 }
 
 void WriteTabSettings() {
   uint8_t blob[kEventTabSettingsSize] = {};
-  const int16_t page = static_cast<int16_t>(appState->specialEventsPage);
-  std::memcpy(blob, &page, sizeof page);
-  std::memcpy(blob + 2, &appState->specialEventSet.site, sizeof(ObserverSite));
+  const int16_t first = static_cast<int16_t>(IsCurrent() ? appState->eventsVisibleOnly : appState->specialEventsPage);
+  std::memcpy(blob, &first, sizeof first);
+  std::memcpy(blob + 2, &TabSet()->site, sizeof(ObserverSite));
   for (int g = 0; g < 7; g++)
     for (int c = 0; c < 8; c++) {
       const int32_t w = static_cast<uint16_t>(appState->eventColumnWidths[g][c]);
       std::memcpy(blob + kEventTabWidthsOffset + 4 * (8 * g + c), &w, sizeof w);
     }
-  WriteSettingsBlob(blob, sizeof blob, kSpecialEventsKey);
+  WriteSettingsBlob(blob, sizeof blob, IsCurrent() ? kCurrentEventsKey : kSpecialEventsKey);
   const int32_t visible = appState->eventsVisibleOnly;
   WriteSettingsBlob(&visible, sizeof visible, kEventsVisibleOnlyKey);
 }
@@ -81,12 +94,14 @@ void OnInit(HWND dialog) {
   appState->specialEventsPage = 0;
   appState->eventOptionPage = nullptr;
   ReadTabSettings();
-  SetDefaults(&appState->specialEventSet);
-  appState->currentEvent.slotCount = 0;
-  appState->currentEventIndex = -1;
-  delete[] appState->eventRows;
-  appState->eventRows = nullptr;
-  appState->eventRowCount = 0;
+  if (!IsCurrent()) {
+    SetDefaults(&appState->specialEventSet);
+    appState->currentEvent.slotCount = 0;
+    appState->currentEventIndex = -1;
+    delete[] appState->eventRows;
+    appState->eventRows = nullptr;
+    appState->eventRowCount = 0;
+  }
   HWND list = GetDlgItem(dialog, kEventList);
   appState->eventListProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EventListSubclassProc)));
@@ -94,7 +109,8 @@ void OnInit(HWND dialog) {
                     reinterpret_cast<LONG_PTR>(EventListSubclassProc));
   CreateToolTabToolbar(dialog);
   HWND tabs = GetDlgItem(dialog, kEventPageTabs);
-  for (int i = 0; i < 4; i++) {
+  if (IsCurrent()) ShowWindow(tabs, SW_HIDE);
+  for (int i = 0; i < 4 && !IsCurrent(); i++) {
     TCITEMA item = {};
     item.mask = TCIF_TEXT;
     item.pszText = const_cast<char*>(kPageTitles[i]);
@@ -118,6 +134,8 @@ void OnSize(HWND dialog, int w, int h) {
   const int tabWidth = tabs.right - tabs.left;
   const int tabLeft = w - margin - tabWidth;
   MoveWindow(GetDlgItem(dialog, kEventPageTabs), tabLeft, tabs.top, tabWidth, tabs.bottom - tabs.top, TRUE);
+  if (IsCurrent() && appState->eventOptionPage)
+    MoveWindow(appState->eventOptionPage, tabLeft, tabs.top, tabWidth, tabs.bottom - tabs.top, TRUE);
   const int listWidth = tabLeft - margin - list.left;
   if (listWidth > 0) {
     MoveWindow(GetDlgItem(dialog, kEventListHeader), header.left, header.top, listWidth, header.bottom - header.top,
@@ -135,15 +153,31 @@ void OnSize(HWND dialog, int w, int h) {
 
 void AfterListChange(HWND dialog) {
   appState->currentEventIndex = -1;
-  RefreshEventList(dialog, &appState->specialEventSet);
-  ShowEventsDisplayedCount();
+  RefreshEventList(dialog, TabSet());
+  if (!IsCurrent()) ShowEventsDisplayedCount();
 }
 
+void CheckShowRadio(HWND dialog) {
+  CheckRadioButton(dialog, kEventShowAll, kEventShowVisible,
+                   appState->eventsVisibleOnly ? kEventShowVisible : kEventShowAll);
+}
+
+// Special Events: the new site starts with an empty list. Current Events: the stored settings and
+// events of the new site come back.
 void PickEventSite(HWND dialog) {
-  EventSetHeader* set = &appState->specialEventSet;
+  EventSetHeader* set = TabSet();
   ObserverSite site = set->site;
   SaveEventSetHeader(set);
   if (!PickSite(dialog, appInstance, &site)) return;
+  if (IsCurrent()) {
+    set->site = site;
+    SetDlgItemTextA(dialog, kEventSiteLink, set->site.name);
+    InitCurrentEventSet();
+    FillCurrentEventsPanel(appState->eventOptionPage);
+    CheckShowRadio(dialog);
+    AfterListChange(dialog);
+    return;
+  }
   SetEventSetSite(set, &site);
   ClearEventSet(set);
   SetDlgItemTextA(dialog, kEventSiteLink, set->site.name);
@@ -152,7 +186,7 @@ void PickEventSite(HWND dialog) {
 
 INT_PTR OnCommand(HWND dialog, int id, int code, LPARAM lParam) {
   if (DoToolbarCommand(dialog, id) == 0) return TRUE;
-  EventSetHeader* set = &appState->specialEventSet;
+  EventSetHeader* set = TabSet();
   switch (id) {
     case kEventSiteLink: PickEventSite(dialog); return TRUE;
     case kEventShowAll:
@@ -183,9 +217,9 @@ INT_PTR CALLBACK SpecialEventDlgProc(HWND dialog, UINT message, WPARAM wParam, L
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item->CtlID == kEventList)
-        DrawEventListItem(item, &appState->specialEventSet);
+        DrawEventListItem(item, TabSet());
       else if (item->CtlID == kEventCircumstanceList)
-        DrawCircumstanceItem(item, &appState->specialEventSet);
+        DrawCircumstanceItem(item, TabSet());
       else
         return FALSE;
       return TRUE;
@@ -204,7 +238,7 @@ INT_PTR CALLBACK SpecialEventDlgProc(HWND dialog, UINT message, WPARAM wParam, L
     }
     case WM_HELP: ShowToolTabHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam)); return TRUE;
     case MsgEventSearchProgress: SetMainStatusText(EventProgressText(static_cast<int>(wParam))); return TRUE;
-    case MsgEventSearchEnded: RefreshEventList(dialog, &appState->specialEventSet); return TRUE;
+    case MsgEventSearchEnded: RefreshEventList(dialog, TabSet()); return TRUE;
     case WM_DESTROY:
       // The page stores its values and saves the set's header before the tab's settings go.
       if (appState->eventOptionPage) {
@@ -223,11 +257,15 @@ INT_PTR CALLBACK SpecialEventDlgProc(HWND dialog, UINT message, WPARAM wParam, L
 HWND OpenSpecialEventsTab(HWND main) {
   HWND dialog = CreateDialogParamA(appInstance, "SpecialEventDlg", main, SpecialEventDlgProc, 0);
   if (!dialog) return nullptr;
-  SetMainStatusText("Welcome to the Special Events Tool");
-  ShowSpecialEventsPage(dialog, appState->specialEventsPage);
-  CheckRadioButton(dialog, kEventShowAll, kEventShowVisible,
-                   appState->eventsVisibleOnly ? kEventShowVisible : kEventShowAll);
-  SetDlgItemTextA(dialog, kEventSiteLink, appState->specialEventSet.site.name);
-  RefreshEventList(dialog, &appState->specialEventSet);
+  if (IsCurrent()) {
+    SetMainStatusText("Welcome to the Current Events Tool");
+    OpenCurrentEventsPanel(dialog);
+  } else {
+    SetMainStatusText("Welcome to the Special Events Tool");
+    ShowSpecialEventsPage(dialog, appState->specialEventsPage);
+  }
+  CheckShowRadio(dialog);
+  SetDlgItemTextA(dialog, kEventSiteLink, TabSet()->site.name);
+  RefreshEventList(dialog, TabSet());
   return dialog;
 }
