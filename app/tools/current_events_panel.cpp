@@ -22,6 +22,8 @@
 namespace {
 
 constexpr int kMaxSeparation = 9999;
+constexpr int kHelpButton = 9;
+constexpr int kPanelHelpContext = 18130;
 // Panel check box -> class bit.
 constexpr struct {
   int id;
@@ -197,6 +199,7 @@ INT_PTR CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
           DialogBoxParamA(appInstance, "JupSatDlg", panel, ClassDetailsProc, 3);
           return TRUE;
         case kPanelAdd: AddListedObject(panel); return TRUE;
+        case kHelpButton: shellSeams.winHelp(panel, helpFilePath, HELP_CONTEXT, kPanelHelpContext); return TRUE;
         case kPanelDelete: DeleteListedObject(panel); return TRUE;
         case kPageSeparationUnit:
           Set().separationUnit = Set().separationUnit >= 2 ? 0 : Set().separationUnit + 1;

@@ -15,6 +15,7 @@
 #include "catalog/object_names.h"
 #include "shell/app_state.h"
 #include "shell/object_requestor.h"
+#include "shell/shell_seams.h"
 #include "shell/tool_helpers.h"
 #include "ui/date_pickers.h"
 
@@ -27,6 +28,7 @@ constexpr const char* kHorizonModes[6] = {"Above or Below Horizon",        "Abov
 constexpr const char* kDarknessModes[3] = {"Day or Night", "Twilight/Moonlight Ok", "Complete Darkness Only"};
 constexpr const char* kSeparationUnits[3] = {"degrees", "arc min", "arc sec"};
 constexpr uint8_t kPageSetTypes[4] = {kEventSetGeneral, kEventSetTwoBodies, kEventSetElongations, kEventSetGalilean};
+constexpr int kHelpButton = 9;
 constexpr uint16_t kAfterFlag = 4;
 constexpr uint16_t kBeforeFlag = 2;
 
@@ -157,6 +159,10 @@ INT_PTR CALLBACK OptionPageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
           appState->abortRequested = 1;
         else if (ReadSpecialEventsPage(page, number))
           StartEventSearch(GetParent(GetParent(page)), control, &Set(), 0);
+        return TRUE;
+      }
+      if (id == kHelpButton) {
+        shellSeams.winHelp(page, helpFilePath, HELP_CONTEXT, 18070 + 10 * number);
         return TRUE;
       }
       if (id == kPageSpanUnit || id == kPageHorizon || id == kPageDarkness) {

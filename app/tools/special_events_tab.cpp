@@ -186,6 +186,8 @@ void PickEventSite(HWND dialog) {
 
 INT_PTR OnCommand(HWND dialog, int id, int code, LPARAM lParam) {
   if (DoToolbarCommand(dialog, id) == 0) return TRUE;
+  // The worker inserts into the set's file: nothing else reads or rewrites it meanwhile.
+  if (appState->busy) return TRUE;
   EventSetHeader* set = TabSet();
   switch (id) {
     case kEventSiteLink: PickEventSite(dialog); return TRUE;
@@ -227,6 +229,11 @@ INT_PTR CALLBACK SpecialEventDlgProc(HWND dialog, UINT message, WPARAM wParam, L
     case WM_COMMAND: return OnCommand(dialog, LOWORD(wParam), HIWORD(wParam), lParam);
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->idFrom == kEventPageTabs && header->code == TCN_SELCHANGING) {
+        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, appState->busy ? TRUE : FALSE);
+        return TRUE;
+      }
+      if (header->idFrom == kEventCircumstanceHeader && appState->busy) return TRUE;
       if (header->idFrom == kEventPageTabs && header->code == TCN_SELCHANGE) {
         ShowSpecialEventsPage(dialog, static_cast<int>(SendMessageA(header->hwndFrom, TCM_GETCURSEL, 0, 0)));
         return TRUE;

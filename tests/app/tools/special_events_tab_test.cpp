@@ -20,6 +20,7 @@
 #include "engine/event_texts.h"
 #include "shell/main_window.h"
 #include "shell/neighbour_services.h"
+#include "built_data.h"
 #include "shell_harness.h"
 #include "store/settings_store.h"
 #include "tools/events_tab.h"
@@ -129,23 +130,7 @@ std::vector<EventRecord> StoredEvents() {
   return events;
 }
 
-class SpecialEventsTabTest : public DataFolderTest {
- protected:
-  bool UseBuiltData() {
-    const char* root = std::getenv("KV_REFDATA_OUT");
-    if (!root || !*root) return false;
-    std::string base = WindowsPath(root);
-    for (char& c : base)
-      if (c == '\\') c = '/';
-    if (GetFileAttributesA((base + "/ss").c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-    FILE* ini = std::fopen(kIniFileName, "w");
-    if (!ini) return false;
-    for (const char* folder : {"ref", "ref", "ref", "map", "map", "map", "ss", "ss"})
-      std::fprintf(ini, "%s/%s/\n", base.c_str(), folder);
-    std::fclose(ini);
-    return LoadDataPaths("kelvaron") == 1;
-  }
-};
+using SpecialEventsTabTest = DataFolderTest;
 
 // A new site: the defaults on the General page; an unusable span searches nothing, 2.5 is kept and
 // shown rounded; the Two Bodies page's separation texts, unit cycle and body choosers.
@@ -364,7 +349,7 @@ TEST_F(SpecialEventsTabTest, VisibleOnlyDeletionsAndClear) {
 // rows as the event texts give them; "Alt" sorts the slots highest first, also when the event is
 // selected again; a dragged width belongs to its column group.
 TEST_F(SpecialEventsTabTest, LunarEclipseCircumstances) {
-  if (!UseBuiltData()) GTEST_SKIP() << "no built reference data";
+  if (!UseBuiltReferenceData()) GTEST_SKIP() << "no built reference data";
   StoreSite(FortyNorth());
   RunningShell shell;
   ASSERT_TRUE(shell.window);
