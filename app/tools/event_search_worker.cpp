@@ -95,7 +95,17 @@ int StartEventSearch(HWND dialog, HWND startButton, EventSetHeader* set, int cur
     set->start = now.julianDay;
     set->span = set->monthsAhead;
   }
-  if (StartTabJob(job)) return 1;
+  if (StartTabJob(job)) {
+    // The records move under the worker: no row is drawn from them until the lists are refilled
+    // at its end.
+    SendDlgItemMessageA(dialog, kEventList, LB_RESETCONTENT, 0, 0);
+    SendDlgItemMessageA(dialog, kEventCircumstanceList, LB_RESETCONTENT, 0, 0);
+    appState->currentEventIndex = -1;
+    delete[] appState->eventRows;
+    appState->eventRows = nullptr;
+    appState->eventRowCount = 0;
+    return 1;
+  }
   *set = saved;
   SetWindowTextA(startButton, before);
   return 0;
