@@ -14,7 +14,7 @@
 #include "engine/event_search.h"
 #include "engine/event_sets.h"
 #include "shell/main_window.h"
-#include "modal_driver.h"
+#include "events_tab_driver.h"
 #include "shell_harness.h"
 #include "store/settings_store.h"
 #include "tools/events_tab.h"
@@ -23,35 +23,9 @@ using namespace shelltest;
 
 namespace {
 
-constexpr double kDeg = 3.141592653589793 / 180.0;
-constexpr int kTabControl = 104;
-
-std::string StatusText() {
-  char text[160] = "";
-  SendDlgItemMessageA(mainWindow, kMainStatusBarId, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
-  return text;
-}
-std::string Text(HWND dialog, int id) {
-  char text[128] = "";
-  GetDlgItemTextA(dialog, id, text, sizeof text);
-  return text;
-}
 HWND Panel() { return appState->eventOptionPage; }
-void Command(HWND dialog, int id) {
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
-void OpenTab(const RunningShell& shell) {
-  HWND tabs = shell.Item(kTabControl);
-  SendMessageA(tabs, TCM_SETCURSEL, TabCurrentEvents, 0);
-  NMHDR header = {tabs, static_cast<UINT_PTR>(kTabControl), static_cast<UINT>(TCN_SELCHANGE)};
-  SendMessageA(shell.window, WM_NOTIFY, kTabControl, reinterpret_cast<LPARAM>(&header));
-}
+void OpenTab(const RunningShell& shell) { ClickTab(shell, TabCurrentEvents); }
 
-ObserverSite Site(const char* name) {
-  ObserverSite site;
-  InitObserverSite(&site, 75 * kDeg, 40 * kDeg, 0.0, 6.0, -5.0, name);
-  return site;
-}
 void StoreKey12(const ObserverSite& site) {
   ASSERT_TRUE(CreateSettingsStore() || HasSettingsStore());
   std::vector<uint8_t> blob(kEventTabSettingsSize, 0);
@@ -64,7 +38,7 @@ using CurrentEventsTabTest = DataFolderTest;
 // A new site: no class, separation 1 degrees, no objects; Options refuses 0 and 121 months and
 // rounds 12.5; a separation of 10000 is refused with its box; at 100 objects Add is disabled.
 TEST_F(CurrentEventsTabTest, NewSitePanelOptionsAndLimits) {
-  StoreKey12(Site("Forty North"));
+  StoreKey12(FortyNorthSite("Forty North"));
   RunningShell shell;
   ASSERT_TRUE(shell.window);
   OpenTab(shell);
@@ -124,7 +98,7 @@ TEST_F(CurrentEventsTabTest, NewSitePanelOptionsAndLimits) {
 // A site with a stored Current Events file: its classes, objects and events come back with the
 // tab; Update searches the lunar phases from now and lists them.
 TEST_F(CurrentEventsTabTest, StoredSiteAndUpdate) {
-  const ObserverSite site = Site("Stored Field");
+  const ObserverSite site = FortyNorthSite("Stored Field");
   {
     EventSetHeader set = {};
     set.site = site;

@@ -21,6 +21,7 @@
 #include "shell/main_window.h"
 #include "shell/neighbour_services.h"
 #include "built_data.h"
+#include "events_tab_driver.h"
 #include "shell_harness.h"
 #include "store/settings_store.h"
 #include "tools/events_tab.h"
@@ -32,31 +33,12 @@ namespace {
 
 #include "lunar_phase_reference.inc"
 
-constexpr double kDeg = 3.141592653589793 / 180.0;
-constexpr int kTabControl = 104;
-
-std::string StatusText() {
-  char text[160] = "";
-  SendDlgItemMessageA(mainWindow, kMainStatusBarId, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
-std::string Text(HWND dialog, int id) {
-  char text[128] = "";
-  GetDlgItemTextA(dialog, id, text, sizeof text);
-  return text;
-}
+constexpr double kDeg = kEventTestDeg;
+constexpr int kTabControl = kMainTabs;
 
 HWND Page() { return appState->eventOptionPage; }
 int Rows(int id) { return static_cast<int>(SendDlgItemMessageA(appState->tabDialog, id, LB_GETCOUNT, 0, 0)); }
 
-void Command(HWND dialog, int id, int code = BN_CLICKED) {
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
-void Check(HWND dialog, int id, bool on) {
-  SendDlgItemMessageA(dialog, id, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
-  Command(dialog, id);
-}
 void Choose(HWND dialog, int id, int index) {
   SendDlgItemMessageA(dialog, id, CB_SETCURSEL, index, 0);
   Command(dialog, id, CBN_SELCHANGE);
@@ -66,12 +48,6 @@ void ShowPage(int page) {
   SendMessageA(tabs, TCM_SETCURSEL, page, 0);
   NMHDR header = {tabs, static_cast<UINT_PTR>(kEventPageTabs), static_cast<UINT>(TCN_SELCHANGE)};
   SendMessageA(appState->tabDialog, WM_NOTIFY, kEventPageTabs, reinterpret_cast<LPARAM>(&header));
-}
-void ClickTab(const RunningShell& shell, int index) {
-  HWND tabs = shell.Item(kTabControl);
-  SendMessageA(tabs, TCM_SETCURSEL, index, 0);
-  NMHDR header = {tabs, static_cast<UINT_PTR>(kTabControl), static_cast<UINT>(TCN_SELCHANGE)};
-  SendMessageA(shell.window, WM_NOTIFY, kTabControl, reinterpret_cast<LPARAM>(&header));
 }
 void SelectEvent(int row) {
   SendDlgItemMessageA(appState->tabDialog, kEventList, LB_SETCURSEL, row, 0);
@@ -107,11 +83,7 @@ void WaitForSearch(RunningShell& shell) {
   ADD_FAILURE() << "the search did not end";
 }
 
-ObserverSite FortyNorth() {
-  ObserverSite site;
-  InitObserverSite(&site, 75 * kDeg, 40 * kDeg, 0.0, 6.0, -5.0, "Forty North");
-  return site;
-}
+ObserverSite FortyNorth() { return FortyNorthSite("Forty North"); }
 
 // The shell with the Special Events tab open at the site (key 11 holds it, as a user left it).
 void StoreSite(const ObserverSite& site) {
