@@ -18,6 +18,7 @@
 #include "catalog/object_names.h"
 #include "catalog/object_record.h"
 #include "catalog/sun_moon_times.h"
+#include "engine/event_sets.h"
 #include "engine/visibility_criteria.h"
 #include "shell/printing.h"
 
@@ -30,12 +31,9 @@ enum ToolTab : int32_t {
   kToolTabCount = 5,
 };
 
-// The part of an events tab's settings the shell touches: the set-type byte ('c' until the set is
-// initialised) and the site. The rest of the events settings joins with the events tabs.
-struct EventSetSite {
-  uint8_t setType;
-  ObserverSite site;
-};
+// An events tab's set in memory: the header of the site's event file with every search setting
+// (set type 'c' until the Current Events set is initialised).
+struct EventSetSite : EventSetHeader {};
 
 // Object path handed to the atlas and simulation windows.
 struct ChartTrack {
@@ -104,6 +102,7 @@ struct AppState {
   EventSetSite currentEventSet;
   EventSetSite specialEventSet;
   int32_t currentEventIndex;
+  EventRecord currentEvent;  // the selected event of an events tab
   int16_t eventColumnWidths[7][8];
   int32_t eventColumnGroup;
   int32_t* eventRows;

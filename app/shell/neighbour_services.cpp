@@ -67,7 +67,6 @@ void ShowConfigureDialog(HWND owner) {
 
 void OpenLogBrowser(HWND, HINSTANCE, const void*, ListChangedCallback) { Note("OpenLogBrowser"); }
 void OpenDatabaseSearchTool(HWND, HINSTANCE, ListChangedCallback) { Note("OpenDatabaseSearchTool"); }
-void InitCurrentEventSet() { Note("InitCurrentEventSet"); }
 int OpenEventCalendar(EventSetSite*, const AstroTime*) {
   Note("OpenEventCalendar");
   return 1;

@@ -185,7 +185,8 @@ TEST_F(ToolBarShellTest, EveryTabCarriesTheBarAndItsCommandsReachTheTools) {
   SendMessageA(appState->tabDialog, WM_COMMAND, CmdEventsCalendar, 0);
   EXPECT_STREQ(appState->currentEventSet.site.name, "Home Field");
   EXPECT_EQ(appState->currentEventSet.site.dst.mode, 2);
-  EXPECT_EQ(NeighbourCallLog(), (std::vector<std::string>{"InitCurrentEventSet", "OpenEventCalendar"}));
+  EXPECT_EQ(appState->currentEventSet.setType, 9) << "the set was initialised for the site";
+  EXPECT_EQ(NeighbourCallLog(), (std::vector<std::string>{"OpenEventCalendar"}));
 
   ClickTab(shell, TabCurrentEvents);
   appState->busy = 1;

@@ -20,6 +20,7 @@
 #include "shell/main_window.h"
 #include "shell/neighbour_services.h"
 #include "shell/tool_helpers.h"
+#include "built_data.h"
 #include "shell_harness.h"
 #include "store/instruments.h"
 #include "store/observing_lists.h"
@@ -130,20 +131,7 @@ class ListsTabTest : public DataFolderTest {
  protected:
   ~ListsTabTest() override { listRefreshLoader = LoadObjectById; }
   // Points kelvaron.ini at the built reference data; false when there is none.
-  bool UseBuiltData() {
-    const char* root = std::getenv("KV_REFDATA_OUT");
-    if (!root || !*root) return false;
-    std::string base = WindowsPath(root);
-    for (char& c : base)
-      if (c == '\\') c = '/';
-    if (GetFileAttributesA((base + "/ss").c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-    FILE* ini = std::fopen(kIniFileName, "w");
-    if (!ini) return false;
-    for (const char* folder : {"ref", "ref", "ref", "map", "map", "map", "ss", "ss"})
-      std::fprintf(ini, "%s/%s/\n", base.c_str(), folder);
-    std::fclose(ini);
-    return LoadDataPaths("kelvaron") == 1;
-  }
+  bool UseBuiltData() { return UseBuiltReferenceData(); }
 };
 
 // Without key 19 the tab shows list 0 with the default columns, auto refresh and auto sort on;

@@ -1,0 +1,41 @@
+// events_tab_driver.h: driving the events tabs of the running program with messages: the status
+// line, check boxes, the main tab control and a test site (texts and commands: modal_driver.h).
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "shell/app_state.h"
+#include "shell/main_window.h"
+#include "modal_driver.h"
+#include "shell_harness.h"
+
+namespace shelltest {
+
+constexpr double kEventTestDeg = 3.141592653589793 / 180.0;
+constexpr int kMainTabs = 104;
+
+inline std::string StatusText() {
+  char text[160] = "";
+  SendDlgItemMessageA(mainWindow, kMainStatusBarId, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+inline void Check(HWND dialog, int id, bool on) {
+  SendDlgItemMessageA(dialog, id, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+  Command(dialog, id);
+}
+inline void ClickTab(const RunningShell& shell, int index) {
+  HWND tabs = shell.Item(kMainTabs);
+  SendMessageA(tabs, TCM_SETCURSEL, index, 0);
+  NMHDR header = {tabs, static_cast<UINT_PTR>(kMainTabs), static_cast<UINT>(TCN_SELCHANGE)};
+  SendMessageA(shell.window, WM_NOTIFY, kMainTabs, reinterpret_cast<LPARAM>(&header));
+}
+// A site at 40 N 75 W, zone -5, without daylight saving.
+inline ObserverSite FortyNorthSite(const char* name) {
+  ObserverSite site;
+  InitObserverSite(&site, 75 * kEventTestDeg, 40 * kEventTestDeg, 0.0, 6.0, -5.0, name);
+  return site;
+}
+
+}  // namespace shelltest
