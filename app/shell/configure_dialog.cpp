@@ -88,13 +88,23 @@ void PlacePage(HWND dialog, HWND page) {
 
 // ---- Program page -------------------------------------------------------------------------
 
-void CheckUpdates(HWND page) {
+// What "update.txt" offers now; a failure shows the web error box.
+struct UpdateOffer {
   int32_t major = 0, minor = 0;
-  char letter = 0, reference[1024] = "";
-  if (!CheckForUpdate(appInstance, page, &major, &minor, &letter, reference)) {
-    shellSeams.messageBox(page, kWebError, kCaption, MB_OK);
-    return;
-  }
+  char letter = 0;
+  char reference[1024] = "";
+};
+bool FetchUpdateOffer(HWND page, UpdateOffer* offer) {
+  if (CheckForUpdate(appInstance, page, &offer->major, &offer->minor, &offer->letter, offer->reference)) return true;
+  shellSeams.messageBox(page, kWebError, kCaption, MB_OK);
+  return false;
+}
+
+void CheckUpdates(HWND page) {
+  UpdateOffer offer;
+  if (!FetchUpdateOffer(page, &offer)) return;
+  const int32_t major = offer.major, minor = offer.minor;
+  const char letter = offer.letter;
   HWND link = GetDlgItem(page, IdUpdateLink);
   if (IsNewerVersion(major, minor, letter)) {
     char text[64];
@@ -111,14 +121,10 @@ void CheckUpdates(HWND page) {
 // The update check is repeated so that the link opens what the site offers now; the address is
 // shown before the browser gets it.
 void OpenUpdate(HWND page) {
-  int32_t major = 0, minor = 0;
-  char letter = 0, reference[1024] = "";
-  if (!CheckForUpdate(appInstance, page, &major, &minor, &letter, reference)) {
-    shellSeams.messageBox(page, kWebError, kCaption, MB_OK);
-    return;
-  }
+  UpdateOffer offer;
+  if (!FetchUpdateOffer(page, &offer)) return;
   char url[1100], text[1200];
-  if (!UpdateDownloadAddress(reference, url, sizeof url)) {
+  if (!UpdateDownloadAddress(offer.reference, url, sizeof url)) {
     shellSeams.messageBox(page, "The update offered is not a download of the Brindlework web site.", kCaption,
                           MB_OK | MB_ICONERROR);
     return;

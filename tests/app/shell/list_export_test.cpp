@@ -15,6 +15,7 @@
 #include "shell/data_manager.h"
 #include "shell/export_pages.h"
 #include "shell/toolbar_commands.h"
+#include "data_manager_driver.h"
 #include "modal_driver.h"
 #include "shell_harness.h"
 #include "store/list_exchange.h"
@@ -73,16 +74,8 @@ class ListExportTest : public DataFolderTest {
     }
     return rows;
   }
-  static std::string Status() {
-    char text[256] = "";
-    SendDlgItemMessageA(DataManager()->window, kDataManagerStatusId, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
-    return text;
-  }
-  static void WaitForJob() {
-    Sleep(50);
-    for (int i = 0; i < 3000 && DataManager() && DataManager()->busy; i++) Sleep(10);
-    SendMessageA(DataManager()->window, WM_NULL, 0, 0);
-  }
+  static std::string Status() { return DataManagerStatus(); }
+  static void WaitForJob() { WaitForDataJob(); }
   static void OpenListsPage() {
     SendMessageA(appState->tabDialog, WM_COMMAND, CmdDataManager, 0);
     ASSERT_NE(DataManager(), nullptr);
