@@ -12,6 +12,7 @@
 
 #include "shell/app_state.h"
 #include "shell/exchange_import.h"
+#include "shell/export_pages.h"
 #include "shell/job_protocol.h"
 #include "shell/main_window.h"
 #include "shell/neighbour_services.h"
@@ -32,7 +33,7 @@ INT_PTR CALLBACK EmptyPageProc(HWND, UINT message, WPARAM, LPARAM) { return mess
 
 const TabPage kPages[8] = {
     {"Backup", "BackupDlg", BackupPageProc},     {"Restore", "RestoreDlg", RestorePageProc},
-    {"Import", "ImportDlg", ImportPageProc},     {"Observing Lists", "ExportListDlg", EmptyPageProc},
+    {"Import", "ImportDlg", ImportPageProc},     {"Observing Lists", "ExportListDlg", ListExportPageProc},
     {"Notes", "ExportAssocDlg", EmptyPageProc},  {"Links", "ExportAssocDlg", EmptyPageProc},
     {"Images", "ExportAssocDlg", EmptyPageProc}, {"Plottable Images", "ImplotDlg", EmptyPageProc},
 };

@@ -1,25 +1,11 @@
 #include "shell/neighbour_services.h"
 
 #include "shell/app_state.h"
-#include "shell/data_installation.h"
 #include "ui/window_classes.h"
 
 namespace {
 
 void Note(const char* name) { NeighbourCallLog().emplace_back(name); }
-
-// Close ends the stand-in, except while a data change runs; Escape and the close box do not.
-INT_PTR CALLBACK ConfigStandInProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  if (message == WM_INITDIALOG) {
-    CreateDialogParamA(appInstance, kDataInstallPageTemplate, dialog, DataInstallPageProc, 0);
-    return TRUE;
-  }
-  if (message == WM_COMMAND && LOWORD(wParam) == IDOK && !DataCopyRunning()) {
-    EndDialog(dialog, 1);
-    return TRUE;
-  }
-  return FALSE;
-}
 
 }  // namespace
 
@@ -58,12 +44,6 @@ int IsTelescopeConnected() { return 0; }
 void DisconnectTelescope() { Note("DisconnectTelescope"); }
 void StopScopeStatusTimer() { Note("StopScopeStatusTimer"); }
 void StopListRefreshTimer() { Note("StopListRefreshTimer"); }
-
-void ShowConfigureDialog(HWND owner) {
-  Note("ShowConfigureDialog");
-  DialogBoxParamA(appInstance, "ConfigStandIn", owner, ConfigStandInProc, 0);
-  if (mainWindow) InvalidateRect(mainWindow, nullptr, TRUE);
-}
 
 void OpenLogBrowser(HWND, HINSTANCE, const void*, ListChangedCallback) { Note("OpenLogBrowser"); }
 void OpenDatabaseSearchTool(HWND, HINSTANCE, ListChangedCallback) { Note("OpenDatabaseSearchTool"); }

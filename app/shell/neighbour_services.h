@@ -13,6 +13,8 @@
 
 // The Data Manager (its window, the backup reminder) is built: its calls are declared there.
 #include "shell/data_manager.h"
+// The Configure dialog is built: see there.
+#include "shell/configure_dialog.h"
 // The object requestor (PickObject, the Designation Search Tool) is built: see there.
 #include "shell/object_requestor.h"
 
@@ -51,9 +53,6 @@ int IsTelescopeConnected();
 void DisconnectTelescope();
 void StopScopeStatusTimer();
 void StopListRefreshTimer();
-
-// The Configure dialog (tool-bar command 910). Its stand-in hosts only the Data Installation page.
-void ShowConfigureDialog(HWND owner);
 
 // The tools that the tool-bar commands open; `listChanged` is called when a tool changed the
 // observing lists.

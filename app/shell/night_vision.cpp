@@ -92,13 +92,19 @@ int SetNightVision(int mode) {
     COLORREF colours[kNightColourCount];
     const int n = BuildNightColours(brightness, flat, indices, colours);
     SetSysColors(n, indices, colours);
-    SetHyperTextStyle(RGB(std::lround(255 * brightness), 0, 0), 1);
   } else {
     // The saved set repeats COLOR_BTNHIGHLIGHT: both copies hold the user's value.
     SetSysColors(AppliedNightColourCount(flat), savedIndices, savedColours);
-    SetHyperTextStyle(displayPreferences.hypertextColour, displayPreferences.underlineHypertext);
   }
+  ApplyHyperTextLook();
   return appState->nightVision;
+}
+
+void ApplyHyperTextLook() {
+  if (appState && appState->nightVision)
+    SetHyperTextStyle(RGB(std::lround(255 * displayPreferences.nightVisionBrightness), 0, 0), 1);
+  else
+    SetHyperTextStyle(displayPreferences.hypertextColour, displayPreferences.underlineHypertext);
 }
 
 RECT ScreenBlankRect() {

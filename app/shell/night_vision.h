@@ -33,6 +33,10 @@ int BuildNightColours(double brightness, int flatMenus, int* indices, COLORREF* 
 // state) and applies the colours of the resulting state. Returns the new state.
 int SetNightVision(int mode);
 
+// The hypertext look of the current state: red of the brightness, underlined, in night vision;
+// else the user's colour and underline switch.
+void ApplyHyperTextLook();
+
 // Destroys the black backdrop when it exists, else creates it behind every window.
 void ToggleScreenBlank();
 

@@ -44,11 +44,13 @@ BOOL RealChooseFont(CHOOSEFONTA* request) { return ChooseFontA(request); }
 
 int RealStartDoc(HDC dc, const DOCINFOA* document) { return StartDocA(dc, document); }
 
+BOOL RealSaveFileName(OPENFILENAMEA* request) { return GetSaveFileNameA(request); }
+
 }  // namespace
 
 ShellSeams DefaultShellSeams() {
-  return {RealMessageBox, RealWinHelp,     RealShellOpen,  RealUniversalTime,
-          RealRunAndWait, RealPrintDialog, RealChooseFont, RealStartDoc};
+  return {RealMessageBox,  RealWinHelp,    RealShellOpen, RealUniversalTime, RealRunAndWait,
+          RealPrintDialog, RealChooseFont, RealStartDoc,  RealSaveFileName};
 }
 
 ShellSeams shellSeams = DefaultShellSeams();

@@ -23,6 +23,8 @@ struct ShellSeams {
   BOOL (*chooseFont)(CHOOSEFONTA* request);
   // StartDocA: the spooler's start of a document on a printer DC.
   int (*startDoc)(HDC dc, const DOCINFOA* document);
+  // GetSaveFileNameA.
+  BOOL (*saveFileName)(OPENFILENAMEA* request);
 };
 
 extern ShellSeams shellSeams;

@@ -16,6 +16,8 @@
 #include "shell/app_state.h"
 #include "shell/neighbour_services.h"
 #include "shell/toolbar_commands.h"
+#include "modal_driver.h"
+#include "shell/configure_dialog.h"
 #include "shell_harness.h"
 #include "ui/window_classes.h"
 
@@ -218,6 +220,68 @@ TEST_F(NightVisionTest, ToolBarSwitchesNightVisionWithTheBackdropButNotWhileBusy
   SendMessageA(bar, TB_GETBUTTON, SendMessageA(bar, TB_COMMANDTOINDEX, CmdNightVision, 0),
                reinterpret_cast<LPARAM>(&button));
   EXPECT_EQ(button.iBitmap, 9);
+}
+
+// The brightness slider of the Configure dialog: off, nothing changes; on, only "Apply" changes
+// the colours.
+TEST_F(NightVisionTest, BrightnessSliderChangesColoursOnlyOnApplyInNightVision) {
+  AppStateScope scope;
+  static const ATOM dib = RegisterDibClass(appInstance);
+  (void)dib;
+  const COLORREF link = HyperTextColour();
+  auto slide = [](HWND page, int position) {
+    HWND slider = GetDlgItem(page, IdNightBrightness);
+    SendMessageA(slider, TBM_SETPOS, TRUE, position);
+    SendMessageA(page, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, position), reinterpret_cast<LPARAM>(slider));
+  };
+  auto open = []() -> HWND {
+    HWND dialog = WaitForDialog("Kelvaron Configuration");
+    if (!dialog) return nullptr;
+    HWND tabs = GetDlgItem(dialog, IdConfigTabs);
+    SendMessageA(tabs, TCM_SETCURSEL, 1, 0);
+    NMHDR hdr = {tabs, static_cast<UINT_PTR>(IdConfigTabs), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageA(dialog, WM_NOTIFY, IdConfigTabs, reinterpret_cast<LPARAM>(&hdr));
+    return dialog;
+  };
+  {
+    ModalRun run([] {
+      ShowConfigureDialog(nullptr);
+      return 1;
+    });
+    HWND dialog = open();
+    ASSERT_TRUE(dialog);
+    slide(ConfigPageWindow(), 40);
+    EXPECT_DOUBLE_EQ(displayPreferences.nightVisionBrightness, 0.4);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(ConfigPageWindow(), IdNightApply)));
+    Command(dialog, IDOK);
+    EXPECT_EQ(run.Join(), 1);
+  }
+  EXPECT_EQ(ReadColours(), before_);
+  EXPECT_EQ(HyperTextColour(), link);
+
+  SetNightVision(1);
+  const std::vector<COLORREF> night40 = ReadColours();
+  EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), Night(COLOR_WINDOWTEXT, 0.4, FlatMenus()));
+  {
+    ModalRun run([] {
+      ShowConfigureDialog(nullptr);
+      return 1;
+    });
+    HWND dialog = open();
+    ASSERT_TRUE(dialog);
+    HWND page = ConfigPageWindow();
+    slide(page, 80);
+    EXPECT_EQ(ReadColours(), night40);
+    EXPECT_EQ(HyperTextColour(), RGB(102, 0, 0));
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(page, IdNightApply)));
+    Command(page, IdNightApply);
+    EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), Night(COLOR_WINDOWTEXT, 0.8, FlatMenus()));
+    EXPECT_EQ(HyperTextColour(), RGB(204, 0, 0));
+    Command(dialog, IDOK);
+    EXPECT_EQ(run.Join(), 1);
+  }
+  SetNightVision(-1);
+  EXPECT_EQ(ReadColours(), before_);
 }
 
 std::string ReadText(const char* path) {

@@ -18,6 +18,7 @@
 #include "shell/exchange_import.h"
 #include "shell/toolbar_commands.h"
 #include "shell/web_client.h"
+#include "data_manager_driver.h"
 #include "modal_driver.h"
 #include "shell_harness.h"
 #include "store/list_exchange.h"
@@ -266,15 +267,9 @@ class WebWindowTest : public WebTest {
  protected:
   static HWND Page() { return DataManager()->page; }
   static HWND SubPage() { return FindWindowExA(Page(), nullptr, "#32770", nullptr); }
-  static std::string Status() {
-    char text[256] = "";
-    SendDlgItemMessageA(DataManager()->window, kDataManagerStatusId, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
-    return text;
-  }
+  static std::string Status() { return DataManagerStatus(); }
   static void WaitForJob() {
-    Sleep(50);
-    for (int i = 0; i < 3000 && DataManager() && DataManager()->busy; i++) Sleep(10);
-    SendMessageA(DataManager()->window, WM_NULL, 0, 0);
+    WaitForDataJob();
     SendMessageA(SubPage(), WM_NULL, 0, 0);
   }
   static std::vector<std::string> Rows() {

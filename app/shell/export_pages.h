@@ -1,0 +1,51 @@
+// export_pages.h: the export pages of the Data Manager and what every export shares: the dialog
+// asking for the exchange file's title and description, and the save dialog of .kvx files.
+#pragma once
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int kExportFolderKey = 26;  // char[255]: the folder the last export was saved in
+constexpr int kListExportSettingsKey = 52;
+
+enum ExportPageControl : int {
+  kListTableId = 4520,
+  kListLogsCheckId = 4521,
+  kListNotesCheckId = 4522,
+  kListImagesCheckId = 4523,
+  kListLinksCheckId = 4524,
+  kListExportButtonId = 4525,
+  kListDeleteButtonId = 4542,
+  kExportDescriptionId = 4531,
+  kExportTitleId = 4532,
+  kPopupViewId = 4570,
+  kPopupDeleteId = 4575,
+};
+
+#pragma pack(push, 1)
+struct TableColumnWidths {
+  int16_t widths[10];
+  int32_t count;
+};
+struct ListExportSettings {
+  uint8_t includeLogEntries, includeNotes, includeLinks, includeImages;
+  TableColumnWidths tableColumns;
+};
+#pragma pack(pop)
+static_assert(sizeof(TableColumnWidths) == 24, "table widths block is 24 bytes");
+static_assert(sizeof(ListExportSettings) == 28 && offsetof(ListExportSettings, tableColumns) == 4, "key 52 layout");
+
+// The modal "ExportInfoDlg". title (64 bytes) goes in and out; on "Export" a heap copy of the
+// description typed (the caller frees it with delete[]) goes to *newDescription and 1 is
+// returned; 0 after Cancel, and without a dialog when title or newDescription is missing or the
+// dialog is open already.
+int AskExportInfo(HWND owner, HINSTANCE instance, char* title, const char* description, char** newDescription);
+
+// The save dialog of an export (caption `caption`), starting in the folder of key 26 without
+// changing the program's current folder; the folder chosen is stored back. 1 with the path in
+// out (MAX_PATH bytes).
+int AskExportPath(HWND owner, const char* caption, char* out);
+
+// The "Observing Lists" page.
+INT_PTR CALLBACK ListExportPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
