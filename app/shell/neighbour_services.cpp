@@ -33,7 +33,6 @@ int TranslateSimulationAccelerator(MSG*) { return 0; }
 int RouteEphemerisKeys(HACCEL, MSG*) { return 0; }
 int IsObjectInfoDialogMessage(MSG*) { return 0; }
 int TranslateLogMessage(HACCEL, MSG*) { return 0; }
-int IsDatabaseSearchMessage(MSG*) { return 0; }
 int IsPrintChartDialogMessage(MSG*) { return 0; }
 
 void CloseAtlas() { Note("CloseAtlas"); }
@@ -71,7 +70,6 @@ int UpdateInstrumentChartTypes(HWND, HINSTANCE, FILE*, int) {
   Note("UpdateInstrumentChartTypes");
   return 1;
 }
-void OpenDatabaseSearchTool(HWND, HINSTANCE, ListChangedCallback) { Note("OpenDatabaseSearchTool"); }
 void InitCurrentEventSet() { Note("InitCurrentEventSet"); }
 int OpenEventCalendar(EventSetSite*, const AstroTime*) {
   Note("OpenEventCalendar");

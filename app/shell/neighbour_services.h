@@ -33,7 +33,6 @@ int TranslateSimulationAccelerator(MSG* msg);
 int RouteEphemerisKeys(HACCEL accelerators, MSG* msg);
 int IsObjectInfoDialogMessage(MSG* msg);
 int TranslateLogMessage(HACCEL accelerators, MSG* msg);
-int IsDatabaseSearchMessage(MSG* msg);
 int IsPrintChartDialogMessage(MSG* msg);
 
 // Single-instance windows closed at shut-down.
@@ -60,7 +59,6 @@ void ShowConfigureDialog(HWND owner);
 // observing lists.
 using ListChangedCallback = void (*)();
 void OpenLogBrowser(HWND parent, HINSTANCE instance, const void* criteria, ListChangedCallback listChanged);
-void OpenDatabaseSearchTool(HWND parent, HINSTANCE instance, ListChangedCallback listChanged);
 // The telescope report of the instrument dialogs, on the record being edited.
 void OpenTelescopeReport(HWND parent, HINSTANCE instance, const InstrumentRecord* record);
 // The chart types of the user's instruments after "Done" of a list dialog of instruments of

@@ -152,7 +152,7 @@ TEST_F(ToolBarShellTest, EveryTabCarriesTheBarAndItsCommandsReachTheTools) {
     const char* tool;
   };
   for (const Case& c :
-       {Case{CmdObservingLog, "OpenLogBrowser"}, Case{CmdDatabaseSearch, "OpenDatabaseSearchTool"},
+       {Case{CmdObservingLog, "OpenLogBrowser"},
         Case{CmdEventsCalendar, "OpenEventCalendar"}, Case{CmdNightlyPlanner, "OpenNightlyEventsPlanner"}}) {
     NeighbourCallLog().clear();
     SendMessageA(appState->tabDialog, WM_COMMAND, c.command, 0);
