@@ -96,7 +96,7 @@ constexpr UINT MsgAddEnded = WM_APP + 43;        // wParam: 1 aborted, 2 file un
 enum SearchOutcome : WPARAM {
   kSearchComplete = 0,
   kSearchAbortedOutcome = 1,
-  kSearchCut = 2,         // stopped at kSearchMaxResults matches
+  kSearchCut = 2,  // stopped at kSearchMaxResults matches
   kSearchWriteFailed = 3,
   kSearchNotStarted = 4,  // no work file or an engine start failure: no closing text
 };
@@ -130,7 +130,7 @@ struct SearchToolState {
   int32_t columnWidths[kSearchResultColumns];
   int32_t widthsStored;
   float earliest, latest;  // local hours of the time window
-  int32_t searching;  // 1 for the search worker, 0 for Add to List (while busy)
+  int32_t searching;       // 1 for the search worker, 0 for Add to List (while busy)
 };
 
 // The open tool, null while it is closed.

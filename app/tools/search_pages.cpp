@@ -114,8 +114,7 @@ void InitStarsPage(HWND page, SearchToolState* t) {
   char text[kPickListTextSize];
   for (int i = 0; i < kSearchStarDesignationKinds && NextStarDesignationKind(text); ++i)
     SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-  while (NextStarDesignationKind(text)) {
-  }
+  while (NextStarDesignationKind(text)) {}
   CheckRadioButton(page, kPageAllDesignations, kPageSelectedDesignations,
                    c.starDesignationFilter ? kPageSelectedDesignations : kPageAllDesignations);
   if (c.starDesignationFilter)
@@ -156,16 +155,16 @@ INT_PTR CALLBACK StarsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
 
 // --- Deep sky.
 
-const char* const kClassNames[8] = {"Galaxies",        "Galaxy Groups",  "Quasars",       "Planetary Nebulae",
-                                    "Diffuse Nebulae", "Dark Nebulae",   "Open Clusters", "Globular Clusters"};
-const char* const kClassHeadings[8] = {"---Galaxies---",        "---Galaxy Groups---", "---Quasars---",
-                                       "---Planetary Nebula---", "---Diffuse Nebulae---", "---Dark Nebulaa---",
-                                       "---Open Clusters---",   "---Globular Clusters---"};
+const char* const kClassNames[8] = {"Galaxies",        "Galaxy Groups", "Quasars",       "Planetary Nebulae",
+                                    "Diffuse Nebulae", "Dark Nebulae",  "Open Clusters", "Globular Clusters"};
+const char* const kClassHeadings[8] = {"---Galaxies---",         "---Galaxy Groups---",    "---Quasars---",
+                                       "---Planetary Nebula---", "---Diffuse Nebulae---",  "---Dark Nebulaa---",
+                                       "---Open Clusters---",    "---Globular Clusters---"};
 using KindEnumerator = int32_t (*)(char*);
-const KindEnumerator kClassKinds[8] = {NextGalaxyDesignationKind,          NextGalaxyGroupDesignationKind,
-                                       NextQuasarDesignationKind,          NextPlanetaryNebulaDesignationKind,
-                                       NextBrightNebulaDesignationKind,    NextDarkNebulaDesignationKind,
-                                       NextOpenClusterCatalogName,         NextGlobularClusterDesignationKind};
+const KindEnumerator kClassKinds[8] = {NextGalaxyDesignationKind,       NextGalaxyGroupDesignationKind,
+                                       NextQuasarDesignationKind,       NextPlanetaryNebulaDesignationKind,
+                                       NextBrightNebulaDesignationKind, NextDarkNebulaDesignationKind,
+                                       NextOpenClusterCatalogName,      NextGlobularClusterDesignationKind};
 // Kinds left out of the list at the start of a class's enumeration.
 const int kClassSkipped[8] = {0, 0, 0, 13, 9, 4, 0, 0};
 const char* const kSizeUnits[3] = {"\"", "'", "\xB0"};

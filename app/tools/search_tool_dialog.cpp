@@ -58,13 +58,36 @@ void SetDefaults(SearchToolState* t) {
   SearchCriteria& c = t->criteria;
   c.objectClass = kSearchStars;
   c.starKinds[kSearchPrimaryStars] = 1;
-  for (double* v : {&c.vMagnitudeMin, &c.vMagnitudeMax, &c.properMotionMin, &c.starDistanceMax, &c.colourMin,
-                    &c.colourMax, &c.starRadialVelocityMin, &c.separationMin, &c.separationMax,
-                    &c.magnitudeDifferenceMax, &c.orbitPeriodMin, &c.orbitPeriodMax, &c.amplitudeMin,
-                    &c.variablePeriodMin, &c.variablePeriodMax, &c.galaxySurfaceBrightnessMax,
-                    &c.nebulaSurfaceBrightnessMax, &c.magnitudeMin, &c.magnitudeMax, &c.sizeMin, &c.sizeMax,
-                    &c.distanceMin, &c.distanceMax, &c.redshiftMin, &c.redshiftMax, &c.velocityMin, &c.velocityMax,
-                    &c.ageMin, &c.ageMax, &c.axisRatioMax})
+  for (double* v : {&c.vMagnitudeMin,
+                    &c.vMagnitudeMax,
+                    &c.properMotionMin,
+                    &c.starDistanceMax,
+                    &c.colourMin,
+                    &c.colourMax,
+                    &c.starRadialVelocityMin,
+                    &c.separationMin,
+                    &c.separationMax,
+                    &c.magnitudeDifferenceMax,
+                    &c.orbitPeriodMin,
+                    &c.orbitPeriodMax,
+                    &c.amplitudeMin,
+                    &c.variablePeriodMin,
+                    &c.variablePeriodMax,
+                    &c.galaxySurfaceBrightnessMax,
+                    &c.nebulaSurfaceBrightnessMax,
+                    &c.magnitudeMin,
+                    &c.magnitudeMax,
+                    &c.sizeMin,
+                    &c.sizeMax,
+                    &c.distanceMin,
+                    &c.distanceMax,
+                    &c.redshiftMin,
+                    &c.redshiftMax,
+                    &c.velocityMin,
+                    &c.velocityMax,
+                    &c.ageMin,
+                    &c.ageMax,
+                    &c.axisRatioMax})
     *v = kSearchNoLimit;
   c.variableClass = c.variableType = c.variableSubtype = -1;
   c.sizeMinUnit = c.sizeMaxUnit = 1;
@@ -243,8 +266,8 @@ int ReadCriteria(SearchToolState* t) {
   v.latest = t->latest;
   if (v.horizonMode || v.darknessMode || v.flags) c.flags |= kSearchVisibility;
   c.loggedFilter = IsDlgButtonChecked(dialog, kSearchLoggedRadio) == BST_CHECKED ? kSearchLoggedOnly
-                   : IsDlgButtonChecked(dialog, kSearchUnlogged) == BST_CHECKED ? kSearchUnloggedOnly
-                                                                               : kSearchAnyLogged;
+                   : IsDlgButtonChecked(dialog, kSearchUnlogged) == BST_CHECKED  ? kSearchUnloggedOnly
+                                                                                 : kSearchAnyLogged;
   v.classes = 0;
   return 1;
 }

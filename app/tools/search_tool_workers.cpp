@@ -95,8 +95,8 @@ unsigned __stdcall SearchWorker(void* argument) {
     }
     VisibilityCriteria visibility = t->visibility;
     visibility.constellation = -1;
-    if (!StartDatabaseSearch(c, &t->site, &t->night, &visibility, static_cast<uint32_t>(k), job->kinds,
-                             job->kindCount, &t->abort)) {
+    if (!StartDatabaseSearch(c, &t->site, &t->night, &visibility, static_cast<uint32_t>(k), job->kinds, job->kindCount,
+                             &t->abort)) {
       EndDatabaseSearch(c);
       outcome = kSearchNotStarted;
       break;
@@ -109,8 +109,8 @@ unsigned __stdcall SearchWorker(void* argument) {
         continue;
       }
       if (result != kSearchMatch) continue;
-      record.constellation = static_cast<uint8_t>(
-          FindConstellationAt(record.apparentRa, record.apparentDec, t->night.centuriesTT));
+      record.constellation =
+          static_cast<uint8_t>(FindConstellationAt(record.apparentRa, record.apparentDec, t->night.centuriesTT));
       if (std::fwrite(&record, sizeof record, 1, file) != 1) {
         outcome = kSearchWriteFailed;
         break;
@@ -183,12 +183,24 @@ int StartThread(unsigned(__stdcall* worker)(void*), void* job) {
 }  // namespace
 
 void EnableSearchControls(SearchToolState* t, int enable, int keepId) {
-  static const int kIds[] = {kSearchTabs,          kSearchNight,          kSearchSite,
-                             kSearchHorizonCombo,  kSearchDarknessCombo,  kSearchAfterCheck,
-                             kSearchBeforeCheck,   kSearchWithinCheck,    kSearchListCombo,
-                             kSearchNewList,       kSearchStart,          kSearchAddToList,
-                             kSearchLoggedAny,     kSearchLoggedRadio,    kSearchUnlogged,
-                             kSearchAnyConstellation, kSearchSelectedConstellations, kSearchSelectAllRows,
+  static const int kIds[] = {kSearchTabs,
+                             kSearchNight,
+                             kSearchSite,
+                             kSearchHorizonCombo,
+                             kSearchDarknessCombo,
+                             kSearchAfterCheck,
+                             kSearchBeforeCheck,
+                             kSearchWithinCheck,
+                             kSearchListCombo,
+                             kSearchNewList,
+                             kSearchStart,
+                             kSearchAddToList,
+                             kSearchLoggedAny,
+                             kSearchLoggedRadio,
+                             kSearchUnlogged,
+                             kSearchAnyConstellation,
+                             kSearchSelectedConstellations,
+                             kSearchSelectAllRows,
                              kSearchUnselectRows};
   for (int id : kIds)
     if (id != keepId) EnableWindow(GetDlgItem(t->dialog, id), enable);
