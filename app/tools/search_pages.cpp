@@ -4,7 +4,9 @@
 // outlive a change of tab; the click-to-change values write straight into the criteria.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
+#include "astro/resource_strings.h"
 #include "catalog/pick_lists.h"
 #include "tools/database_search_tool.h"
 #include "ui/value_editor.h"
@@ -16,9 +18,49 @@ enum StarPageControl : int {
   kStarPrimary = 3415,  // .. 3419 the five star kinds
   kStarUbvOnly = 3421,
   kStarOrbitOnly = 3322,
+  kStarVariableClass = 3317,
+  kStarVariableType = 3318,
+  kStarProperMotion = 3401,
+  kStarDistance = 3402,
+  kStarColourMin = 3405,
+  kStarColourMax = 3406,
+  kStarAmplitude = 3407,
+  kStarPeriodMin = 3408,
+  kStarPeriodMax = 3409,
+  kStarSeparationMin = 3410,
+  kStarSeparationMax = 3411,
+  kStarMagnitudeDifference = 3412,
+  kStarOrbitMin = 3413,
+  kStarOrbitMax = 3414,
+  kStarRadialVelocity = 3420,
 };
 
+// Type codes of the seven variable classes.
+constexpr int kVariableTypeCounts[7] = {8, 14, 6, 4, 8, 1, 9};
+
 constexpr char kNone[][32] = {"None"};
+constexpr char kZero[][32] = {"0"};
+constexpr char kGalaxyBrightness[][32] = {"None", "22.0", "23.0", "24.0"};
+constexpr char kNebulaBrightness[][32] = {"None", "18.0", "20.0", "22.0", "24.0"};
+
+enum DeepSkyPageControl : int {
+  kDeepBlLac = 3438,
+  kDeepGalaxyBrightness = 3439,
+  kDeepVelocityMax = 3440,
+  kDeepVelocityMin = 3441,
+  kDeepRedshiftMax = 3442,
+  kDeepRedshiftMin = 3443,
+  kDeepInteracting = 3444,
+  kDeepOrientation = 3445,
+  kDeepGalaxyClass = 3446,
+  kDeepAxisRatio = 3447,
+  kDeepMorphology = 3448,
+  kDeepNebulaBrightness = 3449,
+  kDeepDiffuseType = 3451,
+  kDeepDarkType = 3452,
+  kDeepAgeMin = 3454,
+  kDeepAgeMax = 3455,
+};
 
 struct ValueField {
   int id;
@@ -35,6 +77,20 @@ struct ValueField {
 const ValueField kStarFields[] = {
     {kPageMagnitudeMin, FIELD(vMagnitudeMin), -35.0, 30.0, "%-5.2lf", 0, 0, kNone, 1},
     {kPageMagnitudeMax, FIELD(vMagnitudeMax), -35.0, 30.0, "%-5.2lf", 0, 0, kNone, 1},
+    {kStarColourMin, FIELD(colourMin), -2.0, 9.0, "%-5.2lf", 0, 0, kNone, 1},
+    {kStarColourMax, FIELD(colourMax), -2.0, 9.0, "%-5.2lf", 0, 0, kNone, 1},
+    {kStarDistance, FIELD(starDistanceMax), 0.0, 99999.0, "%-5.0lf", 0, 0, kNone, 1},
+    {kStarProperMotion, FIELD(properMotionMin), 0.0, 88.0, "%-6.4lf", 0, 0, kNone, 1},
+    {kStarRadialVelocity, FIELD(starRadialVelocityMin), 0.0, 99999.0, "%-5.0lf", 0, 0, kNone, 1},
+    {kStarSeparationMin, FIELD(separationMin), 0.1, 36000.0, "%-6.1lf", 0, 0, kNone, 1},
+    {kStarSeparationMax, FIELD(separationMax), 0.1, 36000.0, "%-6.1lf", 0, 0, kNone, 1},
+    {kStarMagnitudeDifference, FIELD(magnitudeDifferenceMax), 0.01, 30.0, "%-5.2lf", 0, 0, kNone, 1},
+    {kStarOrbitMin, FIELD(orbitPeriodMin), 1.0, 365000.0, "%-6.0lf", 0, 0, kNone, 1},
+    {kStarOrbitMax, FIELD(orbitPeriodMax), 1.0, 365000.0, "%-6.0lf", 0, 0, kNone, 1},
+    {kStarPeriodMin, FIELD(variablePeriodMin), 0.0005, 3650.0, "%-8.3lf", 0, 0, kNone, 1},
+    {kStarPeriodMax, FIELD(variablePeriodMax), 0.0005, 3650.0, "%-8.3lf", 0, 0, kNone, 1},
+    // Shown to two places, typed to three.
+    {kStarAmplitude, FIELD(amplitudeMin), 0.001, 30.0, "%-6.3lf", 0, 0, kNone, 1},
 };
 const ValueField kDeepSkyFields[] = {
     {kPageMagnitudeMin, FIELD(magnitudeMin), -35.0, 30.0, "%-5.2lf", 0, 0, kNone, 1},
@@ -45,8 +101,85 @@ const ValueField kDeepSkyFields[] = {
     {kDeepDistanceMax, FIELD(distanceMax), 0.0, 99999.0, "%-5.0lf", 0, 0, kNone, 1},
     {kDeepGroupMembers, FIELD(groupMembersMin), 1.0, 100.0, "%d", 1, 0, kNone, 1},
     {kDeepOpacity, FIELD(opacityMin), 0.0, 6.0, "%d", 1, kSearchNoCount, nullptr, 0},
+    {kDeepGalaxyBrightness, FIELD(galaxySurfaceBrightnessMax), 0.0, 30.0, "%-4.1lf", 0, 0, kGalaxyBrightness, 4},
+    {kDeepInteracting, FIELD(interactingMin), 0.0, 50.0, "%d", 1, 0, kZero, 1},
+    {kDeepVelocityMin, FIELD(velocityMin), -1000.0, 99999.0, "%-5.0lf", 0, 0, kNone, 1},
+    {kDeepVelocityMax, FIELD(velocityMax), -1000.0, 99999.0, "%-5.0lf", 0, 0, kNone, 1},
+    {kDeepAxisRatio, FIELD(axisRatioMax), 0.01, 1.0, "%-5.2lf", 0, 0, kNone, 1},
+    {kDeepNebulaBrightness, FIELD(nebulaSurfaceBrightnessMax), 0.0, 30.0, "%-4.1lf", 0, 0, kNebulaBrightness, 5},
+    {kDeepRedshiftMin, FIELD(redshiftMin), 0.01, 9.99, "%-4.1lf", 0, 0, kNone, 1},
+    {kDeepRedshiftMax, FIELD(redshiftMax), 0.01, 9.99, "%-4.1lf", 0, 0, kNone, 1},
+    {kDeepAgeMin, FIELD(ageMin), 1.0, 9999.0, "%-4.0lf", 0, 0, kNone, 1},
+    {kDeepAgeMax, FIELD(ageMax), 1.0, 9999.0, "%-4.0lf", 0, 0, kNone, 1},
+};
+
+// Click-to-cycle choices of the deep-sky page.
+struct CycleField {
+  int id;
+  size_t offset;
+  size_t size;  // 1 or 4 bytes
+  const char* const* names;
+  int count;
+};
+const char* const kGalaxyClasses[] = {"Any",
+                                      "Elliptical",
+                                      "Spiral",
+                                      "Barred Spiral",
+                                      "Dwarf",
+                                      "Dwarf Peculiar",
+                                      "Barred Lenticular",
+                                      "Dwarf Spiral",
+                                      "Peculiar",
+                                      "Dwarf Irregular",
+                                      "Lenticular",
+                                      "Irregular",
+                                      "Dwarf Elliptical",
+                                      "N",
+                                      "Compact",
+                                      "Barred Compact"};
+const char* const kOrientations[] = {"Any", "Face on", "Nearly face on", "Intermediate", "Nearly edge on", "Edge on"};
+const char* const kMorphologies[] = {
+    "Any", "Stellar appearance", "Smooth disk", "Irregular disk", "Ring structure", "Irregular form"};
+const char* const kDiffuseTypes[] = {"Any", "Bright Nebulae", "Supernova Remnants", "Extragalactic Nebulae"};
+const char* const kDarkTypes[] = {"Any", "Globules only", "Exclude Globules"};
+const char* const kBlLac[] = {"exclude", "include"};
+const CycleField kCycleFields[] = {
+    {kDeepGalaxyClass, FIELD(galaxyClass), 4, kGalaxyClasses, 16},
+    {kDeepOrientation, FIELD(orientation), 4, kOrientations, 6},
+    {kDeepMorphology, FIELD(nebulaMorphology), 4, kMorphologies, 6},
+    {kDeepDiffuseType, FIELD(diffuseNebulaType), 4, kDiffuseTypes, 4},
+    {kDeepDarkType, FIELD(darkNebulaType), 4, kDarkTypes, 3},
+    {kDeepBlLac, FIELD(includeBlLac), 1, kBlLac, 2},
 };
 #undef FIELD
+
+int32_t CycleValue(SearchToolState* t, const CycleField& f) {
+  const char* at = reinterpret_cast<const char*>(&t->criteria) + f.offset;
+  if (f.size == 1) return static_cast<uint8_t>(*at);
+  int32_t v;
+  std::memcpy(&v, at, sizeof v);
+  return v;
+}
+
+void ShowCycle(HWND page, SearchToolState* t, const CycleField& f) {
+  const int32_t v = CycleValue(t, f);
+  SetDlgItemTextA(page, f.id, v >= 0 && v < f.count ? f.names[v] : "");
+}
+
+bool HandleCycle(HWND page, SearchToolState* t, int id) {
+  for (const CycleField& f : kCycleFields) {
+    if (f.id != id) continue;
+    const int32_t v = (CycleValue(t, f) + 1) % f.count;
+    char* at = reinterpret_cast<char*>(&t->criteria) + f.offset;
+    if (f.size == 1)
+      *at = static_cast<char>(v);
+    else
+      std::memcpy(at, &v, sizeof v);
+    ShowCycle(page, t, f);
+    return true;
+  }
+  return false;
+}
 
 constexpr char kOpacityPresets[][32] = {"None", "1", "2", "3", "4", "5", "6"};
 
@@ -59,7 +192,7 @@ void ShowField(HWND page, SearchToolState* t, const ValueField& f) {
     if (v != 0 && v != kSearchNoCount) std::snprintf(text, sizeof text, "%d", v);
   } else {
     const double v = *static_cast<double*>(Destination(t, f));
-    if (v < kSearchNoLimit) std::snprintf(text, sizeof text, f.format, v);
+    if (v < kSearchNoLimit) std::snprintf(text, sizeof text, f.id == kStarAmplitude ? "%-6.2lf" : f.format, v);
   }
   SetDlgItemTextA(page, f.id, text);
 }
@@ -99,11 +232,39 @@ SearchToolState* PageTool(HWND page, UINT message, LPARAM lParam) {
 
 // --- Stars.
 
+void EnableIds(HWND page, std::initializer_list<int> ids, bool on) {
+  for (int id : ids) EnableWindow(GetDlgItem(page, id), on);
+}
+
+// Each limit is offered only while a kind that can test it is chosen.
 void EnableStarsPage(HWND page) {
+  bool kind[5];
+  for (int k = 0; k < 5; ++k) kind[k] = IsDlgButtonChecked(page, kStarPrimary + k) == BST_CHECKED;
+  const bool reference = kind[kSearchPrimaryStars] || kind[kSearchMultipleStars] || kind[kSearchVariableStars];
   const bool select = IsDlgButtonChecked(page, kPageSelectedDesignations) == BST_CHECKED;
-  EnableWindow(GetDlgItem(page, kPageDesignations), select);
-  EnableWindow(GetDlgItem(page, kStarOrbitOnly),
-               IsDlgButtonChecked(page, kStarPrimary + kSearchMultipleStars) == BST_CHECKED);
+  EnableIds(
+      page,
+      {kStarSeparationMin, kStarSeparationMax, kStarMagnitudeDifference, kStarOrbitMin, kStarOrbitMax, kStarOrbitOnly},
+      kind[kSearchMultipleStars]);
+  EnableIds(page, {kStarVariableClass, kStarVariableType, kStarPeriodMin, kStarPeriodMax, kStarAmplitude},
+            kind[kSearchVariableStars]);
+  EnableIds(page, {kStarDistance, kStarRadialVelocity, kStarUbvOnly, kPageAllDesignations, kPageSelectedDesignations},
+            reference);
+  EnableWindow(GetDlgItem(page, kPageDesignations), reference && select);
+  const bool colour = reference || kind[kSearchTychoAnnex];
+  EnableIds(page, {kStarColourMin, kStarColourMax, kStarProperMotion}, colour);
+  EnableIds(page, {kPageMagnitudeMin, kPageMagnitudeMax}, colour || kind[kSearchUserStars]);
+}
+
+// "All" and the class's type codes, "All" chosen; nothing for "Any Class".
+void FillVariableTypes(HWND page, int variableClass) {
+  HWND types = GetDlgItem(page, kStarVariableType);
+  SendMessageA(types, CB_RESETCONTENT, 0, 0);
+  if (variableClass < 0 || variableClass > 6) return;
+  SendMessageA(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("All"));
+  for (int n = 0; n < kVariableTypeCounts[variableClass]; ++n)
+    SendMessageA(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(GetVariableTypeCode(variableClass, n)));
+  SendMessageA(types, CB_SETCURSEL, 0, 0);
 }
 
 void InitStarsPage(HWND page, SearchToolState* t) {
@@ -120,6 +281,12 @@ void InitStarsPage(HWND page, SearchToolState* t) {
   if (c.starDesignationFilter)
     for (int i = 0; i < kSearchStarDesignationKinds; ++i)
       SendMessageA(list, LB_SETSEL, c.starDesignationKinds[i] != 0, i);
+  HWND classes = GetDlgItem(page, kStarVariableClass);
+  SendMessageA(classes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Any Class"));
+  for (int i = 0; i < 7; ++i) SendMessageA(classes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(GetResString(8100 + i)));
+  SendMessageA(classes, CB_SETCURSEL, c.variableClass + 1, 0);
+  FillVariableTypes(page, c.variableClass);
+  if (c.variableClass >= 0) SendDlgItemMessageA(page, kStarVariableType, CB_SETCURSEL, c.variableType + 1, 0);
   for (const ValueField& f : kStarFields) ShowField(page, t, f);
   EnableStarsPage(page);
 }
@@ -139,6 +306,17 @@ INT_PTR CALLBACK StarsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
       if (id == kPageAllDesignations || id == kPageSelectedDesignations) {
         t->criteria.starDesignationFilter = id == kPageSelectedDesignations;
         EnableStarsPage(page);
+        return TRUE;
+      }
+      if (id == kStarVariableClass && HIWORD(wParam) == CBN_SELCHANGE) {
+        t->criteria.variableClass = static_cast<int16_t>(SendDlgItemMessageA(page, id, CB_GETCURSEL, 0, 0) - 1);
+        t->criteria.variableType = -1;
+        FillVariableTypes(page, t->criteria.variableClass);
+        return TRUE;
+      }
+      if (id == kStarVariableType && HIWORD(wParam) == CBN_SELCHANGE) {
+        const LRESULT type = SendDlgItemMessageA(page, id, CB_GETCURSEL, 0, 0) - 1;
+        t->criteria.variableType = static_cast<int16_t>(type < 0 ? -1 : type);
         return TRUE;
       }
       if (id == kPageDesignations && HIWORD(wParam) == LBN_SELCHANGE) {
@@ -202,6 +380,7 @@ void InitDeepSkyPage(HWND page, SearchToolState* t) {
   SetDlgItemTextA(page, kDeepSizeMinUnit, kSizeUnits[t->criteria.sizeMinUnit % 3]);
   SetDlgItemTextA(page, kDeepSizeMaxUnit, kSizeUnits[t->criteria.sizeMaxUnit % 3]);
   for (const ValueField& f : kDeepSkyFields) ShowField(page, t, f);
+  for (const CycleField& f : kCycleFields) ShowCycle(page, t, f);
 }
 
 INT_PTR CALLBACK DeepSkyPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -228,6 +407,7 @@ INT_PTR CALLBACK DeepSkyPageProc(HWND page, UINT message, WPARAM wParam, LPARAM 
         SetDlgItemTextA(page, id, kSizeUnits[unit]);
         return TRUE;
       }
+      if (HIWORD(wParam) == 0 && HandleCycle(page, t, id)) return TRUE;
       return HandleValueCommand(page, t, kDeepSkyFields, sizeof kDeepSkyFields / sizeof *kDeepSkyFields, wParam,
                                 lParam);
     }
@@ -259,6 +439,9 @@ void ReadStarsPage(SearchToolState* t) {
   if (IsDlgButtonChecked(page, kStarOrbitOnly) == BST_CHECKED) c.flags |= kSearchOrbitOnly;
   if (c.starKinds[kSearchVariableStars]) {
     c.flags |= kSearchVariableCriteria;
+    c.variableClass = static_cast<int16_t>(SendDlgItemMessageA(page, kStarVariableClass, CB_GETCURSEL, 0, 0) - 1);
+    const LRESULT type = SendDlgItemMessageA(page, kStarVariableType, CB_GETCURSEL, 0, 0) - 1;
+    c.variableType = static_cast<int16_t>(type < 0 ? -1 : type);
     c.variableSubtype = -1;
   }
 }

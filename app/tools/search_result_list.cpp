@@ -103,7 +103,11 @@ void InsertResultColumns(SearchToolState* t) {
   GetClientRect(list, &client);
   const int chars = client.right / t->charWidth;
   t->nameColumnChars = chars - 30;
-  const double widths[kSearchResultColumns] = {3, (chars - 30 + 1) * 1.1, 4 * 1.3, 6, 7, 6};
+  double widths[kSearchResultColumns] = {3, (chars - 30 + 1) * 1.1, 4 * 1.3, 6, 7, 6};
+  // The name column takes what the others leave, so that the magnitudes stay in view.
+  const double rest = chars - 1 - (widths[0] + widths[2] + widths[3] + widths[4] + widths[5]) -
+                      GetSystemMetrics(SM_CXVSCROLL) / static_cast<double>(t->charWidth);
+  if (widths[1] > rest && rest > 8) widths[1] = rest;
   for (int i = 0; i < kSearchResultColumns; ++i) {
     HDITEMA item = {};
     item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;

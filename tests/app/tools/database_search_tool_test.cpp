@@ -176,6 +176,7 @@ TEST_F(SearchToolTest, CriteriaPagesAndRadius) {
   CheckDlgButton(page, 3421, BST_CHECKED);
   CheckDlgButton(page, 3322, BST_CHECKED);
   ChoosePreset(page, kPageMagnitudeMax, 0);
+  Screenshot(tool, "database_search_stars");
 
   SelectTab(tool, 1);
   page = searchTool->page;
