@@ -279,8 +279,6 @@ void StartSearch(SearchToolState* t) {
   }
   CloseValueEditor();
   if (!ReadCriteria(t)) return;
-  delete[] t->order;
-  t->order = nullptr;
   // Claimed here, before the thread exists: a second click finds the tool busy.
   if (t->busy.exchange(1) != 0) return;
   t->searching = 1;

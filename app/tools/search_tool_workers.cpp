@@ -37,6 +37,7 @@ struct SearchJob {
   int32_t kinds[9];
   int32_t kindCount;
   std::vector<uint8_t> designationLines;
+  FILE* file;  // the work file, opened for writing
 };
 
 void Post(SearchToolState* t, UINT message, WPARAM w, LPARAM l) { PostMessageA(t->dialog, message, w, l); }
@@ -75,11 +76,7 @@ unsigned __stdcall SearchWorker(void* argument) {
     c->radius *= scale;
   }
   ChooseKinds(t, c, job->kinds);
-  FILE* file = std::fopen(kSearchWorkFile, "wb");
-  if (!file) {
-    Post(t, MsgSearchEnded, kSearchNotStarted, t->resultCount);
-    return 0;
-  }
+  FILE* file = job->file;
   bool cut = false;
   for (int k = 0; k < job->kindCount && outcome == kSearchComplete; ++k) {
     if (!job->kinds[k]) continue;
@@ -120,6 +117,8 @@ unsigned __stdcall SearchWorker(void* argument) {
     EndDatabaseSearch(c);
   }
   std::fclose(file);
+  // A kind the engine could not start leaves the list empty.
+  if (outcome == kSearchNotStarted) count = 0;
   t->resultCount = static_cast<int16_t>(count);
   if (outcome == kSearchComplete) outcome = t->abort ? kSearchAbortedOutcome : cut ? kSearchCut : kSearchComplete;
   Post(t, MsgSearchEnded, outcome, count);
@@ -225,6 +224,12 @@ int StartSearchWorker(SearchToolState* t) {
   job->kindCount = t->criteria.objectClass == kSearchDeepSky ? 9 : 5;
   job->designationLines.assign(t->criteria.deepSkyDesignationList,
                                t->criteria.deepSkyDesignationList + sizeof t->criteria.deepSkyDesignationList);
+  // A work file that cannot be made ends the search before anything changed: the previous
+  // results stay listed.
+  job->file = std::fopen(kSearchWorkFile, "wb");
+  if (!job->file) return 0;
+  delete[] t->order;
+  t->order = nullptr;
   t->abort = 0;
   t->resultCount = 0;
   EnableSearchControls(t, 0, kSearchStart);
@@ -233,6 +238,7 @@ int StartSearchWorker(SearchToolState* t) {
   SendDlgItemMessageA(t->dialog, kSearchStatus, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("Searching Database..."));
   SendMessageA(t->progress, PBM_SETPOS, 0, 0);
   if (!StartThread(SearchWorker, job.get())) {
+    std::fclose(job->file);
     EnableSearchControls(t, 1, kSearchStart);
     SetDlgItemTextA(t->dialog, kSearchStart, "Search");
     return 0;
