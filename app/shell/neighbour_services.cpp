@@ -19,7 +19,6 @@ int TranslateSimulationAccelerator(MSG*) { return 0; }
 int RouteEphemerisKeys(HACCEL, MSG*) { return 0; }
 int IsObjectInfoDialogMessage(MSG*) { return 0; }
 int TranslateLogMessage(HACCEL, MSG*) { return 0; }
-int IsDatabaseSearchMessage(MSG*) { return 0; }
 int IsPrintChartDialogMessage(MSG*) { return 0; }
 
 void CloseAtlas() { Note("CloseAtlas"); }
@@ -46,7 +45,6 @@ void StopScopeStatusTimer() { Note("StopScopeStatusTimer"); }
 void StopListRefreshTimer() { Note("StopListRefreshTimer"); }
 
 void OpenLogBrowser(HWND, HINSTANCE, const void*, ListChangedCallback) { Note("OpenLogBrowser"); }
-void OpenDatabaseSearchTool(HWND, HINSTANCE, ListChangedCallback) { Note("OpenDatabaseSearchTool"); }
 int OpenEventCalendar(EventSetSite*, const AstroTime*) {
   Note("OpenEventCalendar");
   return 1;

@@ -34,7 +34,6 @@ int TranslateSimulationAccelerator(MSG* msg);
 int RouteEphemerisKeys(HACCEL accelerators, MSG* msg);
 int IsObjectInfoDialogMessage(MSG* msg);
 int TranslateLogMessage(HACCEL accelerators, MSG* msg);
-int IsDatabaseSearchMessage(MSG* msg);
 int IsPrintChartDialogMessage(MSG* msg);
 
 // Single-instance windows closed at shut-down.
@@ -58,7 +57,6 @@ void StopListRefreshTimer();
 // observing lists.
 using ListChangedCallback = void (*)();
 void OpenLogBrowser(HWND parent, HINSTANCE instance, const void* criteria, ListChangedCallback listChanged);
-void OpenDatabaseSearchTool(HWND parent, HINSTANCE instance, ListChangedCallback listChanged);
 // The observing-list tabs (app/tools). RefreshListIfShown: for tools that changed lists (list
 // < 0: lists were added or removed): on the lists tabs the title combo is refilled and the shown
 // list refreshed when it is `list`; 0 on other tabs or for another list. The callback form is

@@ -17,6 +17,7 @@
 #include "shell/fatal_errors.h"
 #include "shell/main_window.h"
 #include "shell/neighbour_services.h"
+#include "tools/database_search_tool.h"
 #include "shell/night_vision.h"
 #include "shell/tool_helpers.h"
 #include "shell/shell_seams.h"

@@ -10,6 +10,7 @@
 #include "shell/instrument_dialogs.h"
 #include "shell/main_window.h"
 #include "shell/neighbour_services.h"
+#include "tools/database_search_tool.h"
 #include "shell/night_vision.h"
 #include "shell/shell_seams.h"
 #include "store/chart_types.h"

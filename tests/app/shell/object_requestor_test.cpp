@@ -79,20 +79,7 @@ TEST(RequestorTexts, SizesPairLinesAndTypedPositions) {
 class RequestorTest : public DataFolderTest {
  protected:
   // Points kelvaron.ini at the built reference data of KV_REFDATA_OUT; false without it.
-  bool UseReferenceData() {
-    const char* root = std::getenv("KV_REFDATA_OUT");
-    if (!root || !*root) return false;
-    std::string base = WindowsPath(root);
-    for (char& c : base)
-      if (c == '\\') c = '/';
-    if (GetFileAttributesA((base + "/ref/ngc.bin").c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-    if (FILE* ini = std::fopen(kIniFileName, "w")) {
-      const char* const folders[] = {"ref", "ref", "ref", "map", "map", "map", "ss", "ss"};
-      for (const char* folder : folders) std::fprintf(ini, "%s/%s/\n", base.c_str(), folder);
-      std::fclose(ini);
-    }
-    return LoadDataPaths("kelvaron") == 1;
-  }
+  bool UseReferenceData() { return UseBuiltReferenceData(); }
   void SetUp() override {
     RegisterDialogClasses();
     RegisterSCBitmapClass(GetModuleHandleA(nullptr));

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -74,6 +76,23 @@ inline std::string WindowsPath(const char* unixPath) {
 }
 
 // A child process of the test, ended when it outlives its owner.
+// Points the current data folder's kelvaron.ini at the reference data that KV_REFDATA_OUT names
+// (the portable build's ss, ref and map) and loads the paths; false when it is not built.
+inline bool UseBuiltReferenceData() {
+  const char* root = std::getenv("KV_REFDATA_OUT");
+  if (!root || !*root) return false;
+  std::string base = WindowsPath(root);
+  for (char& c : base)
+    if (c == '\\') c = '/';
+  if (GetFileAttributesA((base + "/ref/ngc.bin").c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+  if (FILE* ini = std::fopen(kIniFileName, "w")) {
+    const char* const folders[] = {"ref", "ref", "ref", "map", "map", "map", "ss", "ss"};
+    for (const char* folder : folders) std::fprintf(ini, "%s/%s/\n", base.c_str(), folder);
+    std::fclose(ini);
+  }
+  return LoadDataPaths("kelvaron") == 1;
+}
+
 struct Child {
   PROCESS_INFORMATION pi = {};
   bool Start(const std::string& exe, const std::string& args) {

@@ -151,9 +151,8 @@ TEST_F(ToolBarShellTest, EveryTabCarriesTheBarAndItsCommandsReachTheTools) {
     int command;
     const char* tool;
   };
-  for (const Case& c :
-       {Case{CmdObservingLog, "OpenLogBrowser"}, Case{CmdDatabaseSearch, "OpenDatabaseSearchTool"},
-        Case{CmdEventsCalendar, "OpenEventCalendar"}, Case{CmdNightlyPlanner, "OpenNightlyEventsPlanner"}}) {
+  for (const Case& c : {Case{CmdObservingLog, "OpenLogBrowser"}, Case{CmdEventsCalendar, "OpenEventCalendar"},
+                        Case{CmdNightlyPlanner, "OpenNightlyEventsPlanner"}}) {
     NeighbourCallLog().clear();
     SendMessageA(appState->tabDialog, WM_COMMAND, c.command, 0);
     EXPECT_TRUE(Called(c.tool)) << c.command;
