@@ -75,7 +75,6 @@ inline std::string WindowsPath(const char* unixPath) {
   return p;
 }
 
-// A child process of the test, ended when it outlives its owner.
 // Points the current data folder's kelvaron.ini at the reference data that KV_REFDATA_OUT names
 // (the portable build's ss, ref and map) and loads the paths; false when it is not built.
 inline bool UseBuiltReferenceData() {
@@ -84,7 +83,9 @@ inline bool UseBuiltReferenceData() {
   std::string base = WindowsPath(root);
   for (char& c : base)
     if (c == '\\') c = '/';
-  if (GetFileAttributesA((base + "/ref/ngc.bin").c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+  if (GetFileAttributesA((base + "/ref/ngc.bin").c_str()) == INVALID_FILE_ATTRIBUTES ||
+      GetFileAttributesA((base + "/ss").c_str()) == INVALID_FILE_ATTRIBUTES)
+    return false;
   if (FILE* ini = std::fopen(kIniFileName, "w")) {
     const char* const folders[] = {"ref", "ref", "ref", "map", "map", "map", "ss", "ss"};
     for (const char* folder : folders) std::fprintf(ini, "%s/%s/\n", base.c_str(), folder);
@@ -93,6 +94,7 @@ inline bool UseBuiltReferenceData() {
   return LoadDataPaths("kelvaron") == 1;
 }
 
+// A child process of the test, ended when it outlives its owner.
 struct Child {
   PROCESS_INFORMATION pi = {};
   bool Start(const std::string& exe, const std::string& args) {

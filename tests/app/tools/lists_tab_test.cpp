@@ -20,7 +20,6 @@
 #include "shell/main_window.h"
 #include "shell/neighbour_services.h"
 #include "shell/tool_helpers.h"
-#include "built_data.h"
 #include "shell_harness.h"
 #include "store/instruments.h"
 #include "store/observing_lists.h"
