@@ -28,9 +28,10 @@ inline void RegisterDialogClasses() {
   done = true;
 }
 
-// The shown dialog of this caption (other than `except`), waiting up to 5 s.
+// The shown dialog of this caption (other than `except`), waiting up to 30 s.
 inline HWND WaitForDialog(const char* caption, HWND except = nullptr) {
-  for (int i = 0; i < 250; ++i) {
+  // A loaded machine under Wine can take seconds to bring a dialog up: wait by the clock.
+  for (const ULONGLONG end = GetTickCount64() + 30000; GetTickCount64() < end;) {
     HWND w = nullptr;
     while ((w = FindWindowExA(nullptr, w, "#32770", caption)) != nullptr)
       if (w != except && IsWindowVisible(w)) return w;
@@ -39,9 +40,9 @@ inline HWND WaitForDialog(const char* caption, HWND except = nullptr) {
   return nullptr;
 }
 
-// Waits until the window is gone (up to 5 s).
+// Waits until the window is gone (up to 30 s).
 inline bool WaitGone(HWND w) {
-  for (int i = 0; i < 250 && IsWindow(w); ++i) Sleep(20);
+  for (const ULONGLONG end = GetTickCount64() + 30000; IsWindow(w) && GetTickCount64() < end;) Sleep(20);
   return !IsWindow(w);
 }
 
