@@ -1,6 +1,7 @@
 #include "chart/chart_object_lists.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,13 +11,20 @@ namespace {
 
 constexpr int32_t kCoordinateLimit = 32767;
 
-// Grows an array by one entry and copies `entry` to its end; false (array and count unchanged)
-// when the memory cannot be had.
+// Copies `entry` to the end of an array; false (array and count unchanged) when the memory cannot
+// be had. The arrays hold no capacity of their own: an array of n entries has room for the
+// smallest power of two not below n, so it grows by doubling when the count reaches one (a
+// chart's stars append a hundred thousand hits, and growing by one entry copied them each time).
 template <class Entry>
 bool Append(Entry** array, int32_t* count, const Entry& entry) {
-  void* grown = *count == 0 ? std::malloc(sizeof(Entry)) : std::realloc(*array, sizeof(Entry) * (*count + 1));
-  if (!grown) return false;
-  *array = static_cast<Entry*>(grown);
+  const int32_t n = *count;
+  if (n == 0 || (n & (n - 1)) == 0) {
+    if (n > INT32_MAX / 2 || static_cast<size_t>(n) * 2 > SIZE_MAX / sizeof(Entry)) return false;
+    void* grown =
+        n == 0 ? std::malloc(sizeof(Entry)) : std::realloc(*array, sizeof(Entry) * (static_cast<size_t>(n) * 2));
+    if (!grown) return false;
+    *array = static_cast<Entry*>(grown);
+  }
   std::memcpy(*array + *count, &entry, sizeof entry);
   ++*count;
   return true;

@@ -112,3 +112,32 @@ TEST(ChartObjectLists, HitBucketsFindTheNearestWithinTheBand) {
   EXPECT_EQ(FindObjectAtPoint(nullptr, 0, 10, h, &r), 0);
   ClearHitBuckets(nullptr);
 }
+
+// A star layer appends tens of thousands of entries to one list: every one reads back, also
+// after a clear and a second filling.
+TEST(ChartObjectLists, LongListsKeepEveryEntry) {
+  Lists l;
+  constexpr int kCount = 5000;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < kCount; ++i) {
+      ASSERT_EQ(AddChartObject(&l.list, kLabelKindStars, std::to_string(i).c_str(), i, -i, i * 3, pass), i + 1);
+      ASSERT_EQ(AddHitEntry(&l.buckets, i, 0, 1000, kSourceStar, 0, 0, i + pass), 1);
+    }
+    const int bucket = HitBucketOf(0, 1000);
+    ASSERT_EQ(l.buckets.counts[bucket], kCount);
+    char name[kChartObjectNameSize];
+    int32_t x, y, value, flag;
+    for (int i = 0; i < kCount; ++i) {
+      ASSERT_EQ(GetChartObject(&l.list, kLabelKindStars, i, name, &x, &y, &value, &flag), 1);
+      ASSERT_EQ(std::string(name), std::to_string(i));
+      ASSERT_EQ(x, i);
+      ASSERT_EQ(y, -i);
+      ASSERT_EQ(value, i * 3);
+      ASSERT_EQ(flag, pass);
+      ASSERT_EQ(l.buckets.entries[bucket][i].x, i);
+      ASSERT_EQ(l.buckets.entries[bucket][i].id, i + pass);
+    }
+    ClearChartObjectList(&l.list, kLabelKindStars);
+    ClearHitBuckets(&l.buckets);
+  }
+}
