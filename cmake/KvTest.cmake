@@ -32,10 +32,13 @@ function(kv_gtest name)
     if(T_HARNESS)
       # A path, not a target: no emulator gets prepended to the harness itself.
       add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/harness.py
-               ${T_HARNESS} --prefix ${KV_WINEPREFIX} -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>
+               ${T_HARNESS} --prefix ${KV_WINEPREFIX} -- ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/wine_run.py
+               ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>
                WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     else()
-      add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      # The runner ends a finished test whose Wine process does not go away.
+      add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/wine_run.py
+               ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}> WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     endif()
   else()
     set(props TIMEOUT 600 LABELS ${T_LABEL})
