@@ -126,7 +126,7 @@ struct SeriesMemo {
   double t;
   EclipticPosition place;
 };
-constexpr int kSeriesMemoSize = 1024;
+constexpr int kSeriesMemoSize = 4096;
 thread_local SeriesMemo g_seriesMemo[kSeriesMemoSize] = {};
 
 SeriesMemo* SeriesMemoSlot(int32_t index, double t) {
@@ -135,7 +135,7 @@ SeriesMemo* SeriesMemoSlot(int32_t index, double t) {
   bits ^= (uint64_t)(uint32_t)index << 32;
   bits ^= bits >> 29;
   bits *= 0x9E3779B97F4A7C15ull;
-  return &g_seriesMemo[bits >> 54];
+  return &g_seriesMemo[bits >> 52];
 }
 
 }  // namespace
