@@ -1,6 +1,8 @@
 // planet_series.cpp: evaluation of the loaded series: VSOP87 planets with the FK5 correction,
 // Pluto's 43-term theory, and the Sun seen from an Earth series.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "astro/numeric.h"
 #include "astro/series_files.h"
@@ -111,8 +113,50 @@ void CombineMultipleAngles(int32_t count, const int32_t* multiples, const double
   *cosine = c;
 }
 
+namespace {
+
+// The full series evaluated recently, per thread. A search asks for the same body at the same
+// instant many times over (the Earth above all: once for the Sun, once per body seen from it,
+// again for each phase angle, and at the same coarse steps for every body of a list), and the
+// sums cost far more than the rest of a place. An entry serves only the same series, the same
+// T to the bit and the same loaded tables, so it holds exactly what the sums would give.
+struct SeriesMemo {
+  int32_t index;
+  uint32_t generation;
+  double t;
+  EclipticPosition place;
+};
+constexpr int kSeriesMemoSize = 4096;
+thread_local SeriesMemo g_seriesMemo[kSeriesMemoSize] = {};
+
+SeriesMemo* SeriesMemoSlot(int32_t index, double t) {
+  uint64_t bits;
+  std::memcpy(&bits, &t, sizeof bits);
+  bits ^= (uint64_t)(uint32_t)index << 32;
+  bits ^= bits >> 29;
+  bits *= 0x9E3779B97F4A7C15ull;
+  return &g_seriesMemo[bits >> 52];
+}
+
+}  // namespace
+
 EclipticPosition* EvaluatePlanetSeries(int32_t index, double t, EclipticPosition* out) {
-  return EvaluateSeries(GetSeriesIndex(index), GetSeriesTerms(index), t, out);
+  const SeriesTerm* terms = GetSeriesTerms(index);
+  // Nothing loaded: no memo either, so an empty entry never stands for a later load.
+  if (!terms) return EvaluateSeries(GetSeriesIndex(index), terms, t, out);
+  const uint32_t generation = (uint32_t)EphemerisDataGeneration() + 1u;
+  SeriesMemo* memo = SeriesMemoSlot(index, t);
+  // The generation is kept plus one, so that a zeroed slot never matches.
+  if (memo->generation == generation && memo->index == index && std::memcmp(&memo->t, &t, sizeof t) == 0) {
+    *out = memo->place;
+    return out;
+  }
+  EvaluateSeries(GetSeriesIndex(index), terms, t, out);
+  memo->index = index;
+  memo->generation = generation;
+  memo->t = t;
+  memo->place = *out;
+  return out;
 }
 
 EclipticPosition* EstimatePlanetPosition(int32_t index, double t, EclipticPosition* out) {

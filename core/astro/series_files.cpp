@@ -110,6 +110,7 @@ int SetEphemerisFolder(const char* folder) {
 
 void FreeSeries(int32_t index) {
   if (index < 0 || index >= kSeriesCount) return;
+  ++g_generation;
   std::free(g_terms[index]);
   g_terms[index] = nullptr;
   std::memset(&g_index[index], 0, sizeof g_index[index]);
@@ -119,6 +120,7 @@ void FreeSeries(int32_t index) {
 }
 
 int LoadPlanetSeries() {
+  ++g_generation;
   FILE* ndx = OpenInFolder(g_folder, "PLANETS.NDX");
   FILE* bin = OpenInFolder(g_folder, "PLANETS.BIN");
   int ok = ndx && bin;

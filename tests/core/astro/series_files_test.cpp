@@ -240,3 +240,22 @@ TEST(BodyNames, TableAndItsEnds) {
   EXPECT_EQ(GetBodyName(12), nullptr);
   EXPECT_EQ(GetBodyName(-1), nullptr);
 }
+
+TEST_F(SeriesFiles, AReloadedSeriesIsEvaluatedAfreshAtAnInstantAlreadyAskedFor) {
+  ASSERT_TRUE(SetEphemerisFolder(Folder().c_str()));
+  EclipticPosition p;
+  double radius = 1.5;
+  // Reloaded from the same folder (the term block may land at the same address), from a new
+  // folder setting, and after the series was freed.
+  for (int round = 0; round < 4; ++round, radius += 1.0) {
+    WritePlanets(dir_, {{0, 2, 0, radius, 0, 0}});
+    if (round == 2) ASSERT_TRUE(SetEphemerisFolder(Folder().c_str()));
+    if (round == 3) FreeSeries(0);
+    ASSERT_EQ(LoadPlanetSeries(), 1);
+    EvaluatePlanetSeries(0, 0.25, &p);
+    EXPECT_DOUBLE_EQ(p.R, radius) << round;
+  }
+  FreeSeries(0);
+  EvaluatePlanetSeries(0, 0.25, &p);
+  EXPECT_EQ(p.R, 0);
+}
