@@ -98,15 +98,8 @@ void ObjectName(const ObjectRecord& o, char* name) {
 }
 
 void StoreNoteWidths(HWND page) {
-  HWND table = Table(page);
   TableColumnWidths w = {};
-  int count = static_cast<int>(SendMessageA(table, MsgTableGetColumnCount, 0, 0));
-  const auto* widths = reinterpret_cast<const int16_t*>(SendMessageA(table, MsgTableGetColumnWidths, 0, 0));
-  if (count > 10) count = 10;
-  if (!widths || count <= 0) return;
-  w.count = count;
-  std::memcpy(w.widths, widths, count * sizeof(int16_t));
-  WriteSettingsBlob(&w, sizeof w, kNoteTableSettingsKey);
+  if (ReadTableWidths(Table(page), &w)) WriteSettingsBlob(&w, sizeof w, kNoteTableSettingsKey);
 }
 
 void FillAssocPage(HWND page) {
@@ -115,8 +108,7 @@ void FillAssocPage(HWND page) {
   SendMessageA(table, LB_RESETCONTENT, 0, 0);
   SetWindowTextA(table, k.header);
   TableColumnWidths w = {};
-  if (g_page.kind == 0 && ReadSettingsBlob(&w, sizeof w, kNoteTableSettingsKey) && w.count > 0 && w.count <= 10)
-    SendMessageA(table, MsgTableSetColumnWidths, w.count, reinterpret_cast<LPARAM>(w.widths));
+  if (g_page.kind == 0 && ReadSettingsBlob(&w, sizeof w, kNoteTableSettingsKey)) ApplyTableWidths(table, w);
   std::free(g_page.items);
   g_page.items = nullptr;
   g_page.count = 0;
@@ -388,14 +380,7 @@ INT_PTR CALLBACK AssocExportPageProc(HWND page, UINT message, WPARAM wParam, LPA
       }
       break;
     case MsgTableRowDoubleClick: ViewSelected(page); return TRUE;
-    case MsgTableRowRightClick: {
-      HMENU menu = LoadMenuA(appInstance, "AssocPopup");
-      if (!menu) return TRUE;
-      uiSeams.trackPopupMenu(GetSubMenu(menu, 0), TPM_LEFTALIGN | TPM_RIGHTBUTTON, GET_X_LPARAM(lParam),
-                             GET_Y_LPARAM(lParam), page);
-      DestroyMenu(menu);
-      return TRUE;
-    }
+    case MsgTableRowRightClick: OpenPagePopup(page, "AssocPopup", lParam); return TRUE;
     case WM_DESTROY:
       if (g_page.kind == 0) StoreNoteWidths(page);
       std::free(g_page.items);

@@ -65,6 +65,13 @@ int AskExportInfo(HWND owner, HINSTANCE instance, char* title, const char* descr
 // out (MAX_PATH bytes).
 int AskExportPath(HWND owner, const char* caption, char* out);
 
+// The saved widths of a table applied (when they name 1..10 columns), and read back: 1 with
+// *out filled.
+void ApplyTableWidths(HWND table, const TableColumnWidths& w);
+int ReadTableWidths(HWND table, TableColumnWidths* out);
+// A page's pop-up menu resource `menuName` at the screen point of a right-click.
+void OpenPagePopup(HWND page, const char* menuName, LPARAM screenPoint);
+
 // The "Observing Lists" page.
 INT_PTR CALLBACK ListExportPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 // The "Notes", "Links" and "Images" page; the Data Manager's current tab (4, 5, 6) picks the store.

@@ -30,8 +30,7 @@ void FillImplotPage(HWND page) {
   SendMessageA(table, LB_RESETCONTENT, 0, 0);
   SetWindowTextA(table, "File Name\tComment");
   TableColumnWidths w = {};
-  if (ReadSettingsBlob(&w, sizeof w, kImplotTableSettingsKey) && w.count > 0 && w.count <= 10)
-    SendMessageA(table, MsgTableSetColumnWidths, w.count, reinterpret_cast<LPARAM>(w.widths));
+  if (ReadSettingsBlob(&w, sizeof w, kImplotTableSettingsKey)) ApplyTableWidths(table, w);
   int32_t count = 0;
   FILE* f = OpenImagePlates(&count);
   if (!f || count < 0) count = 0;
@@ -95,15 +94,8 @@ void DeleteSelectedPlate(HWND page) {
 }
 
 void StoreImplotWidths(HWND page) {
-  HWND table = Table(page);
-  int count = static_cast<int>(SendMessageA(table, MsgTableGetColumnCount, 0, 0));
-  const auto* widths = reinterpret_cast<const int16_t*>(SendMessageA(table, MsgTableGetColumnWidths, 0, 0));
-  if (count > 10) count = 10;
-  if (!widths || count <= 0) return;
   TableColumnWidths w = {};
-  w.count = count;
-  std::memcpy(w.widths, widths, count * sizeof(int16_t));
-  WriteSettingsBlob(&w, sizeof w, kImplotTableSettingsKey);
+  if (ReadTableWidths(Table(page), &w)) WriteSettingsBlob(&w, sizeof w, kImplotTableSettingsKey);
 }
 
 void RefillAfterDownload(void* page) {
@@ -152,14 +144,7 @@ INT_PTR CALLBACK ImplotPageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
       }
       break;
     case MsgTableRowDoubleClick: SendMessageA(page, WM_COMMAND, kImplotViewId, 0); return TRUE;
-    case MsgTableRowRightClick: {
-      HMENU menu = LoadMenuA(appInstance, "ImplotPopup");
-      if (!menu) return TRUE;
-      uiSeams.trackPopupMenu(GetSubMenu(menu, 0), TPM_LEFTALIGN | TPM_RIGHTBUTTON, GET_X_LPARAM(lParam),
-                             GET_Y_LPARAM(lParam), page);
-      DestroyMenu(menu);
-      return TRUE;
-    }
+    case MsgTableRowRightClick: OpenPagePopup(page, "ImplotPopup", lParam); return TRUE;
     case WM_DESTROY:
       // The charts read the plot flags afresh.
       RefreshAtlasImages();

@@ -68,24 +68,7 @@ class AssocExportTest : public DataFolderTest {
   }
   static HWND Page() { return DataManager()->page; }
   static HWND Table() { return GetDlgItem(Page(), kAssocTableId); }
-  static std::vector<std::string> Rows() {
-    std::vector<std::string> rows;
-    const int n = (int)SendDlgItemMessageA(Table(), kTableListId, LB_GETCOUNT, 0, 0);
-    for (int i = 0; i < n; i++) {
-      char row[256] = "";
-      SendMessageA(Table(), LB_GETTEXT, i, reinterpret_cast<LPARAM>(row));
-      rows.emplace_back(row);
-    }
-    return rows;
-  }
-  static void OpenTab(int tab) {
-    if (!DataManager()) SendMessageA(appState->tabDialog, WM_COMMAND, CmdDataManager, 0);
-    ASSERT_NE(DataManager(), nullptr);
-    HWND tabs = GetDlgItem(DataManager()->window, kDataManagerTabId);
-    SendMessageA(tabs, TCM_SETCURSEL, tab, 0);
-    NMHDR hdr = {tabs, kDataManagerTabId, static_cast<UINT>(TCN_SELCHANGE)};
-    SendMessageA(DataManager()->window, WM_NOTIFY, kDataManagerTabId, reinterpret_cast<LPARAM>(&hdr));
-  }
+  static std::vector<std::string> Rows() { return TableRows(Table()); }
   // Runs an export command of the page into out\<file>; the closing status.
   static std::string Export(int command, const char* file) {
     g_savePath = FullPath((std::string("out\\") + file).c_str());
@@ -109,7 +92,7 @@ TEST_F(AssocExportTest, ExportsCountWhatWasWrittenAndDeleteEmptiesThePage) {
 
   RunningShell shell;
   ASSERT_TRUE(shell.window);
-  OpenTab(4);
+  ShowDataManagerTab(4);
   ASSERT_EQ(Rows(), (std::vector<std::string>{"Mars\tred", "Jupiter\tbelts", "Saturn\trings"}));
   EXPECT_EQ(SendMessageA(Table(), MsgTableGetCheckCount, 0, 0), 3);
   Screenshot(DataManager()->window, "assoc_export_page");
@@ -142,7 +125,7 @@ TEST_F(AssocExportTest, ExportsCountWhatWasWrittenAndDeleteEmptiesThePage) {
   EXPECT_TRUE(Rows().empty());
 
   // The Links tab shares the page and lists the objects with links.
-  OpenTab(5);
+  ShowDataManagerTab(5);
   EXPECT_EQ(Rows(), std::vector<std::string>{"Saturn"});
   CloseDataManager();
   shell.Close();
@@ -163,7 +146,7 @@ TEST_F(AssocExportTest, UntickedPlateIsHiddenOnceThePageIsLeft) {
 
   RunningShell shell;
   ASSERT_TRUE(shell.window);
-  OpenTab(7);
+  ShowDataManagerTab(7);
   HWND table = GetDlgItem(Page(), kImplotTableId);
   ASSERT_EQ(SendDlgItemMessageA(table, kTableListId, LB_GETCOUNT, 0, 0), 2);
   char row[128] = "";
@@ -178,12 +161,12 @@ TEST_F(AssocExportTest, UntickedPlateIsHiddenOnceThePageIsLeft) {
   EXPECT_EQ(GetImagePlatePlotFlagByName("m42.jpg"), 0);
   EXPECT_EQ(GetImagePlatePlotFlagByName("m31.jpg"), 1);
   NeighbourCallLog().clear();
-  OpenTab(0);
+  ShowDataManagerTab(0);
   const auto& calls = NeighbourCallLog();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "RefreshAtlasImages"), calls.end());
 
   // Back on the page the check shows the stored flag; Check All plots every plate again.
-  OpenTab(7);
+  ShowDataManagerTab(7);
   table = GetDlgItem(Page(), kImplotTableId);
   checks = reinterpret_cast<const uint8_t*>(SendMessageA(table, MsgTableGetChecks, 0, 0));
   ASSERT_TRUE(checks);
