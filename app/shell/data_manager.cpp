@@ -28,14 +28,11 @@ struct TabPage {
   DLGPROC proc;
 };
 
-// The pages not built yet show their empty template.
-INT_PTR CALLBACK EmptyPageProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
 const TabPage kPages[8] = {
-    {"Backup", "BackupDlg", BackupPageProc},     {"Restore", "RestoreDlg", RestorePageProc},
-    {"Import", "ImportDlg", ImportPageProc},     {"Observing Lists", "ExportListDlg", ListExportPageProc},
-    {"Notes", "ExportAssocDlg", EmptyPageProc},  {"Links", "ExportAssocDlg", EmptyPageProc},
-    {"Images", "ExportAssocDlg", EmptyPageProc}, {"Plottable Images", "ImplotDlg", EmptyPageProc},
+    {"Backup", "BackupDlg", BackupPageProc},           {"Restore", "RestoreDlg", RestorePageProc},
+    {"Import", "ImportDlg", ImportPageProc},           {"Observing Lists", "ExportListDlg", ListExportPageProc},
+    {"Notes", "ExportAssocDlg", AssocExportPageProc},  {"Links", "ExportAssocDlg", AssocExportPageProc},
+    {"Images", "ExportAssocDlg", AssocExportPageProc}, {"Plottable Images", "ImplotDlg", ImplotPageProc},
 };
 
 // A job in flight: the job and the count of running workers that keeps the main window open.
@@ -67,6 +64,8 @@ void SwitchTab(DataManagerState* s, int tab, int force) {
       PlacePage(s);
       RedrawWindow(s->page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
+  } else if (s->page && SharedPage(tab, tab)) {
+    SendMessageA(s->page, MsgAssocPageRefill, 0, 0);
   }
 }
 

@@ -8,6 +8,11 @@
 
 constexpr int kExportFolderKey = 26;  // char[255]: the folder the last export was saved in
 constexpr int kListExportSettingsKey = 52;
+constexpr int kNoteTableSettingsKey = 55;    // TableColumnWidths of the Notes table
+constexpr int kImplotTableSettingsKey = 56;  // and of the Plottable Images table
+
+// Data Manager -> the shared Notes/Links/Images page: the tab changed between those three.
+constexpr UINT MsgAssocPageRefill = WM_APP + 40;
 
 enum ExportPageControl : int {
   kListTableId = 4520,
@@ -17,10 +22,23 @@ enum ExportPageControl : int {
   kListLinksCheckId = 4524,
   kListExportButtonId = 4525,
   kListDeleteButtonId = 4542,
+  kAssocTableId = 4530,
   kExportDescriptionId = 4531,
   kExportTitleId = 4532,
   kPopupViewId = 4570,
+  kAssocCopyId = 4571,
+  kAssocCopyCheckedId = 4572,
+  kAssocExportId = 4573,
+  kAssocExportCheckedId = 4574,
   kPopupDeleteId = 4575,
+  kAssocDeleteCheckedId = 4576,
+  kAssocCheckAllId = 4577,
+  kAssocCheckNoneId = 4578,
+  kImplotImportId = 4506,
+  kImplotTableId = 4580,
+  kImplotDownloadId = 4581,
+  kImplotEditId = 4582,
+  kImplotViewId = 4583,
 };
 
 #pragma pack(push, 1)
@@ -47,5 +65,16 @@ int AskExportInfo(HWND owner, HINSTANCE instance, char* title, const char* descr
 // out (MAX_PATH bytes).
 int AskExportPath(HWND owner, const char* caption, char* out);
 
+// The saved widths of a table applied (when they name 1..10 columns), and read back: 1 with
+// *out filled.
+void ApplyTableWidths(HWND table, const TableColumnWidths& w);
+int ReadTableWidths(HWND table, TableColumnWidths* out);
+// A page's pop-up menu resource `menuName` at the screen point of a right-click.
+void OpenPagePopup(HWND page, const char* menuName, LPARAM screenPoint);
+
 // The "Observing Lists" page.
 INT_PTR CALLBACK ListExportPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+// The "Notes", "Links" and "Images" page; the Data Manager's current tab (4, 5, 6) picks the store.
+INT_PTR CALLBACK AssocExportPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+// The "Plottable Images" page: a plate's check shows or hides it on the charts.
+INT_PTR CALLBACK ImplotPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

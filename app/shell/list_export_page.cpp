@@ -79,9 +79,7 @@ ListCounts CountList(int32_t list, const LoggedObjectLists* logged, const Attach
 void FillListPage(HWND page) {
   HWND table = Table(page);
   SetWindowTextA(table, "Observing List Title\tLogs\tNotes\tLinks\tImages\tObjects");
-  const TableColumnWidths& w = g_settings.tableColumns;
-  if (w.count > 0 && w.count <= 10)
-    SendMessageA(table, MsgTableSetColumnWidths, w.count, reinterpret_cast<LPARAM>(w.widths));
+  ApplyTableWidths(table, g_settings.tableColumns);
   SendMessageA(table, LB_RESETCONTENT, 0, 0);
   LoggedObjectLists logged = {};
   AttachmentIndexCache notes = {}, links = {}, images = {};
@@ -227,14 +225,7 @@ void ViewList(HWND page) {
 }
 
 void StoreListPageSettings(HWND page) {
-  HWND table = Table(page);
-  int count = static_cast<int>(SendMessageA(table, MsgTableGetColumnCount, 0, 0));
-  const auto* widths = reinterpret_cast<const int16_t*>(SendMessageA(table, MsgTableGetColumnWidths, 0, 0));
-  if (count > 10) count = 10;
-  if (widths && count > 0) {
-    g_settings.tableColumns.count = count;
-    std::memcpy(g_settings.tableColumns.widths, widths, count * sizeof(int16_t));
-  }
+  ReadTableWidths(Table(page), &g_settings.tableColumns);
   WriteSettingsBlob(&g_settings, sizeof g_settings, kListExportSettingsKey);
 }
 
@@ -268,15 +259,10 @@ INT_PTR CALLBACK ListExportPageProc(HWND page, UINT message, WPARAM wParam, LPAR
       }
       break;
     case MsgTableRowDoubleClick: ViewList(page); return TRUE;
-    case MsgTableRowRightClick: {
+    case MsgTableRowRightClick:
       if (SelectedList(page) < 0) return TRUE;
-      HMENU menu = LoadMenuA(appInstance, "ExportListPopup");
-      if (!menu) return TRUE;
-      uiSeams.trackPopupMenu(GetSubMenu(menu, 0), TPM_LEFTALIGN | TPM_RIGHTBUTTON, GET_X_LPARAM(lParam),
-                             GET_Y_LPARAM(lParam), page);
-      DestroyMenu(menu);
+      OpenPagePopup(page, "ExportListPopup", lParam);
       return TRUE;
-    }
     case WM_DESTROY: StoreListPageSettings(page); break;
   }
   return FALSE;

@@ -89,6 +89,18 @@ void SetObjectInfoNightVision(int, double) { Note("SetObjectInfoNightVision"); }
 void SetEventCalendarNightVision(int, double) { Note("SetEventCalendarNightVision"); }
 void SetNightlyEventsNightVision(int, double) { Note("SetNightlyEventsNightVision"); }
 
+int ImportPlottableImage(HWND) {
+  Note("ImportPlottableImage");
+  return 0;
+}
+int EditPlottableImage(HWND, int32_t) {
+  Note("EditPlottableImage");
+  return 0;
+}
+void ShowImage(HWND, const char*) { Note("ShowImage"); }
+void OpenGetImageDialog(HWND, const ObjectRecord*, void (*)(void*), void*) { Note("OpenGetImageDialog"); }
+void RefreshAtlasImages() { Note("RefreshAtlasImages"); }
+void RefreshSimulationImages() { Note("RefreshSimulationImages"); }
 void OpenObjectInfo(HWND, const ObjectRecord*, const ObserverSite*, const AstroTime*) { Note("OpenObjectInfo"); }
 
 int TypeMaskSymbolIndex(uint32_t typeMask) {

@@ -90,6 +90,16 @@ void SetObjectInfoNightVision(int on, double brightness);
 void SetEventCalendarNightVision(int on, double brightness);
 void SetNightlyEventsNightVision(int on, double brightness);
 
+// The plottable images (user/images/implot.bin) and the windows that draw them: the import and
+// edit dialogs (1 on OK), the image viewer, the "Get Image" dialog (object may be null; `done`
+// runs once an image was fetched) and the charts told that the plotted images changed.
+int ImportPlottableImage(HWND owner);
+int EditPlottableImage(HWND owner, int32_t plate);
+void ShowImage(HWND owner, const char* fileName);
+void OpenGetImageDialog(HWND owner, const ObjectRecord* object, void (*done)(void* context), void* context);
+void RefreshAtlasImages();
+void RefreshSimulationImages();
+
 // The object information window for the object at the site and time.
 void OpenObjectInfo(HWND owner, const ObjectRecord* object, const ObserverSite* site, const AstroTime* time);
 // Object information: the 1-based class-symbol number of a single-class ObjectTypeMask (0 when

@@ -64,26 +64,10 @@ class ListExportTest : public DataFolderTest {
   }
   static HWND Page() { return DataManager()->page; }
   static HWND Table() { return GetDlgItem(Page(), kListTableId); }
-  static std::vector<std::string> Rows() {
-    std::vector<std::string> rows;
-    const int n = (int)SendDlgItemMessageA(Table(), kTableListId, LB_GETCOUNT, 0, 0);
-    for (int i = 0; i < n; i++) {
-      char row[256] = "";
-      SendMessageA(Table(), LB_GETTEXT, i, reinterpret_cast<LPARAM>(row));
-      rows.emplace_back(row);
-    }
-    return rows;
-  }
+  static std::vector<std::string> Rows() { return TableRows(Table()); }
   static std::string Status() { return DataManagerStatus(); }
   static void WaitForJob() { WaitForDataJob(); }
-  static void OpenListsPage() {
-    SendMessageA(appState->tabDialog, WM_COMMAND, CmdDataManager, 0);
-    ASSERT_NE(DataManager(), nullptr);
-    HWND tabs = GetDlgItem(DataManager()->window, kDataManagerTabId);
-    SendMessageA(tabs, TCM_SETCURSEL, 3, 0);
-    NMHDR hdr = {tabs, kDataManagerTabId, static_cast<UINT>(TCN_SELCHANGE)};
-    SendMessageA(DataManager()->window, WM_NOTIFY, kDataManagerTabId, reinterpret_cast<LPARAM>(&hdr));
-  }
+  static void OpenListsPage() { ShowDataManagerTab(3); }
   // Exports the selected list under `title` and `description`; the export's status.
   static std::string Export(const char* title, const char* description) {
     PostMessageA(Page(), WM_COMMAND, MAKEWPARAM(kListExportButtonId, BN_CLICKED), 0);
