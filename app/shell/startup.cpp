@@ -101,7 +101,7 @@ void ApplyDisplayPreferences() {
     displayPreferences = DefaultDisplayPreferences();
   SetClockFormat(displayPreferences.clock12Hour != 0);
   SetAzimuthFromNorth(displayPreferences.azimuthFromNorth);
-  SetHyperTextStyle(0xFF0000, displayPreferences.underlineHypertext);
+  SetHyperTextStyle(displayPreferences.hypertextColour, displayPreferences.underlineHypertext);
 }
 
 void PlaceFromStoredLayout() {
