@@ -25,6 +25,7 @@ enum EventTabControl : int {
   kEventList = 1351,
   kEventCircumstanceHeader = 1353,
   kEventCircumstanceList = 1354,
+  kEventHelp = 9,
   kEventSiteLink = 1355,
   kEventPageTabs = 1356,
   kEventShowAll = 1357,

@@ -114,6 +114,25 @@ TEST_F(SpecialEventsTabTest, NewSiteDefaultsSpanAndTwoBodiesPage) {
   ASSERT_TRUE(appState->tabDialog && Page());
   EXPECT_EQ(StatusText(), "Welcome to the Special Events Tool");
   EXPECT_EQ(Text(appState->tabDialog, kEventSiteLink), "Forty North");
+  const std::vector<int> bar = {CmdChart,
+                                CmdObservingLog,
+                                0,
+                                CmdTelescopes,
+                                CmdBinoculars,
+                                0,
+                                CmdDataManager,
+                                CmdConfigure,
+                                CmdNightVision,
+                                0,
+                                CmdHelpContents,
+                                CmdHelpTab,
+                                CmdHelpTabUse};
+  EXPECT_EQ(ToolbarCommands(appState->tabDialog), bar) << "no event-tool buttons";
+  HelpContexts().clear();
+  shellSeams.winHelp = NoteHelpContexts;
+  Command(appState->tabDialog, kEventHelp);
+  Command(Page(), kEventHelp);
+  EXPECT_EQ(HelpContexts(), (std::vector<ULONG_PTR>{18150, 18070})) << "the tab, then the General page";
   EXPECT_EQ(Text(Page(), kPageStart), "2000 January 1  07h00m") << "12h UT at zone -5";
   EXPECT_EQ(Text(Page(), kPageSpan), "7");
   EXPECT_EQ(SendDlgItemMessageA(Page(), kPageSpanUnit, CB_GETCURSEL, 0, 0), 3);
