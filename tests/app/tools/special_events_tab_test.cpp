@@ -268,7 +268,8 @@ TEST_F(SpecialEventsTabTest, LunarPhasesOfAMonthAndAbort) {
 }
 
 // Two stored events, one with a visible slot: Visible Events Only lists one and is kept in key 41;
-// the Delete key does nothing; "Delete Entry" removes the selected event; "Clear" deletes the file.
+// the object commands of a circumstance; the Delete key does nothing; "Delete Entry" removes the
+// selected event; "Clear" deletes the file.
 TEST_F(SpecialEventsTabTest, VisibleOnlyDeletionsAndClear) {
   const ObserverSite site = FortyNorth();
   StoreSite(site);
@@ -318,6 +319,21 @@ TEST_F(SpecialEventsTabTest, VisibleOnlyDeletionsAndClear) {
   EXPECT_EQ(Rows(kEventList), 1);
   Command(tab, kEventShowAll);
   ASSERT_EQ(Rows(kEventList), 2);
+  // The circumstance list's object commands act on the selected slot; no telescope is connected.
+  SelectEvent(0);
+  NeighbourCallLog().clear();
+  Command(tab, kEventObjectInfo);
+  EXPECT_TRUE(NeighbourCallLog().empty()) << "no slot selected";
+  SendDlgItemMessageA(tab, kEventCircumstanceList, LB_SETCURSEL, 0, 0);
+  for (int id : {kEventObjectInfo, kEventLogEntry, kEventSlewTo}) Command(tab, id);
+  EXPECT_EQ(NeighbourCallLog(), (std::vector<std::string>{"OpenObjectInfo", "CreateLogEntry"}));
+  EXPECT_EQ(appState->currentObject.source, kSourceSolarSystem);
+  EXPECT_EQ(appState->currentObject.id, kBodyMoon);
+  EXPECT_DOUBLE_EQ(appState->eventChartTime.julianDay, 2451550.0);
+  again.RunOnUi([] { appState->currentEvent.slots[0].code = 100; });
+  NeighbourCallLog().clear();
+  Command(tab, kEventLogEntry);
+  EXPECT_TRUE(NeighbourCallLog().empty()) << "no log entry for a meteor shower";
   SelectEvent(0);
   SendDlgItemMessageA(tab, kEventList, WM_KEYDOWN, VK_DELETE, 0);
   EXPECT_EQ(Rows(kEventList), 2);
