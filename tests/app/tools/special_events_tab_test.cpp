@@ -25,6 +25,7 @@
 #include "shell_harness.h"
 #include "store/settings_store.h"
 #include "tools/events_tab.h"
+#include "support/window_pictures.h"
 #include "ui/data_paths.h"
 
 using namespace shelltest;
@@ -321,6 +322,11 @@ TEST_F(SpecialEventsTabTest, VisibleOnlyDeletionsAndClear) {
   ASSERT_EQ(Rows(kEventList), 2);
   // The circumstance list's object commands act on the selected slot; no telescope is connected.
   SelectEvent(0);
+  int drawn = 0;
+  again.RunOnUi([w = again.window, &drawn] {
+    drawn = kvtest::SaveWindowPicture(w, (kvtest::ExeFolderPath() + "\\special_events_tab.bmp").c_str());
+  });
+  EXPECT_GT(drawn, 0) << "the tab drew nothing into its window DC";
   NeighbourCallLog().clear();
   Command(tab, kEventObjectInfo);
   EXPECT_TRUE(NeighbourCallLog().empty()) << "no slot selected";
