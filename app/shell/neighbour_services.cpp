@@ -40,6 +40,8 @@ void RegisterNeighbourClasses(HINSTANCE instance) {
 
 void InitScopeState() { Note("InitScopeState"); }
 int IsTelescopeConnected() { return 0; }
+int IsPushToTelescope() { return 0; }
+void SlewTelescopeToObject(const ObjectRecord*) { Note("SlewTelescopeToObject"); }
 void DisconnectTelescope() { Note("DisconnectTelescope"); }
 void StopScopeStatusTimer() { Note("StopScopeStatusTimer"); }
 void StopListRefreshTimer() { Note("StopListRefreshTimer"); }
@@ -102,6 +104,7 @@ void OpenGetImageDialog(HWND, const ObjectRecord*, void (*)(void*), void*) { Not
 void RefreshAtlasImages() { Note("RefreshAtlasImages"); }
 void RefreshSimulationImages() { Note("RefreshSimulationImages"); }
 void OpenObjectInfo(HWND, const ObjectRecord*, const ObserverSite*, const AstroTime*) { Note("OpenObjectInfo"); }
+void CreateLogEntry(HWND, const ObjectRecord*, const ObserverSite*, const AstroTime*) { Note("CreateLogEntry"); }
 
 int TypeMaskSymbolIndex(uint32_t typeMask) {
   static const uint32_t kSymbolMasks[21] = {0x1,   0xE,   0x2,     0x4,    0x8,    0x10,    0x20,

@@ -49,6 +49,10 @@ void RegisterNeighbourClasses(HINSTANCE instance);
 // Telescope control.
 void InitScopeState();
 int IsTelescopeConnected();
+// 1 when the connected telescope is a push-to device (the user moves it by hand).
+int IsPushToTelescope();
+// Sends the connected telescope to the object.
+void SlewTelescopeToObject(const ObjectRecord* object);
 void DisconnectTelescope();
 void StopScopeStatusTimer();
 void StopListRefreshTimer();
@@ -102,6 +106,8 @@ void RefreshSimulationImages();
 
 // The object information window for the object at the site and time.
 void OpenObjectInfo(HWND owner, const ObjectRecord* object, const ObserverSite* site, const AstroTime* time);
+// The log-entry editor on a new entry for the object seen from the site at the time.
+void CreateLogEntry(HWND owner, const ObjectRecord* object, const ObserverSite* site, const AstroTime* time);
 // Object information: the 1-based class-symbol number of a single-class ObjectTypeMask (0 when
 // the mask is not one), and the site's time-zone label (1 when there is one).
 int TypeMaskSymbolIndex(uint32_t typeMask);

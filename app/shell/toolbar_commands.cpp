@@ -160,6 +160,13 @@ void NightVisionCommand(HWND dialog) {
 }  // namespace
 
 HWND CreateToolTabToolbar(HWND dialog) {
+  int commands[sizeof kToolButtons / sizeof kToolButtons[0]];
+  int n = 0;
+  for (const ToolButton& b : kToolButtons) commands[n++] = b.command;
+  return CreateToolbarOf(dialog, commands, n);
+}
+
+HWND CreateToolbarOf(HWND dialog, const int* commands, int count) {
   HWND bar =
       CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS | TBSTYLE_FLAT | CCS_TOP, 0, 0,
                       0, 0, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kToolBarId)), appInstance, nullptr);
@@ -170,14 +177,18 @@ HWND CreateToolTabToolbar(HWND dialog) {
   SendMessageA(bar, TB_ADDBITMAP, kToolBarImageCount, reinterpret_cast<LPARAM>(&pictures));
   TBBUTTON buttons[sizeof kToolButtons / sizeof kToolButtons[0]] = {};
   int n = 0;
-  for (const ToolButton& b : kToolButtons) {
+  for (int i = 0; i < count && n < static_cast<int>(sizeof buttons / sizeof buttons[0]); i++) {
+    const ToolButton* b = nullptr;
+    for (const ToolButton& k : kToolButtons)
+      if (k.command == commands[i]) b = &k;
+    if (!b) continue;
     TBBUTTON& t = buttons[n++];
-    t.idCommand = b.command;
-    if (!b.command) {
+    t.idCommand = b->command;
+    if (!b->command) {
       t.fsStyle = TBSTYLE_SEP;
       continue;
     }
-    t.iBitmap = b.command == CmdNightVision ? NightVisionImage(appState && appState->nightVision) : b.image;
+    t.iBitmap = b->command == CmdNightVision ? NightVisionImage(appState && appState->nightVision) : b->image;
     t.fsState = TBSTATE_ENABLED;
     t.fsStyle = TBSTYLE_BUTTON;
     t.iString = -1;

@@ -44,6 +44,9 @@ extern const DWORD kToolHelpTable[];
 
 // The tool bar at the top of a tab dialog; null when it cannot be made.
 HWND CreateToolTabToolbar(HWND dialog);
+// A tool bar of the buttons `commands` (ToolCommand ids, 0 for a separator) in that order; ids
+// that are not tool-bar commands are left out. Null when it cannot be made.
+HWND CreateToolbarOf(HWND dialog, const int* commands, int count);
 
 // Runs tool-bar command `command` for the tab dialog `dialog`: 0 when the id is a tool-bar
 // command, 1 when it is not (the dialog handles it itself).

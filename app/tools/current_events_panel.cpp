@@ -94,6 +94,13 @@ INT_PTR CALLBACK ClassDetailsProc(HWND dialog, UINT message, WPARAM wParam, LPAR
       }
       return StoreEventSwitch(dialog, &Set(), page, id) ? TRUE : FALSE;
     }
+    case WM_HELP: {
+      // Help contexts of the General, (unused) Two Bodies, Elongations and Satellite Events details.
+      static constexpr DWORD kContexts[] = {18110, 0, 18060, 18050};
+      if (page >= 0 && page < 4 && kContexts[page])
+        shellSeams.winHelp(dialog, helpFilePath, HELP_CONTEXT, kContexts[page]);
+      return TRUE;
+    }
   }
   return FALSE;
 }
@@ -135,6 +142,7 @@ INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       }
       return FALSE;
     }
+    case WM_HELP: shellSeams.winHelp(dialog, helpFilePath, HELP_CONTEXT, 18120); return TRUE;
   }
   return FALSE;
 }

@@ -14,6 +14,7 @@
 #include "engine/event_search.h"
 #include "shell/app_state.h"
 #include "shell/main_window.h"
+#include "shell/neighbour_services.h"
 #include "shell/tool_helpers.h"
 #include "store/settings_store.h"
 #include "ui/window_messages.h"
@@ -353,9 +354,30 @@ int HandleEventListCommand(HWND dialog, EventSetHeader* set, int id, int code, L
       AppendMenuA(menu, MF_STRING, kEventDeleteEntry, "Delete Entry");
       AppendMenuA(menu, MF_STRING, kEventDeleteSimilar, "Delete Similar");
       AppendMenuA(menu, MF_STRING, kEventDeleteAll, "Delete All");
+    } else {
+      AppendMenuA(menu, MF_STRING, kEventObjectInfo, "Object Information");
+      AppendMenuA(menu, MF_STRING, kEventLogEntry, "Create Log Entry");
+      // The Current Events tab always says "Slew To".
+      const bool pushTo = appState->currentTab == TabSpecialEvents && IsPushToTelescope();
+      AppendMenuA(menu, MF_STRING | (IsTelescopeConnected() ? 0 : MF_GRAYED), kEventSlewTo,
+                  pushTo ? "Push To" : "Slew To");
     }
     if (GetMenuItemCount(menu) > 0) TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, 0, dialog, nullptr);
     DestroyMenu(menu);
+    return 1;
+  }
+  if (id == kEventObjectInfo || id == kEventLogEntry || id == kEventSlewTo) {
+    const int slot = static_cast<int>(SendDlgItemMessageA(dialog, kEventCircumstanceList, LB_GETCURSEL, 0, 0));
+    if (slot < 0 || slot >= UsedSlotCount(&appState->currentEvent)) return 1;
+    if (id == kEventLogEntry && IsMeteorShowerEvent(&appState->currentEvent)) return 1;
+    if (id == kEventSlewTo && !IsTelescopeConnected()) return 1;
+    LoadEventSlotObject(set, slot);
+    if (id == kEventObjectInfo)
+      OpenObjectInfo(dialog, &appState->currentObject, &set->site, &appState->eventChartTime);
+    else if (id == kEventLogEntry)
+      CreateLogEntry(dialog, &appState->currentObject, &set->site, &appState->eventChartTime);
+    else
+      SlewTelescopeToObject(&appState->currentObject);
     return 1;
   }
   if (id == kEventDeleteEntry || id == kEventDeleteSimilar || id == kEventDeleteAll) {

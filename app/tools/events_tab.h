@@ -25,6 +25,7 @@ enum EventTabControl : int {
   kEventList = 1351,
   kEventCircumstanceHeader = 1353,
   kEventCircumstanceList = 1354,
+  kEventHelp = 9,
   kEventSiteLink = 1355,
   kEventPageTabs = 1356,
   kEventShowAll = 1357,
@@ -69,6 +70,9 @@ enum EventMenuCommand : int {
   kEventDeleteEntry = 1400,
   kEventDeleteSimilar = 1401,
   kEventDeleteAll = 1402,
+  kEventObjectInfo = 1403,
+  kEventLogEntry = 1404,
+  kEventSlewTo = 1413,
 };
 
 // Settings key 11 (the tab's page, site and column widths) and key 41 (Visible Events Only, both
@@ -176,6 +180,11 @@ LRESULT CALLBACK EventListSubclassProc(HWND list, UINT message, WPARAM wParam, L
 
 // Column group 0..6 of a record's circumstances, and the groups' columns.
 int GetCircumstanceGroup(const EventRecord* record);
+// 1 for a meteor shower (kind 0 whose first slot's code is above 99), which has no catalogue object.
+int IsMeteorShowerEvent(const EventRecord* record);
+// The current event's slot `slot` into eventChartTime (at the set's site) and its object into
+// currentObject: body 1, or for a meteor shower the radiant as a sky position.
+void LoadEventSlotObject(const EventSetHeader* set, int slot);
 int CircumstanceColumnCount(int group);
 const char* GetCircumstanceTitle(int group, int column);
 const char* CircumstanceWidthSample(int group, int column);

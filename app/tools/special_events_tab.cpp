@@ -14,6 +14,7 @@
 #include "shell/site_dialogs.h"
 #include "shell/toolbar_commands.h"
 #include "shell/neighbour_services.h"
+#include "shell/shell_seams.h"
 #include "store/settings_store.h"
 
 namespace {
@@ -107,7 +108,41 @@ void OnInit(HWND dialog) {
       SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EventListSubclassProc)));
   SetWindowLongPtrA(GetDlgItem(dialog, kEventCircumstanceList), GWLP_WNDPROC,
                     reinterpret_cast<LONG_PTR>(EventListSubclassProc));
-  CreateToolTabToolbar(dialog);
+  // The Current Events tab's bar adds the Events Calendar and the Nightly Events Planner, which
+  // work on its set.
+  static constexpr int kSpecialBar[] = {CmdChart,
+                                        CmdObservingLog,
+                                        0,
+                                        CmdTelescopes,
+                                        CmdBinoculars,
+                                        0,
+                                        CmdDataManager,
+                                        CmdConfigure,
+                                        CmdNightVision,
+                                        0,
+                                        CmdHelpContents,
+                                        CmdHelpTab,
+                                        CmdHelpTabUse};
+  static constexpr int kCurrentBar[] = {CmdChart,
+                                        CmdObservingLog,
+                                        0,
+                                        CmdTelescopes,
+                                        CmdBinoculars,
+                                        0,
+                                        CmdEventsCalendar,
+                                        CmdNightlyPlanner,
+                                        0,
+                                        CmdDataManager,
+                                        CmdConfigure,
+                                        CmdNightVision,
+                                        0,
+                                        CmdHelpContents,
+                                        CmdHelpTab,
+                                        CmdHelpTabUse};
+  if (IsCurrent())
+    CreateToolbarOf(dialog, kCurrentBar, sizeof kCurrentBar / sizeof kCurrentBar[0]);
+  else
+    CreateToolbarOf(dialog, kSpecialBar, sizeof kSpecialBar / sizeof kSpecialBar[0]);
   HWND tabs = GetDlgItem(dialog, kEventPageTabs);
   if (IsCurrent()) ShowWindow(tabs, SW_HIDE);
   for (int i = 0; i < 4 && !IsCurrent(); i++) {
@@ -186,6 +221,10 @@ void PickEventSite(HWND dialog) {
 
 INT_PTR OnCommand(HWND dialog, int id, int code, LPARAM lParam) {
   if (DoToolbarCommand(dialog, id) == 0) return TRUE;
+  if (id == kEventHelp) {
+    shellSeams.winHelp(dialog, helpFilePath, HELP_CONTEXT, IsCurrent() ? 18130 : 18150);
+    return TRUE;
+  }
   // The worker inserts into the set's file: nothing else reads or rewrites it meanwhile.
   if (appState->busy) return TRUE;
   EventSetHeader* set = TabSet();

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace kvtest {
@@ -70,6 +71,56 @@ inline ClientPicture PrintClient(HWND control) {
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
   return p;
+}
+
+// The folder of the running test program.
+inline std::string ExeFolderPath() {
+  char path[MAX_PATH] = "";
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder = path;
+  return folder.substr(0, folder.find_last_of('\\'));
+}
+
+// Repaints `window` with its children and saves what its window DC holds as a 24-bit BMP; the
+// screen under Xvfb reads back black, the window DC does not. Call it on the window's thread.
+// Returns the number of pixels that are not black.
+inline int SaveWindowPicture(HWND window, const char* path) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RECT r;
+  GetWindowRect(window, &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  HDC source = GetWindowDC(window);
+  HDC mem = CreateCompatibleDC(source);
+  BITMAPINFO bi = {};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB};
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(source, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  int lit = 0;
+  if (dib) {
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, w, h, source, 0, 0, SRCCOPY);
+    GdiFlush();
+    const DWORD stride = (w * 3 + 3) & ~3u, size = stride * h;
+    const auto* bytes = static_cast<const unsigned char*>(bits);
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) {
+        const unsigned char* p = bytes + (size_t)y * stride + 3 * x;
+        lit += (p[0] | p[1] | p[2]) != 0;
+      }
+    BITMAPFILEHEADER fh = {0x4D42, static_cast<DWORD>(sizeof fh + sizeof bi.bmiHeader + size), 0, 0,
+                           static_cast<DWORD>(sizeof fh + sizeof bi.bmiHeader)};
+    if (FILE* f = std::fopen(path, "wb")) {
+      std::fwrite(&fh, sizeof fh, 1, f);
+      std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f);
+      std::fwrite(bits, size, 1, f);
+      std::fclose(f);
+    }
+    SelectObject(mem, old);
+    DeleteObject(dib);
+  }
+  DeleteDC(mem);
+  ReleaseDC(window, source);
+  return lit;
 }
 
 }  // namespace kvtest

@@ -46,6 +46,26 @@ TEST_F(CurrentEventsTabTest, NewSitePanelOptionsAndLimits) {
   EXPECT_EQ(StatusText(), "Welcome to the Current Events Tool");
   EXPECT_EQ(Text(appState->tabDialog, kEventSiteLink), "Forty North");
   EXPECT_EQ(appState->currentEventSet.setType, kEventSetCurrent);
+  const std::vector<int> bar = {CmdChart,
+                                CmdObservingLog,
+                                0,
+                                CmdTelescopes,
+                                CmdBinoculars,
+                                0,
+                                CmdEventsCalendar,
+                                CmdNightlyPlanner,
+                                0,
+                                CmdDataManager,
+                                CmdConfigure,
+                                CmdNightVision,
+                                0,
+                                CmdHelpContents,
+                                CmdHelpTab,
+                                CmdHelpTabUse};
+  EXPECT_EQ(ToolbarCommands(appState->tabDialog), bar);
+  HelpContexts().clear();
+  shellSeams.winHelp = NoteHelpContexts;
+  Command(appState->tabDialog, kEventHelp);
   for (int id :
        {kPanelLunarPhases, kPanelMeteorShowers, kPanelEclipses, kPanelPlanetary, kPanelGalilean, kPanelElongations})
     EXPECT_EQ(IsDlgButtonChecked(Panel(), id), 0u) << id;
@@ -59,6 +79,9 @@ TEST_F(CurrentEventsTabTest, NewSitePanelOptionsAndLimits) {
   ASSERT_TRUE(options);
   EXPECT_EQ(Text(options, kOptionsMonths), "2");
   EXPECT_EQ(IsDlgButtonChecked(options, kOptionsFirstPurge + 2), BST_CHECKED);
+  HELPINFO help = {sizeof help, HELPINFO_WINDOW, 0, options, 0, {0, 0}};
+  SendMessageA(options, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+  EXPECT_EQ(HelpContexts(), (std::vector<ULONG_PTR>{18130, 18120})) << "the tab, then the options";
   for (const char* bad : {"0", "121"}) {
     SetDlgItemTextA(options, kOptionsMonths, bad);
     SendMessageA(options, WM_COMMAND, IDOK, 0);

@@ -5,9 +5,11 @@
 #include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 #include "shell/app_state.h"
 #include "shell/main_window.h"
+#include "shell/toolbar_commands.h"
 #include "modal_driver.h"
 #include "shell_harness.h"
 
@@ -36,6 +38,29 @@ inline ObserverSite FortyNorthSite(const char* name) {
   ObserverSite site;
   InitObserverSite(&site, 75 * kEventTestDeg, 40 * kEventTestDeg, 0.0, 6.0, -5.0, name);
   return site;
+}
+
+// The commands of the tab's tool bar in order, 0 for a separator.
+inline std::vector<int> ToolbarCommands(HWND dialog) {
+  HWND bar = GetDlgItem(dialog, kToolBarId);
+  std::vector<int> commands;
+  const int count = static_cast<int>(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0));
+  for (int i = 0; i < count; i++) {
+    TBBUTTON button = {};
+    SendMessageA(bar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+    commands.push_back(button.fsStyle & TBSTYLE_SEP ? 0 : button.idCommand);
+  }
+  return commands;
+}
+
+// Help contexts asked of the help file since the last clear, once NoteHelpContexts is the seam.
+inline std::vector<ULONG_PTR>& HelpContexts() {
+  static std::vector<ULONG_PTR> contexts;
+  return contexts;
+}
+inline BOOL NoteHelpContexts(HWND, const char*, UINT, ULONG_PTR data) {
+  HelpContexts().push_back(data);
+  return TRUE;
 }
 
 }  // namespace shelltest

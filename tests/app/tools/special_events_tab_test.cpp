@@ -24,6 +24,7 @@
 #include "events_tab_driver.h"
 #include "store/settings_store.h"
 #include "tools/events_tab.h"
+#include "support/window_pictures.h"
 #include "ui/data_paths.h"
 
 using namespace shelltest;
@@ -113,6 +114,25 @@ TEST_F(SpecialEventsTabTest, NewSiteDefaultsSpanAndTwoBodiesPage) {
   ASSERT_TRUE(appState->tabDialog && Page());
   EXPECT_EQ(StatusText(), "Welcome to the Special Events Tool");
   EXPECT_EQ(Text(appState->tabDialog, kEventSiteLink), "Forty North");
+  const std::vector<int> bar = {CmdChart,
+                                CmdObservingLog,
+                                0,
+                                CmdTelescopes,
+                                CmdBinoculars,
+                                0,
+                                CmdDataManager,
+                                CmdConfigure,
+                                CmdNightVision,
+                                0,
+                                CmdHelpContents,
+                                CmdHelpTab,
+                                CmdHelpTabUse};
+  EXPECT_EQ(ToolbarCommands(appState->tabDialog), bar) << "no event-tool buttons";
+  HelpContexts().clear();
+  shellSeams.winHelp = NoteHelpContexts;
+  Command(appState->tabDialog, kEventHelp);
+  Command(Page(), kEventHelp);
+  EXPECT_EQ(HelpContexts(), (std::vector<ULONG_PTR>{18150, 18070})) << "the tab, then the General page";
   EXPECT_EQ(Text(Page(), kPageStart), "2000 January 1  07h00m") << "12h UT at zone -5";
   EXPECT_EQ(Text(Page(), kPageSpan), "7");
   EXPECT_EQ(SendDlgItemMessageA(Page(), kPageSpanUnit, CB_GETCURSEL, 0, 0), 3);
@@ -248,7 +268,8 @@ TEST_F(SpecialEventsTabTest, LunarPhasesOfAMonthAndAbort) {
 }
 
 // Two stored events, one with a visible slot: Visible Events Only lists one and is kept in key 41;
-// the Delete key does nothing; "Delete Entry" removes the selected event; "Clear" deletes the file.
+// the object commands of a circumstance; the Delete key does nothing; "Delete Entry" removes the
+// selected event; "Clear" deletes the file.
 TEST_F(SpecialEventsTabTest, VisibleOnlyDeletionsAndClear) {
   const ObserverSite site = FortyNorth();
   StoreSite(site);
@@ -298,6 +319,26 @@ TEST_F(SpecialEventsTabTest, VisibleOnlyDeletionsAndClear) {
   EXPECT_EQ(Rows(kEventList), 1);
   Command(tab, kEventShowAll);
   ASSERT_EQ(Rows(kEventList), 2);
+  // The circumstance list's object commands act on the selected slot; no telescope is connected.
+  SelectEvent(0);
+  int drawn = 0;
+  again.RunOnUi([w = again.window, &drawn] {
+    drawn = kvtest::SaveWindowPicture(w, (kvtest::ExeFolderPath() + "\\special_events_tab.bmp").c_str());
+  });
+  EXPECT_GT(drawn, 0) << "the tab drew nothing into its window DC";
+  NeighbourCallLog().clear();
+  Command(tab, kEventObjectInfo);
+  EXPECT_TRUE(NeighbourCallLog().empty()) << "no slot selected";
+  SendDlgItemMessageA(tab, kEventCircumstanceList, LB_SETCURSEL, 0, 0);
+  for (int id : {kEventObjectInfo, kEventLogEntry, kEventSlewTo}) Command(tab, id);
+  EXPECT_EQ(NeighbourCallLog(), (std::vector<std::string>{"OpenObjectInfo", "CreateLogEntry"}));
+  EXPECT_EQ(appState->currentObject.source, kSourceSolarSystem);
+  EXPECT_EQ(appState->currentObject.id, kBodyMoon);
+  EXPECT_DOUBLE_EQ(appState->eventChartTime.julianDay, 2451550.0);
+  again.RunOnUi([] { appState->currentEvent.slots[0].code = 100; });
+  NeighbourCallLog().clear();
+  Command(tab, kEventLogEntry);
+  EXPECT_TRUE(NeighbourCallLog().empty()) << "no log entry for a meteor shower";
   SelectEvent(0);
   SendDlgItemMessageA(tab, kEventList, WM_KEYDOWN, VK_DELETE, 0);
   EXPECT_EQ(Rows(kEventList), 2);
