@@ -134,8 +134,11 @@ TEST(ChartObjectLists, LongListsKeepEveryEntry) {
       ASSERT_EQ(y, -i);
       ASSERT_EQ(value, i * 3);
       ASSERT_EQ(flag, pass);
-      ASSERT_EQ(l.buckets.entries[bucket][i].x, i);
-      ASSERT_EQ(l.buckets.entries[bucket][i].id, i + pass);
+      // Packed records: copied out before comparing (no reference to a misaligned field).
+      const auto hit = l.buckets.entries[bucket][i];
+      const int32_t hitX = hit.x, hitId = hit.id;
+      ASSERT_EQ(hitX, i);
+      ASSERT_EQ(hitId, i + pass);
     }
     ClearChartObjectList(&l.list, kLabelKindStars);
     ClearHitBuckets(&l.buckets);
