@@ -10,6 +10,19 @@
 
 namespace kvtest {
 
+// A bottom-up 24-bit picture written as a .bmp file.
+inline void WriteBmpFile(const char* path, const BITMAPINFOHEADER& header, const void* bits) {
+  const DWORD size = ((header.biWidth * 3 + 3) & ~3u) * static_cast<DWORD>(header.biHeight);
+  BITMAPFILEHEADER fh = {0x4D42, static_cast<DWORD>(sizeof fh + sizeof header + size), 0, 0,
+                         static_cast<DWORD>(sizeof fh + sizeof header)};
+  if (FILE* f = std::fopen(path, "wb")) {
+    std::fwrite(&fh, sizeof fh, 1, f);
+    std::fwrite(&header, sizeof header, 1, f);
+    std::fwrite(bits, size, 1, f);
+    std::fclose(f);
+  }
+}
+
 // Saves what the screen shows of `window` as a 24-bit BMP.
 inline void SaveScreenshot(HWND window, const char* path) {
   RECT r;
@@ -24,15 +37,7 @@ inline void SaveScreenshot(HWND window, const char* path) {
   HGDIOBJ old = SelectObject(mem, dib);
   BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
   GdiFlush();
-  const DWORD stride = (w * 3 + 3) & ~3u, size = stride * h;
-  BITMAPFILEHEADER fh = {0x4D42, static_cast<DWORD>(sizeof fh + sizeof bi.bmiHeader + size), 0, 0,
-                         static_cast<DWORD>(sizeof fh + sizeof bi.bmiHeader)};
-  if (FILE* f = std::fopen(path, "wb")) {
-    std::fwrite(&fh, sizeof fh, 1, f);
-    std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f);
-    std::fwrite(bits, size, 1, f);
-    std::fclose(f);
-  }
+  WriteBmpFile(path, bi.bmiHeader, bits);
   SelectObject(mem, old);
   DeleteObject(dib);
   DeleteDC(mem);
@@ -100,21 +105,14 @@ inline int SaveWindowPicture(HWND window, const char* path) {
     HGDIOBJ old = SelectObject(mem, dib);
     BitBlt(mem, 0, 0, w, h, source, 0, 0, SRCCOPY);
     GdiFlush();
-    const DWORD stride = (w * 3 + 3) & ~3u, size = stride * h;
+    const DWORD stride = (w * 3 + 3) & ~3u;
     const auto* bytes = static_cast<const unsigned char*>(bits);
     for (int y = 0; y < h; y++)
       for (int x = 0; x < w; x++) {
         const unsigned char* p = bytes + (size_t)y * stride + 3 * x;
         lit += (p[0] | p[1] | p[2]) != 0;
       }
-    BITMAPFILEHEADER fh = {0x4D42, static_cast<DWORD>(sizeof fh + sizeof bi.bmiHeader + size), 0, 0,
-                           static_cast<DWORD>(sizeof fh + sizeof bi.bmiHeader)};
-    if (FILE* f = std::fopen(path, "wb")) {
-      std::fwrite(&fh, sizeof fh, 1, f);
-      std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f);
-      std::fwrite(bits, size, 1, f);
-      std::fclose(f);
-    }
+    WriteBmpFile(path, bi.bmiHeader, bits);
     SelectObject(mem, old);
     DeleteObject(dib);
   }

@@ -323,7 +323,7 @@ TEST_F(SpecialEventsTabTest, VisibleOnlyDeletionsAndClear) {
   SelectEvent(0);
   int drawn = 0;
   again.RunOnUi([w = again.window, &drawn] {
-    drawn = kvtest::SaveWindowPicture(w, (kvtest::ExeFolderPath() + "\\special_events_tab.bmp").c_str());
+    drawn = kvtest::SaveWindowPicture(w, (kvtest::ExeFolderPath() + "\\event_search_tab.bmp").c_str());
   });
   EXPECT_GT(drawn, 0) << "the tab drew nothing into its window DC";
   NeighbourCallLog().clear();

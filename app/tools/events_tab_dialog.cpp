@@ -1,4 +1,4 @@
-// special_events_tab.cpp: the dialog of both events tabs. The Special Events tab: its defaults and
+// events_tab_dialog.cpp: the dialog of both events tabs. The Special Events tab: its defaults and
 // saved settings (keys 11 and 41), the page tabs; the Current Events tab: its saved settings (keys
 // 12 and 41) and the control panel in the place of the page tabs. Both: the site, Show and Clear,
 // the lists' messages and the layout.
