@@ -38,7 +38,7 @@ AppState* CreateAppState() {
 
 void FreeAppState(AppState* state) {
   if (!state) return;
-  delete[] state->chartTrack.points;
+  EmptyChartTrack(&state->chartTrack);
   FreePrinterSetup(&state->printer);
   delete state;
 }
@@ -76,3 +76,16 @@ int GetNightVision(double* brightness) {
 }
 
 HWND GetMainWindow() { return mainWindow; }
+
+void EmptyChartTrack(ChartObjectTrack* track) {
+  delete[] track->points;
+  track->points = nullptr;
+  track->count = 0;
+}
+
+int ResizeChartTrack(ChartObjectTrack* track, int32_t capacity) {
+  EmptyChartTrack(track);
+  if (capacity <= 0) return 1;
+  track->points = new (std::nothrow) double[static_cast<size_t>(capacity)];
+  return track->points != nullptr;
+}

@@ -35,8 +35,9 @@ enum ToolTab : int32_t {
 // (set type 'c' until the Current Events set is initialised).
 struct EventSetSite : EventSetHeader {};
 
-// Object path handed to the atlas and simulation windows.
-struct ChartTrack {
+// Object path handed to the atlas and simulation windows: the tracked body (its ObjectSource and
+// id) and the instants (Julian days, new[]-allocated, owned here) at which the charts mark it.
+struct ChartObjectTrack {
   int32_t source;
   int32_t id;
   int32_t count;
@@ -44,6 +45,11 @@ struct ChartTrack {
   uint8_t mode;
   uint8_t flag;
 };
+
+// Frees the track's instants; count 0. The chart openers call it before each chart.
+void EmptyChartTrack(ChartObjectTrack* track);
+// Replaces the instants with room for `capacity` (count 0); 0 when memory ran out (track empty).
+int ResizeChartTrack(ChartObjectTrack* track, int32_t capacity);
 
 struct AppState {
   int32_t currentTab;
@@ -124,7 +130,7 @@ struct AppState {
   int16_t listColumnIds[35];
   int32_t listColumnCount;
   int32_t listMarkerState;
-  ChartTrack chartTrack;
+  ChartObjectTrack chartTrack;
   PrinterSetup printer;
   int32_t nightVision;
   int32_t listSavedIndex;

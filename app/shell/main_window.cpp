@@ -168,9 +168,7 @@ void OnDestroy() {
     WriteSettingsBlob(&layout, sizeof layout, kMainLayoutKey);
     WriteSettingsBlob(&displayPreferences, sizeof displayPreferences, kDisplayPreferencesKey);
   }
-  delete[] appState->chartTrack.points;
-  appState->chartTrack.points = nullptr;
-  appState->chartTrack.count = 0;
+  EmptyChartTrack(&appState->chartTrack);
   FreeClassIcons();
   shellSeams.winHelp(mainWindow, helpFilePath, HELP_QUIT, 0);
   PostQuitMessage(0);

@@ -1,11 +1,20 @@
 #include "shell/neighbour_services.h"
 
 #include "shell/app_state.h"
+#include "store/chart_types.h"
 #include "ui/window_classes.h"
 
 namespace {
 
 void Note(const char* name) { NeighbourCallLog().emplace_back(name); }
+
+// The stand-in chart windows' open state and the print dialog's queue.
+struct ChartStandIns {
+  int atlasOpen = 0;
+  int simulationOpen = 0;
+  int printDialogOpen = 0;
+};
+ChartStandIns chartStandIns;
 
 }  // namespace
 
@@ -21,8 +30,14 @@ int IsObjectInfoDialogMessage(MSG*) { return 0; }
 int TranslateLogMessage(HACCEL, MSG*) { return 0; }
 int IsPrintChartDialogMessage(MSG*) { return 0; }
 
-void CloseAtlas() { Note("CloseAtlas"); }
-void CloseSimulation() { Note("CloseSimulation"); }
+void CloseAtlas() {
+  Note("CloseAtlas");
+  chartStandIns.atlasOpen = 0;
+}
+void CloseSimulation() {
+  Note("CloseSimulation");
+  chartStandIns.simulationOpen = 0;
+}
 void CloseImageViewer() { Note("CloseImageViewer"); }
 void CloseEventCalendar() { Note("CloseEventCalendar"); }
 void CloseNightlyEventsPlanner() { Note("CloseNightlyEventsPlanner"); }
@@ -68,14 +83,100 @@ int EditChartControls(HWND, HINSTANCE, ObserverSite*, AstroTime*, ObjectRecord*,
   Note("EditChartControls");
   return 0;
 }
-int OpenAtlas(ObserverSite*, AstroTime*, ObjectRecord*, ChartTrack*, double, int, const ObjectRecord*, int, int) {
-  Note("OpenAtlas");
+namespace {
+
+template <typename T>
+std::vector<uint8_t> BytesOf(const T* value) {
+  if (!value) return {};
+  const auto* p = reinterpret_cast<const uint8_t*>(value);
+  return std::vector<uint8_t>(p, p + sizeof(T));
+}
+
+ChartWindowCall& NoteChartCall(const char* name, const ObserverSite* site, const AstroTime* time,
+                               const ObjectRecord* target, const ChartObjectTrack* track) {
+  Note(name);
+  ChartWindowCall call;
+  call.name = name;
+  call.site = BytesOf(site);
+  call.time = BytesOf(time);
+  call.target = BytesOf(target);
+  if (track) {
+    call.trackSource = track->source;
+    call.trackId = track->id;
+    call.trackMode = track->mode;
+    call.trackFlag = track->flag;
+    if (track->points && track->count > 0) call.trackInstants.assign(track->points, track->points + track->count);
+  }
+  ChartWindowCalls().push_back(std::move(call));
+  return ChartWindowCalls().back();
+}
+
+void NoteObjectList(ChartWindowCall& call, const ObjectRecord* objects, int count) {
+  call.markCount = count;
+  if (objects && count > 0)
+    call.markObjects.assign(reinterpret_cast<const uint8_t*>(objects),
+                            reinterpret_cast<const uint8_t*>(objects + count));
+}
+
+}  // namespace
+
+std::vector<ChartWindowCall>& ChartWindowCalls() {
+  static std::vector<ChartWindowCall> calls;
+  return calls;
+}
+
+void ResetChartWindowStandIns() {
+  chartStandIns = {};
+  ChartWindowCalls().clear();
+}
+
+int OpenAtlas(ObserverSite* site, AstroTime* time, ObjectRecord* target, ChartObjectTrack* track, double trailSpan,
+              int trailMode, const ObjectRecord* objects, int objectCount, int follow) {
+  ChartWindowCall& call = NoteChartCall("OpenAtlas", site, time, target, track);
+  call.trailSpan = trailSpan;
+  call.trailMode = trailMode;
+  call.follow = follow;
+  NoteObjectList(call, objects, objectCount);
+  chartStandIns.atlasOpen = 1;
   return 1;
 }
-int OpenSimulation(ObserverSite*, AstroTime*, ObjectRecord*, ObserverProfile*, int, ChartTrack*, double, int,
-                   const ObjectRecord*, int, int) {
-  Note("OpenSimulation");
+int OpenSimulation(ObserverSite* site, AstroTime* time, ObjectRecord* target, ObserverProfile*, int chartType,
+                   ChartObjectTrack* track, double trailSpan, int trailMode, const ObjectRecord* objects,
+                   int objectCount, int follow) {
+  ChartWindowCall& call = NoteChartCall("OpenSimulation", site, time, target, track);
+  call.chartTypeIndex = chartType;
+  call.trailSpan = trailSpan;
+  call.trailMode = trailMode;
+  call.follow = follow;
+  NoteObjectList(call, objects, objectCount);
+  chartStandIns.simulationOpen = 1;
   return 1;
+}
+void SetAtlasTarget(const ObjectRecord* target, const ObserverSite* site, const AstroTime* time) {
+  if (chartStandIns.atlasOpen) NoteChartCall("SetAtlasTarget", site, time, target, nullptr);
+}
+void SetSimulationTarget(const ObjectRecord* target, const ObserverSite* site, const AstroTime* time) {
+  if (chartStandIns.simulationOpen) NoteChartCall("SetSimulationTarget", site, time, target, nullptr);
+}
+int IsAtlasOpen() { return chartStandIns.atlasOpen; }
+int IsSimulationOpen() { return chartStandIns.simulationOpen; }
+
+int OpenPrintChartDialog(HWND, HINSTANCE, const ObserverSite* site, const AstroTime* time, const ObjectRecord* target,
+                         const ObserverProfile*, const ChartObjectTrack* track, const void* chartType, int32_t,
+                         const void*, const void*, double, const void*, const ObjectRecord* markObjects,
+                         int32_t markCount) {
+  if (chartStandIns.printDialogOpen) return 0;
+  ChartWindowCall& call = NoteChartCall("OpenPrintChartDialog", site, time, target, track);
+  if (chartType) {
+    const auto* p = static_cast<const uint8_t*>(chartType);
+    call.chartType.assign(p, p + kChartTypeRecordSize);
+  }
+  NoteObjectList(call, markObjects, markCount);
+  chartStandIns.printDialogOpen = 1;
+  return 1;
+}
+void AddChartPrintEntry(const ObserverSite* site, const AstroTime* time, const ObjectRecord* target) {
+  if (chartStandIns.printDialogOpen) NoteChartCall("AddChartPrintEntry", site, time, target, nullptr);
 }
 
 void SetPushtoNightVision(HWND, int, double) { Note("SetPushtoNightVision"); }

@@ -19,7 +19,7 @@
 #include "shell/object_requestor.h"
 
 struct AstroTime;
-struct ChartTrack;
+struct ChartObjectTrack;
 struct EventSetSite;
 struct ObjectRecord;
 struct ObserverProfile;
@@ -80,11 +80,50 @@ AstroTime* ChartTime();
 // 1 after OK, 0 after Cancel.
 int EditChartControls(HWND parent, HINSTANCE instance, ObserverSite* site, AstroTime* time, ObjectRecord* target,
                       void* chartType, int32_t* index);
-int OpenAtlas(ObserverSite* site, AstroTime* time, ObjectRecord* target, ChartTrack* track, double trailSpan,
+int OpenAtlas(ObserverSite* site, AstroTime* time, ObjectRecord* target, ChartObjectTrack* track, double trailSpan,
               int trailMode, const ObjectRecord* objects, int objectCount, int follow);
 int OpenSimulation(ObserverSite* site, AstroTime* time, ObjectRecord* target, ObserverProfile* observer, int chartType,
-                   ChartTrack* track, double trailSpan, int trailMode, const ObjectRecord* objects, int objectCount,
+                   ChartObjectTrack* track, double trailSpan, int trailMode, const ObjectRecord* objects, int objectCount,
                    int follow);
+// Re-target the open window (site and time may be null: kept); nothing when it is closed.
+void SetAtlasTarget(const ObjectRecord* target, const ObserverSite* site, const AstroTime* time);
+void SetSimulationTarget(const ObjectRecord* target, const ObserverSite* site, const AstroTime* time);
+int IsAtlasOpen();
+int IsSimulationOpen();
+
+// The single modeless Print Chart dialog, opened with its first chart (chartType: a whole
+// chart-type record; livePanels/liveLayout: the caller's panels and per-panel page switches, or
+// null for the chart type's own; eyepieceIndex -1: the composer chooses); refused (0) while it
+// is open. AddChartPrintEntry queues one more chart while the dialog collects its list.
+int OpenPrintChartDialog(HWND parent, HINSTANCE instance, const ObserverSite* site, const AstroTime* time,
+                         const ObjectRecord* target, const ObserverProfile* observer, const ChartObjectTrack* track,
+                         const void* chartType, int32_t eyepieceIndex, const void* livePanels, const void* liveLayout,
+                         double eyepieceRotation, const void* fovCircles, const ObjectRecord* markObjects,
+                         int32_t markCount);
+void AddChartPrintEntry(const ObserverSite* site, const AstroTime* time, const ObjectRecord* target);
+
+// What the chart-window stand-ins were asked, one entry per call, for the tests that drive the
+// tools' chart commands: "OpenAtlas", "OpenSimulation", "SetAtlasTarget", "SetSimulationTarget",
+// "OpenPrintChartDialog" or "AddChartPrintEntry", with copies of what each was handed.
+struct ChartWindowCall {
+  std::string name;
+  std::vector<uint8_t> site;    // ObserverSite bytes (empty when none was passed)
+  std::vector<uint8_t> time;    // AstroTime bytes
+  std::vector<uint8_t> target;  // ObjectRecord bytes
+  int32_t trackSource = 0, trackId = 0;
+  uint8_t trackMode = 0, trackFlag = 0;
+  std::vector<double> trackInstants;
+  double trailSpan = 0;
+  int trailMode = 0;
+  int chartTypeIndex = -1;           // OpenSimulation's index; -1 elsewhere
+  std::vector<uint8_t> chartType;    // OpenPrintChartDialog's chart-type record
+  std::vector<uint8_t> markObjects;  // the object list, ObjectRecord after ObjectRecord
+  int32_t markCount = 0;
+  int follow = 0;
+};
+std::vector<ChartWindowCall>& ChartWindowCalls();
+// Closes the stand-in windows and forgets the calls (the tests' fresh start).
+void ResetChartWindowStandIns();
 
 // The windows that draw their own night colours.
 void SetPushtoNightVision(HWND window, int on, double brightness);
