@@ -50,6 +50,7 @@ enum SearchToolControl : int {
   kSearchUnlogged = 3352,
   kSearchAnyConstellation = 3353,
   kSearchSelectedConstellations = 3354,
+  kSearchLimits = 3356,  // opens the "Search Limits" dialog
   kSearchProgressBar = 501,
   // Pop-up menu commands.
   kSearchPickNight = 3365,
@@ -57,6 +58,14 @@ enum SearchToolControl : int {
   kSearchPickSite = 3370,
   kSearchMainSite = 3371,
 };
+
+// Controls of the "Search Limits" dialog (LIMITSDLG).
+enum SearchLimitsControl : int {
+  kLimitsResolvingPower = 3360,
+  kLimitsMagnitude = 3363,
+};
+// The limiting magnitude that means no limit; a resolving power of 0 means none either.
+constexpr double kSearchNoLimitingMagnitude = 99.9;
 
 // Controls of the two criteria pages (child dialogs "SStellarDlg" and "SDSDlg").
 enum SearchPageControl : int {
@@ -131,6 +140,9 @@ struct SearchToolState {
   int32_t widthsStored;
   float earliest, latest;  // local hours of the time window
   int32_t searching;       // 1 for the search worker, 0 for Add to List (while busy)
+  // The instrument's limits from the "Search Limits" dialog, kept while the tool is open.
+  double limitingMagnitude;  // kSearchNoLimitingMagnitude: none
+  double resolvingPower;     // arc seconds; 0: none
 };
 
 // The open tool, null while it is closed.
@@ -140,6 +152,10 @@ extern SearchToolState* searchTool;
 void OpenDatabaseSearchTool(HWND parent, HINSTANCE instance, ListRefreshCallback listChanged);
 // IsDialogMessage for the open tool's dialog; 0 when it is closed.
 int IsDatabaseSearchMessage(MSG* msg);
+
+// The modal "Search Limits" dialog on the two limits: IDOK when they were stored, IDCANCEL when
+// left as they were.
+INT_PTR ShowSearchLimitsDialog(HINSTANCE instance, HWND owner, double* limitingMagnitude, double* resolvingPower);
 
 // --- Criteria pages (child dialogs of the tool).
 HWND CreateStarsPage(SearchToolState* t);
