@@ -97,10 +97,13 @@ constexpr int kSearchMaxResults = 32767;
 constexpr const char* kSearchWorkFile = "obs.bin";
 
 // Posted by the workers to the tool's dialog.
-constexpr UINT MsgSearchProgress = WM_APP + 40;  // wParam: matches so far (search), added (add)
-constexpr UINT MsgSearchEnded = WM_APP + 41;     // wParam: SearchOutcome, lParam: matches
-constexpr UINT MsgAddProgress = WM_APP + 42;     // wParam: added so far
-constexpr UINT MsgAddEnded = WM_APP + 43;        // wParam: 1 aborted, 2 file unreadable, lParam: added
+// The search's progress: the dialog reads it from the state (progress fields below). At most one
+// is queued at a time, so that a dialog slower than the worker never works through a backlog of
+// stale updates after the search has ended.
+constexpr UINT MsgSearchProgress = WM_APP + 40;
+constexpr UINT MsgSearchEnded = WM_APP + 41;  // wParam: SearchOutcome, lParam: matches
+constexpr UINT MsgAddProgress = WM_APP + 42;  // wParam: added so far
+constexpr UINT MsgAddEnded = WM_APP + 43;     // wParam: 1 aborted, 2 file unreadable, lParam: added
 
 enum SearchOutcome : WPARAM {
   kSearchComplete = 0,
@@ -140,6 +143,9 @@ struct SearchToolState {
   int32_t widthsStored;
   float earliest, latest;  // local hours of the time window
   int32_t searching;       // 1 for the search worker, 0 for Add to List (while busy)
+  // The search worker's progress: steps of the current kind, matches so far, and whether a
+  // MsgSearchProgress is queued.
+  std::atomic<int32_t> progressSteps, progressFound, progressQueued;
   // The instrument's limits from the "Search Limits" dialog, kept while the tool is open.
   double limitingMagnitude;  // kSearchNoLimitingMagnitude: none
   double resolvingPower;     // arc seconds; 0: none

@@ -32,6 +32,7 @@ namespace {
 
 constexpr ULONG_PTR kHelpContext = 16000;
 constexpr ULONG_PTR kResultListHelp = 870;
+constexpr int kProgressStep = 5;  // twenty reports fill the bar
 constexpr int kHorizonStrings = 8496, kDarknessStrings = 8505, kRadiusUnitStrings = 8512;
 constexpr const char* kCaption = "Kelvaron Message";
 
@@ -462,8 +463,10 @@ INT_PTR CALLBACK SearchToolProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       return TRUE;
     }
     case MsgSearchProgress:
-      SendMessageA(t->progress, PBM_DELTAPOS, 5, 0);
-      SetStatus(t, "Searching Database... %d found", static_cast<int>(wParam));
+      // Cleared before reading, so that a report made meanwhile is posted again.
+      t->progressQueued = 0;
+      SendMessageA(t->progress, PBM_SETPOS, kProgressStep * t->progressSteps, 0);
+      if (t->progressSteps > 0) SetStatus(t, "Searching Database... %d found", t->progressFound);
       return TRUE;
     case MsgSearchEnded:
       if (wParam != kSearchNotStarted && wParam != kSearchWriteFailed) {

@@ -354,4 +354,103 @@ TEST_F(SearchToolTest, DeepSkySearchSortsStopAndAddToList) {
   ASSERT_TRUE(shell.Close());
 }
 
+struct HelpCall {
+  HWND owner;
+  UINT command;
+  ULONG_PTR data;
+};
+std::vector<HelpCall>& HelpCalls() {
+  static std::vector<HelpCall> calls;
+  return calls;
+}
+BOOL NoteHelp(HWND owner, const char*, UINT command, ULONG_PTR data) {
+  HelpCalls().push_back({owner, command, data});
+  return TRUE;
+}
+
+// F1 as the system reports it: the control's id and window.
+void PressF1(HWND to, HWND control) {
+  HELPINFO info = {};
+  info.cbSize = sizeof info;
+  info.iContextType = HELPINFO_WINDOW;
+  info.iCtrlId = GetDlgCtrlID(control);
+  info.hItemHandle = control;
+  SendMessageA(to, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+TEST_F(SearchToolTest, SearchLimitsDialogAndControlHelp) {
+  if (!UseReferenceData()) GTEST_SKIP() << "no built reference data";
+  ASSERT_TRUE(CreateSettingsStore());
+  RunningShell shell;
+  ASSERT_TRUE(shell.window);
+  HWND tool = OpenTool(shell);
+  ASSERT_TRUE(tool);
+
+  // The Limits button opens the dialog; both fields start blank (no limits).
+  PostCommand(tool, kSearchLimits);
+  HWND limits = WaitForDialog("Search Limits");
+  ASSERT_TRUE(limits);
+  EXPECT_EQ(Text(limits, kLimitsMagnitude), "");
+  EXPECT_EQ(Text(limits, kLimitsResolvingPower), "");
+  Screenshot(limits, "search_limits");
+  // A value that does not read keeps the dialog open and stores nothing.
+  SetDlgItemTextA(limits, kLimitsMagnitude, "12.5");
+  SetDlgItemTextA(limits, kLimitsResolvingPower, "fine");
+  Command(limits, IDOK);
+  EXPECT_TRUE(IsWindow(limits));
+  EXPECT_EQ(searchTool->limitingMagnitude, kSearchNoLimitingMagnitude);
+  EXPECT_EQ(searchTool->resolvingPower, 0.0);
+  SetDlgItemTextA(limits, kLimitsResolvingPower, "0 30");  // sexagesimal like every field
+  Command(limits, IDOK);
+  ASSERT_TRUE(WaitGone(limits));
+  EXPECT_EQ(searchTool->limitingMagnitude, 12.5);
+  EXPECT_EQ(searchTool->resolvingPower, 0.5);
+
+  // Shown again with "%lg"; Cancel keeps them; emptied fields mean no limits again.
+  PostCommand(tool, kSearchLimits);
+  limits = WaitForDialog("Search Limits");
+  ASSERT_TRUE(limits);
+  EXPECT_EQ(Text(limits, kLimitsMagnitude), "12.5");
+  EXPECT_EQ(Text(limits, kLimitsResolvingPower), "0.5");
+  SetDlgItemTextA(limits, kLimitsMagnitude, "");
+  PostCommand(limits, IDCANCEL);
+  ASSERT_TRUE(WaitGone(limits));
+  EXPECT_EQ(searchTool->limitingMagnitude, 12.5);
+  PostCommand(tool, kSearchLimits);
+  limits = WaitForDialog("Search Limits");
+  ASSERT_TRUE(limits);
+  SetDlgItemTextA(limits, kLimitsMagnitude, " ");
+  SetDlgItemTextA(limits, kLimitsResolvingPower, "");
+  Command(limits, IDOK);
+  ASSERT_TRUE(WaitGone(limits));
+  EXPECT_EQ(searchTool->limitingMagnitude, kSearchNoLimitingMagnitude);
+  EXPECT_EQ(searchTool->resolvingPower, 0.0);
+
+  // F1: the result list's own pop-up; a control the program's help table names, through that
+  // table; the Search button, a page's value and a menu, the help contents.
+  shellSeams.winHelp = NoteHelp;
+  HWND named = nullptr;
+  shell.RunOnUi([&] {
+    named = CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 10, 10, tool, reinterpret_cast<HMENU>(CmdDatabaseSearch),
+                            nullptr, nullptr);
+  });
+  ASSERT_TRUE(named);
+  HelpCalls().clear();
+  PressF1(tool, GetDlgItem(tool, kSearchResults));
+  PressF1(tool, named);
+  PressF1(tool, GetDlgItem(tool, kSearchStart));
+  PressF1(searchTool->page, GetDlgItem(searchTool->page, kPageMagnitudeMax));
+  HELPINFO menu = {sizeof(HELPINFO), HELPINFO_MENUITEM, kSearchResults, nullptr, 0, {}};
+  SendMessageA(tool, WM_HELP, 0, reinterpret_cast<LPARAM>(&menu));
+  ASSERT_EQ(HelpCalls().size(), 5u);
+  EXPECT_EQ(HelpCalls()[0].command, static_cast<UINT>(HELP_CONTEXTPOPUP));
+  EXPECT_EQ(HelpCalls()[0].data, 870u);
+  EXPECT_EQ(HelpCalls()[1].command, static_cast<UINT>(HELP_WM_HELP));
+  EXPECT_EQ(HelpCalls()[1].owner, named);
+  EXPECT_EQ(HelpCalls()[1].data, reinterpret_cast<ULONG_PTR>(kToolHelpTable));
+  for (size_t i = 2; i < 5; ++i) EXPECT_EQ(HelpCalls()[i].command, static_cast<UINT>(HELP_CONTENTS)) << i;
+  shell.RunOnUi([&] { DestroyWindow(named); });
+  ASSERT_TRUE(shell.Close());
+}
+
 }  // namespace
