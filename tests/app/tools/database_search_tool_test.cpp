@@ -1,7 +1,8 @@
 // The Database Power Search Tool in the running program on the built reference data: the radius
 // checks, the criteria kept across page changes, the "None" values, a deep-sky search against
-// the engine called directly, Stop, the column sorts, Add to List under the list guard and
-// settings key 16. The cell texts and the radius parser are checked without windows.
+// the engine called directly, Stop, the column sorts, Add to List under the list guard,
+// settings key 16, the "Search Limits" dialog and F1 on the tool's controls. The cell texts and
+// the radius parser are checked without windows.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -64,8 +65,10 @@ TEST(SearchToolTexts, RadiusCellsAndRecordOrder) {
 
 class SearchToolTest : public DataFolderTest {
  protected:
-  bool UseReferenceData() { return UseBuiltReferenceData(); }
+  // Every case runs the program on the built catalogues, in a data folder with its settings store.
   void SetUp() override {
+    if (!UseBuiltReferenceData()) GTEST_SKIP() << "no built reference data";
+    ASSERT_TRUE(CreateSettingsStore());
     uiSeams.trackPopupMenu = [](HMENU, UINT, int, int, HWND) -> BOOL { return TRUE; };
   }
   void TearDown() override { uiSeams = DefaultUiSeams(); }
@@ -138,8 +141,6 @@ int32_t EntryCount(int32_t list) {
 }
 
 TEST_F(SearchToolTest, CriteriaPagesAndRadius) {
-  if (!UseReferenceData()) GTEST_SKIP() << "no built reference data";
-  ASSERT_TRUE(CreateSettingsStore());
   RunningShell shell;
   ASSERT_TRUE(shell.window);
   HWND tool = OpenTool(shell);
@@ -231,8 +232,6 @@ TEST_F(SearchToolTest, CriteriaPagesAndRadius) {
 }
 
 TEST_F(SearchToolTest, DeepSkySearchSortsStopAndAddToList) {
-  if (!UseReferenceData()) GTEST_SKIP() << "no built reference data";
-  ASSERT_TRUE(CreateSettingsStore());
   ASSERT_EQ(CreateList("Autumn", nullptr), 0);
   ASSERT_EQ(CreateList("Winter", nullptr), 1);
   RunningShell shell;
@@ -368,6 +367,18 @@ BOOL NoteHelp(HWND owner, const char*, UINT command, ULONG_PTR data) {
   return TRUE;
 }
 
+// The "Search Limits" dialog opened from the tool's button (null when it does not show).
+HWND OpenLimits(HWND tool) {
+  PostCommand(tool, kSearchLimits);
+  return WaitForDialog("Search Limits");
+}
+
+void SubmitLimits(HWND limits, const char* magnitude, const char* resolvingPower) {
+  SetDlgItemTextA(limits, kLimitsMagnitude, magnitude);
+  SetDlgItemTextA(limits, kLimitsResolvingPower, resolvingPower);
+  Command(limits, IDOK);
+}
+
 // F1 as the system reports it: the control's id and window.
 void PressF1(HWND to, HWND control) {
   HELPINFO info = {};
@@ -379,36 +390,29 @@ void PressF1(HWND to, HWND control) {
 }
 
 TEST_F(SearchToolTest, SearchLimitsDialogAndControlHelp) {
-  if (!UseReferenceData()) GTEST_SKIP() << "no built reference data";
-  ASSERT_TRUE(CreateSettingsStore());
   RunningShell shell;
   ASSERT_TRUE(shell.window);
   HWND tool = OpenTool(shell);
   ASSERT_TRUE(tool);
 
   // The Limits button opens the dialog; both fields start blank (no limits).
-  PostCommand(tool, kSearchLimits);
-  HWND limits = WaitForDialog("Search Limits");
+  HWND limits = OpenLimits(tool);
   ASSERT_TRUE(limits);
   EXPECT_EQ(Text(limits, kLimitsMagnitude), "");
   EXPECT_EQ(Text(limits, kLimitsResolvingPower), "");
   Screenshot(limits, "search_limits");
   // A value that does not read keeps the dialog open and stores nothing.
-  SetDlgItemTextA(limits, kLimitsMagnitude, "12.5");
-  SetDlgItemTextA(limits, kLimitsResolvingPower, "fine");
-  Command(limits, IDOK);
+  SubmitLimits(limits, "12.5", "fine");
   EXPECT_TRUE(IsWindow(limits));
   EXPECT_EQ(searchTool->limitingMagnitude, kSearchNoLimitingMagnitude);
   EXPECT_EQ(searchTool->resolvingPower, 0.0);
-  SetDlgItemTextA(limits, kLimitsResolvingPower, "0 30");  // sexagesimal like every field
-  Command(limits, IDOK);
+  SubmitLimits(limits, "12.5", "0 30");  // sexagesimal like every field
   ASSERT_TRUE(WaitGone(limits));
   EXPECT_EQ(searchTool->limitingMagnitude, 12.5);
   EXPECT_EQ(searchTool->resolvingPower, 0.5);
 
   // Shown again with "%lg"; Cancel keeps them; emptied fields mean no limits again.
-  PostCommand(tool, kSearchLimits);
-  limits = WaitForDialog("Search Limits");
+  limits = OpenLimits(tool);
   ASSERT_TRUE(limits);
   EXPECT_EQ(Text(limits, kLimitsMagnitude), "12.5");
   EXPECT_EQ(Text(limits, kLimitsResolvingPower), "0.5");
@@ -416,12 +420,9 @@ TEST_F(SearchToolTest, SearchLimitsDialogAndControlHelp) {
   PostCommand(limits, IDCANCEL);
   ASSERT_TRUE(WaitGone(limits));
   EXPECT_EQ(searchTool->limitingMagnitude, 12.5);
-  PostCommand(tool, kSearchLimits);
-  limits = WaitForDialog("Search Limits");
+  limits = OpenLimits(tool);
   ASSERT_TRUE(limits);
-  SetDlgItemTextA(limits, kLimitsMagnitude, " ");
-  SetDlgItemTextA(limits, kLimitsResolvingPower, "");
-  Command(limits, IDOK);
+  SubmitLimits(limits, " ", "");
   ASSERT_TRUE(WaitGone(limits));
   EXPECT_EQ(searchTool->limitingMagnitude, kSearchNoLimitingMagnitude);
   EXPECT_EQ(searchTool->resolvingPower, 0.0);
