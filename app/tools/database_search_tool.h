@@ -50,6 +50,7 @@ enum SearchToolControl : int {
   kSearchUnlogged = 3352,
   kSearchAnyConstellation = 3353,
   kSearchSelectedConstellations = 3354,
+  kSearchLimits = 3356,  // opens the "Search Limits" dialog
   kSearchProgressBar = 501,
   // Pop-up menu commands.
   kSearchPickNight = 3365,
@@ -57,6 +58,14 @@ enum SearchToolControl : int {
   kSearchPickSite = 3370,
   kSearchMainSite = 3371,
 };
+
+// Controls of the "Search Limits" dialog (LIMITSDLG).
+enum SearchLimitsControl : int {
+  kLimitsResolvingPower = 3360,
+  kLimitsMagnitude = 3363,
+};
+// The limiting magnitude that means no limit; a resolving power of 0 means none either.
+constexpr double kSearchNoLimitingMagnitude = 99.9;
 
 // Controls of the two criteria pages (child dialogs "SStellarDlg" and "SDSDlg").
 enum SearchPageControl : int {
@@ -88,10 +97,13 @@ constexpr int kSearchMaxResults = 32767;
 constexpr const char* kSearchWorkFile = "obs.bin";
 
 // Posted by the workers to the tool's dialog.
-constexpr UINT MsgSearchProgress = WM_APP + 40;  // wParam: matches so far (search), added (add)
-constexpr UINT MsgSearchEnded = WM_APP + 41;     // wParam: SearchOutcome, lParam: matches
-constexpr UINT MsgAddProgress = WM_APP + 42;     // wParam: added so far
-constexpr UINT MsgAddEnded = WM_APP + 43;        // wParam: 1 aborted, 2 file unreadable, lParam: added
+// The search's progress: the dialog reads it from the state (progress fields below). At most one
+// is queued at a time, so that a dialog slower than the worker never works through a backlog of
+// stale updates after the search has ended.
+constexpr UINT MsgSearchProgress = WM_APP + 40;
+constexpr UINT MsgSearchEnded = WM_APP + 41;  // wParam: SearchOutcome, lParam: matches
+constexpr UINT MsgAddProgress = WM_APP + 42;  // wParam: added so far
+constexpr UINT MsgAddEnded = WM_APP + 43;     // wParam: 1 aborted, 2 file unreadable, lParam: added
 
 enum SearchOutcome : WPARAM {
   kSearchComplete = 0,
@@ -131,6 +143,12 @@ struct SearchToolState {
   int32_t widthsStored;
   float earliest, latest;  // local hours of the time window
   int32_t searching;       // 1 for the search worker, 0 for Add to List (while busy)
+  // The search worker's progress: steps of the current kind, matches so far, and whether a
+  // MsgSearchProgress is queued.
+  std::atomic<int32_t> progressSteps, progressFound, progressQueued;
+  // The instrument's limits from the "Search Limits" dialog, kept while the tool is open.
+  double limitingMagnitude;  // kSearchNoLimitingMagnitude: none
+  double resolvingPower;     // arc seconds; 0: none
 };
 
 // The open tool, null while it is closed.
@@ -140,6 +158,10 @@ extern SearchToolState* searchTool;
 void OpenDatabaseSearchTool(HWND parent, HINSTANCE instance, ListRefreshCallback listChanged);
 // IsDialogMessage for the open tool's dialog; 0 when it is closed.
 int IsDatabaseSearchMessage(MSG* msg);
+
+// The modal "Search Limits" dialog on the two limits: IDOK when they were stored, IDCANCEL when
+// left as they were.
+INT_PTR ShowSearchLimitsDialog(HINSTANCE instance, HWND owner, double* limitingMagnitude, double* resolvingPower);
 
 // --- Criteria pages (child dialogs of the tool).
 HWND CreateStarsPage(SearchToolState* t);

@@ -18,6 +18,7 @@
 #include "shell/shell_seams.h"
 #include "shell/site_dialogs.h"
 #include "shell/tool_helpers.h"
+#include "shell/toolbar_commands.h"
 #include "store/settings_store.h"
 #include "tools/database_search_tool.h"
 #include "tools/list_dialogs.h"
@@ -30,6 +31,8 @@ SearchToolState* searchTool = nullptr;
 namespace {
 
 constexpr ULONG_PTR kHelpContext = 16000;
+constexpr ULONG_PTR kResultListHelp = 870;
+constexpr int kProgressStep = 5;  // twenty reports fill the bar
 constexpr int kHorizonStrings = 8496, kDarknessStrings = 8505, kRadiusUnitStrings = 8512;
 constexpr const char* kCaption = "Kelvaron Message";
 
@@ -96,6 +99,8 @@ void SetDefaults(SearchToolState* t) {
   c.opacityMin = kSearchNoCount;
   t->earliest = 0.0f;
   t->latest = 24.0f;
+  t->limitingMagnitude = kSearchNoLimitingMagnitude;
+  t->resolvingPower = 0.0;
 }
 
 void ShowNight(SearchToolState* t) {
@@ -370,10 +375,35 @@ void Command(HWND dialog, SearchToolState* t, int id, int code, HWND control) {
     case kSearchStart: StartSearch(t); return;
     case kSearchAddToList: StartAdd(t); return;
     case kSearchHelp: ShowHelpTopic(dialog, kHelpContext); return;
+    case kSearchLimits: ShowSearchLimitsDialog(t->instance, dialog, &t->limitingMagnitude, &t->resolvingPower); return;
     case IDCANCEL:
       if (!t->busy) DestroyWindow(dialog);
       return;
   }
+}
+
+// The help context a table of (control id, context) pairs ending with a 0 pair gives `id`; 0 for none.
+DWORD ControlHelpContext(const DWORD* table, int id) {
+  for (int i = 0; table[i]; i += 2)
+    if (table[i] == static_cast<DWORD>(id)) return table[i + 1];
+  return 0;
+}
+
+// F1 on the result list pops up its own topic; on a control that the program's control-help table
+// names, that control's pop-up; anywhere else (menus too) the help contents.
+void ShowSearchToolHelp(HWND dialog, const HELPINFO* info) {
+  if (info->iContextType == HELPINFO_WINDOW) {
+    if (info->iCtrlId == kSearchResults) {
+      shellSeams.winHelp(dialog, helpFilePath, HELP_CONTEXTPOPUP, kResultListHelp);
+      return;
+    }
+    if (info->iCtrlId > 0 && ControlHelpContext(kToolHelpTable, info->iCtrlId)) {
+      shellSeams.winHelp(static_cast<HWND>(info->hItemHandle), helpFilePath, HELP_WM_HELP,
+                         reinterpret_cast<ULONG_PTR>(kToolHelpTable));
+      return;
+    }
+  }
+  shellSeams.winHelp(dialog, helpFilePath, HELP_CONTENTS, 0);
 }
 
 void ShowSearchEnd(SearchToolState* t, WPARAM outcome, int count) {
@@ -433,8 +463,10 @@ INT_PTR CALLBACK SearchToolProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       return TRUE;
     }
     case MsgSearchProgress:
-      SendMessageA(t->progress, PBM_DELTAPOS, 5, 0);
-      SetStatus(t, "Searching Database... %d found", static_cast<int>(wParam));
+      // Cleared before reading, so that a report made meanwhile is posted again.
+      t->progressQueued = 0;
+      SendMessageA(t->progress, PBM_SETPOS, kProgressStep * t->progressSteps, 0);
+      if (t->progressSteps > 0) SetStatus(t, "Searching Database... %d found", t->progressFound);
       return TRUE;
     case MsgSearchEnded:
       if (wParam != kSearchNotStarted && wParam != kSearchWriteFailed) {
@@ -469,14 +501,7 @@ INT_PTR CALLBACK SearchToolProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case WM_CLOSE:
       if (!t->busy) DestroyWindow(dialog);
       return TRUE;
-    case WM_HELP: {
-      const HELPINFO* info = reinterpret_cast<const HELPINFO*>(lParam);
-      if (info->iCtrlId == kSearchResults)
-        shellSeams.winHelp(dialog, helpFilePath, HELP_CONTEXTPOPUP, 870);
-      else
-        shellSeams.winHelp(dialog, helpFilePath, HELP_CONTENTS, 0);
-      return TRUE;
-    }
+    case WM_HELP: ShowSearchToolHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam)); return TRUE;
     case WM_DESTROY:
       if (t->dialog == dialog) {
         CloseValueEditor();

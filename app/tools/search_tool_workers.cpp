@@ -42,6 +42,14 @@ struct SearchJob {
 
 void Post(SearchToolState* t, UINT message, WPARAM w, LPARAM l) { PostMessageA(t->dialog, message, w, l); }
 
+// The progress bar restarts with each kind and advances by one step per progress report of the
+// engine; the dialog is told only when it has taken in the previous report.
+void ReportProgress(SearchToolState* t, int32_t steps, int32_t found) {
+  t->progressSteps = steps;
+  t->progressFound = found;
+  if (t->progressQueued.exchange(1) == 0) Post(t, MsgSearchProgress, 0, 0);
+}
+
 // The kinds searched: multiple stars alone when chosen (with the variable criteria when
 // variables were chosen too), variables alone otherwise, else the reference and supplemental
 // stars; every chosen deep-sky kind.
@@ -90,6 +98,8 @@ unsigned __stdcall SearchWorker(void* argument) {
         c->classDesignationCount = i + 1;
       }
     }
+    int32_t steps = 0;
+    ReportProgress(t, steps, count);
     VisibilityCriteria visibility = t->visibility;
     visibility.constellation = -1;
     if (!StartDatabaseSearch(c, &t->site, &t->night, &visibility, static_cast<uint32_t>(k), job->kinds, job->kindCount,
@@ -102,7 +112,7 @@ unsigned __stdcall SearchWorker(void* argument) {
     int result;
     while (!(cut = count >= kSearchMaxResults) && (result = NextDatabaseMatch(c, &record)) != kSearchDone) {
       if (result == kSearchProgress) {
-        Post(t, MsgSearchProgress, count, 0);
+        ReportProgress(t, ++steps, count);
         continue;
       }
       if (result != kSearchMatch) continue;

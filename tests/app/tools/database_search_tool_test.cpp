@@ -1,7 +1,8 @@
 // The Database Power Search Tool in the running program on the built reference data: the radius
 // checks, the criteria kept across page changes, the "None" values, a deep-sky search against
-// the engine called directly, Stop, the column sorts, Add to List under the list guard and
-// settings key 16. The cell texts and the radius parser are checked without windows.
+// the engine called directly, Stop, the column sorts, Add to List under the list guard,
+// settings key 16, the "Search Limits" dialog and F1 on the tool's controls. The cell texts and
+// the radius parser are checked without windows.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -64,8 +65,10 @@ TEST(SearchToolTexts, RadiusCellsAndRecordOrder) {
 
 class SearchToolTest : public DataFolderTest {
  protected:
-  bool UseReferenceData() { return UseBuiltReferenceData(); }
+  // Every case runs the program on the built catalogues, in a data folder with its settings store.
   void SetUp() override {
+    if (!UseBuiltReferenceData()) GTEST_SKIP() << "no built reference data";
+    ASSERT_TRUE(CreateSettingsStore());
     uiSeams.trackPopupMenu = [](HMENU, UINT, int, int, HWND) -> BOOL { return TRUE; };
   }
   void TearDown() override { uiSeams = DefaultUiSeams(); }
@@ -138,8 +141,6 @@ int32_t EntryCount(int32_t list) {
 }
 
 TEST_F(SearchToolTest, CriteriaPagesAndRadius) {
-  if (!UseReferenceData()) GTEST_SKIP() << "no built reference data";
-  ASSERT_TRUE(CreateSettingsStore());
   RunningShell shell;
   ASSERT_TRUE(shell.window);
   HWND tool = OpenTool(shell);
@@ -231,8 +232,6 @@ TEST_F(SearchToolTest, CriteriaPagesAndRadius) {
 }
 
 TEST_F(SearchToolTest, DeepSkySearchSortsStopAndAddToList) {
-  if (!UseReferenceData()) GTEST_SKIP() << "no built reference data";
-  ASSERT_TRUE(CreateSettingsStore());
   ASSERT_EQ(CreateList("Autumn", nullptr), 0);
   ASSERT_EQ(CreateList("Winter", nullptr), 1);
   RunningShell shell;
@@ -351,6 +350,107 @@ TEST_F(SearchToolTest, DeepSkySearchSortsStopAndAddToList) {
   tool = OpenTool(shell);
   ASSERT_TRUE(tool);
   EXPECT_EQ(SendDlgItemMessageA(tool, kSearchListCombo, CB_GETCURSEL, 0, 0), 1);
+  ASSERT_TRUE(shell.Close());
+}
+
+struct HelpCall {
+  HWND owner;
+  UINT command;
+  ULONG_PTR data;
+};
+std::vector<HelpCall>& HelpCalls() {
+  static std::vector<HelpCall> calls;
+  return calls;
+}
+BOOL NoteHelp(HWND owner, const char*, UINT command, ULONG_PTR data) {
+  HelpCalls().push_back({owner, command, data});
+  return TRUE;
+}
+
+// The "Search Limits" dialog opened from the tool's button (null when it does not show).
+HWND OpenLimits(HWND tool) {
+  PostCommand(tool, kSearchLimits);
+  return WaitForDialog("Search Limits");
+}
+
+void SubmitLimits(HWND limits, const char* magnitude, const char* resolvingPower) {
+  SetDlgItemTextA(limits, kLimitsMagnitude, magnitude);
+  SetDlgItemTextA(limits, kLimitsResolvingPower, resolvingPower);
+  Command(limits, IDOK);
+}
+
+// F1 as the system reports it: the control's id and window.
+void PressF1(HWND to, HWND control) {
+  HELPINFO info = {};
+  info.cbSize = sizeof info;
+  info.iContextType = HELPINFO_WINDOW;
+  info.iCtrlId = GetDlgCtrlID(control);
+  info.hItemHandle = control;
+  SendMessageA(to, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+TEST_F(SearchToolTest, SearchLimitsDialogAndControlHelp) {
+  RunningShell shell;
+  ASSERT_TRUE(shell.window);
+  HWND tool = OpenTool(shell);
+  ASSERT_TRUE(tool);
+
+  // The Limits button opens the dialog; both fields start blank (no limits).
+  HWND limits = OpenLimits(tool);
+  ASSERT_TRUE(limits);
+  EXPECT_EQ(Text(limits, kLimitsMagnitude), "");
+  EXPECT_EQ(Text(limits, kLimitsResolvingPower), "");
+  Screenshot(limits, "search_limits");
+  // A value that does not read keeps the dialog open and stores nothing.
+  SubmitLimits(limits, "12.5", "fine");
+  EXPECT_TRUE(IsWindow(limits));
+  EXPECT_EQ(searchTool->limitingMagnitude, kSearchNoLimitingMagnitude);
+  EXPECT_EQ(searchTool->resolvingPower, 0.0);
+  SubmitLimits(limits, "12.5", "0 30");  // sexagesimal like every field
+  ASSERT_TRUE(WaitGone(limits));
+  EXPECT_EQ(searchTool->limitingMagnitude, 12.5);
+  EXPECT_EQ(searchTool->resolvingPower, 0.5);
+
+  // Shown again with "%lg"; Cancel keeps them; emptied fields mean no limits again.
+  limits = OpenLimits(tool);
+  ASSERT_TRUE(limits);
+  EXPECT_EQ(Text(limits, kLimitsMagnitude), "12.5");
+  EXPECT_EQ(Text(limits, kLimitsResolvingPower), "0.5");
+  SetDlgItemTextA(limits, kLimitsMagnitude, "");
+  PostCommand(limits, IDCANCEL);
+  ASSERT_TRUE(WaitGone(limits));
+  EXPECT_EQ(searchTool->limitingMagnitude, 12.5);
+  limits = OpenLimits(tool);
+  ASSERT_TRUE(limits);
+  SubmitLimits(limits, " ", "");
+  ASSERT_TRUE(WaitGone(limits));
+  EXPECT_EQ(searchTool->limitingMagnitude, kSearchNoLimitingMagnitude);
+  EXPECT_EQ(searchTool->resolvingPower, 0.0);
+
+  // F1: the result list's own pop-up; a control the program's help table names, through that
+  // table; the Search button, a page's value and a menu, the help contents.
+  shellSeams.winHelp = NoteHelp;
+  HWND named = nullptr;
+  shell.RunOnUi([&] {
+    named = CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 10, 10, tool, reinterpret_cast<HMENU>(CmdDatabaseSearch),
+                            nullptr, nullptr);
+  });
+  ASSERT_TRUE(named);
+  HelpCalls().clear();
+  PressF1(tool, GetDlgItem(tool, kSearchResults));
+  PressF1(tool, named);
+  PressF1(tool, GetDlgItem(tool, kSearchStart));
+  PressF1(searchTool->page, GetDlgItem(searchTool->page, kPageMagnitudeMax));
+  HELPINFO menu = {sizeof(HELPINFO), HELPINFO_MENUITEM, kSearchResults, nullptr, 0, {}};
+  SendMessageA(tool, WM_HELP, 0, reinterpret_cast<LPARAM>(&menu));
+  ASSERT_EQ(HelpCalls().size(), 5u);
+  EXPECT_EQ(HelpCalls()[0].command, static_cast<UINT>(HELP_CONTEXTPOPUP));
+  EXPECT_EQ(HelpCalls()[0].data, 870u);
+  EXPECT_EQ(HelpCalls()[1].command, static_cast<UINT>(HELP_WM_HELP));
+  EXPECT_EQ(HelpCalls()[1].owner, named);
+  EXPECT_EQ(HelpCalls()[1].data, reinterpret_cast<ULONG_PTR>(kToolHelpTable));
+  for (size_t i = 2; i < 5; ++i) EXPECT_EQ(HelpCalls()[i].command, static_cast<UINT>(HELP_CONTENTS)) << i;
+  shell.RunOnUi([&] { DestroyWindow(named); });
   ASSERT_TRUE(shell.Close());
 }
 
