@@ -147,6 +147,7 @@ void ShowEventListMenu(HWND dialog, EventMenuSource source, POINT at) {
       for (int i = GetMenuItemCount(popup) - 1; i >= 0; i--) EnableMenuItem(popup, i, MF_BYPOSITION | MF_GRAYED);
   } else {
     FillChartTypeMenu(popup, kEventFirstChartType, kChartTypePopup, &chartTypeItems);
+    if (chartTypeItems == 0) EnableMenuItem(popup, kChartTypePopup, MF_BYPOSITION | MF_GRAYED);
   }
   if (source == kMenuOfCircumstances) {
     // The Current Events tab always says "Slew To".

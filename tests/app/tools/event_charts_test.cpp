@@ -24,6 +24,7 @@
 #include "test_printer.h"
 #include "tools/event_charts.h"
 #include "tools/events_tab.h"
+#include "ui/ui_seams.h"
 
 using namespace shelltest;
 
@@ -265,7 +266,7 @@ TEST_F(EventChartsTest, LunarEclipseWholeEventAndCircumstance) {
   EXPECT_EQ(IsAtlasOpen(), 0) << "the atlas is closed for the simulation";
 
   // A circumstance: the Moon at that row's instant, no track.
-  const int row = UsedSlotCount(&eclipse) - 1;
+  const int row = 1;
   RightClick(shell, kEventCircumstanceList, row);
   ASSERT_EQ(SendDlgItemMessageA(Tab(), kEventCircumstanceList, LB_GETCURSEL, 0, 0), row);
   Command(Tab(), kEventViewOverheadSky);
@@ -304,7 +305,10 @@ TEST_F(EventChartsTest, OccultationsAndGalileanTransit) {
   ASSERT_EQ(Rows(kEventList), 3);
 
   ResetChartWindowStandIns();
-  RightClick(shell, kEventList, 0);
+  const std::vector<MenuItem> menu = RightClick(shell, kEventList, 0);
+  ASSERT_GT(menu.size(), 3u);
+  EXPECT_EQ(menu[3].text, "View Scope/Binocs");
+  EXPECT_TRUE(menu[3].grayed) << "no chart types of the user's instruments";
   Command(Tab(), kEventViewAtlas);
   const ChartWindowCall* call = LastCall();
   ASSERT_TRUE(call);
@@ -346,6 +350,9 @@ TEST_F(EventChartsTest, OccultationsAndGalileanTransit) {
 TEST_F(EventChartsTest, MeteorShowerOnItsRadiant) {
   if (!UseBuiltReferenceData()) GTEST_SKIP() << "no built reference data";
   const double peakJd = 2451767.5;  // 2000 Aug 12
+  // The shower table is read from the data folder's ref folder.
+  const std::string table = WindowsPath(std::getenv("KV_REFDATA_OUT")) + "\\ref\\showers.bin";
+  ASSERT_TRUE(CopyFileA(table.c_str(), "ref\\showers.bin", FALSE)) << table;
   ShowerRecord shower;
   AstroTime peak;
   int32_t number = 0;
@@ -357,7 +364,10 @@ TEST_F(EventChartsTest, MeteorShowerOnItsRadiant) {
   ClickTab(shell, TabSpecialEvents);
   ASSERT_EQ(Rows(kEventList), 1);
   ResetChartWindowStandIns();
-  RightClick(shell, kEventList, 0);
+  const std::vector<MenuItem> menu = RightClick(shell, kEventList, 0);
+  ASSERT_GT(menu.size(), 3u);
+  EXPECT_EQ(menu[3].text, "View Scope/Binocs");
+  EXPECT_TRUE(menu[3].grayed) << "no chart types of the user's instruments";
   Command(Tab(), kEventViewAtlas);
   const ChartWindowCall* call = LastCall();
   ASSERT_TRUE(call);
@@ -374,6 +384,7 @@ class EventOutputTest : public DataFolderTest {
   static void SetUpTestSuite() { printer_ = InstallTestPrinter(); }
   static void TearDownTestSuite() { RemoveTestPrinter(); }
   EventOutputTest() {
+    uiSeams.messageBox = NoteBox;
     const double t = 2451700.0;
     StoreEvents(
         FortyNorth(),
@@ -382,6 +393,7 @@ class EventOutputTest : public DataFolderTest {
          Record(kEventGalilean, kSourceSolarSystem, kBodyJupiter, 0, 0, {{8, t + 1}, {7, t + 1.02}, {9, t + 1.04}}, 0),
          Record(kEventPhenomenon, kSourceSolarSystem, kBodyMoon, 0, 0, {{kCodeNewMoon + 4, t + 2}})});
   }
+  ~EventOutputTest() override { uiSeams = DefaultUiSeams(); }
   static bool printer_;
 };
 bool EventOutputTest::printer_ = false;
@@ -420,6 +432,10 @@ TEST_F(EventOutputTest, CopyOneEventOrTheVisibleSet) {
 
   Command(Tab(), kEventClear);
   for (const MenuItem& item : EventsLinkMenu(shell)) EXPECT_TRUE(item.grayed) << item.text;
+  // The Current Events tab has the same menu.
+  ClickTab(shell, TabCurrentEvents);
+  ASSERT_EQ(appState->currentTab, TabCurrentEvents);
+  EXPECT_EQ(EventsLinkMenu(shell).size(), 2u);
 }
 
 // The printed page on a metafile: the bold title centred, then the lines of the chosen events.
@@ -478,6 +494,7 @@ TEST_F(EventOutputTest, PrintDialogDefaultsAndKey61) {
     EXPECT_EQ(Text(dialog, id), "0.50") << id;
   EXPECT_EQ(Text(dialog, PageSetupFontLine).rfind("Courier New ", 0), 0u) << Text(dialog, PageSetupFontLine);
   EXPECT_EQ(Text(dialog, PageSetupPrinterLine), std::string(kTestPrinterName) + " (portrait)");
+  if (HWND welcome = FindWindowA(nullptr, "Welcome to Kelvaron 2")) SendMessageA(welcome, WM_COMMAND, 1450, 0);
   Screenshot(dialog, "print_events_dialog");
   SetDlgItemTextA(dialog, PageSetupLeftMargin, "0.75");
   PostCommand(dialog, IDOK);
