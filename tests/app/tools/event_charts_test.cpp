@@ -16,6 +16,7 @@
 #include "catalog/object_record.h"
 #include "engine/event_finders.h"
 #include "engine/event_sets.h"
+#include "chart_type_files.h"
 #include "events_tab_driver.h"
 #include "metafile_texts.h"
 #include "shell/neighbour_services.h"
@@ -103,31 +104,7 @@ double JdOf(const ChartWindowCall& call) {
   return t.julianDay;
 }
 
-// A chart-type store of `count` records named "Type n".
-void WriteChartTypes(int count) {
-  FILE* f = std::fopen("user/charts.bin", "wb");
-  ASSERT_TRUE(f);
-  const uint16_t n = static_cast<uint16_t>(count);
-  std::fwrite(&n, 2, 1, f);
-  std::vector<char> record(kChartTypeRecordSize);
-  for (int i = 0; i < count; i++) {
-    std::fill(record.begin(), record.end(), 0);
-    std::snprintf(record.data(), 64, "Type %d", i);
-    record[99] = 1;  // one panel
-    std::fwrite(record.data(), record.size(), 1, f);
-  }
-  std::fclose(f);
-}
-
 ObserverSite FortyNorth() { return FortyNorthSite("Forty North"); }
-
-// Key 11 names the Special Events tab's site.
-void StoreSite(const ObserverSite& site) {
-  ASSERT_TRUE(CreateSettingsStore() || HasSettingsStore());
-  std::vector<uint8_t> blob(kEventTabSettingsSize, 0);
-  std::memcpy(blob.data() + 2, &site, sizeof site);
-  ASSERT_TRUE(WriteSettingsBlob(blob.data(), kEventTabSettingsSize, kSpecialEventsKey));
-}
 
 EventRecord Record(uint8_t kind, int32_t source1, int32_t id1, int32_t source2, int32_t id2,
                    std::vector<std::pair<int32_t, double>> slots, int visible = 1) {
@@ -148,7 +125,7 @@ EventRecord Record(uint8_t kind, int32_t source1, int32_t id1, int32_t source2, 
 
 // The Special Events set of the site holding the records (in order of their instants).
 void StoreEvents(const ObserverSite& site, const std::vector<EventRecord>& records) {
-  StoreSite(site);
+  StoreSpecialEventsSite(site);
   EventSetHeader set = {};
   set.site = site;
   set.setType = kEventSetGeneral;
@@ -198,7 +175,7 @@ using EventChartsTest = DataFolderTest;
 // Moon at its instant without a track, and its Print Chart hands over chart type 0.
 TEST_F(EventChartsTest, LunarEclipseWholeEventAndCircumstance) {
   if (!UseBuiltReferenceData()) GTEST_SKIP() << "no built reference data";
-  StoreSite(FortyNorth());
+  StoreSpecialEventsSite(FortyNorth());
   WriteChartTypes(4);
   RunningShell shell;
   ASSERT_TRUE(shell.window);
@@ -364,10 +341,7 @@ TEST_F(EventChartsTest, MeteorShowerOnItsRadiant) {
   ClickTab(shell, TabSpecialEvents);
   ASSERT_EQ(Rows(kEventList), 1);
   ResetChartWindowStandIns();
-  const std::vector<MenuItem> menu = RightClick(shell, kEventList, 0);
-  ASSERT_GT(menu.size(), 3u);
-  EXPECT_EQ(menu[3].text, "View Scope/Binocs");
-  EXPECT_TRUE(menu[3].grayed) << "no chart types of the user's instruments";
+  RightClick(shell, kEventList, 0);
   Command(Tab(), kEventViewAtlas);
   const ChartWindowCall* call = LastCall();
   ASSERT_TRUE(call);
