@@ -160,13 +160,13 @@ void ShowEventListMenu(HWND dialog, EventMenuSource source, POINT at) {
 }
 
 // The event of the event list's selected row made the current event (the circumstance list
-// shows it); -1 when no row is selected or there is no row table.
+// shows it); -1 when no row is selected, there is no row table or the record cannot be read.
 int32_t SelectedEvent(HWND dialog, EventSetHeader* set) {
   const int row = static_cast<int>(SendDlgItemMessageA(dialog, kEventList, LB_GETCURSEL, 0, 0));
   if (!appState->eventRows || row < 0) return -1;
   const int32_t index = EventOfRow(row);
   if (index != appState->currentEventIndex) ShowEventCircumstances(dialog, set, index);
-  return index;
+  return index == appState->currentEventIndex ? index : -1;  // -1 when its record cannot be read
 }
 
 // The chart, print and copy commands of the menus: from the event list's pop-up menu for the

@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kTitleSize = 128;
 
-void FormatTitle(const EventSetHeader* set, char* title, size_t size) {
-  std::snprintf(title, size, "Events for %.*s", static_cast<int>(sizeof set->site.name), set->site.name);
+void FormatTitle(const EventSetHeader* set, const char* after, char* title, size_t size) {
+  std::snprintf(title, size, "Events for %.*s%s", static_cast<int>(sizeof set->site.name), set->site.name, after);
 }
 
 // Hands the lines of each chosen event (all events for event < 0) to `lines`, then calls
@@ -66,7 +66,7 @@ void RenderEventsPage(HDC dc, PageLayout* layout, const EventSetHeader* set, int
   SetBkColor(dc, RGB(255, 255, 255));
   PageMargins margins = settings->margins;
   char title[kTitleSize];
-  FormatTitle(set, title, sizeof title);
+  FormatTitle(set, "", title, sizeof title);
   {
     HGDIOBJ previous = nullptr;
     ScopedFont titleFont(SelectPageFont(dc, layout, &settings->font, 1.25, FW_BOLD, &previous));
@@ -111,9 +111,8 @@ int CopyEvents(HWND tab, const EventSetHeader* set, int32_t event) {
   TextBuffer buffer;
   if (!InitTextBuffer(&buffer)) return 0;
   EnableWindow(tab, FALSE);
-  char title[kTitleSize + 4];
-  FormatTitle(set, title, kTitleSize);
-  std::strcat(title, "\r\n\r\n");
+  char title[kTitleSize];
+  FormatTitle(set, "\r\n\r\n", title, sizeof title);
   AppendTextBuffer(&buffer, title, 0);
   const bool read = ForEachChosenEvent(
       set, event,
