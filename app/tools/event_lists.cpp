@@ -16,7 +16,9 @@
 #include "shell/main_window.h"
 #include "shell/neighbour_services.h"
 #include "shell/tool_helpers.h"
+#include "shell/toolbar_commands.h"
 #include "store/settings_store.h"
+#include "tools/event_charts.h"
 #include "ui/window_messages.h"
 
 namespace {
@@ -126,6 +128,91 @@ void ResetCircumstances(HWND dialog) {
   SendDlgItemMessageA(dialog, kEventCircumstanceList, LB_RESETCONTENT, 0, 0);
 }
 
+// Which menu the last menu command came from, and how many chart types its "View Scope/Binocs"
+// pop-up listed.
+enum EventMenuSource : int { kMenuOfEventsLink = 0, kMenuOfEventList = 1, kMenuOfCircumstances = 2 };
+int menuSource = kMenuOfEventsLink;
+int32_t chartTypeItems = 0;
+constexpr int kChartTypePopup = 3;  // position of "View Scope/Binocs" in both pop-up menus
+
+void ShowEventListMenu(HWND dialog, EventMenuSource source, POINT at) {
+  static constexpr const char* kMenus[] = {"EventMenu", "EventPopMenu", "CircumstancePopMenu"};
+  HMENU menu = LoadMenuA(appInstance, kMenus[source]);
+  if (!menu) return;
+  HMENU popup = GetSubMenu(menu, 0);
+  menuSource = source;
+  if (source == kMenuOfEventsLink) {
+    // Nothing to print or copy from an empty list.
+    if (SendDlgItemMessageA(dialog, kEventList, LB_GETCOUNT, 0, 0) <= 0)
+      for (int i = GetMenuItemCount(popup) - 1; i >= 0; i--) EnableMenuItem(popup, i, MF_BYPOSITION | MF_GRAYED);
+  } else {
+    FillChartTypeMenu(popup, kEventFirstChartType, kChartTypePopup, &chartTypeItems);
+    if (chartTypeItems == 0) EnableMenuItem(popup, kChartTypePopup, MF_BYPOSITION | MF_GRAYED);
+  }
+  if (source == kMenuOfCircumstances) {
+    // The Current Events tab always says "Slew To".
+    const bool pushTo = appState->currentTab == TabSpecialEvents && IsPushToTelescope();
+    ModifyMenuA(popup, kEventSlewTo, MF_BYCOMMAND | MF_STRING, kEventSlewTo, pushTo ? "Push To" : "Slew To");
+    EnableMenuItem(popup, kEventSlewTo, MF_BYCOMMAND | (IsTelescopeConnected() ? MF_ENABLED : MF_GRAYED));
+  }
+  TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_LEFTBUTTON, at.x, at.y, 0, dialog, nullptr);
+  DestroyMenu(menu);
+}
+
+// The event of the event list's selected row made the current event (the circumstance list
+// shows it); -1 when no row is selected, there is no row table or the record cannot be read.
+int32_t SelectedEvent(HWND dialog, EventSetHeader* set) {
+  const int row = static_cast<int>(SendDlgItemMessageA(dialog, kEventList, LB_GETCURSEL, 0, 0));
+  if (!appState->eventRows || row < 0) return -1;
+  const int32_t index = EventOfRow(row);
+  if (index != appState->currentEventIndex) ShowEventCircumstances(dialog, set, index);
+  return index == appState->currentEventIndex ? index : -1;  // -1 when its record cannot be read
+}
+
+// The chart, print and copy commands of the menus: from the event list's pop-up menu for the
+// selected event, from the circumstance list's for the selected circumstance, from the "Events"
+// menu (print and copy) for every event. 1 when the id is one of them.
+int HandleEventOutputCommand(HWND dialog, EventSetHeader* set, int id) {
+  int chartType;
+  switch (id) {
+    case kEventViewAtlas:
+    case kEventPrintChart: chartType = 0; break;
+    case kEventViewOverheadSky: chartType = 1; break;
+    case kEventViewNakedEye: chartType = 2; break;
+    case kEventPrint:
+    case kEventCopy: {
+      int32_t event = -1;
+      if (menuSource == kMenuOfEventList) {
+        event = SelectedEvent(dialog, set);
+        if (event < 0) return 1;
+      } else if (menuSource != kMenuOfEventsLink) {
+        return 1;
+      }
+      if (id == kEventPrint)
+        RunPrintEventsDialog(dialog, set, event);
+      else
+        CopyEvents(dialog, set, event);
+      return 1;
+    }
+    default:
+      if (id < kEventFirstChartType || id >= kEventFirstChartType + chartTypeItems) return 0;
+      chartType = id - kEventFirstChartType + 3;
+  }
+  int slot = -1;
+  if (menuSource == kMenuOfEventList) {
+    if (SelectedEvent(dialog, set) < 0) return 1;
+  } else if (menuSource == kMenuOfCircumstances) {
+    slot = static_cast<int>(SendDlgItemMessageA(dialog, kEventCircumstanceList, LB_GETCURSEL, 0, 0));
+    if (slot < 0) return 1;
+  } else {
+    return 1;
+  }
+  if (id == kEventPrintChart)
+    PrintEventChart(dialog, set, slot, chartType);
+  else
+    OpenEventChart(dialog, set, slot, chartType);
+  return 1;
+}
 }  // namespace
 
 int GetCircumstanceGroup(const EventRecord* record) {
@@ -348,24 +435,16 @@ int HandleEventListCommand(HWND dialog, EventSetHeader* set, int id, int code, L
     const int height = appState->listItemHeight > 0 ? appState->listItemHeight : 1;
     const int row = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0)) + client.y / height;
     if (row >= SendMessageA(list, LB_GETCOUNT, 0, 0)) return 1;
-    HMENU menu = CreatePopupMenu();
-    if (!menu) return 1;
-    if (id == kEventList) {
-      AppendMenuA(menu, MF_STRING, kEventDeleteEntry, "Delete Entry");
-      AppendMenuA(menu, MF_STRING, kEventDeleteSimilar, "Delete Similar");
-      AppendMenuA(menu, MF_STRING, kEventDeleteAll, "Delete All");
-    } else {
-      AppendMenuA(menu, MF_STRING, kEventObjectInfo, "Object Information");
-      AppendMenuA(menu, MF_STRING, kEventLogEntry, "Create Log Entry");
-      // The Current Events tab always says "Slew To".
-      const bool pushTo = appState->currentTab == TabSpecialEvents && IsPushToTelescope();
-      AppendMenuA(menu, MF_STRING | (IsTelescopeConnected() ? 0 : MF_GRAYED), kEventSlewTo,
-                  pushTo ? "Push To" : "Slew To");
-    }
-    if (GetMenuItemCount(menu) > 0) TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, 0, dialog, nullptr);
-    DestroyMenu(menu);
+    ShowEventListMenu(dialog, id == kEventList ? kMenuOfEventList : kMenuOfCircumstances, p);
     return 1;
   }
+  if (id == kEventMenuLink) {
+    POINT p;
+    GetCursorPos(&p);
+    ShowEventListMenu(dialog, kMenuOfEventsLink, p);
+    return 1;
+  }
+  if (HandleEventOutputCommand(dialog, set, id)) return 1;
   if (id == kEventObjectInfo || id == kEventLogEntry || id == kEventSlewTo) {
     const int slot = static_cast<int>(SendDlgItemMessageA(dialog, kEventCircumstanceList, LB_GETCURSEL, 0, 0));
     if (slot < 0 || slot >= UsedSlotCount(&appState->currentEvent)) return 1;

@@ -12,6 +12,7 @@
 
 #include "shell/app_state.h"
 #include "shell/main_window.h"
+#include "chart_type_files.h"
 #include "modal_driver.h"
 #include "shell/neighbour_services.h"
 #include "shell_harness.h"
@@ -59,21 +60,6 @@ TEST_F(ToolbarCommandTest, HelpContextsPerTab) {
   EXPECT_EQ(helpCalls[0].first, static_cast<UINT>(HELP_CONTENTS));
   EXPECT_EQ(DoToolbarCommand(nullptr, 906), 1) << "not a command of the bar";
   EXPECT_EQ(DoToolbarCommand(nullptr, 1200), 1);
-}
-
-// A chart-type store of `count` records named "Type n".
-void WriteChartTypes(int count) {
-  FILE* f = std::fopen("user/charts.bin", "wb");
-  ASSERT_TRUE(f);
-  const uint16_t n = static_cast<uint16_t>(count);
-  std::fwrite(&n, 2, 1, f);
-  std::vector<char> record(kChartTypeRecordSize);
-  for (int i = 0; i < count; i++) {
-    std::fill(record.begin(), record.end(), 0);
-    std::snprintf(record.data(), 64, "Type %d", i);
-    std::fwrite(record.data(), record.size(), 1, f);
-  }
-  std::fclose(f);
 }
 
 std::string MenuText(HMENU menu, int position) {

@@ -85,14 +85,6 @@ void WaitForSearch(RunningShell& shell) {
 
 ObserverSite FortyNorth() { return FortyNorthSite("Forty North"); }
 
-// The shell with the Special Events tab open at the site (key 11 holds it, as a user left it).
-void StoreSite(const ObserverSite& site) {
-  ASSERT_TRUE(CreateSettingsStore() || HasSettingsStore());
-  std::vector<uint8_t> blob(kEventTabSettingsSize, 0);
-  std::memcpy(blob.data() + 2, &site, sizeof site);
-  ASSERT_TRUE(WriteSettingsBlob(blob.data(), kEventTabSettingsSize, kSpecialEventsKey));
-}
-
 std::vector<EventRecord> StoredEvents() {
   std::vector<EventRecord> events;
   FILE* f = OpenEventSetRecords(&appState->specialEventSet);
@@ -107,7 +99,7 @@ using SpecialEventsTabTest = DataFolderTest;
 // A new site: the defaults on the General page; an unusable span searches nothing, 2.5 is kept and
 // shown rounded; the Two Bodies page's separation texts, unit cycle and body choosers.
 TEST_F(SpecialEventsTabTest, NewSiteDefaultsSpanAndTwoBodiesPage) {
-  StoreSite(FortyNorth());
+  StoreSpecialEventsSite(FortyNorth());
   RunningShell shell;
   ASSERT_TRUE(shell.window);
   ClickTab(shell, TabSpecialEvents);
@@ -201,7 +193,7 @@ TEST_F(SpecialEventsTabTest, NewSiteDefaultsSpanAndTwoBodiesPage) {
 // of PyEphem in time order, the flags cleared and the main tabs enabled again. A ten-year search
 // aborted at once reports the abort and lists what it found.
 TEST_F(SpecialEventsTabTest, LunarPhasesOfAMonthAndAbort) {
-  StoreSite(FortyNorth());
+  StoreSpecialEventsSite(FortyNorth());
   RunningShell shell;
   ASSERT_TRUE(shell.window);
   ClickTab(shell, TabSpecialEvents);
@@ -272,7 +264,7 @@ TEST_F(SpecialEventsTabTest, LunarPhasesOfAMonthAndAbort) {
 // selected event; "Clear" deletes the file.
 TEST_F(SpecialEventsTabTest, VisibleOnlyDeletionsAndClear) {
   const ObserverSite site = FortyNorth();
-  StoreSite(site);
+  StoreSpecialEventsSite(site);
   {
     EventSetHeader set = {};
     set.site = site;
@@ -362,7 +354,7 @@ TEST_F(SpecialEventsTabTest, VisibleOnlyDeletionsAndClear) {
 // selected again; a dragged width belongs to its column group.
 TEST_F(SpecialEventsTabTest, LunarEclipseCircumstances) {
   if (!UseBuiltReferenceData()) GTEST_SKIP() << "no built reference data";
-  StoreSite(FortyNorth());
+  StoreSpecialEventsSite(FortyNorth());
   RunningShell shell;
   ASSERT_TRUE(shell.window);
   ClickTab(shell, TabSpecialEvents);

@@ -4,12 +4,15 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "shell/app_state.h"
 #include "shell/main_window.h"
 #include "shell/toolbar_commands.h"
+#include "store/settings_store.h"
+#include "tools/events_tab.h"
 #include "modal_driver.h"
 #include "shell_harness.h"
 
@@ -38,6 +41,14 @@ inline ObserverSite FortyNorthSite(const char* name) {
   ObserverSite site;
   InitObserverSite(&site, 75 * kEventTestDeg, 40 * kEventTestDeg, 0.0, 6.0, -5.0, name);
   return site;
+}
+
+// Key 11 names the Special Events tab's site, as a user left it.
+inline void StoreSpecialEventsSite(const ObserverSite& site) {
+  ASSERT_TRUE(CreateSettingsStore() || HasSettingsStore());
+  std::vector<uint8_t> blob(kEventTabSettingsSize, 0);
+  std::memcpy(blob.data() + 2, &site, sizeof site);
+  ASSERT_TRUE(WriteSettingsBlob(blob.data(), kEventTabSettingsSize, kSpecialEventsKey));
 }
 
 // The commands of the tab's tool bar in order, 0 for a separator.
