@@ -14,6 +14,7 @@
 #include "tools/chart_openers.h"
 #include "tools/events_tab.h"
 #include "tools/nightly_planner.h"
+#include "ui/ui_seams.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ void ShowPlannerMenu(NightlyPlannerState* s, HWND window) {
   FillChartTypeMenu(menu, kPlannerFirstChartType, kChartTypeMenuPosition, &s->chartTypeCount);
   POINT p;
   GetCursorPos(&p);
-  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, p.x, p.y, 0, window, nullptr);
+  uiSeams.trackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, p.x, p.y, window);
   DestroyMenu(menu);
 }
 

@@ -7,6 +7,7 @@
 #include "shell/app_state.h"
 #include "shell/shell_seams.h"
 #include "tools/nightly_planner.h"
+#include "ui/ui_seams.h"
 #include "ui/value_editor.h"
 #include "ui/window_messages.h"
 
@@ -20,16 +21,15 @@ constexpr char kDayPresets[][32] = {"Today"};
 int32_t g_editedYear = 0;
 int32_t g_editedDay = 0;
 
-void ShowMonthMenu(NightlyPlannerState* s, HWND panel) {
+// The choice comes back as WM_COMMAND 767 .. 778.
+void ShowMonthMenu(HWND panel) {
   HMENU menu = CreatePopupMenu();
   if (!menu) return;
   for (int m = 1; m <= 12; m++) AppendMenuA(menu, MF_STRING, kPlannerFirstMonthItem + m - 1, MonthName(m));
   POINT p;
   GetCursorPos(&p);
-  const int id = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN, p.x, p.y, 0, panel, nullptr);
+  uiSeams.trackPopupMenu(menu, TPM_LEFTALIGN, p.x, p.y, panel);
   DestroyMenu(menu);
-  if (id >= kPlannerFirstMonthItem && id < kPlannerFirstMonthItem + 12)
-    SetPlannerDate(s, id - kPlannerFirstMonthItem + 1, 1, s->night.year);
 }
 
 void Today(NightlyPlannerState* s) {
@@ -64,9 +64,14 @@ INT_PTR CALLBACK LeftPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM l
           Today(s);
         return TRUE;
       }
+      const int id = LOWORD(wParam);
+      if (id >= kPlannerFirstMonthItem && id < kPlannerFirstMonthItem + 12) {
+        SetPlannerDate(s, id - kPlannerFirstMonthItem + 1, 1, s->night.year);
+        return TRUE;
+      }
       if (HIWORD(wParam) != 0) return FALSE;
-      switch (LOWORD(wParam)) {
-        case kPlannerMonth: ShowMonthMenu(s, panel); return TRUE;
+      switch (id) {
+        case kPlannerMonth: ShowMonthMenu(panel); return TRUE;
         case kPlannerYear:
           g_editedYear = s->night.year;
           EditValueInPlace(panel, kPlannerYear, kYearPresets, 6, -4712, 12000, "%8d", ValueInteger, &g_editedYear);

@@ -114,7 +114,10 @@ void RenderPlannerPage(HDC dc, PageLayout* layout, const EventSetHeader* set, co
       [](void* context, const char* text) {
         auto* k = static_cast<Sink*>(context);
         if (IsPrintAborted()) return;
-        PrintTextLine(k->dc, k->layout, text);
+        if (*text)
+          PrintTextLine(k->dc, k->layout, text);
+        else
+          AdvancePrintLine(k->dc, k->layout, 1);
       },
       &sink);
   SelectObject(dc, previous);
