@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/body_types.h"
 #include "astro/observer_site.h"
 #include "engine/event_finders.h"
 #include "engine/event_search.h"
@@ -415,6 +416,52 @@ TEST_F(NightlyPlannerTest, SummaryDatesAndPlacement) {
   const std::string may = Summary();
   upDown(kPlannerDayUpDown, -1);
   EXPECT_NE(Summary(), may) << "the next night's times";
+
+  // An eclipse stored with its contacts out of time order: while an event search runs the
+  // planner shows them sorted and leaves the file alone; opened later, it stores them sorted.
+  {
+    EventRecord r = {};
+    r.kind = kEventLunarEclipse;
+    r.source1 = kSourceSolarSystem;
+    r.id1 = kBodyMoon;
+    r.front = 1;
+    const double c1 = CalendarToJulianDay(4, 11, 2026, 4.0);  // 23:00 local on the 10th
+    const struct {
+      int32_t code;
+      double instant;
+    } slots[] = {{7, c1 + 0.1}, {4, c1}, {1, c1 + 0.05}};
+    for (int i = 0; i < 3; i++) r.slots[i] = {slots[i].code, slots[i].instant, 0, 0.5, 0.5, 0, 1};
+    for (int i = 3; i < kEventSlotCount; i++) r.slots[i].code = -1;
+    r.slotCount = 3;
+    r.instant = c1;
+    FILE* f = OpenEventSet(&set);
+    ASSERT_TRUE(f);
+    ASSERT_EQ(InsertEventRecord(f, &set, 1e6, &r, 0), 1);
+    std::fclose(f);
+    ASSERT_TRUE(SaveEventSetHeader(&set));
+  }
+  auto storedCodes = [] {
+    std::vector<int> codes;
+    FILE* f = OpenEventSetRecords(&set);
+    EventRecord r = {};
+    if (f && ReadEventRecord(f, 0, &r))
+      for (int i = 0; i < UsedSlotCount(&r); i++) codes.push_back(r.slots[i].code);
+    if (f) std::fclose(f);
+    return codes;
+  };
+  shell.RunOnUi([] { CloseNightlyEventsPlanner(); });
+  appState->busy = 1;
+  Open(shell, &set, 4, 10, 2026);
+  appState->busy = 0;
+  ASSERT_EQ(State()->treeEvents, 1);
+  const EventRecord& shownEclipse = State()->events[0].record;
+  EXPECT_EQ((std::vector<int>{shownEclipse.slots[0].code, shownEclipse.slots[1].code, shownEclipse.slots[2].code}),
+            (std::vector<int>{4, 1, 7}));
+  EXPECT_EQ(Items(State()->tree, Items(State()->tree, nullptr)[0]).size(), 3u);
+  EXPECT_EQ(storedCodes(), (std::vector<int>{7, 4, 1})) << "untouched while a search runs";
+  shell.RunOnUi([] { CloseNightlyEventsPlanner(); });
+  Open(shell, &set, 4, 10, 2026);
+  EXPECT_EQ(storedCodes(), (std::vector<int>{4, 1, 7}));
 
   // The Moon above the horizon all night: no Moon times, the phase still named.
   static EventSetSite north;
