@@ -236,6 +236,8 @@ void LayOutPlanner(NightlyPlannerState* s, HWND window) {
   ComputeSunMoonTimes(site, &midnight, &s->times);
   SetNightBarNightTimes(s->nightBar, &s->times);
   SetNightBarNight(s->nightBar, site, &midnight);
+  // The new night's tree has nothing selected: no object curve, no marks.
+  ClearNightBarEvents(s->nightBar);
 
   const int summaryTop = h + 34;
   HFONT font = CreateSimpleFont(14, 32, 400, 0);
