@@ -2,6 +2,7 @@
 
 #include "shell/app_state.h"
 #include "store/chart_types.h"
+#include "tools/nightly_planner.h"
 #include "ui/window_classes.h"
 
 namespace {
@@ -40,16 +41,16 @@ void CloseSimulation() {
 }
 void CloseImageViewer() { Note("CloseImageViewer"); }
 void CloseEventCalendar() { Note("CloseEventCalendar"); }
-void CloseNightlyEventsPlanner() { Note("CloseNightlyEventsPlanner"); }
 
 void RegisterNeighbourClasses(HINSTANCE instance) {
   // Registered in the start-up's order, between the program's own controls; each window's code
   // replaces its plain class here when it is built.
-  static const char* const kClasses[] = {"KVAtlas",         "AtlasView",     "SimView",      "KVSimulation",
-                                         "KVEventCalendar", "KVDailyEvents", "KVImageFrame", "KVImageCanvas",
-                                         "KVPrintPreview",  "Pushto",        "PushtoFS"};
+  static const char* const kClasses[] = {"KVAtlas",         "AtlasView",    "SimView",       "KVSimulation",
+                                         "KVEventCalendar", "KVImageFrame", "KVImageCanvas", "KVPrintPreview",
+                                         "Pushto",          "PushtoFS"};
   for (const char* name : kClasses)
     RegisterControlClass(instance, {name, CS_HREDRAW | CS_VREDRAW, 0, nullptr, IDC_ARROW, COLOR_WINDOW}, nullptr);
+  RegisterNightlyEventsClass(instance);
   Note("RegisterNeighbourClasses");
 }
 
@@ -64,10 +65,6 @@ void StopListRefreshTimer() { Note("StopListRefreshTimer"); }
 void OpenLogBrowser(HWND, HINSTANCE, const void*, ListChangedCallback) { Note("OpenLogBrowser"); }
 int OpenEventCalendar(EventSetSite*, const AstroTime*) {
   Note("OpenEventCalendar");
-  return 1;
-}
-int OpenNightlyEventsPlanner(EventSetSite*, const AstroTime*) {
-  Note("OpenNightlyEventsPlanner");
   return 1;
 }
 
@@ -190,7 +187,6 @@ int SetSimulationNightVision(int) {
 }
 void SetObjectInfoNightVision(int, double) { Note("SetObjectInfoNightVision"); }
 void SetEventCalendarNightVision(int, double) { Note("SetEventCalendarNightVision"); }
-void SetNightlyEventsNightVision(int, double) { Note("SetNightlyEventsNightVision"); }
 
 int ImportPlottableImage(HWND) {
   Note("ImportPlottableImage");

@@ -21,29 +21,32 @@ int IsMeteorShowerEvent(const EventRecord* record) { return record->kind == 0 &&
 
 void LoadEventSlotObject(const EventSetHeader* set, int slot) {
   const EventRecord& record = appState->currentEvent;
-  AstroTime* t = &appState->eventChartTime;
+  LoadEventInstantObject(set, &record, record.slots[slot].instant, &appState->currentObject, &appState->eventChartTime);
+}
+
+void LoadEventInstantObject(const EventSetHeader* set, const EventRecord* record, double jd, ObjectRecord* target,
+                            AstroTime* t) {
   *t = {};
-  t->julianDay = record.slots[slot].instant;
+  t->julianDay = jd;
   JulianDayToTime(&set->site, t);
   ComputeDynamicalTime(t, 0.0);
   ComputeSiderealTime(&set->site, t);
-  ObjectRecord* target = &appState->currentObject;
   InitObjectRecord(target);
-  if (IsMeteorShowerEvent(&record)) {
+  if (IsMeteorShowerEvent(record)) {
     // A shower has no catalogue object: its radiant in the year of the event stands in for it.
     AstroTime year = {};
-    year.julianDay = record.instant;
+    year.julianDay = record->instant;
     JulianDayToTime(nullptr, &year);
     ShowerRecord shower;
     AstroTime peak;
-    if (ReadShowerPeak(record.id1, year.year, &shower, &peak)) {
+    if (ReadShowerPeak(record->id1, year.year, &shower, &peak)) {
       target->source = kSourceSkyPosition;
       target->packedRa = PackedTurns(shower.radiantRa);
       target->packedDec = PackedTurns(shower.radiantDec);
     }
   } else {
-    target->source = static_cast<uint8_t>(record.source1 & 0xff);
-    target->id = target->source == kSourceSolarSystem ? (record.id1 & 0xffff) : record.id1;
+    target->source = static_cast<uint8_t>(record->source1 & 0xff);
+    target->id = target->source == kSourceSolarSystem ? (record->id1 & 0xffff) : record->id1;
   }
   LoadObjectById(target, 0.0, &set->site, t);
 }

@@ -18,6 +18,7 @@
 #include "engine/event_texts.h"
 
 struct AstroTime;
+struct ObjectRecord;
 
 // Controls of "SpecialEventDlg".
 enum EventTabControl : int {
@@ -185,6 +186,10 @@ int IsMeteorShowerEvent(const EventRecord* record);
 // The current event's slot `slot` into eventChartTime (at the set's site) and its object into
 // currentObject: body 1, or for a meteor shower the radiant as a sky position.
 void LoadEventSlotObject(const EventSetHeader* set, int slot);
+// The same for any record and instant: the time completed at the set's site, the object loaded
+// there.
+void LoadEventInstantObject(const EventSetHeader* set, const EventRecord* record, double jd, ObjectRecord* target,
+                            AstroTime* time);
 int CircumstanceColumnCount(int group);
 const char* GetCircumstanceTitle(int group, int column);
 const char* CircumstanceWidthSample(int group, int column);

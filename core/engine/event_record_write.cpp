@@ -60,8 +60,8 @@ double SlotScore(const EventSlot& s, int32_t visibilityClass) {
 
 }  // namespace
 
-int WriteEventRecord(const EventSetHeader* header, EventRecord* record, int32_t i) {
-  if (i < 0 || record->slotCount <= 0) return 0;
+void SortEventSlots(EventRecord* record) {
+  if (record->slotCount <= 0) return;
   const int32_t used = record->slotCount;
   const int32_t n = used < kEventSlotCount ? used : kEventSlotCount;
   const SlotOrder order = OrderOfColumn(record->kind, record->sortColumn);
@@ -89,6 +89,11 @@ int WriteEventRecord(const EventSetHeader* header, EventRecord* record, int32_t 
       break;
     case kUnsorted: break;
   }
+}
+
+int WriteEventRecord(const EventSetHeader* header, EventRecord* record, int32_t i) {
+  if (i < 0 || record->slotCount <= 0) return 0;
+  SortEventSlots(record);
   FILE* file = OpenEventSetRecords(header);
   if (!file) return 0;
   int ok = std::fseek(file, (long)(sizeof(EventSetHeader) + (size_t)i * sizeof(EventRecord)), SEEK_SET) == 0 &&

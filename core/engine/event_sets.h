@@ -165,6 +165,8 @@ int32_t ClassifyEventForDeletion(const EventRecord* record);
 // Removes every record of the given record's class; header->count becomes the number kept (the
 // caller saves the header). 1/0.
 int DeleteSimilarEvents(EventSetHeader* header, const EventRecord* record);
+// Sorts the record's used slots by its sort column (in memory only).
+void SortEventSlots(EventRecord* record);
 // Sorts the record's used slots by its sort column and rewrites it as record i. 1/0.
 int WriteEventRecord(const EventSetHeader* header, EventRecord* record, int32_t i);
 

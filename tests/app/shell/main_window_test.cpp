@@ -219,8 +219,7 @@ TEST_F(MainWindowTest, BusyJobRefusesTabChangeAndCloseUntilAborted) {
   }
   NeighbourCallLog().clear();
   ASSERT_TRUE(shell.Close());
-  const std::vector<std::string> order = {"CloseAtlas", "CloseSimulation", "CloseImageViewer", "CloseEventCalendar",
-                                          "CloseNightlyEventsPlanner"};
+  const std::vector<std::string> order = {"CloseAtlas", "CloseSimulation", "CloseImageViewer", "CloseEventCalendar"};
   EXPECT_EQ(NeighbourCallLog(), order);
 }
 

@@ -137,12 +137,16 @@ TEST_F(ToolBarShellTest, EveryTabCarriesTheBarAndItsCommandsReachTheTools) {
     int command;
     const char* tool;
   };
-  for (const Case& c : {Case{CmdObservingLog, "OpenLogBrowser"}, Case{CmdEventsCalendar, "OpenEventCalendar"},
-                        Case{CmdNightlyPlanner, "OpenNightlyEventsPlanner"}}) {
+  for (const Case& c : {Case{CmdObservingLog, "OpenLogBrowser"}, Case{CmdEventsCalendar, "OpenEventCalendar"}}) {
     NeighbourCallLog().clear();
     SendMessageA(appState->tabDialog, WM_COMMAND, c.command, 0);
     EXPECT_TRUE(Called(c.tool)) << c.command;
   }
+  SendMessageA(appState->tabDialog, WM_COMMAND, CmdNightlyPlanner, 0);
+  HWND planner = FindWindowA("KVDailyEvents", "Nightly Events Planner");
+  ASSERT_TRUE(planner);
+  SendMessageA(planner, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(planner));
   // The telescope and binocular buttons open their dialogs.
   for (const auto& c :
        {std::make_pair(CmdTelescopes, "FavoriteTelescopes"), std::make_pair(CmdBinoculars, "Favorite Binoculars")}) {
@@ -179,6 +183,7 @@ TEST_F(ToolBarShellTest, EveryTabCarriesTheBarAndItsCommandsReachTheTools) {
   SendMessageA(appState->tabDialog, WM_COMMAND, CmdEventsCalendar, 0);
   SendMessageA(appState->tabDialog, WM_COMMAND, CmdNightlyPlanner, 0);
   EXPECT_TRUE(NeighbourCallLog().empty());
+  EXPECT_FALSE(FindWindowA("KVDailyEvents", nullptr));
   appState->busy = 0;
 }
 
