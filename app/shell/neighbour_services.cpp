@@ -39,15 +39,14 @@ void CloseSimulation() {
   chartStandIns.simulationOpen = 0;
 }
 void CloseImageViewer() { Note("CloseImageViewer"); }
-void CloseEventCalendar() { Note("CloseEventCalendar"); }
 void CloseNightlyEventsPlanner() { Note("CloseNightlyEventsPlanner"); }
 
 void RegisterNeighbourClasses(HINSTANCE instance) {
   // Registered in the start-up's order, between the program's own controls; each window's code
   // replaces its plain class here when it is built.
-  static const char* const kClasses[] = {"KVAtlas",         "AtlasView",     "SimView",      "KVSimulation",
-                                         "KVEventCalendar", "KVDailyEvents", "KVImageFrame", "KVImageCanvas",
-                                         "KVPrintPreview",  "Pushto",        "PushtoFS"};
+  static const char* const kClasses[] = {"KVAtlas",       "AtlasView",    "SimView",       "KVSimulation",
+                                         "KVDailyEvents", "KVImageFrame", "KVImageCanvas", "KVPrintPreview",
+                                         "Pushto",        "PushtoFS"};
   for (const char* name : kClasses)
     RegisterControlClass(instance, {name, CS_HREDRAW | CS_VREDRAW, 0, nullptr, IDC_ARROW, COLOR_WINDOW}, nullptr);
   Note("RegisterNeighbourClasses");
@@ -62,10 +61,6 @@ void StopScopeStatusTimer() { Note("StopScopeStatusTimer"); }
 void StopListRefreshTimer() { Note("StopListRefreshTimer"); }
 
 void OpenLogBrowser(HWND, HINSTANCE, const void*, ListChangedCallback) { Note("OpenLogBrowser"); }
-int OpenEventCalendar(EventSetSite*, const AstroTime*) {
-  Note("OpenEventCalendar");
-  return 1;
-}
 int OpenNightlyEventsPlanner(EventSetSite*, const AstroTime*) {
   Note("OpenNightlyEventsPlanner");
   return 1;
@@ -189,7 +184,6 @@ int SetSimulationNightVision(int) {
   return 0;
 }
 void SetObjectInfoNightVision(int, double) { Note("SetObjectInfoNightVision"); }
-void SetEventCalendarNightVision(int, double) { Note("SetEventCalendarNightVision"); }
 void SetNightlyEventsNightVision(int, double) { Note("SetNightlyEventsNightVision"); }
 
 int ImportPlottableImage(HWND) {
