@@ -233,6 +233,7 @@ TEST_F(EventCalendarTest, MonthCellsMoonNavigationAndClicks) {
   EXPECT_EQ(Text(s->leftPanel, kCalMonthLink), "January");
   EXPECT_EQ(Text(s->leftPanel, kCalYearLink), "2026");
   EXPECT_EQ(Text(s->rightPanel, kCalSiteName), "Forty North");
+  EXPECT_TRUE(s->icon) << "bin/scope_icon.bmp";
   std::map<int, std::vector<int>> phasesOfNight;  // day -> PyEphem phases
   for (const PhaseReference& p : kPyEphemPhases) {
     AstroTime evening = {};  // the local date 12 hours before the phase
@@ -414,6 +415,158 @@ TEST_F(EventCalendarTest, MonthCellsMoonNavigationAndClicks) {
   GetWindowRect(EventCalendarWindow(), &placed);
   EXPECT_EQ(placed.right - placed.left, 900);
   EXPECT_EQ(EventCalendar()->options.afterOn, 1);
+  shell.RunOnUi([] { CloseEventCalendar(); });
+}
+
+}  // namespace
+
+namespace {
+
+// The month printed on a metafile page of 3300 x 2550 units (landscape letter at 300 dpi with
+// margins of 100 units); its texts, and the page saved as a picture beside the test program.
+std::vector<DrawnText> PrintPage(RunningShell& shell, const CalendarPrintSettings& settings, const char* picture) {
+  std::vector<DrawnText> texts;
+  shell.RunOnUi([&] {
+    HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    PageLayout layout = {};
+    layout.pageWidth = 3300;
+    layout.pageHeight = 2550;
+    layout.left = layout.x = 100;
+    layout.right = 3200;
+    layout.top = layout.y = 100;
+    layout.bottom = 2450;
+    PrintEventCalendar(dc, &layout, &settings);
+    HENHMETAFILE page = CloseEnhMetaFile(dc);
+    texts = DrawnTexts(page);
+    if (picture) {
+      HDC screen = GetDC(nullptr);
+      HDC mem = CreateCompatibleDC(screen);
+      BITMAPINFO bi = {};
+      bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 1100, -850, 1, 24, BI_RGB};
+      void* bits = nullptr;
+      HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+      HGDIOBJ old = SelectObject(mem, dib);
+      RECT all = {0, 0, 1100, 850};
+      FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      PlayEnhMetaFile(mem, page, &all);
+      GdiFlush();
+      BITMAPINFOHEADER header = bi.bmiHeader;
+      header.biHeight = 850;
+      std::vector<unsigned char> rows(((1100 * 3 + 3) & ~3) * 850);
+      GetDIBits(mem, dib, 0, 850, rows.data(), reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
+      kvtest::WriteBmpFile((ExeFolder() + "\\" + picture).c_str(), header, rows.data());
+      SelectObject(mem, old);
+      DeleteObject(dib);
+      DeleteDC(mem);
+      ReleaseDC(nullptr, screen);
+    }
+    DeleteEnhMetaFile(page);
+  });
+  return texts;
+}
+
+const DrawnText* Find(const std::vector<DrawnText>& texts, const std::string& text) {
+  for (const DrawnText& t : texts)
+    if (t.text == text) return &t;
+  return nullptr;
+}
+
+// The day numbers printed, in order.
+std::vector<int> DayNumbers(const std::vector<DrawnText>& texts) {
+  std::vector<int> days;
+  for (const DrawnText& t : texts)
+    if (!t.text.empty() && t.text.find_first_not_of("0123456789") == std::string::npos)
+      days.push_back(std::atoi(t.text.c_str()));
+  return days;
+}
+
+#include "event_calendar_page.inc"
+
+TEST_F(EventCalendarTest, PrintedMonth) {
+  RunningShell shell;
+  ASSERT_TRUE(shell.window);
+  shell.RunOnUi([] { BuildSet(); });
+  OpenFromToolbar();
+  ASSERT_TRUE(EventCalendarWindow());
+  EventCalendarState* s = EventCalendar();
+  ShowMonth(shell, 1, 2026);
+
+  // Without key 62 the dialog offers NightBars in "Ariel" 10 on a landscape page, and keeps them.
+  PostMessageA(s->rightPanel, WM_COMMAND, kCalPrint, 0);
+  HWND dialog = WaitForDialog("Print Calendar");
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(IsDlgButtonChecked(dialog, kCalPrintNightBars), BST_CHECKED);
+  EXPECT_NE(Text(dialog, PageSetupFontLine).find("Ariel"), std::string::npos) << Text(dialog, PageSetupFontLine);
+  Command(dialog, IDCANCEL);
+  EXPECT_TRUE(WaitGone(dialog));
+  CalendarPrintSettings settings = {};
+  ASSERT_TRUE(ReadSettingsBlob(&settings, sizeof settings, kCalendarPrintKey));
+  EXPECT_STREQ(settings.font.lfFaceName, "Ariel");
+  EXPECT_EQ(settings.font.lfHeight, 10);
+  EXPECT_EQ(settings.font.lfPitchAndFamily, 32);
+  EXPECT_EQ(settings.landscape, 1);
+  EXPECT_EQ(settings.nightBars, 1);
+
+  // January 2026 (5 week rows): its 31 days once each, the title, the weekday band.
+  const std::vector<DrawnText> withBars = PrintPage(shell, settings, "event_calendar_page.bmp");
+  std::vector<int> expectedDays(31);
+  for (int d = 0; d < 31; d++) expectedDays[d] = d + 1;
+  EXPECT_EQ(DayNumbers(withBars), expectedDays);
+  EXPECT_TRUE(Find(withBars, "January 2026"));
+  for (const char* day : {"Su", "M", "T", "W", "Th", "F", "Sa"}) EXPECT_TRUE(Find(withBars, day)) << day;
+  const DrawnText* one = Find(withBars, "1");
+  const DrawnText* eight = Find(withBars, "8");
+  ASSERT_TRUE(one && eight);
+  const int pitch = eight->y - one->y;
+  EXPECT_EQ(eight->x, one->x) << "the same column a week later";
+
+  // With the NightBar switch off the numbers move up to round(5 o) below the cell's top.
+  settings.nightBars = 0;
+  const std::vector<DrawnText> plain = PrintPage(shell, settings, "event_calendar_page_plain.bmp");
+  const double o = 3100 / 1024.0;
+  const int m = static_cast<int>(std::floor(0.12 * pitch + 0.5)), up = m - static_cast<int>(std::floor(5 * o + 0.5));
+  ASSERT_TRUE(Find(plain, "1"));
+  EXPECT_EQ(Find(plain, "1")->y, one->y - up);
+
+  // The long title wraps at blanks, each line continuing at the bullet's indent.
+  std::vector<const DrawnText*> words;  // the title's words, printed one after another
+  const int titleWords = static_cast<int>(std::count(kLongTitle, kLongTitle + std::strlen(kLongTitle), ' ')) + 1;
+  for (size_t i = 0; i < plain.size(); i++)
+    if (plain[i].text == "Observing" && i + titleWords <= plain.size())
+      for (int k = 0; k < titleWords; k++) words.push_back(&plain[i + k]);
+  std::string joined;
+  std::vector<int> lineStarts;
+  int lastY = -1;
+  for (const DrawnText* w : words) {
+    joined += (joined.empty() ? "" : " ") + w->text;
+    if (w->y != lastY) lineStarts.push_back(w->x);
+    lastY = w->y;
+  }
+  EXPECT_EQ(joined, kLongTitle);
+  ASSERT_GE(lineStarts.size(), 3u) << "a long title on several lines";
+  for (int x : lineStarts) EXPECT_EQ(x, lineStarts[0]) << "the bullet's indent";
+
+  // A committed reference of this page: every text and where it stands.
+  std::string actual;
+  for (const DrawnText& t : plain) actual += t.text + "|" + std::to_string(t.x) + "|" + std::to_string(t.y) + "\n";
+  if (FILE* f = std::fopen((ExeFolder() + "\\event_calendar_page.txt").c_str(), "w")) {
+    std::fputs(actual.c_str(), f);
+    std::fclose(f);
+  }
+  EXPECT_EQ(actual, kCalendarPageReference) << "written to event_calendar_page.txt beside the test program";
+
+  // August 2026 needs 6 week rows: the height below the title is divided by 6.2, not 5.2.
+  ShowMonth(shell, 8, 2026);
+  const std::vector<DrawnText> august = PrintPage(shell, settings, nullptr);
+  ASSERT_TRUE(Find(august, "1") && Find(august, "8"));
+  const int augustPitch = Find(august, "8")->y - Find(august, "1")->y;
+  EXPECT_NEAR(augustPitch * 6.2, pitch * 5.2, 6.2);
+  // February 2026: 28 days; nothing is printed for the days of the next month.
+  ShowMonth(shell, 2, 2026);
+  const std::vector<DrawnText> february = PrintPage(shell, settings, nullptr);
+  std::vector<int> februaryDays(28);
+  for (int d = 0; d < 28; d++) februaryDays[d] = d + 1;
+  EXPECT_EQ(DayNumbers(february), februaryDays);
   shell.RunOnUi([] { CloseEventCalendar(); });
 }
 
