@@ -123,6 +123,12 @@ EventCalendarState* EventCalendar();
 // The Moon icon of the day at (x, y), radius r: a dark disc and its lit part. The polygon's
 // result, 1 when nothing lit is drawn.
 int DrawMoonPhaseIcon(HDC dc, const AstroTime* time, const ObserverSite* site, int x, int y, int r);
+// "Su" .. "Sa" in bold, each centred in its column of the band above the grid top (the text
+// colour and background mode are the caller's).
+void DrawCalendarWeekdayBand(HDC dc, int left, double cellWidth, int gridTop, int band);
+// The day's number in bold, right-aligned at `right` with its top at `top`, in the DC's text
+// colour.
+void DrawCalendarDayNumber(HDC dc, int day, int right, int top, int height);
 // The calendar's own printer choice, kept for the run.
 PrinterSetup* EventCalendarPrinter();
 
@@ -158,5 +164,7 @@ int ComputeCalendarMoon(const AstroTime* time, const ObserverSite* site, double*
 const char* NextCalendarWord(const char* text, int* kind, int* length);
 // The instant of the day at local hour 24.0 at the site, completed.
 void CalendarDayTime(const ObserverSite* site, int32_t month, int32_t day, int32_t year, AstroTime* out);
+// The weekday band's texts, Sunday first.
+extern const char* const kCalendarWeekdays[7];
 // x rounded half away from zero.
 int RoundCalendar(double x);

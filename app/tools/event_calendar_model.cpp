@@ -12,6 +12,8 @@
 #include "tools/event_calendar.h"
 #include "ui/night_bar_model.h"
 
+const char* const kCalendarWeekdays[7] = {"Su", "M", "T", "W", "Th", "F", "Sa"};
+
 CalendarOptions DefaultCalendarOptions() {
   CalendarOptions o = {};
   o.ruleOn = 1;

@@ -24,8 +24,6 @@ namespace {
 constexpr ULONG_PTR kPrintHelp = 18510;
 constexpr int kIconCorner = 18;  // pixels of the picture's top-left corner that are the icon
 
-const char* const kWeekdays[7] = {"Su", "M", "T", "W", "Th", "F", "Sa"};
-
 struct PrintDialog {
   CalendarPrintSettings settings;
 };
@@ -93,26 +91,6 @@ void PrintNightBarInto(HDC dc, const EventCalendarState* s, const AstroTime* nig
   SetNightBarNight(bar, &s->set->site, night);
   PaintNightBar(bar, dc, box.left, box.top, box.right, box.bottom, 0, 0.9 * o, 1);
   DestroyWindow(bar);
-}
-
-void PrintWeekdayBand(HDC dc, int left, double w, int gridTop, int band) {
-  ScopedFont font(CreateSimpleFont(RoundCalendar(0.75 * band), 0, FW_BOLD, 0));
-  SelectGuard f(dc, font.get());
-  for (int c = 0; c < 7; c++) {
-    RECT box = {left + RoundCalendar(c * w), gridTop - RoundCalendar(0.95 * band), left + RoundCalendar((c + 1) * w),
-                gridTop - RoundCalendar(0.95 * band) + band};
-    DrawTextA(dc, kWeekdays[c], -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  }
-}
-
-void PrintDayNumber(HDC dc, int day, int right, int top, int m, double o) {
-  ScopedFont font(CreateSimpleFont(RoundCalendar(1.05 * m), 0, FW_BOLD, 0));
-  SelectGuard f(dc, font.get());
-  const UINT align = SetTextAlign(dc, TA_RIGHT | TA_TOP);
-  char text[16];
-  const int n = std::snprintf(text, sizeof text, "%d", day);
-  TextOutA(dc, right - RoundCalendar(2 * o), top, text, n);
-  SetTextAlign(dc, align);
 }
 
 INT_PTR CALLBACK CalPrintDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -225,13 +203,13 @@ void PrintEventCalendar(HDC dc, PageLayout* layout, const CalendarPrintSettings*
         LineTo(dc, area.right, gridTop + RoundCalendar(i * rh));
       }
     }
-    PrintWeekdayBand(dc, area.left, w, gridTop, band);
+    DrawCalendarWeekdayBand(dc, area.left, w, gridTop, band);
     const int m = RoundCalendar(0.12 * rh), n = settings->nightBars ? m : RoundCalendar(5 * o);
     for (int d = 0; d < days; d++) {
       const int cell = weekday + d, column = cell % 7, row = cell / 7;
       const int left = area.left + RoundCalendar(column * w), top = gridTop + RoundCalendar(row * rh);
       const int right = area.left + RoundCalendar((column + 1) * w);
-      PrintDayNumber(dc, d + 1, right, top + n, m, o);
+      DrawCalendarDayNumber(dc, d + 1, right - RoundCalendar(2 * o), top + n, RoundCalendar(1.05 * m));
       AstroTime night;
       CalendarDayTime(&s->set->site, s->month.month, d + 1, s->month.year, &night);
       DrawMoonPhaseIcon(dc, &night, &s->set->site, right - RoundCalendar(1.85 * m), top + n + m / 2,

@@ -30,8 +30,6 @@ EventCalendarState* calendar = nullptr;
 PrinterSetup calendarPrinter;
 int printerReady = 0;
 
-const char* const kWeekdays[7] = {"Su", "M", "T", "W", "Th", "F", "Sa"};
-
 bool Restored(HWND window) { return !IsZoomed(window) && !IsIconic(window); }
 
 // The grid's geometry for the month shown: weekday of day 1, days, rows, cell size and origin.
@@ -196,30 +194,6 @@ void DrawGoodNightIcon(HDC dc, const EventCalendarState* s, int right, int top, 
   DeleteObject(sized);
 }
 
-void DrawDayNumber(HDC dc, int day, int right, int top, int h, bool today) {
-  ScopedFont font(CreateSimpleFont(RoundCalendar(1.05 * h), 0, FW_BOLD, 0));
-  SelectGuard f(dc, font.get());
-  SetTextColor(dc, today ? RGB(200, 0, 0) : GetSysColor(COLOR_WINDOWTEXT));
-  SetBkMode(dc, TRANSPARENT);
-  const UINT align = SetTextAlign(dc, TA_RIGHT | TA_TOP);
-  char text[16];
-  const int n = std::snprintf(text, sizeof text, "%d", day);
-  TextOutA(dc, right - 3, top + h, text, n);
-  SetTextAlign(dc, align);
-}
-
-void DrawWeekdayBand(HDC dc, const EventCalendarState* s, int band, COLORREF text) {
-  ScopedFont font(CreateSimpleFont(RoundCalendar(0.75 * band), 0, FW_BOLD, 0));
-  SelectGuard f(dc, font.get());
-  SetTextColor(dc, text);
-  SetBkMode(dc, TRANSPARENT);
-  const int top = s->gridTop - RoundCalendar(0.95 * band);
-  for (int c = 0; c < 7; c++) {
-    RECT box = {CellLeft(s, c), top, CellLeft(s, c + 1), top + band};
-    DrawTextA(dc, kWeekdays[c], -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  }
-}
-
 void FillBlank(HDC dc, int left, int top, int right, int bottom) {
   if (right <= left) return;
   ScopedPen pen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE)));
@@ -262,8 +236,9 @@ void PaintEventCalendar(HDC dc, HWND window, EventCalendarState* s) {
       LineTo(dc, a.right, CellTop(s, i));
     }
   }
-  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-  DrawWeekdayBand(dc, s, g.band, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  DrawCalendarWeekdayBand(dc, s->gridLeft, s->cellWidth, s->gridTop, g.band);
   FillBlank(dc, s->gridLeft, s->gridTop, CellLeft(s, s->weekday), CellTop(s, 1));
 
   const int h = RoundCalendar(0.15 * s->cellHeight);
@@ -274,7 +249,9 @@ void PaintEventCalendar(HDC dc, HWND window, EventCalendarState* s) {
     const int left = CellLeft(s, column), top = CellTop(s, row), right = CellLeft(s, column + 1);
     AstroTime night;
     CalendarDayTime(&s->set->site, s->month.month, d + 1, s->month.year, &night);
-    DrawDayNumber(dc, d + 1, right, top, h, CalendarDateKey(s->month.year, s->month.month, d + 1) == todayKey);
+    const bool today = CalendarDateKey(s->month.year, s->month.month, d + 1) == todayKey;
+    SetTextColor(dc, today ? RGB(200, 0, 0) : GetSysColor(COLOR_WINDOWTEXT));
+    DrawCalendarDayNumber(dc, d + 1, right - 3, top + h, RoundCalendar(1.05 * h));
     DrawMoonPhaseIcon(dc, &night, &s->set->site, right - RoundCalendar(1.75 * h), top + RoundCalendar(1.5 * h),
                       RoundCalendar(0.45 * h));
     if (rebuild) {
@@ -285,8 +262,7 @@ void PaintEventCalendar(HDC dc, HWND window, EventCalendarState* s) {
     if (s->options.ruleOn && IsGoodCalendarNight(&s->times[d], &s->options)) DrawGoodNightIcon(dc, s, right, top, h);
   }
   const int lastCell = s->weekday + s->days - 1, lastRow = lastCell / 7;
-  FillBlank(dc, CellLeft(s, lastCell % 7 + 1), CellTop(s, lastRow), s->gridLeft + (a.right - a.left),
-            CellTop(s, lastRow + 1));
+  FillBlank(dc, CellLeft(s, lastCell % 7 + 1), CellTop(s, lastRow), a.right, CellTop(s, lastRow + 1));
   if (rebuild) CreateCalendarPanels(window, s);
   s->drawnColumn = s->drawnRow = -1;
   if (s->selectedDay >= 0) DrawCalendarSelection(window);
@@ -478,6 +454,26 @@ void RebuildCalendarDays(HWND window) {
     s->rebuild = 1;
   }
   InvalidateRect(window, nullptr, TRUE);
+}
+
+void DrawCalendarWeekdayBand(HDC dc, int left, double cellWidth, int gridTop, int band) {
+  ScopedFont font(CreateSimpleFont(RoundCalendar(0.75 * band), 0, FW_BOLD, 0));
+  SelectGuard f(dc, font.get());
+  const int top = gridTop - RoundCalendar(0.95 * band);
+  for (int c = 0; c < 7; c++) {
+    RECT box = {left + RoundCalendar(c * cellWidth), top, left + RoundCalendar((c + 1) * cellWidth), top + band};
+    DrawTextA(dc, kCalendarWeekdays[c], -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+}
+
+void DrawCalendarDayNumber(HDC dc, int day, int right, int top, int height) {
+  ScopedFont font(CreateSimpleFont(height, 0, FW_BOLD, 0));
+  SelectGuard f(dc, font.get());
+  const UINT align = SetTextAlign(dc, TA_RIGHT | TA_TOP);
+  char text[16];
+  const int n = std::snprintf(text, sizeof text, "%d", day);
+  TextOutA(dc, right, top, text, n);
+  SetTextAlign(dc, align);
 }
 
 HWND EventCalendarWindow() { return calendarWindow; }

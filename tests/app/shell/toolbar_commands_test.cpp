@@ -151,8 +151,7 @@ TEST_F(ToolBarShellTest, EveryTabCarriesTheBarAndItsCommandsReachTheTools) {
     int command;
     const char* tool;
   };
-  for (const Case& c : {Case{CmdObservingLog, "OpenLogBrowser"}, Case{CmdEventsCalendar, "OpenEventCalendar"},
-                        Case{CmdNightlyPlanner, "OpenNightlyEventsPlanner"}}) {
+  for (const Case& c : {Case{CmdObservingLog, "OpenLogBrowser"}, Case{CmdNightlyPlanner, "OpenNightlyEventsPlanner"}}) {
     NeighbourCallLog().clear();
     SendMessageA(appState->tabDialog, WM_COMMAND, c.command, 0);
     EXPECT_TRUE(Called(c.tool)) << c.command;
@@ -185,7 +184,10 @@ TEST_F(ToolBarShellTest, EveryTabCarriesTheBarAndItsCommandsReachTheTools) {
   EXPECT_STREQ(appState->currentEventSet.site.name, "Home Field");
   EXPECT_EQ(appState->currentEventSet.site.dst.mode, 2);
   EXPECT_EQ(appState->currentEventSet.setType, 9) << "the set was initialised for the site";
-  EXPECT_EQ(NeighbourCallLog(), (std::vector<std::string>{"OpenEventCalendar"}));
+  EXPECT_TRUE(NeighbourCallLog().empty());
+  ASSERT_TRUE(EventCalendarWindow());
+  EXPECT_STREQ(EventCalendar()->set->site.name, "Home Field");
+  shell.RunOnUi([] { CloseEventCalendar(); });
 
   ClickTab(shell, TabCurrentEvents);
   appState->busy = 1;
@@ -193,6 +195,7 @@ TEST_F(ToolBarShellTest, EveryTabCarriesTheBarAndItsCommandsReachTheTools) {
   SendMessageA(appState->tabDialog, WM_COMMAND, CmdEventsCalendar, 0);
   SendMessageA(appState->tabDialog, WM_COMMAND, CmdNightlyPlanner, 0);
   EXPECT_TRUE(NeighbourCallLog().empty());
+  EXPECT_FALSE(EventCalendarWindow());
   appState->busy = 0;
 }
 
