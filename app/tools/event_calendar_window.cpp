@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "chart/draw_primitives.h"
 #include "shell/app_state.h"
@@ -493,9 +494,9 @@ int DrawMoonPhaseIcon(HDC dc, const AstroTime* time, const ObserverSite* site, i
   const double step = 2 * 3.141592653589793 / (4 * r);
   const double turn = p >= 0 && p < 3.141592653589793 ? 3.141592653589793 : 0.0;
   const double c = std::cos(turn), sn = std::sin(turn), ci = std::cos(i);
-  POINT points[4 * 64 + 2];
+  std::vector<POINT> points(4 * static_cast<size_t>(r) + 1);
   int n = 0;
-  for (int k = 0; k < 4 * r && n < 4 * 64; k++) {
+  for (int k = 0; k < 4 * r; k++) {
     const double t = k * step;
     const double u = r * std::sin(t) * (t > 3.141592653589793 ? ci : 1.0), v = r * std::cos(t);
     const double u2 = u * c - v * sn, v2 = u * sn + v * c;
@@ -505,5 +506,5 @@ int DrawMoonPhaseIcon(HDC dc, const AstroTime* time, const ObserverSite* site, i
   ScopedBrush lit(CreateSolidBrush(PALETTERGB(240, 240, 240)));
   SelectGuard b(dc, lit.get());
   SelectGuard pen(dc, GetStockObject(NULL_PEN));
-  return Polygon(dc, points, n);
+  return Polygon(dc, points.data(), n);
 }
