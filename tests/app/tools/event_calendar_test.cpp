@@ -310,6 +310,29 @@ TEST_F(EventCalendarTest, MonthCellsMoonNavigationAndClicks) {
   shell.RunOnUi(
       [] { kvtest::SaveWindowPicture(EventCalendarWindow(), (ExeFolder() + "\\event_calendar.bmp").c_str()); });
 
+  // The telescope (its tube is RGB(0, 0, 160)) stands in exactly the cells whose night meets the
+  // rule on the times the cell's NightBar was given; January has good and bad nights.
+  int good = 0, bad = 0;
+  shell.RunOnUi([&] {
+    HDC dc = GetDC(calendar);
+    const int h = static_cast<int>(std::floor(0.15 * s->cellHeight + 0.5));
+    for (int d = 0; d < 31; d++) {
+      const int cell = s->weekday + d, column = cell % 7, row = cell / 7;
+      const int right = s->gridLeft + static_cast<int>(std::floor((column + 1) * s->cellWidth + 0.5));
+      const int top = s->gridTop + static_cast<int>(std::floor(row * s->cellHeight + 0.5));
+      const int x0 = right - static_cast<int>(std::floor(2.5 * h + 0.5)) - 1 - (h - 2), y0 = top + h + 1;
+      int tube = 0;
+      for (int y = y0; y < y0 + h - 2; y++)
+        for (int x = x0; x < x0 + h - 2; x++) tube += GetPixel(dc, x, y) == RGB(0, 0, 160);
+      const int rule = IsGoodCalendarNight(&s->times[d], &s->options);
+      EXPECT_EQ(tube > 0, rule == 1) << "January " << d + 1;
+      (rule ? good : bad)++;
+    }
+    ReleaseDC(calendar, dc);
+  });
+  EXPECT_GT(good, 5);
+  EXPECT_GT(bad, 5);
+
   // Reopening from the tool bar keeps the month; a double click on a day opens the planner.
   OpenFromToolbar();
   EXPECT_EQ(EventCalendarWindow(), calendar);
