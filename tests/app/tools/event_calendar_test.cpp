@@ -404,6 +404,11 @@ TEST_F(EventCalendarTest, MonthCellsMoonNavigationAndClicks) {
   PostMessageA(s->rightPanel, WM_COMMAND, kCalOptions, 0);
   HWND options = WaitForDialog("Event Calendar Options");
   ASSERT_TRUE(options);
+  HelpContexts().clear();
+  shellSeams.winHelp = NoteHelpContexts;
+  Command(s->rightPanel, kCalHelp);
+  Command(options, kCalHelp);
+  EXPECT_EQ(HelpContexts(), (std::vector<ULONG_PTR>{18200, 18270}));
   EXPECT_EQ(Text(options, kCalDarkHours), "1.0");
   EXPECT_EQ(IsDlgButtonChecked(options, kCalBeforeOn), BST_CHECKED);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(options, kCalAfterTime)));
@@ -520,6 +525,10 @@ TEST_F(EventCalendarTest, PrintedMonth) {
   ASSERT_TRUE(dialog);
   EXPECT_EQ(IsDlgButtonChecked(dialog, kCalPrintNightBars), BST_CHECKED);
   EXPECT_NE(Text(dialog, PageSetupFontLine).find("Ariel"), std::string::npos) << Text(dialog, PageSetupFontLine);
+  HelpContexts().clear();
+  shellSeams.winHelp = NoteHelpContexts;
+  Command(dialog, kCalHelp);
+  EXPECT_EQ(HelpContexts(), (std::vector<ULONG_PTR>{18510}));
   Command(dialog, IDCANCEL);
   EXPECT_TRUE(WaitGone(dialog));
   CalendarPrintSettings settings = {};
