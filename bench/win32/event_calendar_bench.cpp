@@ -7,12 +7,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench.h"
 #include "bench_data.h"
 #include "engine/event_finders.h"
 #include "engine/event_search.h"
 #include "engine/event_sets.h"
+#include "engine/sky_darkness.h"
 #include "shell/app_state.h"
 #include "tools/event_calendar.h"
 #include "ui/night_bar.h"
@@ -91,4 +93,23 @@ int Rebuild() {
 KV_BENCH(Event_calendar_month_rebuild_31_days) {
   if (!Host().ok) return;
   for (int64_t i = 0; i < iterations; ++i) KvDoNotOptimize(Rebuild());
+}
+
+// The share of the rebuild that is astronomy: each day's Sun and Moon times and the darkness strip
+// of a NightBar as wide as a cell, without any window.
+KV_BENCH(Event_calendar_month_nights_only) {
+  if (!Host().ok) return;
+  const EventCalendarState* s = EventCalendar();
+  const int width = static_cast<int>(s->cellWidth) - 1;
+  std::vector<uint8_t> strip(width > 2 ? width : 2);
+  for (int64_t i = 0; i < iterations; ++i) {
+    for (int day = 1; day <= 31; day++) {
+      AstroTime night;
+      CalendarDayTime(&s->set->site, 1, day, 2026, &night);
+      SunMoonTimes times;
+      ComputeSunMoonTimes(&s->set->site, &night, &times);
+      FillNightDarknessStrip(&s->set->site, &night, strip.data(), static_cast<int32_t>(strip.size()));
+      KvDoNotOptimize(times.darkStart);
+    }
+  }
 }
