@@ -40,14 +40,12 @@ void CloseSimulation() {
   chartStandIns.simulationOpen = 0;
 }
 void CloseImageViewer() { Note("CloseImageViewer"); }
-void CloseEventCalendar() { Note("CloseEventCalendar"); }
 
 void RegisterNeighbourClasses(HINSTANCE instance) {
   // Registered in the start-up's order, between the program's own controls; each window's code
   // replaces its plain class here when it is built.
-  static const char* const kClasses[] = {"KVAtlas",         "AtlasView",    "SimView",       "KVSimulation",
-                                         "KVEventCalendar", "KVImageFrame", "KVImageCanvas", "KVPrintPreview",
-                                         "Pushto",          "PushtoFS"};
+  static const char* const kClasses[] = {"KVAtlas",       "AtlasView",      "SimView", "KVSimulation", "KVImageFrame",
+                                         "KVImageCanvas", "KVPrintPreview", "Pushto",  "PushtoFS"};
   for (const char* name : kClasses)
     RegisterControlClass(instance, {name, CS_HREDRAW | CS_VREDRAW, 0, nullptr, IDC_ARROW, COLOR_WINDOW}, nullptr);
   RegisterNightlyEventsClass(instance);
@@ -63,10 +61,6 @@ void StopScopeStatusTimer() { Note("StopScopeStatusTimer"); }
 void StopListRefreshTimer() { Note("StopListRefreshTimer"); }
 
 void OpenLogBrowser(HWND, HINSTANCE, const void*, ListChangedCallback) { Note("OpenLogBrowser"); }
-int OpenEventCalendar(EventSetSite*, const AstroTime*) {
-  Note("OpenEventCalendar");
-  return 1;
-}
 
 ObserverSite* ChartSite() {
   static ObserverSite site;
@@ -186,7 +180,6 @@ int SetSimulationNightVision(int) {
   return 0;
 }
 void SetObjectInfoNightVision(int, double) { Note("SetObjectInfoNightVision"); }
-void SetEventCalendarNightVision(int, double) { Note("SetEventCalendarNightVision"); }
 
 int ImportPlottableImage(HWND) {
   Note("ImportPlottableImage");

@@ -17,6 +17,8 @@
 #include "shell/configure_dialog.h"
 // The object requestor (PickObject, the Designation Search Tool) is built: see there.
 #include "shell/object_requestor.h"
+// The Events Calendar is built: see there.
+#include "tools/event_calendar.h"
 
 struct AstroTime;
 struct ChartObjectTrack;
@@ -40,7 +42,6 @@ int IsPrintChartDialogMessage(MSG* msg);
 void CloseAtlas();
 void CloseSimulation();
 void CloseImageViewer();
-void CloseEventCalendar();
 void CloseNightlyEventsPlanner();
 
 // Class registrars of the windows of other subsystems, called once at start-up.
@@ -70,7 +71,6 @@ void RefreshListIfShown();
 void RedrawObservingList();
 // The Current Events set: (re)initialises the set held in AppState for its site.
 void InitCurrentEventSet();
-int OpenEventCalendar(EventSetSite* set, const AstroTime* time);
 int OpenNightlyEventsPlanner(EventSetSite* set, const AstroTime* time);
 
 // Chart windows. The chart site and time are the values the chart windows read.
@@ -83,8 +83,8 @@ int EditChartControls(HWND parent, HINSTANCE instance, ObserverSite* site, Astro
 int OpenAtlas(ObserverSite* site, AstroTime* time, ObjectRecord* target, ChartObjectTrack* track, double trailSpan,
               int trailMode, const ObjectRecord* objects, int objectCount, int follow);
 int OpenSimulation(ObserverSite* site, AstroTime* time, ObjectRecord* target, ObserverProfile* observer, int chartType,
-                   ChartObjectTrack* track, double trailSpan, int trailMode, const ObjectRecord* objects, int objectCount,
-                   int follow);
+                   ChartObjectTrack* track, double trailSpan, int trailMode, const ObjectRecord* objects,
+                   int objectCount, int follow);
 // Re-target the open window (site and time may be null: kept); nothing when it is closed.
 void SetAtlasTarget(const ObjectRecord* target, const ObserverSite* site, const AstroTime* time);
 void SetSimulationTarget(const ObjectRecord* target, const ObserverSite* site, const AstroTime* time);
@@ -130,7 +130,6 @@ void SetPushtoNightVision(HWND window, int on, double brightness);
 int SetAtlasNightVision(int on);
 int SetSimulationNightVision(int on);
 void SetObjectInfoNightVision(int on, double brightness);
-void SetEventCalendarNightVision(int on, double brightness);
 void SetNightlyEventsNightVision(int on, double brightness);
 
 // The plottable images (user/images/implot.bin) and the windows that draw them: the import and

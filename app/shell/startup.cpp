@@ -83,6 +83,7 @@ void RegisterAllClasses(HINSTANCE instance) {
   RegisterAnimDibClass(instance);
   RegisterCShadeClass(instance);
   RegisterNeighbourClasses(instance);
+  RegisterEventCalendarClass(instance);
 }
 
 // The common dialogs of core/ui open this program's help file and read the clock through the

@@ -65,15 +65,6 @@ bool IsEclipseKind(uint8_t kind) {
   return kind == kEventSolarEclipse || kind == kEventLunarEclipse || kind == kEventOccultation || kind == kEventTransit;
 }
 
-double EarliestInstant(const EventRecord* r) {
-  double t = r->instant;
-  const int32_t n = UsedSlotCount(r);
-  for (int32_t k = 0; k < n; ++k) {
-    if (r->slots[k].code >= 0) t = std::fmin(t, r->slots[k].instant);
-  }
-  return t;
-}
-
 void Degrees(char* out, double radians) { std::snprintf(out, kEventTextCell, "%4.0lf\xB0", radians * kRadToDeg); }
 void Percent(char* out, double darkness) { std::snprintf(out, kEventTextCell, "%5.0lf", darkness * 100.0); }
 void Separation(char* out, double radians) {
@@ -98,6 +89,15 @@ struct Trimmed {
 };
 
 }  // namespace
+
+double EarliestEventInstant(const EventRecord* r) {
+  double t = r->instant;
+  const int32_t n = UsedSlotCount(r);
+  for (int32_t k = 0; k < n; ++k) {
+    if (r->slots[k].code >= 0) t = std::fmin(t, r->slots[k].instant);
+  }
+  return t;
+}
 
 char* FormatEventSeparation(char* out, size_t size, double s) {
   const double degrees = s * kRadToDeg, minutes = degrees * 60.0, seconds = minutes * 60.0;
@@ -171,7 +171,7 @@ int FormatEventRecordTitle(const EventSetHeader* header, const EventRecord* r, c
     case kEventDescribed: ReadDescriptionLine(s0.code, text); break;
     default: return 0;
   }
-  FormatCalendarDate(title, &header->site, EarliestInstant(r), 1);
+  FormatCalendarDate(title, &header->site, EarliestEventInstant(r), 1);
   return 1;
 }
 
@@ -182,7 +182,7 @@ int FormatEventTitle(const EventSetHeader* header, const AstroTime* night, int32
   if (f) std::fclose(f);
   if (!ok || !FormatEventRecordTitle(header, &r, title)) return 0;
   AstroTime t = {};
-  t.julianDay = EarliestInstant(&r) - 0.5;
+  t.julianDay = EarliestEventInstant(&r) - 0.5;
   JulianDayToTime(&header->site, &t);
   int result = t.year == night->year && t.month == night->month && t.day == night->day ? 3 : 1;
   if (IsEclipseKind(r.kind)) ++result;

@@ -20,6 +20,9 @@ char* FormatEventSeparation(char* out, size_t size, double separation);
 // The local date ("%4d %s %2d"; with evening, the evening's date before local noon) and clock
 // time of the Julian day at the site.
 void FormatEventSlotDateTime(char* date, char* time, const ObserverSite* site, double jd, int32_t evening);
+// The earliest instant (Julian day, UT) of the record: its own and its used slots'. An event
+// belongs to the night whose evening date is the local date 12 hours before it.
+double EarliestEventInstant(const EventRecord* record);
 // Record `index` of the set titled into title (kEventTitleSize bytes): its date in the first
 // cell, its title in the second. 0 when the record cannot be read or has no title; else 1, or 3
 // when it belongs to the night (night's date fields: the evening's local date); eclipses,

@@ -219,7 +219,7 @@ TEST_F(MainWindowTest, BusyJobRefusesTabChangeAndCloseUntilAborted) {
   }
   NeighbourCallLog().clear();
   ASSERT_TRUE(shell.Close());
-  const std::vector<std::string> order = {"CloseAtlas", "CloseSimulation", "CloseImageViewer", "CloseEventCalendar"};
+  const std::vector<std::string> order = {"CloseAtlas", "CloseSimulation", "CloseImageViewer"};
   EXPECT_EQ(NeighbourCallLog(), order);
 }
 

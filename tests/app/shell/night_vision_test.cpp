@@ -175,8 +175,7 @@ TEST_F(NightVisionTest, ToolBarSwitchesNightVisionWithTheBackdropButNotWhileBusy
   SendMessageA(appState->tabDialog, WM_COMMAND, CmdNightVision, 0);
   ASSERT_EQ(appState->nightVision, 1);
   // The NightBar's own night colours are its control's (tested with it); these windows are not built yet.
-  for (const char* name :
-       {"SetAtlasNightVision", "SetSimulationNightVision", "SetObjectInfoNightVision", "SetEventCalendarNightVision"})
+  for (const char* name : {"SetAtlasNightVision", "SetSimulationNightVision", "SetObjectInfoNightVision"})
     EXPECT_NE(std::find(NeighbourCallLog().begin(), NeighbourCallLog().end(), name), NeighbourCallLog().end()) << name;
   HWND bar = GetDlgItem(appState->tabDialog, kToolBarId);
   TBBUTTON button = {};

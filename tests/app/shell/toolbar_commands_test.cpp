@@ -137,7 +137,7 @@ TEST_F(ToolBarShellTest, EveryTabCarriesTheBarAndItsCommandsReachTheTools) {
     int command;
     const char* tool;
   };
-  for (const Case& c : {Case{CmdObservingLog, "OpenLogBrowser"}, Case{CmdEventsCalendar, "OpenEventCalendar"}}) {
+  for (const Case& c : {Case{CmdObservingLog, "OpenLogBrowser"}}) {
     NeighbourCallLog().clear();
     SendMessageA(appState->tabDialog, WM_COMMAND, c.command, 0);
     EXPECT_TRUE(Called(c.tool)) << c.command;
@@ -175,7 +175,10 @@ TEST_F(ToolBarShellTest, EveryTabCarriesTheBarAndItsCommandsReachTheTools) {
   EXPECT_STREQ(appState->currentEventSet.site.name, "Home Field");
   EXPECT_EQ(appState->currentEventSet.site.dst.mode, 2);
   EXPECT_EQ(appState->currentEventSet.setType, 9) << "the set was initialised for the site";
-  EXPECT_EQ(NeighbourCallLog(), (std::vector<std::string>{"OpenEventCalendar"}));
+  EXPECT_TRUE(NeighbourCallLog().empty());
+  ASSERT_TRUE(EventCalendarWindow());
+  EXPECT_STREQ(EventCalendar()->set->site.name, "Home Field");
+  shell.RunOnUi([] { CloseEventCalendar(); });
 
   ClickTab(shell, TabCurrentEvents);
   appState->busy = 1;
@@ -184,6 +187,7 @@ TEST_F(ToolBarShellTest, EveryTabCarriesTheBarAndItsCommandsReachTheTools) {
   SendMessageA(appState->tabDialog, WM_COMMAND, CmdNightlyPlanner, 0);
   EXPECT_TRUE(NeighbourCallLog().empty());
   EXPECT_FALSE(FindWindowA("KVDailyEvents", nullptr));
+  EXPECT_FALSE(EventCalendarWindow());
   appState->busy = 0;
 }
 
