@@ -103,8 +103,10 @@ void DestroyDayControls(EventCalendarState* s) {
 
 void OpenPlannerOn(int day) {
   EventCalendarState* s = calendar;
-  AstroTime t;
-  CalendarDayTime(&s->set->site, s->month.month, day + 1, s->month.year, &t);
+  // The planner reads the evening's date from the date fields: they must not roll over to the
+  // next day as a completed 24:00 would.
+  AstroTime t = {};
+  SetTimeFromDate(&t, &s->set->site, s->month.month, day + 1, s->month.year, 24.0, kHoursAreLocal);
   OpenNightlyEventsPlanner(s->set, &t);
 }
 
