@@ -1,8 +1,10 @@
 // A whole chart panel on the built reference data (KV_REFDATA_OUT, see bench_data.h) at 1920 x
 // 1080: every layer rendered into an emptied layer cache (a 60-degree field with the limit at
 // the faintest star tier, a 10-degree field at the automatic limit), the replay of a full cache
-// into a 24-bit DIB, and the star layer alone at growing limits. The first run of each prints
-// the metafile bytes of every filled slot, or the stars drawn.
+// into a 24-bit DIB, and the star layer alone at growing limits. The panel keeps its star-tier
+// cells from render to render, as a chart window does; the "cold" runs empty that store before
+// every render, as the first render after start-up finds it. The first run of each prints the
+// metafile bytes of every filled slot and the cell bytes kept, or the stars drawn.
 #include <windows.h>
 
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "bench_data.h"
 #include "built_pictures.h"
 #include "catalog/catalog_files.h"
+#include "catalog/star_cell_cache.h"
 #include "chart/layer_cache.h"
 #include "chart/scene/auto_field.h"
 
@@ -42,6 +45,7 @@ struct FullChart {
   ChartLineContext lines = {};
   ChartPreferences preferences = {};
   StarSpriteCache sprites = {};
+  StarCellCache* starCells;
   std::unique_ptr<ChartObjectList> objects{new ChartObjectList()};
   std::unique_ptr<ChartHitBuckets> buckets{new ChartHitBuckets()};
   LayerCache cache = {};
@@ -49,7 +53,7 @@ struct FullChart {
   int32_t bodyCount = 0, changed = 0;
   PlottedImageList images = {};
 
-  FullChart(double fieldDeg, double limit, bool starsOnly = false) {
+  FullChart(double fieldDeg, double limit, StarCellCache* store, bool starsOnly = false) : starCells(store) {
     FillBenchChartType(&type, kFrameJ2000, fieldDeg, 281.0 * kDegree, 36.0 * kDegree);
     SetBenchSiteAndTime(&site, &time);
     ChartPanel* p = &type.panels[0];
@@ -97,6 +101,7 @@ struct FullChart {
     a.sizeFactor = 1.0;
     a.changed = &changed;
     a.sprites = &sprites;
+    a.starCells = starCells;
     a.images = &images;
     RenderChartLayers(&a);
   }
@@ -127,23 +132,33 @@ struct FullChart {
     std::printf("  (%s: EMF bytes by slot:", name);
     for (int32_t slot = 0; slot < kLayerSlots; ++slot)
       if (cache.slots[slot]) std::printf(" %d:%u", slot, GetEnhMetaFileBits(cache.slots[slot], 0, nullptr));
-    std::printf(")\n");
+    std::printf("; %zu bytes of star cells kept)\n", starCells->bytes);
   }
 };
 
-void RenderBench(const char* name, double fieldDeg, double limit, int64_t iterations) {
+// The store of star-tier cells a window keeps from render to render: filled by the first,
+// unreported run of a benchmark.
+StarCellCache* WarmCells() {
+  static StarCellCache store = {};
+  return &store;
+}
+
+void RenderBench(const char* name, double fieldDeg, double limit, int64_t iterations, bool cold = false) {
   if (!DataReady()) return;
-  FullChart chart(fieldDeg, limit);
+  StarCellCache own = {};
+  FullChart chart(fieldDeg, limit, cold ? &own : WarmCells());
   for (int64_t i = 0; i < iterations; ++i) {
     chart.Empty();
+    if (cold) FreeStarCellCache(&own);
     chart.Render();
   }
   if (iterations == 1) chart.PrintSlots(name);
+  FreeStarCellCache(&own);
 }
 
 void StarGrowthBench(double limit, int64_t iterations) {
   if (!DataReady()) return;
-  FullChart chart(60.0, limit, true);
+  FullChart chart(60.0, limit, WarmCells(), true);
   for (int64_t i = 0; i < iterations; ++i) {
     chart.Empty();
     chart.Render();
@@ -160,9 +175,15 @@ KV_BENCH(RenderChartLayers_60deg_faintest_tier) { RenderBench("60 deg", 60.0, kF
 KV_BENCH(RenderChartLayers_10deg_auto) {
   RenderBench("10 deg", 10.0, ComputeAutoMagnitudeLimit(800.0 / (10.0 * 10.0)), iterations);
 }
+KV_BENCH(RenderChartLayers_60deg_faintest_tier_cold) {
+  RenderBench("60 deg cold", 60.0, kFaintestTier, iterations, true);
+}
+KV_BENCH(RenderChartLayers_10deg_auto_cold) {
+  RenderBench("10 deg cold", 10.0, ComputeAutoMagnitudeLimit(800.0 / (10.0 * 10.0)), iterations, true);
+}
 KV_BENCH(ReplayChartPanel_10deg_full_cache) {
   if (!DataReady()) return;
-  FullChart chart(10.0, ComputeAutoMagnitudeLimit(800.0 / (10.0 * 10.0)));
+  FullChart chart(10.0, ComputeAutoMagnitudeLimit(800.0 / (10.0 * 10.0)), WarmCells());
   chart.Render();
   for (int64_t i = 0; i < iterations; ++i) chart.Replay();
 }

@@ -1,6 +1,7 @@
 // catalog_files.cpp: folder sets, catalogue file naming and opening, shared file conventions.
 #include "catalog/catalog_files.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,8 @@ struct FolderSet {
 // Written once at start-up, read by every thread afterwards.
 FolderSet g_reference;
 FolderSet g_starTiers;
+// Counts the star-tier folder sets, so that what was read from the old ones can be told apart.
+std::atomic<uint32_t> g_starTierGeneration{0};
 
 constexpr int kChartDataCodes[10] = {47, 59, 36, 38, 41, 44, 70, 45, 46, 55};
 
@@ -57,8 +60,12 @@ int SetReferenceFolders(const char* chartData, const char* catalogues, const cha
 }
 
 int SetStarTierFolders(const char* mag7, const char* mag10, const char* mag15) {
-  return SetFolders(&g_starTiers, mag7, mag10, mag15);
+  if (!SetFolders(&g_starTiers, mag7, mag10, mag15)) return 0;
+  g_starTierGeneration.fetch_add(1);
+  return 1;
 }
+
+uint32_t StarTierFolderGeneration() { return g_starTierGeneration.load(); }
 
 const char* GetCatalogFolder(int i) { return GetFolder(g_reference, i); }
 const char* GetStarTierFolder(int i) { return GetFolder(g_starTiers, i); }

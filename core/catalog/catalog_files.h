@@ -20,6 +20,9 @@ int SetReferenceFolders(const char* chartData, const char* catalogues, const cha
 // Star-tier folders: 0 mag7/ (and qso.bin, milkyway.bin, visneb.bin), 1 mag10/ and the galaxy
 // tiles, 2 mag15/. Same rules and results as SetReferenceFolders.
 int SetStarTierFolders(const char* mag7, const char* mag10, const char* mag15);
+// Changes with every successful SetStarTierFolders (the same folders set again included): bytes
+// kept from the tier files are stale once it differs from the value they were read under.
+uint32_t StarTierFolderGeneration();
 
 // Folder i (0..2), or null while its set has not been set (or i is outside 0..2).
 const char* GetCatalogFolder(int i);

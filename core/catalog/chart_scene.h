@@ -97,6 +97,8 @@ struct ComponentEntry {
   double ra, dec, magnitude;
 };
 
+struct StarCellCache;
+
 struct ChartScene {
   // ---- star-scan head
   int16_t* cellsA;  // tier-1 or tier-3 codes
@@ -106,7 +108,14 @@ struct ChartScene {
   int16_t cursor;
   int32_t fileBand, fileCell;        // which tier file is open
   uint8_t seenA[4096], seenB[4096];  // one bit per cell code already listed
-  FILE* file;
+  FILE* file;                        // the tier file of the last cell read from disk
+  long fileLength;
+  int32_t fileEntries;                       // complete entries of its cell index
+  uint8_t fileIndex[kTierMaxFileCells * 6];  // its cell index (TierCellIndexEntry each)
+  StarCellCache* cellCache;                  // where the cells' bytes are kept (star_cell_cache.h); null: none yet
+  uint8_t ownsCellCache;                     // the scan made cellCache itself and frees it when it ends
+  const uint8_t* cellBytes;                  // the current cell's flag byte and records; null: no cell open
+  uint32_t cellSize, cellPos;                // its length and the read position
   uint16_t cellRecords;
   int32_t cellRead;
   // ---- current cell

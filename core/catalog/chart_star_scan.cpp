@@ -14,6 +14,7 @@
 #include "catalog/byte_order.h"
 #include "catalog/chart_frames.h"
 #include "catalog/double_stars.h"
+#include "catalog/star_cell_cache.h"
 #include "platform/platform.h"
 
 namespace {
@@ -156,7 +157,16 @@ void BuildCellLists(ChartScene* s) {
 }
 
 // ---- records -------------------------------------------------------------------------------------
-bool ReadBytes(ChartScene* s, void* buffer, size_t n) { return std::fread(buffer, 1, n, s->file) == n; }
+// The next n bytes of the current cell; false (and the cell's end reached) when it holds fewer.
+bool ReadBytes(ChartScene* s, void* buffer, size_t n) {
+  if (!s->cellBytes || s->cellSize - s->cellPos < n) {
+    s->cellPos = s->cellSize;
+    return false;
+  }
+  std::memcpy(buffer, s->cellBytes + s->cellPos, n);
+  s->cellPos += (uint32_t)n;
+  return true;
+}
 
 double ProperMotion(const uint8_t* p) { return ((LeU24(p) & 0x1FFFFF) * 0.00001 - 7.5) * kArcsecond; }
 
@@ -280,44 +290,159 @@ int32_t NextComponent(ChartScene* s, ChartStar* out) {
   return s->magnitude <= s->limit ? kChartStarFound : 0;
 }
 
+// ---- cells ---------------------------------------------------------------------------------------
+void CloseTierFile(ChartScene* s) {
+  if (s->file) std::fclose(s->file);
+  s->file = nullptr;
+  s->fileBand = s->fileCell = -1;
+  s->fileEntries = 0;
+}
+
+// The scan's cell store: the one attached to the scene, or one of its own made on first use.
+// Null when the memory cannot be had.
+StarCellCache* CellStore(ChartScene* s) {
+  if (!s->cellCache) {
+    s->cellCache = (StarCellCache*)std::calloc(1, sizeof(StarCellCache));
+    if (!s->cellCache) return nullptr;
+    s->ownsCellCache = 1;
+    BeginStarCellCacheUse(s->cellCache);
+  }
+  return s->cellCache;
+}
+
+// Frees the store the scan made for itself; an attached one is only let go.
+void ReleaseCellStore(ChartScene* s) {
+  if (s->ownsCellCache) {
+    FreeStarCellCache(s->cellCache);
+    std::free(s->cellCache);
+  }
+  s->cellCache = nullptr;
+  s->ownsCellCache = 0;
+}
+
+// Makes the tier file of a cell the open one, with its length and cell index (as many complete
+// entries as the file holds). False when it cannot be opened or measured.
+bool OpenTierFile(ChartScene* s, const TierCell& cell) {
+  const int32_t fileCell = s->tier == 3 ? cell.cell : 0;
+  if (s->file && s->fileBand == cell.band && s->fileCell == fileCell) return true;
+  CloseTierFile(s);
+  const int32_t entries = TierFileCellCount(s->tier, cell.band);
+  char path[kTierPathSize];
+  if (entries <= 0 || entries > kTierMaxFileCells || !TierCellFileName(s->tier, cell.band, cell.cell, path))
+    return false;
+  FILE* f = PlatformFileOpen(path, "rb");
+  if (!f) return false;
+  long length = -1;
+  if (std::fseek(f, 0, SEEK_END) != 0 || (length = std::ftell(f)) < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+    std::fclose(f);
+    return false;
+  }
+  const size_t indexBytes = (size_t)std::min<long>(length, (long)entries * (long)sizeof(TierCellIndexEntry));
+  if (std::fread(s->fileIndex, 1, indexBytes, f) != indexBytes) {
+    std::fclose(f);
+    return false;
+  }
+  s->file = f;
+  s->fileLength = length;
+  s->fileEntries = (int32_t)(indexBytes / sizeof(TierCellIndexEntry));
+  s->fileBand = cell.band;
+  s->fileCell = fileCell;
+  return true;
+}
+
+// The bytes of cell `index` of the open file: from its index offset to the next offset above it
+// (or the file's end). False for an entry the file does not hold or an offset past its end.
+bool CellExtent(const ChartScene* s, int32_t index, long* offset, uint32_t* size, uint16_t* records) {
+  if (index < 0 || index >= s->fileEntries) return false;
+  const uint8_t* entry = s->fileIndex + (size_t)index * sizeof(TierCellIndexEntry);
+  const long start = (long)LeU32(entry);
+  if (start < 0 || start >= s->fileLength) return false;
+  long end = s->fileLength;
+  for (int32_t k = 0; k < s->fileEntries; ++k) {
+    const long other = (long)LeU32(s->fileIndex + (size_t)k * sizeof(TierCellIndexEntry));
+    if (other > start && other < end) end = other;
+  }
+  *offset = start;
+  *size = (uint32_t)(end - start);
+  *records = LeU16(entry + 4);
+  return true;
+}
+
+bool ReadAt(FILE* f, long offset, uint8_t* out, uint32_t size) {
+  return std::fseek(f, offset, SEEK_SET) == 0 && std::fread(out, 1, size, f) == size;
+}
+
+// Reads a cell into the store (or, when it does not fit, the store's scratch buffer), then every
+// later listed cell of the same file the store does not hold yet, so that the file is opened once
+// for all of them. False when the cell itself cannot be read.
+bool ReadCellFromFile(ChartScene* s, StarCellCache* store, const TierCell& cell, uint16_t code, const uint8_t** bytes,
+                      uint32_t* size, uint16_t* records) {
+  long offset;
+  if (!OpenTierFile(s, cell) || !CellExtent(s, cell.index, &offset, size, records)) return false;
+  StarCachedCell* kept = AddStarCell(store, s->tier, code, *size, *records);
+  uint8_t* out = kept ? kept->bytes : StarCellScratch(store, *size);
+  if (!out || !ReadAt(s->file, offset, out, *size)) {
+    if (kept) DropStarCell(store, s->tier, code);
+    return false;
+  }
+  *bytes = out;
+  const int16_t* list = s->tier == 2 ? s->cellsB : s->cellsA;
+  const int32_t count = s->tier == 2 ? s->countB : s->countA;
+  for (int32_t i = s->cursor + 1; i < count; ++i) {
+    // Code bits 0-4 are the band, 5-10 the right-ascension cell (which names a tier-3 file).
+    const uint16_t other = (uint16_t)list[i];
+    if ((other & 31) != cell.band || (s->tier == 3 && ((other >> 5) & 63) != cell.cell)) continue;
+    TierCell next;
+    long nextOffset;
+    uint32_t nextSize;
+    uint16_t nextRecords;
+    if (FindStarCell(store, s->tier, other) || !TierCellGeometry(s->tier, other, &next) ||
+        !CellExtent(s, next.index, &nextOffset, &nextSize, &nextRecords))
+      continue;
+    StarCachedCell* extra = AddStarCell(store, s->tier, other, nextSize, nextRecords);
+    if (!extra) break;  // the store is full: the rest is read in its turn
+    if (!ReadAt(s->file, nextOffset, extra->bytes, nextSize)) DropStarCell(store, s->tier, other);
+  }
+  return true;
+}
+
 // Opens the next listed cell: 1, 0 at the end of the list, -1 on a failure.
 int32_t OpenNextCell(ChartScene* s) {
   const int16_t* list = s->tier == 2 ? s->cellsB : s->cellsA;
   const int32_t count = s->tier == 2 ? s->countB : s->countA;
+  s->cellBytes = nullptr;
+  s->cellSize = s->cellPos = 0;
   if (s->cursor >= count) {
-    if (s->file) std::fclose(s->file);
-    s->file = nullptr;
+    CloseTierFile(s);
     return kChartStarDone;
   }
+  const uint16_t code = (uint16_t)list[s->cursor];
   TierCell cell;
-  char path[kTierPathSize];
-  if (!TierCellGeometry(s->tier, (uint16_t)list[s->cursor], &cell)) return kChartStarError;
-  const int32_t fileCell = s->tier == 3 ? cell.cell : 0;
-  if (!s->file || s->fileBand != cell.band || s->fileCell != fileCell) {
-    if (s->file) std::fclose(s->file);
-    s->file = nullptr;
-    if (!TierCellFileName(s->tier, cell.band, cell.cell, path)) return kChartStarError;
-    s->file = PlatformFileOpen(path, "rb");
-    if (!s->file) return kChartStarError;
-    s->fileBand = cell.band;
-    s->fileCell = fileCell;
-  }
-  uint8_t entry[sizeof(TierCellIndexEntry)];
-  uint8_t flag = 0;
-  if (std::fseek(s->file, (long)cell.index * (long)sizeof entry, SEEK_SET) != 0 || !ReadBytes(s, entry, sizeof entry) ||
-      std::fseek(s->file, (long)LeU32(entry), SEEK_SET) != 0 || !ReadBytes(s, &flag, 1)) {
-    std::fclose(s->file);
-    s->file = nullptr;
+  StarCellCache* store = CellStore(s);
+  if (!store || !TierCellGeometry(s->tier, code, &cell)) return kChartStarError;
+  if (RefreshStarCellCache(store)) CloseTierFile(s);
+  const uint8_t* bytes = nullptr;
+  uint32_t size = 0;
+  uint16_t records = 0;
+  if (const StarCachedCell* held = FindStarCell(store, s->tier, code)) {
+    bytes = held->bytes;
+    size = held->size;
+    records = held->records;
+  } else if (!ReadCellFromFile(s, store, cell, code, &bytes, &size, &records)) {
+    CloseTierFile(s);
     return kChartStarError;
   }
-  s->cellRecords = LeU16(entry + 4);
+  s->cellBytes = bytes;
+  s->cellSize = size;
+  s->cellPos = 1;  // past the flag byte
+  s->cellRecords = records;
   s->cellRead = 0;
   s->cellRa = cell.raOrigin;
   s->cellDec = cell.decOrigin;
   s->cellWidth = cell.width;
   s->cellHeight = cell.height;
   s->cellPolar = cell.polar;
-  s->nextExtended = flag == 1;
+  s->nextExtended = bytes[0] == 1;
   s->lastExtended = 0;
   s->componentsAnnounced = s->componentsRead = 0;
   s->cursor++;
@@ -521,11 +646,11 @@ int32_t NextChartStar(ChartScene* scene, ChartStar* out) {
   if (!scene || !scene->valid) return kChartStarDone;
   for (;;) {
     while (scene->componentsRead < scene->componentsAnnounced) {
-      if (!scene->file) return kChartStarError;
+      if (!scene->cellBytes) return kChartStarError;
       const int32_t r = NextComponent(scene, out);
       if (r != 0) return r;
     }
-    if (!scene->file || scene->cellRead >= scene->cellRecords) {
+    if (!scene->cellBytes || scene->cellRead >= scene->cellRecords) {
       const int32_t opened = OpenNextCell(scene);
       if (opened != kChartStarFound) return opened;
       continue;
@@ -536,9 +661,9 @@ int32_t NextChartStar(ChartScene* scene, ChartStar* out) {
 }
 
 void CloseStarScanFile(ChartScene* scene) {
-  if (scene->file) std::fclose(scene->file);
-  scene->file = nullptr;
-  scene->fileBand = scene->fileCell = -1;
+  CloseTierFile(scene);
+  scene->cellBytes = nullptr;
+  scene->cellSize = scene->cellPos = 0;
   scene->cursor = 0;
   scene->cellRecords = 0;
   scene->cellRead = 0;
@@ -553,6 +678,16 @@ void EndChartStarScan(ChartScene* scene) {
   if (!scene) return;
   CloseStarScanFile(scene);
   ClearLists(scene);
+  ReleaseCellStore(scene);
+}
+
+void AttachStarCellCache(ChartScene* scene, StarCellCache* cache) {
+  if (!scene || !cache || scene->cellCache == cache) return;
+  CloseStarScanFile(scene);
+  ReleaseCellStore(scene);
+  scene->cellCache = cache;
+  scene->ownsCellCache = 0;
+  BeginStarCellCacheUse(cache);
 }
 
 int32_t MagnitudeToSymbolSize(const ChartScene* scene, double m) {

@@ -1,11 +1,13 @@
 // chart_star_scan.h: the chart star-field scan: chooses the star tier for a chart's field and
 // limit, lists the tier cells the visible screen covers, and hands out the visible stars and
 // double-star components one at a time with their pixel position, symbol sizes, brightness
-// level and flags. All state lives in the ChartScene.
+// level and flags. All state lives in the ChartScene, but for the bytes of the cells read, which
+// a StarCellCache keeps (the scan's own, or one its owner attaches to keep them between scans).
 #pragma once
 #include <cstdint>
 
 #include "catalog/chart_scene.h"
+#include "catalog/star_cell_cache.h"
 
 // NextChartStar results.
 enum ChartStarResult : int32_t {
@@ -35,8 +37,14 @@ int BeginChartStarScan(ChartScene* scene, double ra, double dec, double pmRa, do
 int ChooseStarTier(double field, double limit);
 // ChartStarResult.
 int32_t NextChartStar(ChartScene* scene, ChartStar* out);
-// Closes the tier file and frees the lists; harmless on a scene with nothing open.
+// Closes the tier file and frees the lists and the cell store the scan made for itself (an
+// attached store is let go, not freed); harmless on a scene with nothing open.
 void EndChartStarScan(ChartScene* scene);
+// Makes `cache` the store the scan keeps its cells' bytes in, from scan to scan, in place of one
+// of its own that lasts until EndChartStarScan; it begins a new use of the store. Attach it after
+// the scene is set up (InitChartStarScan forgets it) and free it (FreeStarCellCache) only once no
+// scene scans with it. Null changes nothing.
+void AttachStarCellCache(ChartScene* scene, StarCellCache* cache);
 // Closes the file and resets the cursor only.
 void CloseStarScanFile(ChartScene* scene);
 // Starts the scan over: the next NextChartStar hands out the field's first star again. The

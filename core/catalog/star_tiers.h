@@ -14,6 +14,8 @@
 
 constexpr int kStarTierCount = 3;
 constexpr int kTierPathSize = 160;
+// Most cells one tier file indexes (a tier-2 band of 24).
+constexpr int kTierMaxFileCells = 24;
 
 #pragma pack(push, 1)
 

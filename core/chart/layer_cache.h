@@ -107,6 +107,8 @@ struct ChartRenderArgs {
   double sizeFactor;          // output pixels per screen pixel
   int32_t* changed;           // out: a layer that changes what the window shows was rendered, or no scene
   const StarSpriteCache* sprites;
+  StarCellCache* starCells;  // the owner's store of star-tier cells kept from render to render; none:
+                             // each render reads the cells it scans from the tier files again
   PlottedImageList* images;  // out: the plates the outline layer wants drawn as pictures
   int32_t outlineMarker;
   ChartProgressCallback progress;  // may be null

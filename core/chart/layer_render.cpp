@@ -3,6 +3,7 @@
 // the star scan is read by the stars before the galaxies, the solar system comes last).
 #include <cstring>
 
+#include "catalog/chart_star_scan.h"
 #include "chart/chart_style.h"
 #include "chart/constellation_layers.h"
 #include "chart/grid_layers.h"
@@ -338,6 +339,7 @@ int32_t RenderChartLayers(const ChartRenderArgs* a) {
     CloseChartScene(a->scene);
     return 1;
   }
+  AttachStarCellCache(a->scene, a->starCells);
   if (!r.Stop(kStatusDrawingLines)) {
     if (r.panel->kind != kPanelAtlas)
       for (int32_t k = 0; k < kChartClassLimits; ++k) a->limits[k].limit = a->scene->limit;

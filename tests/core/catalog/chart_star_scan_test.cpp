@@ -1,6 +1,7 @@
 // The chart star-field scan on fixture tier trees: the stars it hands out against a brute-force
 // projection of every fixture star, tier choice, cell ends, components (the 22-entry table,
-// references, merged components), sizes and levels, and a missing tier file.
+// references, merged components), sizes and levels, a missing tier file, and the cell store
+// kept between scans.
 #include "catalog/chart_star_scan.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -303,6 +305,112 @@ TEST(ChartStarScan, SizesLevelsAndProperMotionMargin) {
   SetStarSizing(s, 12.0, 0, 1, 100, 1, 1, 1, 1.0);
   EXPECT_EQ(MagnitudeToLevel(s, 7.0), 25);  // range 10 from 8.5 on
   delete s;
+}
+
+// Everything a scan hands out, in its order: the star as drawn and its identity (the record of
+// an extended star, or its Guide Star Catalog number, and a component's letter).
+using Handed =
+    std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int64_t, char>;
+std::vector<Handed> ScanInOrder(ChartScene* s) {
+  std::vector<Handed> out;
+  ChartStar c;
+  int32_t r;
+  while ((r = NextChartStar(s, &c)) > 0) {
+    const int64_t id = s->currentExtended ? (int64_t)s->starRecord : -((int64_t)s->gscRegion << 16 | s->gscNumber);
+    const char letter = (c.flags & kChartStarMultiple) ? s->componentLetter : 0;
+    out.emplace_back(r, c.x, c.y, c.size, c.size2, c.level, c.colour, c.marker, c.flags, id, letter);
+  }
+  EXPECT_EQ(r, kChartStarDone);
+  return out;
+}
+
+// A scan with a scene of its own (no store attached): what reading the files gives.
+std::vector<Handed> ScanWithoutStore(const View& v) {
+  std::unique_ptr<ChartScene> s(new ChartScene());
+  EXPECT_EQ(MakeScene(s.get(), v), 1);
+  const auto out = ScanInOrder(s.get());
+  EndChartStarScan(s.get());
+  return out;
+}
+
+std::vector<Handed> ScanWithStore(const View& v, StarCellCache* store) {
+  std::unique_ptr<ChartScene> s(new ChartScene());
+  EXPECT_EQ(MakeScene(s.get(), v), 1);
+  AttachStarCellCache(s.get(), store);
+  auto out = ScanInOrder(s.get());
+  RewindChartStarScan(s.get());
+  EXPECT_EQ(ScanInOrder(s.get()), out) << "after a rewind";
+  EndChartStarScan(s.get());
+  return out;
+}
+
+TEST(ChartStarScan, KeptCellsHandOutWhatTheFilesHold) {
+  Tree();
+  const View views[] = {
+      {kFrameOfDate, 1.0, 0.3, 60, 6.5, 800, 600, 2, 1, 1, 0, 2000, 0.0},           // tier 1
+      {kFrameOfDate, 6.2, -0.2, 12, 9.0, 600, 400, 1, 1, 1, 0, 2000, 0.0},          // tier 2 across RA 0
+      {kFrameOfDate, 0.03, 0.10, 3, 12.0, 500, 400, 3, 1, 1, 0, 2000, 0.0},         // tier 3 across files
+      {kFrameJ2000, 2.0, 88.9 * kDeg, 2.5, 14.0, 400, 400, 2, 1, 1, 0, 2000, 0.0},  // the polar cell
+      {kFrameHorizon, 0.8, 40 * kDeg, 90, 6.0, 700, 700, 3, 1, 1, 0, 2005, 0.0},
+  };
+  StarCellCache store = {};
+  StarCellCache tight = {};
+  tight.budget = 3000;                    // a few cells: the rest go through the scratch buffer
+  for (int pass = 0; pass < 2; ++pass) {  // the second finds every cell kept
+    for (const View& v : views) {
+      const auto expected = ScanWithoutStore(v);
+      EXPECT_GT(expected.size(), 5u) << "view at " << v.ra << " " << v.dec;
+      EXPECT_EQ(ScanWithStore(v, &store), expected) << "view at " << v.ra << " " << v.dec << " pass " << pass;
+      EXPECT_EQ(ScanWithStore(v, &tight), expected) << "view at " << v.ra << " " << v.dec << " pass " << pass;
+      EXPECT_LE(tight.bytes, tight.budget);
+    }
+  }
+  EXPECT_GT(store.bytes, tight.budget);
+  FreeStarCellCache(&store);
+  FreeStarCellCache(&tight);
+  EXPECT_EQ(store.bytes, 0u);
+  EXPECT_EQ(tight.budget, 3000u);
+}
+
+TEST(ChartStarScan, KeptCellsFollowTheTierFolders) {
+  const View view = {kFrameOfDate, 0.03, 0.10, 3, 12.0, 500, 400, 3, 1, 1, 0, 2000, 0.0};
+  Tree();
+  const auto first = ScanWithoutStore(view);
+  // Another faint tier over the same sky.
+  kvtest::TempDir other;
+  const std::string folder = other.path() + "/";
+  std::vector<TierStar> stars;
+  Scatter(stars, 3000, 15.0, 5.0, 9, 0.03, 0.10, 4 * kDeg);
+  SetStarTierFolders(folder.c_str(), folder.c_str(), folder.c_str());  // where the tier is written
+  ASSERT_TRUE(kvtest::WriteStarTier(folder, 3, stars));
+  const auto second = ScanWithoutStore(view);
+  ASSERT_GT(second.size(), 5u);
+  ASSERT_NE(first, second);
+
+  StarCellCache store = {};
+  std::unique_ptr<ChartScene> s(new ChartScene());
+  Tree();
+  ASSERT_EQ(MakeScene(s.get(), view), 1);
+  AttachStarCellCache(s.get(), &store);
+  EXPECT_EQ(ScanInOrder(s.get()), first);
+  // The folders change between two walks of one scan, then between two scans.
+  SetStarTierFolders(folder.c_str(), folder.c_str(), folder.c_str());
+  RewindChartStarScan(s.get());
+  EXPECT_EQ(ScanInOrder(s.get()), second);
+  EndChartStarScan(s.get());
+  Tree();
+  EXPECT_EQ(ScanWithStore(view, &store), first);
+  // Components come out of kept cells as out of the file.
+  kvtest::RecordWriter tail;
+  tail.U8(2);
+  Component(tail, 60.0, 90, 9.0, 'B', 0);
+  Component(tail, 30.0, 0, 9.5, 'C', 1);
+  ComponentCell cell(tail.bytes());
+  const View near = {kFrameJ2000, 1.0, 0.3, 1.0, 12.0, 500, 500, 2, 1, 1, 1, 2000, 0.0};
+  const auto components = ScanWithoutStore(near);
+  EXPECT_EQ(components.size(), 4u);
+  EXPECT_EQ(ScanWithStore(near, &store), components);
+  FreeStarCellCache(&store);
 }
 
 }  // namespace
