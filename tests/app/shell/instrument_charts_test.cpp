@@ -147,13 +147,16 @@ void RewriteChartType(int32_t i, const ChartRecord& c) {
   std::fclose(f);
 }
 
-void RunUpdate() {
+// UpdateInstrumentChartTypes on the whole instrument store: its result, or -1 without a store.
+int RunUpdate() {
   int32_t count = 0;
   FILE* f = OpenInstrumentStore(&count);
-  ASSERT_TRUE(f);
+  EXPECT_TRUE(f);
+  if (!f) return -1;
   InstrumentRecord scratch;
-  UpdateInstrumentChartTypes(f, &scratch, count);
+  const int saved = UpdateInstrumentChartTypes(f, &scratch, count);
   std::fclose(f);
+  return saved;
 }
 
 using InstrumentChartTest = DataFolderTest;
@@ -167,7 +170,7 @@ TEST_F(InstrumentChartTest, TelescopeViewsDeleteAndRefresh) {
   Store({Scope("Alpha", 200, 2000, {{25, 52, 1, 0}, {10, 52, 1, 0}, {40, 52, 1, 0}, {18, 82, 1, 1}}, 3, 0, 2),
          Scope("Beta", 150, 1200, {{25, 52, 1, 0}, {40, 52, 1, 0}, {10, 82, 1, 0}}, 0, 1, 2),
          Scope("Gamma", 100, 1000, {{20, 50, 1, 0}}, 255, 1, 1)});
-  RunUpdate();
+  EXPECT_EQ(RunUpdate(), 1);
   std::vector<ChartRecord> types = ChartTypes();
   ASSERT_EQ(types.size(), 6u);
   EXPECT_EQ(NameOf(types[0]), "Atlas");
@@ -303,6 +306,43 @@ TEST_F(InstrumentChartTest, NewBinocularsAndTheSettingsSource) {
     PostCommand(dlg, IDCANCEL);
   });
   EXPECT_EQ(ChartTypes().size(), 5u);
+}
+
+// A chart-type store that cannot be replaced (another program holds it open without delete
+// sharing): "Done" says so, the dialog closes and the chart types stay as they were; once the
+// store is free, the next update brings them up to date.
+TEST_F(InstrumentChartTest, ChartTypesThatCannotBeSavedAreReported) {
+  WriteChartFixtures();
+  Store({Scope("Alpha", 200, 2000, {{25, 52, 1, 0}}, 0, 1, 2)});
+  int32_t count = 0;
+  FILE* seeded = OpenChartTypeStore(&count);
+  ASSERT_TRUE(seeded);
+  std::fclose(seeded);
+  HANDLE held = CreateFileA(kChartTypeStorePath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+  ModalRun run([] {
+    OpenTelescopeDialog(nullptr, GetModuleHandleA(nullptr));
+    return 0;
+  });
+  HWND dlg = WaitForDialog(kScopeCaption);
+  ASSERT_TRUE(dlg);
+  PostCommand(dlg, IDOK);
+  HWND def = WaitForDialog(kDefaultCaption);
+  ASSERT_TRUE(def);
+  Command(def, IDOK);
+  run.Join();
+  CloseHandle(held);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].find("could not be saved in user\\charts.bin"), std::string::npos) << Boxes()[0];
+  EXPECT_EQ(ChartTypes().size(), 3u);
+  EXPECT_FALSE(kvtest::FileExists(std::string(kChartTypeStorePath) + ".tmp"));
+
+  EXPECT_EQ(RunUpdate(), 1);
+  const std::vector<ChartRecord> types = ChartTypes();
+  ASSERT_EQ(types.size(), 4u);
+  EXPECT_EQ(types[3][kInstrument], 1);
 }
 
 // Once the ids up to 255 are given, "New" is refused with a message and adds nothing.
