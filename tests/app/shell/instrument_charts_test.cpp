@@ -308,6 +308,29 @@ TEST_F(InstrumentChartTest, NewBinocularsAndTheSettingsSource) {
   EXPECT_EQ(ChartTypes().size(), 5u);
 }
 
+// Another program beside the test shows a dialog of the list dialog's caption: the test drives
+// its own dialog, and leaves the other program's alone.
+TEST_F(InstrumentChartTest, ListDialogBesideAnotherProgramsDialogOfTheSameCaption) {
+  Child other;
+  ASSERT_TRUE(other.Start(WindowsPath(KV_CAPTION_BOX), std::string("\"") + kBinocularsCaption + "\""));
+  HWND foreign = nullptr;
+  for (int i = 0; i < 1500 && !(foreign && IsWindowVisible(foreign)); ++i, Sleep(20))
+    foreign = FindWindowA("#32770", kBinocularsCaption);
+  ASSERT_TRUE(foreign && IsWindowVisible(foreign));
+  EXPECT_EQ(WaitForDialog(kBinocularsCaption, nullptr, 500), nullptr);
+
+  ModalRun run([] {
+    OpenBinocularsDialog(nullptr, GetModuleHandleA(nullptr));
+    return 0;
+  });
+  HWND dlg = WaitForDialog(kBinocularsCaption);
+  ASSERT_TRUE(dlg);
+  ASSERT_NE(dlg, foreign);
+  Command(dlg, IDCANCEL);
+  run.Join();
+  EXPECT_TRUE(IsWindowVisible(foreign));
+}
+
 // A chart-type store that cannot be replaced (another program holds it open without delete
 // sharing): "Done" says so, the dialog closes and the chart types stay as they were; once the
 // store is free, the next update brings them up to date.
