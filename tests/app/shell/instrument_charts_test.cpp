@@ -159,6 +159,14 @@ int RunUpdate() {
   return saved;
 }
 
+// A list dialog (OpenTelescopeDialog, OpenBinocularsDialog) on a thread of its own.
+ModalRun RunInstrumentList(void (*open)(HWND, HINSTANCE)) {
+  return ModalRun([open] {
+    open(nullptr, GetModuleHandleA(nullptr));
+    return 0;
+  });
+}
+
 using InstrumentChartTest = DataFolderTest;
 
 // Panel 2 shows the default slot (mirror diagonal on an Alt/Azimuth mount: byte 164 = 3 and the
@@ -211,10 +219,7 @@ TEST_F(InstrumentChartTest, TelescopeViewsDeleteAndRefresh) {
   custom[kSlot] = 2;
   RewriteChartType(4, custom);
 
-  ModalRun run([] {
-    OpenTelescopeDialog(nullptr, GetModuleHandleA(nullptr));
-    return 0;
-  });
+  ModalRun run = RunInstrumentList(OpenTelescopeDialog);
   HWND dlg = WaitForDialog(kScopeCaption);
   ASSERT_TRUE(dlg);
   Command(dlg, 6025);  // Alpha, the first row, goes
@@ -243,10 +248,7 @@ TEST_F(InstrumentChartTest, TelescopeViewsDeleteAndRefresh) {
 TEST_F(InstrumentChartTest, NewBinocularsAndTheSettingsSource) {
   WriteChartFixtures();
   auto addBinoculars = [](auto&& inDefaultDialog) {
-    ModalRun run([] {
-      OpenBinocularsDialog(nullptr, GetModuleHandleA(nullptr));
-      return 0;
-    });
+    ModalRun run = RunInstrumentList(OpenBinocularsDialog);
     HWND dlg = WaitForDialog(kBinocularsCaption);
     ASSERT_TRUE(dlg);
     Command(dlg, kBinocularsNew);
@@ -319,10 +321,7 @@ TEST_F(InstrumentChartTest, ListDialogBesideAnotherProgramsDialogOfTheSameCaptio
   ASSERT_TRUE(foreign && IsWindowVisible(foreign));
   EXPECT_EQ(WaitForDialog(kBinocularsCaption, nullptr, 500), nullptr);
 
-  ModalRun run([] {
-    OpenBinocularsDialog(nullptr, GetModuleHandleA(nullptr));
-    return 0;
-  });
+  ModalRun run = RunInstrumentList(OpenBinocularsDialog);
   HWND dlg = WaitForDialog(kBinocularsCaption);
   ASSERT_TRUE(dlg);
   ASSERT_NE(dlg, foreign);
@@ -345,10 +344,7 @@ TEST_F(InstrumentChartTest, ChartTypesThatCannotBeSavedAreReported) {
                             OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
-  ModalRun run([] {
-    OpenTelescopeDialog(nullptr, GetModuleHandleA(nullptr));
-    return 0;
-  });
+  ModalRun run = RunInstrumentList(OpenTelescopeDialog);
   HWND dlg = WaitForDialog(kScopeCaption);
   ASSERT_TRUE(dlg);
   PostCommand(dlg, IDOK);
@@ -378,13 +374,7 @@ TEST_F(InstrumentChartTest, NoInstrumentPastNumber255) {
   std::fwrite(&lastId, 2, 1, f);
   std::fclose(f);
   for (const char* caption : {kScopeCaption, kBinocularsCaption}) {
-    ModalRun run([caption] {
-      if (caption == kScopeCaption)
-        OpenTelescopeDialog(nullptr, GetModuleHandleA(nullptr));
-      else
-        OpenBinocularsDialog(nullptr, GetModuleHandleA(nullptr));
-      return 0;
-    });
+    ModalRun run = RunInstrumentList(caption == kScopeCaption ? OpenTelescopeDialog : OpenBinocularsDialog);
     HWND dlg = WaitForDialog(caption);
     ASSERT_TRUE(dlg);
     Boxes().clear();
