@@ -21,11 +21,10 @@ cmake -G Ninja -S "$SRC" -B "$BUILD_DIR/win" -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/mingw64-posix.cmake"
 cmake --build "$BUILD_DIR/win" -j "$JOBS"
 cd "$BUILD_DIR/win"
-# A Wine process now and then never exits after its last test has passed, and one window test
-# fails on a clean clone's first run only (under investigation): a test that times out or fails is
-# run once more.
+# A Wine process now and then never exits after its last test has passed: such a timeout is
+# run once more; a failing test is not.
 if [ -n "${DISPLAY:-}" ]; then
-    ctest --output-on-failure -j "$JOBS" --repeat until-pass:2
+    ctest --output-on-failure -j "$JOBS" --repeat after-timeout:2
 else
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$JOBS" --repeat until-pass:2
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$JOBS" --repeat after-timeout:2
 fi

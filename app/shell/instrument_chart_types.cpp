@@ -36,6 +36,8 @@ constexpr size_t kPanelsEnd = offsetof(ChartType, panelShown);
 constexpr size_t kLayoutEnd = offsetof(ChartType, classLimits);
 constexpr size_t kScreenStart = offsetof(ChartType, screen);
 
+constexpr int kChartTypesNotSavedText = 12020;
+
 int32_t gSettingsSource = -1;
 
 int IsLinkable(uint16_t id) { return id > 0 && id <= kMaxLinkedInstrumentId; }
@@ -255,9 +257,9 @@ int AllTelescopesHaveEyepieces(FILE* store, int32_t count) {
   return ok;
 }
 
-void UpdateInstrumentChartTypes(FILE* store, InstrumentRecord* scratch, int32_t count) {
+int UpdateInstrumentChartTypes(FILE* store, InstrumentRecord* scratch, int32_t count) {
   std::vector<ChartType> types;
-  if (!store || !scratch || !LoadChartTypes(&types)) return;
+  if (!store || !scratch || !LoadChartTypes(&types)) return 1;
   const size_t loaded = types.size();
   int changed = 0;
   for (size_t i = kFirstInstrumentChartType; i < types.size();) {
@@ -280,14 +282,21 @@ void UpdateInstrumentChartTypes(FILE* store, InstrumentRecord* scratch, int32_t 
     if (RefreshOrAdd(&types, *built, kFinderPanel, binoculars ? kFinderPanel : kEyepiecePanel)) changed = 1;
   }
   delete built;
-  if (changed || types.size() != loaded) SaveChartTypes(types);
+  return changed || types.size() != loaded ? SaveChartTypes(types) : 1;
 }
 
 int UpdateChartTypesOnDone(HWND dialog, InstrumentDialogState* s, int kind) {
   if (AnyInstrumentWithoutChartType(s->store, s->count) && !RunInstDefaultDialog(dialog, s, kind)) return 0;
   InstrumentRecord* scratch = new (std::nothrow) InstrumentRecord;
-  UpdateInstrumentChartTypes(s->store, scratch, s->count);
+  const int saved = UpdateInstrumentChartTypes(s->store, scratch, s->count);
   delete scratch;
+  // The instruments themselves are saved, and the next "Done" brings the chart types up to date:
+  // the dialog closes all the same, but not in silence.
+  if (!saved) {
+    char text[256];
+    if (PlatformLoadString(kChartTypesNotSavedText, text, sizeof text))
+      InstrumentMessage(dialog, text, MB_OK | MB_ICONWARNING);
+  }
   return 1;
 }
 

@@ -176,13 +176,16 @@ int InstrumentMessage(HWND owner, const char* text, UINT type);
 constexpr int32_t kMaxLinkedInstrumentId = 255;
 // The chart-type step of "Done"/OK in a list dialog of instruments of `kind`: when some
 // instrument still lacks a chart type "InstDefaultDlg" asks where its settings come from (Cancel
-// keeps the dialog open: 0); then UpdateInstrumentChartTypes. 1 when the dialog may close.
+// keeps the dialog open: 0); then UpdateInstrumentChartTypes, with a message when it could not
+// save the chart types. 1 when the dialog may close.
 int UpdateChartTypesOnDone(HWND dialog, InstrumentDialogState* s, int kind);
 // Brings user/charts.bin in line with the count records of the store, read through `scratch`:
 // chart types of deleted instruments removed, the others' optical values refreshed (the user's
 // other settings kept), new ones made from binocc.bin / scopec.bin. The store is rewritten whole
 // in one replacement; a missing template stops the update at the first instrument that needs it.
-void UpdateInstrumentChartTypes(FILE* store, InstrumentRecord* scratch, int32_t count);
+// 0 when the store needed rewriting and the rewrite failed (the chart types are then as they
+// were), else 1.
+int UpdateInstrumentChartTypes(FILE* store, InstrumentRecord* scratch, int32_t count);
 // 1 when a telescope or binoculars that can have a chart type has none yet.
 int AnyInstrumentWithoutChartType(FILE* store, int32_t count);
 // 0 when some telescope has no eyepiece slot, else 1.

@@ -147,13 +147,24 @@ void RewriteChartType(int32_t i, const ChartRecord& c) {
   std::fclose(f);
 }
 
-void RunUpdate() {
+// UpdateInstrumentChartTypes on the whole instrument store: its result, or -1 without a store.
+int RunUpdate() {
   int32_t count = 0;
   FILE* f = OpenInstrumentStore(&count);
-  ASSERT_TRUE(f);
+  EXPECT_TRUE(f);
+  if (!f) return -1;
   InstrumentRecord scratch;
-  UpdateInstrumentChartTypes(f, &scratch, count);
+  const int saved = UpdateInstrumentChartTypes(f, &scratch, count);
   std::fclose(f);
+  return saved;
+}
+
+// A list dialog (OpenTelescopeDialog, OpenBinocularsDialog) on a thread of its own.
+ModalRun RunInstrumentList(void (*open)(HWND, HINSTANCE)) {
+  return ModalRun([open] {
+    open(nullptr, GetModuleHandleA(nullptr));
+    return 0;
+  });
 }
 
 using InstrumentChartTest = DataFolderTest;
@@ -167,7 +178,7 @@ TEST_F(InstrumentChartTest, TelescopeViewsDeleteAndRefresh) {
   Store({Scope("Alpha", 200, 2000, {{25, 52, 1, 0}, {10, 52, 1, 0}, {40, 52, 1, 0}, {18, 82, 1, 1}}, 3, 0, 2),
          Scope("Beta", 150, 1200, {{25, 52, 1, 0}, {40, 52, 1, 0}, {10, 82, 1, 0}}, 0, 1, 2),
          Scope("Gamma", 100, 1000, {{20, 50, 1, 0}}, 255, 1, 1)});
-  RunUpdate();
+  EXPECT_EQ(RunUpdate(), 1);
   std::vector<ChartRecord> types = ChartTypes();
   ASSERT_EQ(types.size(), 6u);
   EXPECT_EQ(NameOf(types[0]), "Atlas");
@@ -208,10 +219,7 @@ TEST_F(InstrumentChartTest, TelescopeViewsDeleteAndRefresh) {
   custom[kSlot] = 2;
   RewriteChartType(4, custom);
 
-  ModalRun run([] {
-    OpenTelescopeDialog(nullptr, GetModuleHandleA(nullptr));
-    return 0;
-  });
+  ModalRun run = RunInstrumentList(OpenTelescopeDialog);
   HWND dlg = WaitForDialog(kScopeCaption);
   ASSERT_TRUE(dlg);
   Command(dlg, 6025);  // Alpha, the first row, goes
@@ -240,10 +248,7 @@ TEST_F(InstrumentChartTest, TelescopeViewsDeleteAndRefresh) {
 TEST_F(InstrumentChartTest, NewBinocularsAndTheSettingsSource) {
   WriteChartFixtures();
   auto addBinoculars = [](auto&& inDefaultDialog) {
-    ModalRun run([] {
-      OpenBinocularsDialog(nullptr, GetModuleHandleA(nullptr));
-      return 0;
-    });
+    ModalRun run = RunInstrumentList(OpenBinocularsDialog);
     HWND dlg = WaitForDialog(kBinocularsCaption);
     ASSERT_TRUE(dlg);
     Command(dlg, kBinocularsNew);
@@ -305,6 +310,60 @@ TEST_F(InstrumentChartTest, NewBinocularsAndTheSettingsSource) {
   EXPECT_EQ(ChartTypes().size(), 5u);
 }
 
+// Another program beside the test shows a dialog of the list dialog's caption: the test drives
+// its own dialog, and leaves the other program's alone.
+TEST_F(InstrumentChartTest, ListDialogBesideAnotherProgramsDialogOfTheSameCaption) {
+  Child other;
+  ASSERT_TRUE(other.Start(WindowsPath(KV_CAPTION_BOX), std::string("\"") + kBinocularsCaption + "\""));
+  HWND foreign = nullptr;
+  for (int i = 0; i < 1500 && !(foreign && IsWindowVisible(foreign)); ++i, Sleep(20))
+    foreign = FindWindowA("#32770", kBinocularsCaption);
+  ASSERT_TRUE(foreign && IsWindowVisible(foreign));
+  EXPECT_EQ(WaitForDialog(kBinocularsCaption, nullptr, 500), nullptr);
+
+  ModalRun run = RunInstrumentList(OpenBinocularsDialog);
+  HWND dlg = WaitForDialog(kBinocularsCaption);
+  ASSERT_TRUE(dlg);
+  ASSERT_NE(dlg, foreign);
+  Command(dlg, IDCANCEL);
+  run.Join();
+  EXPECT_TRUE(IsWindowVisible(foreign));
+}
+
+// A chart-type store that cannot be replaced (another program holds it open without delete
+// sharing): "Done" says so, the dialog closes and the chart types stay as they were; once the
+// store is free, the next update brings them up to date.
+TEST_F(InstrumentChartTest, ChartTypesThatCannotBeSavedAreReported) {
+  WriteChartFixtures();
+  Store({Scope("Alpha", 200, 2000, {{25, 52, 1, 0}}, 0, 1, 2)});
+  int32_t count = 0;
+  FILE* seeded = OpenChartTypeStore(&count);
+  ASSERT_TRUE(seeded);
+  std::fclose(seeded);
+  HANDLE held = CreateFileA(kChartTypeStorePath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+  ModalRun run = RunInstrumentList(OpenTelescopeDialog);
+  HWND dlg = WaitForDialog(kScopeCaption);
+  ASSERT_TRUE(dlg);
+  PostCommand(dlg, IDOK);
+  HWND def = WaitForDialog(kDefaultCaption);
+  ASSERT_TRUE(def);
+  Command(def, IDOK);
+  run.Join();
+  CloseHandle(held);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].find("could not be saved in user\\charts.bin"), std::string::npos) << Boxes()[0];
+  EXPECT_EQ(ChartTypes().size(), 3u);
+  EXPECT_FALSE(kvtest::FileExists(std::string(kChartTypeStorePath) + ".tmp"));
+
+  EXPECT_EQ(RunUpdate(), 1);
+  const std::vector<ChartRecord> types = ChartTypes();
+  ASSERT_EQ(types.size(), 4u);
+  EXPECT_EQ(types[3][kInstrument], 1);
+}
+
 // Once the ids up to 255 are given, "New" is refused with a message and adds nothing.
 TEST_F(InstrumentChartTest, NoInstrumentPastNumber255) {
   InstrumentRecord r = Scope("Alpha", 200, 2000, {{25, 52, 1, 0}}, 0, 1, 2);
@@ -315,13 +374,7 @@ TEST_F(InstrumentChartTest, NoInstrumentPastNumber255) {
   std::fwrite(&lastId, 2, 1, f);
   std::fclose(f);
   for (const char* caption : {kScopeCaption, kBinocularsCaption}) {
-    ModalRun run([caption] {
-      if (caption == kScopeCaption)
-        OpenTelescopeDialog(nullptr, GetModuleHandleA(nullptr));
-      else
-        OpenBinocularsDialog(nullptr, GetModuleHandleA(nullptr));
-      return 0;
-    });
+    ModalRun run = RunInstrumentList(caption == kScopeCaption ? OpenTelescopeDialog : OpenBinocularsDialog);
     HWND dlg = WaitForDialog(caption);
     ASSERT_TRUE(dlg);
     Boxes().clear();

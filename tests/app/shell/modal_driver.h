@@ -28,13 +28,18 @@ inline void RegisterDialogClasses() {
   done = true;
 }
 
-// The shown dialog of this caption (other than `except`), waiting up to 30 s.
-inline HWND WaitForDialog(const char* caption, HWND except = nullptr) {
+// The shown dialog of this caption (other than `except`), waiting up to `ms` (30 s). Only this
+// process's dialogs count: the test exes run side by side on one desktop, and another one's dialog
+// of the same caption is not this test's to drive.
+inline HWND WaitForDialog(const char* caption, HWND except = nullptr, DWORD ms = 30000) {
   // A loaded machine under Wine can take seconds to bring a dialog up: wait by the clock.
-  for (const ULONGLONG end = GetTickCount64() + 30000; GetTickCount64() < end;) {
+  for (const ULONGLONG end = GetTickCount64() + ms; GetTickCount64() < end;) {
     HWND w = nullptr;
-    while ((w = FindWindowExA(nullptr, w, "#32770", caption)) != nullptr)
-      if (w != except && IsWindowVisible(w)) return w;
+    while ((w = FindWindowExA(nullptr, w, "#32770", caption)) != nullptr) {
+      DWORD process = 0;
+      GetWindowThreadProcessId(w, &process);
+      if (w != except && process == GetCurrentProcessId() && IsWindowVisible(w)) return w;
+    }
     Sleep(20);
   }
   return nullptr;
