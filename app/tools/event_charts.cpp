@@ -21,11 +21,6 @@ constexpr int32_t kCodeLastContact = kCodeFirstContact + 3;
 constexpr uint8_t kTrackMarks = 1;  // both switches of the event's track
 constexpr int kGalileanTrailMode = 3;
 
-struct ChartSituation {
-  double trailSpan;
-  int trailMode;
-};
-
 // The chart type handed to the Print Chart dialog; it keeps the last one read.
 ChartType printChartType;
 
@@ -46,8 +41,8 @@ bool IsMoon(int32_t source, int32_t id) {
   return (source & 0xff) == kSourceSolarSystem && BodyId(source, id) == kBodyMoon;
 }
 
-void SetChartTime(const EventSetHeader* set, double jd) {
-  AstroTime* t = &appState->eventChartTime;
+void SetChartTime(const EventSetHeader* set, double jd, EventChart* out) {
+  AstroTime* t = out->time;
   *t = {};
   t->julianDay = jd;
   JulianDayToTime(&set->site, t);
@@ -57,17 +52,21 @@ void SetChartTime(const EventSetHeader* set, double jd) {
 
 // The target loaded at the chart's instant; a failed load leaves the cleared object, which the
 // chart windows handle.
-void LoadTarget(const EventSetHeader* set, int32_t source, int32_t id) {
-  ObjectRecord* target = &appState->currentObject;
+void LoadTarget(const EventSetHeader* set, int32_t source, int32_t id, EventChart* out) {
+  ObjectRecord* target = out->target;
   InitObjectRecord(target);
   target->source = static_cast<uint8_t>(source & 0xff);
   target->id = BodyId(source, id);
-  LoadObjectById(target, 0.0, &set->site, &appState->eventChartTime);
+  LoadObjectById(target, 0.0, &set->site, out->time);
+}
+
+void LoadSlotObject(const EventSetHeader* set, const EventRecord& record, int slot, EventChart* out) {
+  LoadEventInstantObject(set, &record, record.slots[slot].instant, out->target, out->time);
 }
 
 // A track of the body with room for every slot of the event; false without memory.
-bool StartTrack(int32_t source, int32_t id, int32_t slots) {
-  ChartObjectTrack* track = &appState->chartTrack;
+bool StartTrack(int32_t source, int32_t id, int32_t slots, EventChart* out) {
+  ChartObjectTrack* track = out->track;
   if (!ResizeChartTrack(track, slots) || !track->points) return false;
   track->source = source & 0xff;
   track->id = BodyId(source, id);
@@ -76,84 +75,10 @@ bool StartTrack(int32_t source, int32_t id, int32_t slots) {
   return true;
 }
 
-// The Galilean events: a transit opens at its middle slot with a trail as long as the transit;
-// an occultation by Jupiter at its start and an eclipse at its end, with trails long enough to
-// show the moon coming out of or going into Jupiter's shadow.
-void PrepareGalileanChart(const EventSetHeader* set, int32_t slots, ChartSituation* out) {
-  const EventRecord& record = appState->currentEvent;
-  if (slots == 1) {
-    LoadEventSlotObject(set, 0);
-    return;
-  }
-  const double first = record.slots[0].instant, last = record.slots[slots - 1].instant;
-  const double d = last - first;
-  const int32_t code = record.slots[0].code;
-  double instant;
-  if (code >= 1 && code <= 3) {
-    instant = record.slots[slots - 2].instant;
-    out->trailSpan = d;
-  } else if (code >= 7 && code <= 9) {
-    instant = first;
-    out->trailSpan = 2.0 * d * 7.0 / 6.0;
-  } else if (code >= 10 && code <= 12) {
-    instant = last;
-    out->trailSpan = 2.5 * d;
-  } else {
-    // Shadow transits (and codes of no group) show the moon at a contact, without a trail.
-    LoadEventSlotObject(set, code >= 4 && code <= 6 ? slots - 2 : 0);
-    return;
-  }
-  SetChartTime(set, instant);
-  out->trailMode = kGalileanTrailMode;
-  LoadTarget(set, record.source1, record.id1);
-}
-
-// The target, instant and track of the chart (appState's currentObject, eventChartTime and
-// chartTrack). moonTarget: an occultation or transit by the Moon centres on the Moon. 0 when no
-// chart is to open.
-int PrepareEventChart(const EventSetHeader* set, int slot, bool moonTarget, ChartSituation* out) {
-  *out = {0.0, 0};
-  EmptyChartTrack(&appState->chartTrack);
-  const EventRecord& record = appState->currentEvent;
-  const int32_t slots = UsedSlotCount(&record);
-  if (appState->currentEventIndex < 0 || slots == 0 || slot >= slots) return 0;
-  if (slot >= 0) {
-    LoadEventSlotObject(set, slot);
-    return 1;
-  }
-  switch (record.kind) {
-    case kEventSolarEclipse:
-    case kEventLunarEclipse:
-      if (!StartTrack(kSourceSolarSystem, kBodyMoon, slots)) return 0;
-      CollectEventTrackTimes(set, slots);
-      LoadTarget(set, kSourceSolarSystem, record.kind == kEventSolarEclipse ? kBodySun : kBodyEarthShadow);
-      return 1;
-    case kEventOccultation:
-    case kEventTransit: {
-      const int32_t sources[2] = {record.source1, record.source2}, ids[2] = {record.id1, record.id2};
-      if (!IsMovingSource(sources[0]) && !IsMovingSource(sources[1])) return 0;
-      const int front = record.front ? 1 : 0, other = 1 - front;
-      int target = other, tracked = front;
-      if (IsMoon(sources[front], ids[front]) && (moonTarget || IsMovingSource(sources[other]))) {
-        target = front;
-        tracked = other;
-      }
-      if (!StartTrack(sources[tracked], ids[tracked], slots)) return 0;
-      CollectEventTrackTimes(set, slots);
-      LoadTarget(set, sources[target], ids[target]);
-      return 1;
-    }
-    case kEventGalilean: PrepareGalileanChart(set, slots, out); return 1;
-    default: LoadEventSlotObject(set, 0); return 1;
-  }
-}
-
-}  // namespace
-
-void CollectEventTrackTimes(const EventSetHeader* set, int32_t count) {
-  ChartObjectTrack* track = &appState->chartTrack;
+// The contact instants into the track (sized for `count`) and the mid instant as the chart's.
+void CollectTrackTimes(const EventSetHeader* set, const EventRecord& record, int32_t count, EventChart* out) {
+  ChartObjectTrack* track = out->track;
   track->count = 0;
-  const EventRecord& record = appState->currentEvent;
   double instant = 0.0;
   const int32_t slots = UsedSlotCount(&record);
   for (int32_t i = 0; i < slots; i++) {
@@ -172,29 +97,123 @@ void CollectEventTrackTimes(const EventSetHeader* set, int32_t count) {
     }
   }
   if (instant == 0.0 && track->count > 0) instant = track->points[0];
-  SetChartTime(set, instant);
+  SetChartTime(set, instant, out);
+}
+
+// The Galilean events: a transit opens at its middle slot with a trail as long as the transit;
+// an occultation by Jupiter at its start and an eclipse at its end, with trails long enough to
+// show the moon coming out of or going into Jupiter's shadow.
+void PrepareGalileanChart(const EventSetHeader* set, const EventRecord& record, int32_t slots, EventChart* out) {
+  if (slots == 1) {
+    LoadSlotObject(set, record, 0, out);
+    return;
+  }
+  const double first = record.slots[0].instant, last = record.slots[slots - 1].instant;
+  const double d = last - first;
+  const int32_t code = record.slots[0].code;
+  double instant;
+  if (code >= 1 && code <= 3) {
+    instant = record.slots[slots - 2].instant;
+    out->trailSpan = d;
+  } else if (code >= 7 && code <= 9) {
+    instant = first;
+    out->trailSpan = 2.0 * d * 7.0 / 6.0;
+  } else if (code >= 10 && code <= 12) {
+    instant = last;
+    out->trailSpan = 2.5 * d;
+  } else {
+    // Shadow transits (and codes of no group) show the moon at a contact, without a trail.
+    LoadSlotObject(set, record, code >= 4 && code <= 6 ? slots - 2 : 0, out);
+    return;
+  }
+  SetChartTime(set, instant, out);
+  out->trailMode = kGalileanTrailMode;
+  LoadTarget(set, record.source1, record.id1, out);
+}
+
+// The tabs' chart: appState's currentObject, eventChartTime and chartTrack for the current event.
+EventChart TabEventChart() {
+  EventChart chart = {};
+  chart.time = &appState->eventChartTime;
+  chart.target = &appState->currentObject;
+  chart.track = &appState->chartTrack;
+  return chart;
+}
+
+}  // namespace
+
+int PrepareEventChart(const EventSetHeader* set, const EventRecord* record, int slot, bool moonTarget,
+                      EventChart* out) {
+  out->trailSpan = 0.0;
+  out->trailMode = 0;
+  EmptyChartTrack(out->track);
+  const int32_t slots = UsedSlotCount(record);
+  if (slots == 0 || slot >= slots) return 0;
+  if (slot >= 0) {
+    LoadSlotObject(set, *record, slot, out);
+    return 1;
+  }
+  switch (record->kind) {
+    case kEventSolarEclipse:
+    case kEventLunarEclipse:
+      if (!StartTrack(kSourceSolarSystem, kBodyMoon, slots, out)) return 0;
+      CollectTrackTimes(set, *record, slots, out);
+      LoadTarget(set, kSourceSolarSystem, record->kind == kEventSolarEclipse ? kBodySun : kBodyEarthShadow, out);
+      return 1;
+    case kEventOccultation:
+    case kEventTransit: {
+      const int32_t sources[2] = {record->source1, record->source2}, ids[2] = {record->id1, record->id2};
+      if (!IsMovingSource(sources[0]) && !IsMovingSource(sources[1])) return 0;
+      const int front = record->front ? 1 : 0, other = 1 - front;
+      int target = other, tracked = front;
+      if (IsMoon(sources[front], ids[front]) && (moonTarget || IsMovingSource(sources[other]))) {
+        target = front;
+        tracked = other;
+      }
+      if (!StartTrack(sources[tracked], ids[tracked], slots, out)) return 0;
+      CollectTrackTimes(set, *record, slots, out);
+      LoadTarget(set, sources[target], ids[target], out);
+      return 1;
+    }
+    case kEventGalilean: PrepareGalileanChart(set, *record, slots, out); return 1;
+    default: LoadSlotObject(set, *record, 0, out); return 1;
+  }
+}
+
+void CollectEventTrackTimes(const EventSetHeader* set, int32_t count) {
+  EventChart chart = TabEventChart();
+  CollectTrackTimes(set, appState->currentEvent, count, &chart);
 }
 
 int OpenEventChart(HWND, EventSetHeader* set, int slot, int chartType) {
-  ChartSituation situation;
-  if (!PrepareEventChart(set, slot, false, &situation)) return 0;
+  EventChart chart = TabEventChart();
+  if (appState->currentEventIndex < 0) return 0;
+  if (!PrepareEventChart(set, &appState->currentEvent, slot, false, &chart)) return 0;
+  return OpenEventChartWindow(&set->site, &chart, chartType);
+}
+
+int OpenEventChartWindow(ObserverSite* site, EventChart* chart, int chartType) {
   if (chartType == 0) {
     CloseSimulation();
-    return OpenAtlas(&set->site, &appState->eventChartTime, &appState->currentObject, &appState->chartTrack,
-                     situation.trailSpan, situation.trailMode, nullptr, 0, 0);
+    return OpenAtlas(site, chart->time, chart->target, chart->track, chart->trailSpan, chart->trailMode, nullptr, 0, 0);
   }
   CloseAtlas();
-  return OpenSimulation(&set->site, &appState->eventChartTime, &appState->currentObject, &appState->currentObserver,
-                        chartType, &appState->chartTrack, situation.trailSpan, situation.trailMode, nullptr, 0, 0);
+  return OpenSimulation(site, chart->time, chart->target, &appState->currentObserver, chartType, chart->track,
+                        chart->trailSpan, chart->trailMode, nullptr, 0, 0);
 }
 
 int PrintEventChart(HWND, EventSetHeader* set, int slot, int chartType) {
-  ChartSituation situation;
-  if (!PrepareEventChart(set, slot, true, &situation)) return 0;
+  EventChart chart = TabEventChart();
+  if (appState->currentEventIndex < 0) return 0;
+  if (!PrepareEventChart(set, &appState->currentEvent, slot, true, &chart)) return 0;
+  return PrintEventChartOf(&set->site, &chart, chartType);
+}
+
+int PrintEventChartOf(const ObserverSite* site, EventChart* chart, int chartType) {
   // An unreadable chart-type store leaves the last chart type read in the buffer.
-  LoadChartTypeForTarget(&set->site, &appState->eventChartTime, &appState->currentObject, &appState->chartTrack,
-                         &printChartType, chartType, situation.trailSpan, static_cast<uint8_t>(situation.trailMode));
-  return OpenPrintChartDialog(mainWindow, appInstance, &set->site, &appState->eventChartTime, &appState->currentObject,
-                              &appState->currentObserver, &appState->chartTrack, &printChartType, -1,
-                              printChartType.panels, printChartType.panelShown, 0.0, nullptr, nullptr, 0);
+  LoadChartTypeForTarget(site, chart->time, chart->target, chart->track, &printChartType, chartType, chart->trailSpan,
+                         static_cast<uint8_t>(chart->trailMode));
+  return OpenPrintChartDialog(mainWindow, appInstance, site, chart->time, chart->target, &appState->currentObserver,
+                              chart->track, &printChartType, -1, printChartType.panels, printChartType.panelShown, 0.0,
+                              nullptr, nullptr, 0);
 }

@@ -12,6 +12,9 @@
 #include "shell/printing.h"
 
 struct AstroTime;
+struct ChartObjectTrack;
+struct ObjectRecord;
+struct ObserverSite;
 
 // Commands of the list menus that open charts, print and copy.
 enum EventChartCommand : int {
@@ -31,6 +34,24 @@ enum EventChartCommand : int {
 // go into the chart track (room for `count` instants: the caller sized it); without a middle
 // instant the first contact is taken. eventChartTime is completed at the set's site.
 void CollectEventTrackTimes(const EventSetHeader* set, int32_t count);
+// Where a chart of an event goes: the instant, target and track are written through the
+// pointers; the trail (span in days, mode) is set by PrepareEventChart.
+struct EventChart {
+  AstroTime* time;
+  ObjectRecord* target;
+  ChartObjectTrack* track;
+  double trailSpan;
+  int trailMode;
+};
+// The chart of slot `slot` of the record (-1: the whole event, by its kind). moonTarget: an
+// occultation or transit with the Moon in front centres on the Moon whatever the other body
+// (the printed chart's rule). 0 when no chart is to open (two fixed bodies, no memory).
+int PrepareEventChart(const EventSetHeader* set, const EventRecord* record, int slot, bool moonTarget, EventChart* out);
+// The atlas (chart type 0, the simulation closed) or the simulation with that chart type (the
+// atlas closed) on the prepared chart.
+int OpenEventChartWindow(ObserverSite* site, EventChart* chart, int chartType);
+// The Print Chart dialog on the prepared chart with chart type `chartType` prepared for it.
+int PrintEventChartOf(const ObserverSite* site, EventChart* chart, int chartType);
 // Opens the Interactive Atlas (chart type 0) or the Sky Simulation in chart type `chartType` on
 // the current event: one circumstance (slot >= 0) at its instant, or the whole event (slot -1)
 // with the target, instant, track and trail its kind calls for. 0 when nothing opened (an

@@ -381,8 +381,12 @@ TEST_F(NightlyPlannerTest, SummaryDatesAndPlacement) {
     const char* labels[] = {"Sunset ", "Twilight ends ", "Twilight begins ", "Sunrise ", "Moon rise ", "Moon set "};
     for (int i = 0; i < 6; i++) ExpectWithinAMinute(HoursAfter(s, labels[i]), n.hours[i], labels[i]);
     EXPECT_NE(s.find(std::string(kPhases[n.phase]) + " Moon."), std::string::npos);
-    if (n.phase == 0) EXPECT_NE(s.find("Completely dark from "), std::string::npos);
-    if (n.phase == 4) EXPECT_NE(s.find("Never completely dark."), std::string::npos) << "the Moon up all night";
+    if (n.phase == 0) {
+      EXPECT_NE(s.find("Completely dark from "), std::string::npos);
+    }
+    if (n.phase == 4) {
+      EXPECT_NE(s.find("Never completely dark."), std::string::npos) << "the Moon up all night";
+    }
     EXPECT_EQ(TreeView_GetCount(State()->tree), 0u);
   }
 
