@@ -31,6 +31,8 @@ std::vector<std::string>& NeighbourCallLog();
 // Message-loop hooks: non-zero when the message was handled.
 int TranslateAtlasAccelerator(MSG* msg);
 int TranslateSimulationAccelerator(MSG* msg);
+// The Ephemerides tab (app/tools): Enter and Escape go to its focused control, not to the
+// dialog manager, while the tab's dialog has the focus.
 int RouteEphemerisKeys(HACCEL accelerators, MSG* msg);
 int IsObjectInfoDialogMessage(MSG* msg);
 int TranslateLogMessage(HACCEL accelerators, MSG* msg);
@@ -83,8 +85,8 @@ int EditChartControls(HWND parent, HINSTANCE instance, ObserverSite* site, Astro
 int OpenAtlas(ObserverSite* site, AstroTime* time, ObjectRecord* target, ChartObjectTrack* track, double trailSpan,
               int trailMode, const ObjectRecord* objects, int objectCount, int follow);
 int OpenSimulation(ObserverSite* site, AstroTime* time, ObjectRecord* target, ObserverProfile* observer, int chartType,
-                   ChartObjectTrack* track, double trailSpan, int trailMode, const ObjectRecord* objects, int objectCount,
-                   int follow);
+                   ChartObjectTrack* track, double trailSpan, int trailMode, const ObjectRecord* objects,
+                   int objectCount, int follow);
 // Re-target the open window (site and time may be null: kept); nothing when it is closed.
 void SetAtlasTarget(const ObjectRecord* target, const ObserverSite* site, const AstroTime* time);
 void SetSimulationTarget(const ObjectRecord* target, const ObserverSite* site, const AstroTime* time);
