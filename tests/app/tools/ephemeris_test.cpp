@@ -546,6 +546,74 @@ TEST_F(EphemerisTabTest, MenusAndChartsOfStoredTables) {
   EXPECT_EQ(ChartWindowCalls()[0].trackInstants, std::vector<double>{tie[1].instant});
 }
 
+// A stored Binary Star Orbit table: three columns without "Vis", the whole-table chart with the
+// orbit trail over the span. Enter and Escape go to the tab's focused control only while the
+// tab has the focus. The print dialog keeps its settings in key 59.
+TEST_F(EphemerisTabTest, OrbitTableKeysAndPrintSettings) {
+  const ObserverSite site = FortyNorthSite("Forty North");
+  EphemerisRequest r = FixtureRequest(kEphemerisBinaryOrbit, site);
+  r.source = kSourceStar;
+  r.id = 1;
+  r.component = 0;
+  r.spanUnit = kUnitYears;
+  EphemerisRow orbit = {};
+  orbit.year = 2026.5;
+  orbit.positionAngle = 63.28;
+  orbit.separation = 11.256;
+  StoreTable(r, {orbit, orbit});
+  RunningShell shell;
+  ASSERT_TRUE(shell.window);
+  OpenOnStoredTable(shell);
+  ASSERT_EQ(Rows(), 2);
+  EXPECT_EQ(HeaderTitles(), (std::vector<std::string>{"Date", "PA", "Sep\""}));
+  const std::vector<std::string> texts = RowTexts(0);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[1], " 63.3");
+  EXPECT_EQ(texts[2], " 11.26");
+  {
+    MenuSeam seam;
+    ResetChartWindowStandIns();
+    Command(Tab(), kEphemMenuLink);
+    Command(Tab(), kEphemNakedEye);
+  }
+  ASSERT_EQ(ChartWindowCalls().size(), 1u);
+  const ChartWindowCall& chart = ChartWindowCalls()[0];
+  EXPECT_EQ(chart.name, "OpenSimulation");
+  EXPECT_EQ(chart.chartTypeIndex, 2);
+  EXPECT_EQ(chart.trailMode, 4);
+  EXPECT_DOUBLE_EQ(chart.trailSpan, 8 * 365.25);
+  AstroTime at;
+  std::memcpy(&at, chart.time.data(), sizeof at);
+  EXPECT_DOUBLE_EQ(at.julianDay, r.start + 4 * 365.25);
+
+  shell.RunOnUi([&] {
+    HWND span = GetDlgItem(Tab(), kEphemSpan);
+    SetFocus(span);
+    MSG enter = {span, WM_KEYDOWN, VK_RETURN, 0};
+    MSG escape = {span, WM_KEYDOWN, VK_ESCAPE, 0};
+    MSG letter = {span, WM_KEYDOWN, 'A', 0};
+    EXPECT_EQ(RouteEphemerisKeys(nullptr, &enter), 1);
+    EXPECT_EQ(RouteEphemerisKeys(nullptr, &escape), 1);
+    EXPECT_EQ(RouteEphemerisKeys(nullptr, &letter), 0);
+    HWND tabs = shell.Item(kMainTabs);
+    SetFocus(tabs);
+    MSG elsewhere = {tabs, WM_KEYDOWN, VK_RETURN, 0};
+    EXPECT_EQ(RouteEphemerisKeys(nullptr, &elsewhere), 0) << "the focus is outside the tab";
+  });
+
+  PostCommand(Tab(), kEphemPrint);
+  HWND print = WaitForDialog("Print Ephemeris");
+  ASSERT_TRUE(print);
+  EXPECT_EQ(Text(print, PageSetupLeftMargin), "0.50");
+  Command(print, IDCANCEL);
+  ASSERT_TRUE(WaitGone(print));
+  EphemerisPrintSettings kept = {};
+  ASSERT_TRUE(ReadSettingsBlob(&kept, sizeof kept, kEphemerisPrintKey));
+  EXPECT_STREQ(kept.font.lfFaceName, "Arial");
+  EXPECT_EQ(kept.landscape, 1);
+  EXPECT_DOUBLE_EQ(kept.margins.edge[0].margin, 0.5);
+}
+
 // Twelve stored rows printed on one page: the title, the underlined column titles and the rows
 // in groups of 5, 5 and 2 with a blank line after each group of five.
 TEST_F(EphemerisTabTest, PrintedRowsGroupByFive) {
