@@ -7,13 +7,11 @@
 #include <commctrl.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "shell/app_state.h"
 #include "shell/tool_helpers.h"
 #include "store/settings_store.h"
 #include "ui/gdi_objects.h"
-#include "ui/window_messages.h"
 
 namespace {
 
@@ -35,35 +33,15 @@ int Type() {
   return type >= 0 && type < 3 ? type : 0;
 }
 
-SIZE TextExtent(HWND window, const char* text) {
-  SIZE size = {0, 0};
-  HDC hdc = GetDC(window);
-  if (!hdc) return size;
-  HGDIOBJ old = SelectObject(hdc, reinterpret_cast<HGDIOBJ>(SendMessageA(window, WM_GETFONT, 0, 0)));
-  GetTextExtentPoint32A(hdc, text, static_cast<int>(std::strlen(text)), &size);
-  SelectObject(hdc, old);
-  ReleaseDC(window, hdc);
-  return size;
-}
-
 // The stored width of a column, or its automatic width (then stored).
 int ColumnWidth(HWND header, int type, int column) {
   int16_t& stored = appState->ephemerisColumnWidths[type][column];
   if (stored > 0) return stored;
   const int width = column < kColumnCounts[type]
-                        ? static_cast<int>(std::lround(TextExtent(header, kSamples[type][column]).cx * 1.08))
-                        : TextExtent(header, "Vis").cx * 4 / 3;
+                        ? static_cast<int>(std::lround(WindowTextExtent(header, kSamples[type][column]).cx * 1.08))
+                        : WindowTextExtent(header, "Vis").cx * 4 / 3;
   stored = static_cast<int16_t>(width);
   return width;
-}
-
-void InsertColumn(HWND header, int index, const char* title, int width) {
-  HDITEMA item = {};
-  item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
-  item.pszText = const_cast<char*>(title);
-  item.cxy = width;
-  item.fmt = HDF_STRING | HDF_CENTER;
-  SendMessageA(header, HDM_INSERTITEMA, index, reinterpret_cast<LPARAM>(&item));
 }
 
 void RebuildHeader(HWND dialog) {
@@ -71,8 +49,8 @@ void RebuildHeader(HWND dialog) {
   while (SendMessageA(header, HDM_GETITEMCOUNT, 0, 0) > 0) SendMessageA(header, HDM_DELETEITEM, 0, 0);
   const int type = Type();
   const int n = kColumnCounts[type];
-  for (int c = 0; c < n; c++) InsertColumn(header, c, kTitles[type][c], ColumnWidth(header, type, c));
-  if (EphemerisHasVisibility()) InsertColumn(header, n, "Vis", ColumnWidth(header, type, n));
+  for (int c = 0; c < n; c++) InsertHeaderColumn(header, c, kTitles[type][c], ColumnWidth(header, type, c), HDF_CENTER);
+  if (EphemerisHasVisibility()) InsertHeaderColumn(header, n, "Vis", ColumnWidth(header, type, n), HDF_CENTER);
 }
 
 void RefillList(HWND dialog, int32_t rows) {
@@ -178,16 +156,7 @@ int HandleEphemerisHeaderNotify(HWND dialog, const NMHDR* header) {
 }
 
 LRESULT CALLBACK EphemerisListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_KEYDOWN && wParam == VK_DELETE) return 0;
-  if (message == WM_RBUTTONDOWN) {
-    CallWindowProcA(appState->ephemerisListProc, list, WM_LBUTTONDOWN, wParam, lParam);
-    CallWindowProcA(appState->ephemerisListProc, list, WM_LBUTTONUP, wParam, lParam);
-    POINT p = {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-    ClientToScreen(list, &p);
-    SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), MsgShowListMenu), MAKELPARAM(p.x, p.y));
-    return 0;
-  }
-  return CallWindowProcA(appState->ephemerisListProc, list, message, wParam, lParam);
+  return RouteTabListMessage(list, message, wParam, lParam, appState->ephemerisListProc);
 }
 
 int ReadEphemerisWidths() {
