@@ -21,6 +21,7 @@
 #include "engine/event_sets.h"
 #include "engine/visibility_criteria.h"
 #include "shell/printing.h"
+#include "store/ephemeris_table.h"
 
 enum ToolTab : int32_t {
   TabObservingLists = 0,
@@ -100,6 +101,7 @@ struct AppState {
   int32_t listTabCheck;
   ObjectRecord telescopeTarget;
   ObjectRecord realTimeObject;
+  EphemerisRequest ephemerisRequest;  // the Ephemerides tab's request (settings key 57)
   AstroTime ephemerisTime;
   int16_t ephemerisColumnWidths[3][8];
   AstroTime eventChartTime;

@@ -4,7 +4,10 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+
 #include "shell/app_state.h"
+#include "ui/window_messages.h"
 
 namespace {
 
@@ -75,4 +78,37 @@ int GetHeaderColumnAtCursor(HWND header) {
     default: return -1;
   }
   return ItemAt(cursor.x, widths, n);
+}
+
+SIZE WindowTextExtent(HWND window, const char* text) {
+  SIZE size = {0, 0};
+  HDC hdc = GetDC(window);
+  if (!hdc) return size;
+  HGDIOBJ old = SelectObject(hdc, reinterpret_cast<HGDIOBJ>(SendMessageA(window, WM_GETFONT, 0, 0)));
+  GetTextExtentPoint32A(hdc, text, static_cast<int>(std::strlen(text)), &size);
+  SelectObject(hdc, old);
+  ReleaseDC(window, hdc);
+  return size;
+}
+
+void InsertHeaderColumn(HWND header, int index, const char* text, int width, int format) {
+  HDITEMA item = {};
+  item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+  item.pszText = const_cast<char*>(text);
+  item.cxy = width;
+  item.fmt = HDF_STRING | format;
+  SendMessageA(header, HDM_INSERTITEMA, index, reinterpret_cast<LPARAM>(&item));
+}
+
+LRESULT RouteTabListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC previous) {
+  if (message == WM_KEYDOWN && wParam == VK_DELETE) return 0;
+  if (message == WM_RBUTTONDOWN) {
+    CallWindowProcA(previous, list, WM_LBUTTONDOWN, wParam, lParam);
+    CallWindowProcA(previous, list, WM_LBUTTONUP, wParam, lParam);
+    POINT p = {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+    ClientToScreen(list, &p);
+    SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), MsgShowListMenu), MAKELPARAM(p.x, p.y));
+    return 0;
+  }
+  return CallWindowProcA(previous, list, message, wParam, lParam);
 }

@@ -14,6 +14,7 @@
 #include "shell/site_observer_menu.h"
 #include "shell/tool_helpers.h"
 #include "shell/toolbar_commands.h"
+#include "tools/ephemeris_tab.h"
 #include "tools/events_tab.h"
 #include "tools/observing_lists_tab.h"
 #include "shell/data_version.h"
@@ -353,6 +354,8 @@ void SwitchToolTab(HWND main, int keepState) {
     appState->tabDialog = OpenObservingListsTab(main);
   else if (tab == TabSpecialEvents || tab == TabCurrentEvents)
     appState->tabDialog = OpenSpecialEventsTab(main);
+  else if (tab == TabEphemerides)
+    appState->tabDialog = OpenEphemerisTab(main);
   else
     appState->tabDialog = CreateDialogParamA(appInstance, "ToolTabStandIn", main, StandInTabProc, 0);
   if (tab == TabObservingLists || tab == TabRealTime) {

@@ -26,7 +26,6 @@ std::vector<std::string>& NeighbourCallLog() {
 
 int TranslateAtlasAccelerator(MSG*) { return 0; }
 int TranslateSimulationAccelerator(MSG*) { return 0; }
-int RouteEphemerisKeys(HACCEL, MSG*) { return 0; }
 int IsObjectInfoDialogMessage(MSG*) { return 0; }
 int TranslateLogMessage(HACCEL, MSG*) { return 0; }
 int IsPrintChartDialogMessage(MSG*) { return 0; }

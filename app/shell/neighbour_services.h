@@ -33,6 +33,8 @@ std::vector<std::string>& NeighbourCallLog();
 // Message-loop hooks: non-zero when the message was handled.
 int TranslateAtlasAccelerator(MSG* msg);
 int TranslateSimulationAccelerator(MSG* msg);
+// The Ephemerides tab (app/tools): Enter and Escape go to its focused control, not to the
+// dialog manager, while the tab's dialog has the focus.
 int RouteEphemerisKeys(HACCEL accelerators, MSG* msg);
 int IsObjectInfoDialogMessage(MSG* msg);
 int TranslateLogMessage(HACCEL accelerators, MSG* msg);

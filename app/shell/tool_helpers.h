@@ -43,6 +43,14 @@ int GetListHeaderHelpId(HWND header, int x, int y);
 int GetHeaderColumnAtCursor(HWND header);
 // Every item's width into widths; returns the item count.
 int GetHeaderWidths(HWND header, int32_t* widths);
+// The extent of `text` in the window's font.
+SIZE WindowTextExtent(HWND window, const char* text);
+// Inserts a header item at `index` with the text, the width and an HDF_ alignment.
+void InsertHeaderColumn(HWND header, int index, const char* text, int width, int format);
+// The tab lists' subclass: the Delete key is swallowed; a right click selects the row under it
+// and sends the parent WM_COMMAND (list id, MsgShowListMenu) with the screen point; all else goes
+// to `previous`.
+LRESULT RouteTabListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC previous);
 
 // --- Check marks of the shown observing list (the entries' selection bit). Each opens the
 // current list and closes it again.

@@ -44,34 +44,14 @@ constexpr const char* kWidthSamples[7][7] = {
 };
 constexpr const char* kNightSample = "XXXX Xxx XX ";
 
-SIZE TextExtent(HWND window, const char* text) {
-  SIZE size = {0, 0};
-  HDC hdc = GetDC(window);
-  if (!hdc) return size;
-  HGDIOBJ old = SelectObject(hdc, reinterpret_cast<HGDIOBJ>(SendMessageA(window, WM_GETFONT, 0, 0)));
-  GetTextExtentPoint32A(hdc, text, static_cast<int>(std::strlen(text)), &size);
-  SelectObject(hdc, old);
-  ReleaseDC(window, hdc);
-  return size;
-}
-
-void InsertHeaderItem(HWND header, int index, const char* text, int width, int format) {
-  HDITEMA item = {};
-  item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
-  item.pszText = const_cast<char*>(text);
-  item.cxy = width;
-  item.fmt = HDF_STRING | format;
-  SendMessageA(header, HDM_INSERTITEMA, index, reinterpret_cast<LPARAM>(&item));
-}
-
 void InsertEventListHeader(HWND dialog) {
   HWND header = GetDlgItem(dialog, kEventListHeader);
   while (SendMessageA(header, HDM_GETITEMCOUNT, 0, 0) > 0) SendMessageA(header, HDM_DELETEITEM, 0, 0);
   RECT r;
   GetClientRect(header, &r);
-  const int night = TextExtent(dialog, kNightSample).cx;
-  InsertHeaderItem(header, 0, "Night", night, HDF_LEFT);
-  InsertHeaderItem(header, 1, "Event", r.right - night > 0 ? r.right - night : 0, HDF_LEFT);
+  const int night = WindowTextExtent(dialog, kNightSample).cx;
+  InsertHeaderColumn(header, 0, "Night", night, HDF_LEFT);
+  InsertHeaderColumn(header, 1, "Event", r.right - night > 0 ? r.right - night : 0, HDF_LEFT);
 }
 
 void SelectColours(HDC hdc, COLORREF text, COLORREF back) {
@@ -105,9 +85,9 @@ int ColumnWidth(HWND dialog, int group, int column) {
   if (stored > 0) return stored;
   int width;
   if (column < kColumnCounts[group])
-    width = static_cast<int>(std::lround(TextExtent(dialog, kWidthSamples[group][column]).cx * 1.08));
+    width = static_cast<int>(std::lround(WindowTextExtent(dialog, kWidthSamples[group][column]).cx * 1.08));
   else
-    width = TextExtent(dialog, "Vis").cx * 4 / 3;
+    width = WindowTextExtent(dialog, "Vis").cx * 4 / 3;
   stored = static_cast<int16_t>(width);
   return width;
 }
@@ -117,9 +97,9 @@ void InsertCircumstanceColumns(HWND dialog, int group) {
   while (SendMessageA(header, HDM_GETITEMCOUNT, 0, 0) > 0) SendMessageA(header, HDM_DELETEITEM, 0, 0);
   const int n = kColumnCounts[group];
   for (int c = 0; c < n; c++)
-    InsertHeaderItem(header, c, kColumnTitles[group][c], ColumnWidth(dialog, group, c), HDF_CENTER);
+    InsertHeaderColumn(header, c, kColumnTitles[group][c], ColumnWidth(dialog, group, c), HDF_CENTER);
   if (CircumstanceGroupHasVisibility(group))
-    InsertHeaderItem(header, n, "Vis", ColumnWidth(dialog, group, n), HDF_CENTER);
+    InsertHeaderColumn(header, n, "Vis", ColumnWidth(dialog, group, n), HDF_CENTER);
 }
 
 void ResetCircumstances(HWND dialog) {
@@ -292,7 +272,7 @@ void RefreshEventList(HWND dialog, EventSetHeader* set) {
 void DrawEventListItem(const DRAWITEMSTRUCT* item, const EventSetHeader* set) {
   if (item->itemID == static_cast<UINT>(-1) || item->itemAction == ODA_FOCUS) return;
   HWND dialog = GetParent(item->hwndItem);
-  const int night = TextExtent(dialog, kNightSample).cx + 4;
+  const int night = WindowTextExtent(dialog, kNightSample).cx + 4;
   HWND header = GetDlgItem(dialog, kEventListHeader);
   RECT hr;
   GetClientRect(header, &hr);
@@ -403,22 +383,13 @@ int HandleCircumstanceHeaderNotify(HWND dialog, const NMHDR* header) {
 }
 
 int MeasureEventListItem(HWND dialog) {
-  appState->listItemHeight = static_cast<int32_t>(std::lround(TextExtent(dialog, "Xy").cy * 0.91));
+  appState->listItemHeight = static_cast<int32_t>(std::lround(WindowTextExtent(dialog, "Xy").cy * 0.91));
   if (appState->listItemHeight < 1) appState->listItemHeight = 1;
   return appState->listItemHeight;
 }
 
 LRESULT CALLBACK EventListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_KEYDOWN && wParam == VK_DELETE) return 0;
-  if (message == WM_RBUTTONDOWN) {
-    CallWindowProcA(appState->eventListProc, list, WM_LBUTTONDOWN, wParam, lParam);
-    CallWindowProcA(appState->eventListProc, list, WM_LBUTTONUP, wParam, lParam);
-    POINT p = {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-    ClientToScreen(list, &p);
-    SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), MsgShowListMenu), MAKELPARAM(p.x, p.y));
-    return 0;
-  }
-  return CallWindowProcA(appState->eventListProc, list, message, wParam, lParam);
+  return RouteTabListMessage(list, message, wParam, lParam, appState->eventListProc);
 }
 
 int HandleEventListCommand(HWND dialog, EventSetHeader* set, int id, int code, LPARAM lParam) {
