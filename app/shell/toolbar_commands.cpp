@@ -166,6 +166,23 @@ HWND CreateToolTabToolbar(HWND dialog) {
   return CreateToolbarOf(dialog, commands, n);
 }
 
+HWND CreateChartingTabToolbar(HWND dialog) {
+  static constexpr int kBar[] = {CmdChart,
+                                 CmdObservingLog,
+                                 0,
+                                 CmdTelescopes,
+                                 CmdBinoculars,
+                                 0,
+                                 CmdDataManager,
+                                 CmdConfigure,
+                                 CmdNightVision,
+                                 0,
+                                 CmdHelpContents,
+                                 CmdHelpTab,
+                                 CmdHelpTabUse};
+  return CreateToolbarOf(dialog, kBar, sizeof kBar / sizeof kBar[0]);
+}
+
 HWND CreateToolbarOf(HWND dialog, const int* commands, int count) {
   HWND bar =
       CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS | TBSTYLE_FLAT | CCS_TOP, 0, 0,

@@ -47,6 +47,9 @@ HWND CreateToolTabToolbar(HWND dialog);
 // A tool bar of the buttons `commands` (ToolCommand ids, 0 for a separator) in that order; ids
 // that are not tool-bar commands are left out. Null when it cannot be made.
 HWND CreateToolbarOf(HWND dialog, const int* commands, int count);
+// The tool bar of the Special Events and Ephemerides tabs: no tool windows, only the chart, the
+// log, the instruments, the Data Manager, Configure, night vision and help.
+HWND CreateChartingTabToolbar(HWND dialog);
 
 // Runs tool-bar command `command` for the tab dialog `dialog`: 0 when the id is a tool-bar
 // command, 1 when it is not (the dialog handles it itself).

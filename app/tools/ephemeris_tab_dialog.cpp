@@ -178,20 +178,7 @@ void OnInit(HWND dialog) {
   RecordLayouts(dialog);
   ReadEphemerisWidths();
   SetMainStatusText("Welcome to the Ephemeris Tool");
-  static constexpr int kBar[] = {CmdChart,
-                                 CmdObservingLog,
-                                 0,
-                                 CmdTelescopes,
-                                 CmdBinoculars,
-                                 0,
-                                 CmdDataManager,
-                                 CmdConfigure,
-                                 CmdNightVision,
-                                 0,
-                                 CmdHelpContents,
-                                 CmdHelpTab,
-                                 CmdHelpTabUse};
-  CreateToolbarOf(dialog, kBar, sizeof kBar / sizeof kBar[0]);
+  CreateChartingTabToolbar(dialog);
   FillCombo(dialog, kEphemType, kTypeNames, 3);
   FillCombo(dialog, kEphemHorizon, kHorizonTexts, 6);
   FillCombo(dialog, kEphemDarkness, kDarknessTexts, 3);

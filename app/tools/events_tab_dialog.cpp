@@ -110,19 +110,6 @@ void OnInit(HWND dialog) {
                     reinterpret_cast<LONG_PTR>(EventListSubclassProc));
   // The Current Events tab's bar adds the Events Calendar and the Nightly Events Planner, which
   // work on its set.
-  static constexpr int kSpecialBar[] = {CmdChart,
-                                        CmdObservingLog,
-                                        0,
-                                        CmdTelescopes,
-                                        CmdBinoculars,
-                                        0,
-                                        CmdDataManager,
-                                        CmdConfigure,
-                                        CmdNightVision,
-                                        0,
-                                        CmdHelpContents,
-                                        CmdHelpTab,
-                                        CmdHelpTabUse};
   static constexpr int kCurrentBar[] = {CmdChart,
                                         CmdObservingLog,
                                         0,
@@ -142,7 +129,7 @@ void OnInit(HWND dialog) {
   if (IsCurrent())
     CreateToolbarOf(dialog, kCurrentBar, sizeof kCurrentBar / sizeof kCurrentBar[0]);
   else
-    CreateToolbarOf(dialog, kSpecialBar, sizeof kSpecialBar / sizeof kSpecialBar[0]);
+    CreateChartingTabToolbar(dialog);
   HWND tabs = GetDlgItem(dialog, kEventPageTabs);
   if (IsCurrent()) ShowWindow(tabs, SW_HIDE);
   for (int i = 0; i < 4 && !IsCurrent(); i++) {
