@@ -87,7 +87,9 @@ TEST(ControlLayout, ResizedDialogMovesItsControls) {
     ASSERT_EQ(state.layouts.size(), 4u);
     EXPECT_EQ(state.layouts[0].rightGap, 10);
 
-    for (int width : {400, 800, 1200}) {
+    // Widths within a 1024-pixel screen: Wine caps a window's size at the virtual screen's, which
+    // a test run beside others has been seen to report as 1024 wide.
+    for (int width : {400, 800, 1000}) {
       SizeClient(dialog, width, refH * 2);
       GetClientRect(dialog, &client);
       ASSERT_EQ(client.right, width);
