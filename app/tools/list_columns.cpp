@@ -9,6 +9,7 @@
 
 #include "shell/app_state.h"
 #include "shell/tool_helpers.h"
+#include "tools/list_commands.h"
 #include "ui/window_messages.h"
 
 ListMenuTracker listMenuTracker = [](HMENU menu, UINT flags, int x, int y, HWND owner) {
@@ -115,11 +116,21 @@ void ShowCheckMenu(HWND dialog) {
   DestroyMenu(menu);
 }
 
+void ShowLogMenu(HWND dialog) {
+  HMENU menu = LoadMenuA(appInstance, "LogMenu");
+  if (!menu) return;
+  POINT p;
+  GetCursorPos(&p);
+  listMenuTracker(GetSubMenu(menu, 0), TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, dialog);
+  DestroyMenu(menu);
+}
+
 void HeaderRightClick(HWND dialog, HWND header) {
   const int position = GetHeaderColumnAtCursor(header);
   if (position < 0 || position >= appState->listColumnCount) return;
   const int column = appState->listColumnIds[position];
   if (column == 1) ShowCheckMenu(dialog);
+  if (column == 2) ShowLogMenu(dialog);
   if (column == 4 && RunAltDesignationDialog(dialog) == 1 && appState->listAutoRefresh) RefreshAfterLayout(dialog);
 }
 
@@ -235,12 +246,16 @@ int HandleListHeaderNotify(HWND dialog, const NMHDR* notify, LRESULT* result) {
 }
 
 int DoListCheckCommand(HWND dialog, int command) {
+  if (command == kCheckHideChecked) {
+    appState->listViewFlag = !appState->listViewFlag;
+    BuildListColumnHeader(dialog);
+    RefreshAfterLayout(dialog);
+    return 1;
+  }
+  if (command < kCheckNotLoggedClear || command > kCheckDisplayedSet || command == 1474) return 0;
+  // The marks are written into the list file: not while a refresh rewrites it.
+  if (!TakeListWriterGuard()) return 1;
   switch (command) {
-    case kCheckHideChecked:
-      appState->listViewFlag = !appState->listViewFlag;
-      BuildListColumnHeader(dialog);
-      RefreshAfterLayout(dialog);
-      return 1;
     case kCheckAllSet: SetAllListChecks(1); break;
     case kCheckAllClear: SetAllListChecks(0); break;
     case kCheckDisplayedSet: SetDisplayedListChecks(1); break;
@@ -249,8 +264,8 @@ int DoListCheckCommand(HWND dialog, int command) {
     case kCheckLoggedClear: CheckRowsByLog(true, 0); break;
     case kCheckNotLoggedSet: CheckRowsByLog(false, 1); break;
     case kCheckNotLoggedClear: CheckRowsByLog(false, 0); break;
-    default: return 0;
   }
+  ReleaseListWriterGuard();
   if (appState->listViewFlag)
     RefreshAfterLayout(dialog);
   else
