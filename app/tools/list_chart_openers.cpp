@@ -43,17 +43,6 @@ const uint8_t* DarknessStrip(int32_t* length) {
   return appState->nightBar ? GetNightBarDarkness(appState->nightBar, length) : nullptr;
 }
 
-// Entry rowEntries[row] of the current list; 0 when there is none or it cannot be read.
-int ReadRowEntry(int row, ObjectRecord* entry) {
-  if (!appState->rowEntries || row < 0 || row >= appState->listRowCount) return 0;
-  int32_t count = 0;
-  FILE* list = OpenList(appState->currentList, &count);
-  if (!list) return 0;
-  const int ok = ReadListEntry(list, appState->rowEntries[row], count, entry);
-  std::fclose(list);
-  return ok;
-}
-
 // The entry's best time, computed for the lists night when it is not known yet.
 void CompleteBestTime(ObjectRecord* entry) {
   if (entry->bestTime != -1.0f) return;
@@ -87,7 +76,7 @@ double ListRowChartHour(const ObjectRecord* entry) {
 
 int SetChartTimeForListRow(HWND dialog, AstroTime* out, int row, int kind) {
   ObjectRecord* entry = &appState->currentObject;
-  if (!ReadRowEntry(row, entry)) return 0;
+  if (!ReadListRowEntry(row, entry)) return 0;
   ObserverSite* site = GetToolSite(0);
   if (IsRealTimeTab()) {
     *out = {};

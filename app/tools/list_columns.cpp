@@ -105,32 +105,12 @@ void FillHeaderWidth(HWND dialog, HWND header, int column) {
   RefreshAfterLayout(dialog);
 }
 
-void ShowCheckMenu(HWND dialog) {
-  HMENU menu = LoadMenuA(appInstance, "CheckMenu");
-  if (!menu) return;
-  HMENU popup = GetSubMenu(menu, 0);
-  CheckMenuItem(popup, kCheckHideChecked, appState->listViewFlag ? MF_CHECKED : MF_UNCHECKED);
-  POINT p;
-  GetCursorPos(&p);
-  listMenuTracker(popup, TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, dialog);
-  DestroyMenu(menu);
-}
-
-void ShowLogMenu(HWND dialog) {
-  HMENU menu = LoadMenuA(appInstance, "LogMenu");
-  if (!menu) return;
-  POINT p;
-  GetCursorPos(&p);
-  listMenuTracker(GetSubMenu(menu, 0), TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, dialog);
-  DestroyMenu(menu);
-}
-
 void HeaderRightClick(HWND dialog, HWND header) {
   const int position = GetHeaderColumnAtCursor(header);
   if (position < 0 || position >= appState->listColumnCount) return;
   const int column = appState->listColumnIds[position];
-  if (column == 1) ShowCheckMenu(dialog);
-  if (column == 2) ShowLogMenu(dialog);
+  if (column == 1) TrackListMenuAtCursor(dialog, "CheckMenu", kCheckHideChecked, appState->listViewFlag);
+  if (column == 2) TrackListMenuAtCursor(dialog, "LogMenu");
   if (column == 4 && RunAltDesignationDialog(dialog) == 1 && appState->listAutoRefresh) RefreshAfterLayout(dialog);
 }
 
@@ -146,6 +126,17 @@ void CheckRowsByLog(bool logged, int on) {
 }
 
 }  // namespace
+
+void TrackListMenuAtCursor(HWND dialog, const char* name, int checkId, int checked) {
+  HMENU menu = LoadMenuA(appInstance, name);
+  if (!menu) return;
+  HMENU popup = GetSubMenu(menu, 0);
+  if (checkId) CheckMenuItem(popup, checkId, checked ? MF_CHECKED : MF_UNCHECKED);
+  POINT p;
+  GetCursorPos(&p);
+  listMenuTracker(popup, TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, dialog);
+  DestroyMenu(menu);
+}
 
 int IsListColumnShown(int column) {
   if (column < 0 || column > 36) return 0;

@@ -37,13 +37,7 @@ int SelectedRow(HWND dialog) {
 // The selected row's entry into currentObject; -1 when no row is selected or it cannot be read.
 int LoadSelectedEntry(HWND dialog) {
   const int row = SelectedRow(dialog);
-  if (row < 0 || !appState->rowEntries) return -1;
-  int32_t count = 0;
-  FILE* list = OpenList(appState->currentList, &count);
-  if (!list) return -1;
-  const int ok = ReadListEntry(list, appState->rowEntries[row], count, &appState->currentObject);
-  std::fclose(list);
-  return ok ? row : -1;
+  return row >= 0 && ReadListRowEntry(row, &appState->currentObject) ? row : -1;
 }
 
 // Object information and centring: the best time (computed when unknown), else the transit, else
@@ -219,14 +213,7 @@ void ShowListRowMenu(HWND dialog, int oneRow, int x, int y) {
   DestroyMenu(menu);
 }
 
-void ShowNightBarMenu(HWND dialog) {
-  HMENU menu = LoadMenuA(appInstance, "NBRCMenu");
-  if (!menu) return;
-  POINT p;
-  GetCursorPos(&p);
-  listMenuTracker(GetSubMenu(menu, 0), TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, dialog);
-  DestroyMenu(menu);
-}
+void ShowNightBarMenu(HWND dialog) { TrackListMenuAtCursor(dialog, "NBRCMenu"); }
 
 int DoListRowCommand(HWND dialog, int command) {
   if (command >= kRowChartTypeFirst && command < kRowChartTypeFirst + g_chartTypeItems) {
@@ -304,13 +291,7 @@ int DoListRowKey(HWND dialog, WPARAM key) {
 void OpenListRowInfo(HWND dialog) { OpenRowInfo(dialog); }
 
 void ListRowLogClick(HWND dialog, int row) {
-  if (!appState->rowEntries || row < 0 || row >= appState->listRowCount) return;
-  int32_t count = 0;
-  FILE* list = OpenList(appState->currentList, &count);
-  if (!list) return;
-  const int ok = ReadListEntry(list, appState->rowEntries[row], count, &appState->currentObject);
-  std::fclose(list);
-  if (ok && (appState->currentObject.component & 0x80))
+  if (ReadListRowEntry(row, &appState->currentObject) && (appState->currentObject.component & 0x80))
     OpenLogWindow(dialog, &appState->currentObject, 0, RedrawObservingList);
 }
 
