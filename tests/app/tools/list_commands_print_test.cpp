@@ -10,12 +10,18 @@
 #include "list_commands_fixture.h"
 #include "metafile_texts.h"
 #include "modal_driver.h"
+#include "ui/ui_seams.h"
 
 using namespace listtest;
 
 namespace {
 
-class ListPrintTest : public DataFolderTest {};
+// The copy's confirmation box is the user-interface layer's.
+class ListPrintTest : public DataFolderTest {
+ protected:
+  ListPrintTest() { uiSeams.messageBox = NoteBox; }
+  ~ListPrintTest() override { uiSeams = DefaultUiSeams(); }
+};
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

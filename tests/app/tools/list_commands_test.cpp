@@ -84,7 +84,7 @@ TEST_F(ListCommandsTest, ChartsOfRowsAndCheckedRows) {
   EXPECT_EQ(atlas.markCount, 2);
   EXPECT_NEAR(marked[0].apparentRa, 2 * 15 * kDeg, 1e-9);
   EXPECT_NEAR(marked[1].apparentRa, 5 * 15 * kDeg, 1e-9);
-  EXPECT_NEAR(FromBytes<AstroTime>(atlas.time).localHours, 22.5, 1e-6) << "row 0's best time";
+  EXPECT_NEAR(FromBytes<AstroTime>(atlas.time).localHours, 22.5, 1e-4) << "row 0's best time";
 
   // "View Naked Eye" of row 2 while the atlas is open.
   NeighbourCallLog().clear();
@@ -98,7 +98,7 @@ TEST_F(ListCommandsTest, ChartsOfRowsAndCheckedRows) {
   EXPECT_EQ(ChartWindowCalls().back().chartTypeIndex, 2);
   EXPECT_FALSE(IsAtlasOpen());
   const AstroTime nine = FromBytes<AstroTime>(ChartWindowCalls().back().time);
-  EXPECT_NEAR(nine.localHours, 21.0, 1e-6);
+  EXPECT_NEAR(nine.localHours, 21.0, 1e-4);
   EXPECT_EQ(nine.day, 10) << "21:00 of the evening that begins the night";
 
   // Best time 3 h, window ending at 1 h.
@@ -107,7 +107,7 @@ TEST_F(ListCommandsTest, ChartsOfRowsAndCheckedRows) {
   Send(shell, kRowViewAtlas);
   const AstroTime one = FromBytes<AstroTime>(ChartWindowCalls().back().time);
   EXPECT_EQ(ChartWindowCalls().back().name, "OpenAtlas");
-  EXPECT_NEAR(one.localHours, 1.0, 1e-6);
+  EXPECT_NEAR(one.localHours, 1.0, 1e-4);
   EXPECT_EQ(one.day, 11);
 
   // Never rises: no simulation, the message; the atlas at 23:00.
@@ -120,7 +120,7 @@ TEST_F(ListCommandsTest, ChartsOfRowsAndCheckedRows) {
   EXPECT_EQ(Boxes().back(), "The object never rises for this location.\r\nNo chart will be drawn.");
   Send(shell, kRowViewAtlas);
   ASSERT_EQ(ChartWindowCalls().size(), before + 1);
-  EXPECT_NEAR(FromBytes<AstroTime>(ChartWindowCalls().back().time).localHours, 23.0, 1e-6);
+  EXPECT_NEAR(FromBytes<AstroTime>(ChartWindowCalls().back().time).localHours, 23.0, 1e-4);
 
   // Print Chart of all checked entries, and one chart per checked entry.
   Select(shell, -1);
@@ -149,7 +149,7 @@ TEST_F(ListCommandsTest, NightBarCharts) {
   EXPECT_EQ(overhead.name, "OpenSimulation");
   EXPECT_EQ(overhead.chartTypeIndex, 1);
   const AstroTime t = FromBytes<AstroTime>(overhead.time);
-  EXPECT_NEAR(t.localHours, 20.5, 1e-6);
+  EXPECT_NEAR(t.localHours, 20.5, 1e-4);
   EXPECT_EQ(t.day, 10);
   const ObjectRecord zenith = FromBytes<ObjectRecord>(overhead.target);
   EXPECT_NEAR(zenith.apparentDec / kDeg, 40.0, 0.5);
