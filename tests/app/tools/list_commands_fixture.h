@@ -24,14 +24,15 @@ using namespace shelltest;
 
 constexpr double kDeg = 3.141592653589793 / 180.0;
 
-// Key 19: a site at 40 N, 75 W, zone -5, the night of 2026 Nov 10/11, auto refresh off, every
-// class and condition, the given column switches.
-inline void StoreTab(const std::vector<int>& switchesOn = {kSwitchPrimary, kSwitchMagnitude}) {
+// Key 19: a site at 40 N, 75 W, zone -5, the night ending on 2026 `month` 11 (November: the
+// night of Nov 10/11), auto refresh off (the rows are placed by the tests), every class and
+// condition, the given column switches (both Uranometria editions with that switch).
+inline void StoreTab(const std::vector<int>& switchesOn = {kSwitchPrimary, kSwitchMagnitude}, int month = 11) {
   std::vector<uint8_t> blob(kListTabSettingsSize, 0);
   ObserverSite site;
   InitObserverSite(&site, 75 * kDeg, 40 * kDeg, 0.0, 6.0, -5, "Forty North");
   AstroTime night = {};
-  SetTimeFromDate(&night, &site, 11, 11, 2026, 0.0, kHoursAreLocal);
+  SetTimeFromDate(&night, &site, month, 11, 2026, 0.0, kHoursAreLocal);
   std::memcpy(blob.data(), &site, sizeof site);
   std::memcpy(blob.data() + 132, &night, sizeof night);
   const double noLimit = kNoMagnitudeLimit;
@@ -40,7 +41,7 @@ inline void StoreTab(const std::vector<int>& switchesOn = {kSwitchPrimary, kSwit
   std::memcpy(blob.data() + 270, &noSource, sizeof noSource);
   const VisibilityCriteria all = {0, 0, 12.0f, 36.0f, -1, 0xFFFFFFFF, 1};
   std::memcpy(blob.data() + kListTabCriteriaOffset, &all, sizeof all);
-  for (int s : switchesOn) blob[415 + s] = 1;
+  for (int s : switchesOn) blob[415 + s] = s == kSwitchUranometria ? 3 : 1;
   ASSERT_TRUE(CreateSettingsStore());
   ASSERT_TRUE(WriteSettingsBlob(blob.data(), kListTabSettingsSize, kListTabSettingsKey));
 }
