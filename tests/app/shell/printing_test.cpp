@@ -16,16 +16,15 @@
 #include "metafile_texts.h"
 #include "shell/shell_seams.h"
 #include "support/test_dialog.h"
-#include "support/test_printer.h"
 #include "support/test_support.h"
 
-using kvtest::InstallTestPrinter;
-using kvtest::kPrinter;
-using kvtest::RemoveTestPrinter;
 using shelltest::DrawnText;
 using shelltest::DrawnTexts;
 
 namespace {
+
+constexpr char kPrinter[] = "Kelvaron Test Printer";
+constexpr char kDriver[] = "Kelvaron Test Driver";
 
 std::vector<std::string> boxes;
 int answer = IDYES;
@@ -40,6 +39,46 @@ int StartDocToFile(HDC dc, const DOCINFOA* document) {
   DOCINFOA redirected = *document;
   redirected.lpszOutput = outputFile.c_str();
   return StartDocA(dc, &redirected);
+}
+
+void RemoveTestPrinter() {
+  PRINTER_DEFAULTSA access = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE printer;
+  if (OpenPrinterA(const_cast<char*>(kPrinter), &printer, &access)) {
+    DeletePrinter(printer);
+    ClosePrinter(printer);
+  }
+  DeletePrinterDriverA(nullptr, nullptr, const_cast<char*>(kDriver));
+}
+
+// The PPD goes to the driver folder's version-3 folder, the driver and printer are added on the
+// FILE: port, and the printer becomes the default.
+bool InstallTestPrinter() {
+  RemoveTestPrinter();
+  char folder[MAX_PATH], target[MAX_PATH + 32];
+  DWORD needed;
+  if (!GetPrinterDriverDirectoryA(nullptr, nullptr, 1, (BYTE*)folder, sizeof folder, &needed)) return false;
+  std::snprintf(target, sizeof target, "%s\\3", folder);
+  CreateDirectoryA(target, nullptr);
+  std::snprintf(target, sizeof target, "%s\\3\\kvtest.ppd", folder);
+  if (!CopyFileA("data\\kvtest.ppd", target, FALSE)) return false;
+  DRIVER_INFO_3A driver = {};
+  driver.cVersion = 3;
+  driver.pName = const_cast<char*>(kDriver);
+  driver.pDriverPath = const_cast<char*>("wineps.drv");
+  driver.pConfigFile = const_cast<char*>("wineps.drv");
+  driver.pDataFile = const_cast<char*>("kvtest.ppd");
+  if (!AddPrinterDriverA(nullptr, 3, (BYTE*)&driver)) return false;
+  PRINTER_INFO_2A info = {};
+  info.pPrinterName = const_cast<char*>(kPrinter);
+  info.pPortName = const_cast<char*>("FILE:");
+  info.pDriverName = const_cast<char*>(kDriver);
+  info.pPrintProcessor = const_cast<char*>("WinPrint");
+  info.pDatatype = const_cast<char*>("RAW");
+  HANDLE printer = AddPrinterA(nullptr, 2, (BYTE*)&info);
+  if (!printer) return false;
+  ClosePrinter(printer);
+  return SetDefaultPrinterA(kPrinter);
 }
 
 // The page-setup panel's controls on a test dialog.

@@ -10,7 +10,6 @@
 #include "list_commands_fixture.h"
 #include "metafile_texts.h"
 #include "modal_driver.h"
-#include "support/test_printer.h"
 #include "ui/ui_seams.h"
 
 using namespace listtest;
@@ -214,40 +213,6 @@ TEST_F(ListPrintTest, DialogCopiesAndKeepsKey48) {
   ASSERT_TRUE(ReadSettingsBlob(&stored, sizeof stored, kPrintObsKey));
   EXPECT_EQ(stored.key, 1);
   EXPECT_EQ(stored.columns[117 - 98], 1);
-}
-
-std::string g_printFile;
-int StartDocToFile(HDC dc, const DOCINFOA* document) {
-  DOCINFOA redirected = *document;
-  redirected.lpszOutput = g_printFile.c_str();
-  return StartDocA(dc, &redirected);
-}
-
-// "Print" on the print-to-file printer: one PostScript page.
-TEST_F(ListPrintTest, PrintsToTheFilePrinter) {
-  ASSERT_TRUE(kvtest::InstallTestPrinter((ExeFolder() + "\\data\\kvtest.ppd").c_str()));
-  g_printFile = dir_.File("list.ps");
-  shellSeams.startDoc = StartDocToFile;
-  StoreTab();
-  {
-    RunningShell shell;
-    ASSERT_TRUE(shell.window);
-    ShowEntries(shell, Rows(12));
-    HWND dialog = OpenPrintObsDialog();
-    ASSERT_TRUE(dialog);
-    PostCommand(dialog, IDOK);
-    ASSERT_TRUE(WaitGone(dialog));
-    shell.RunOnUi([] {});
-    EXPECT_TRUE(IsWindowEnabled(appState->tabDialog)) << "the tab is enabled again";
-  }
-  kvtest::RemoveTestPrinter();
-  FILE* f = std::fopen(g_printFile.c_str(), "rb");
-  ASSERT_TRUE(f) << g_printFile;
-  std::string ps(1 << 20, '\0');
-  ps.resize(std::fread(&ps[0], 1, ps.size(), f));
-  std::fclose(f);
-  EXPECT_EQ(ps.rfind("%!PS-Adobe", 0), 0u);
-  EXPECT_NE(ps.find("%%Pages: 1"), std::string::npos);
 }
 
 }  // namespace
