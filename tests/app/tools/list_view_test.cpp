@@ -256,7 +256,8 @@ LRESULT CALLBACK RecordListMenu(HWND w, UINT m, WPARAM wParam, LPARAM lParam) {
 
 class ListViewTest : public DataFolderTest {
  protected:
-  ListViewTest() : tracker_(listMenuTracker) {}
+  // The right clicks of the rows open their menus too: recorded, never tracked for real.
+  ListViewTest() : tracker_(listMenuTracker) { listMenuTracker = RecordMenu; }
   ~ListViewTest() override { listMenuTracker = tracker_; }
   const ListMenuTracker tracker_;
 };
