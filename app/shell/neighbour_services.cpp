@@ -52,7 +52,7 @@ void RegisterNeighbourClasses(HINSTANCE instance) {
 }
 
 void InitScopeState() { Note("InitScopeState"); }
-int IsTelescopeConnected() { return 0; }
+int IsTelescopeConnected() { return SkyCommander().connected; }
 int IsPushToTelescope() { return 0; }
 void SlewTelescopeToObject(const ObjectRecord*) { Note("SlewTelescopeToObject"); }
 void DisconnectTelescope() { Note("DisconnectTelescope"); }
@@ -207,4 +207,22 @@ int TypeMaskSymbolIndex(uint32_t typeMask) {
 int FormatTimeZoneName(const ObserverSite*, const AstroTime*, char* out) {
   if (out) *out = '\0';
   return 0;
+}
+
+int IsTelescopeSlewing() { return 0; }
+void AbortTelescopeSlew() { Note("AbortTelescopeSlew"); }
+void SyncTelescopeOnTarget() { Note("SyncTelescopeOnTarget"); }
+void OpenLogWindow(HWND, const ObjectRecord*, int32_t, ListChangedCallback) { Note("OpenLogWindow"); }
+void OpenLogDefaults(HWND, const ObjectRecord*, const ObserverSite*, const AstroTime*) { Note("OpenLogDefaults"); }
+SkyCommanderStandIn& SkyCommander() {
+  static SkyCommanderStandIn standIn;
+  return standIn;
+}
+int ScopeDriverKind() { return SkyCommander().driverKind; }
+int SetUser(int number, double ra, double dec) {
+  Note("SetUser");
+  SkyCommanderStandIn& s = SkyCommander();
+  if (s.failFromCall >= 0 && static_cast<int>(s.loads.size()) >= s.failFromCall) return 0;
+  s.loads.push_back({number, ra, dec});
+  return 1;
 }

@@ -152,3 +152,30 @@ void CreateLogEntry(HWND owner, const ObjectRecord* object, const ObserverSite* 
 // the mask is not one), and the site's time-zone label (1 when there is one).
 int TypeMaskSymbolIndex(uint32_t typeMask);
 int FormatTimeZoneName(const ObserverSite* site, const AstroTime* time, char* out);
+
+// --- The observing-list rows' telescope, log and Sky Commander services (stand-ins until the
+// telescope driver and the observing log are built): a slew in progress and its abort (the
+// "abortslew" sound and the slew-aborted flag with it), the sync on the telescope's target, the
+// log window of an entry, the log defaults of several entries, the driver kind (1 the Sky
+// Commander) and the load of one of its user objects (RA and Dec of date, radians; 1 when the
+// device acknowledged).
+int IsTelescopeSlewing();
+void AbortTelescopeSlew();
+void SyncTelescopeOnTarget();
+void OpenLogWindow(HWND owner, const ObjectRecord* object, int32_t entryId, ListChangedCallback listChanged);
+void OpenLogDefaults(HWND owner, const ObjectRecord* object, const ObserverSite* site, const AstroTime* time);
+int ScopeDriverKind();
+int SetUser(int number, double ra, double dec);
+// What the Sky Commander stand-in is and was asked; a test sets the kind, connection and the
+// call (0-based) from which SetUser fails (-1 never).
+struct SkyCommanderStandIn {
+  int driverKind = 0;
+  int connected = 0;
+  int failFromCall = -1;
+  struct Load {
+    int number;
+    double ra, dec;
+  };
+  std::vector<Load> loads;
+};
+SkyCommanderStandIn& SkyCommander();

@@ -9,6 +9,7 @@
 
 #include "shell/app_state.h"
 #include "shell/tool_helpers.h"
+#include "tools/list_commands.h"
 #include "store/object_notes.h"
 #include "ui/window_messages.h"
 
@@ -90,6 +91,12 @@ LRESULT CALLBACK ListBoxSubclassProc(HWND listBox, UINT message, WPARAM wParam, 
     }
     case WM_MOUSEMOVE: FollowNoteTitle(listBox, message, wParam, lParam); break;
     case WM_CHAR: return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE || wParam == VK_SPACE || wParam == VK_F1) return 0;
+      break;
+    case WM_KEYUP:
+      if (DoListRowKey(GetParent(listBox), wParam)) return 0;
+      break;
     case WM_DESTROY:
       if (g_noteTip) DestroyWindow(g_noteTip);
       g_noteTip = nullptr;

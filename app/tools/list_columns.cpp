@@ -9,6 +9,7 @@
 
 #include "shell/app_state.h"
 #include "shell/tool_helpers.h"
+#include "tools/list_commands.h"
 #include "ui/window_messages.h"
 
 ListMenuTracker listMenuTracker = [](HMENU menu, UINT flags, int x, int y, HWND owner) {
@@ -104,22 +105,12 @@ void FillHeaderWidth(HWND dialog, HWND header, int column) {
   RefreshAfterLayout(dialog);
 }
 
-void ShowCheckMenu(HWND dialog) {
-  HMENU menu = LoadMenuA(appInstance, "CheckMenu");
-  if (!menu) return;
-  HMENU popup = GetSubMenu(menu, 0);
-  CheckMenuItem(popup, kCheckHideChecked, appState->listViewFlag ? MF_CHECKED : MF_UNCHECKED);
-  POINT p;
-  GetCursorPos(&p);
-  listMenuTracker(popup, TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, dialog);
-  DestroyMenu(menu);
-}
-
 void HeaderRightClick(HWND dialog, HWND header) {
   const int position = GetHeaderColumnAtCursor(header);
   if (position < 0 || position >= appState->listColumnCount) return;
   const int column = appState->listColumnIds[position];
-  if (column == 1) ShowCheckMenu(dialog);
+  if (column == 1) TrackListMenuAtCursor(dialog, "CheckMenu", kCheckHideChecked, appState->listViewFlag);
+  if (column == 2) TrackListMenuAtCursor(dialog, "LogMenu");
   if (column == 4 && RunAltDesignationDialog(dialog) == 1 && appState->listAutoRefresh) RefreshAfterLayout(dialog);
 }
 
@@ -135,6 +126,17 @@ void CheckRowsByLog(bool logged, int on) {
 }
 
 }  // namespace
+
+void TrackListMenuAtCursor(HWND dialog, const char* name, int checkId, int checked) {
+  HMENU menu = LoadMenuA(appInstance, name);
+  if (!menu) return;
+  HMENU popup = GetSubMenu(menu, 0);
+  if (checkId) CheckMenuItem(popup, checkId, checked ? MF_CHECKED : MF_UNCHECKED);
+  POINT p;
+  GetCursorPos(&p);
+  listMenuTracker(popup, TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, dialog);
+  DestroyMenu(menu);
+}
 
 int IsListColumnShown(int column) {
   if (column < 0 || column > 36) return 0;
@@ -235,12 +237,16 @@ int HandleListHeaderNotify(HWND dialog, const NMHDR* notify, LRESULT* result) {
 }
 
 int DoListCheckCommand(HWND dialog, int command) {
+  if (command == kCheckHideChecked) {
+    appState->listViewFlag = !appState->listViewFlag;
+    BuildListColumnHeader(dialog);
+    RefreshAfterLayout(dialog);
+    return 1;
+  }
+  if (command < kCheckNotLoggedClear || command > kCheckDisplayedSet || command == 1474) return 0;
+  // The marks are written into the list file: not while a refresh rewrites it.
+  if (!TakeListWriterGuard()) return 1;
   switch (command) {
-    case kCheckHideChecked:
-      appState->listViewFlag = !appState->listViewFlag;
-      BuildListColumnHeader(dialog);
-      RefreshAfterLayout(dialog);
-      return 1;
     case kCheckAllSet: SetAllListChecks(1); break;
     case kCheckAllClear: SetAllListChecks(0); break;
     case kCheckDisplayedSet: SetDisplayedListChecks(1); break;
@@ -249,8 +255,8 @@ int DoListCheckCommand(HWND dialog, int command) {
     case kCheckLoggedClear: CheckRowsByLog(true, 0); break;
     case kCheckNotLoggedSet: CheckRowsByLog(false, 1); break;
     case kCheckNotLoggedClear: CheckRowsByLog(false, 0); break;
-    default: return 0;
   }
+  ReleaseListWriterGuard();
   if (appState->listViewFlag)
     RefreshAfterLayout(dialog);
   else

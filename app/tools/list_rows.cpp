@@ -36,17 +36,6 @@ using RowTexts = char[kListColumnTextCount][64];
 
 char* Slot(RowTexts texts, int column) { return texts[column - 3]; }
 
-// The entry shown in `row`; 0 when there is none or it cannot be read.
-int ReadRowEntry(int row, ObjectRecord* entry) {
-  if (!appState->rowEntries || row < 0 || row >= appState->listRowCount) return 0;
-  int32_t count = 0;
-  FILE* list = OpenList(appState->currentList, &count);
-  if (!list) return 0;
-  const int ok = ReadListEntry(list, appState->rowEntries[row], count, entry);
-  std::fclose(list);
-  return ok;
-}
-
 // Always up (both 0): no rise or set; both 23: neither, nor the middle time when it is 23 too.
 void ApplyTimeSentinels(float* first, float* middle, float* last) {
   if (*first == 0.0f && *last == 0.0f) {
@@ -209,6 +198,16 @@ void DrawRowContent(const DRAWITEMSTRUCT* item) {
 
 }  // namespace
 
+int ReadListRowEntry(int row, ObjectRecord* entry) {
+  if (!appState->rowEntries || row < 0 || row >= appState->listRowCount) return 0;
+  int32_t count = 0;
+  FILE* list = OpenList(appState->currentList, &count);
+  if (!list) return 0;
+  const int ok = ReadListEntry(list, appState->rowEntries[row], count, entry);
+  std::fclose(list);
+  return ok;
+}
+
 void FormatListTime(char* out, double hours) {
   if (hours >= 0)
     FormatClockTime(out, hours);
@@ -218,7 +217,7 @@ void FormatListTime(char* out, double hours) {
 
 int FormatListRow(int row, char texts[kListColumnTextCount][64], int* checked, int darkness[2], int altitude[2]) {
   ObjectRecord e;
-  if (!ReadRowEntry(row, &e)) return 0;
+  if (!ReadListRowEntry(row, &e)) return 0;
   if (appState->currentTab == TabRealTime) ComputeForNow(&e);
   FormatEntryTexts(e, texts);
   *checked = e.flags & 1;
@@ -266,7 +265,7 @@ void InvalidateListRow(HWND dialog, int row) {
 
 int GetListRowNoteTitle(int row, char* out) {
   ObjectRecord e;
-  if (!ReadRowEntry(row, &e)) return 0;
+  if (!ReadListRowEntry(row, &e)) return 0;
   AttachmentIndexCache cache = {};
   if (!LoadNoteIndexes(&cache)) return 0;
   const int32_t number = FindObjectNote(&cache, &e);

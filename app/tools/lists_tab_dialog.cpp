@@ -4,6 +4,7 @@
 #include "tools/observing_lists_tab.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "shell/tool_helpers.h"
 #include "shell/toolbar_commands.h"
 #include "store/observing_lists.h"
+#include "tools/list_commands.h"
 #include "tools/list_dialogs.h"
 #include "store/settings_store.h"
 #include "ui/date_pickers.h"
@@ -141,7 +143,7 @@ void ShowTabMenu(HWND dialog) {
   HMENU popup = GetSubMenu(menu, 0);
   CheckMenuItem(popup, kObsAutoRefresh, appState->listAutoRefresh ? MF_CHECKED : MF_UNCHECKED);
   CheckMenuItem(popup, kObsAutoSort, appState->listRefreshNotify ? MF_CHECKED : MF_UNCHECKED);
-  EnableMenuItem(popup, kObsUpload, IsTelescopeConnected() ? MF_ENABLED : MF_GRAYED);
+  EnableMenuItem(popup, kObsUpload, ScopeDriverKind() == 1 && IsTelescopeConnected() ? MF_ENABLED : MF_GRAYED);
   POINT p;
   GetCursorPos(&p);
   TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, 0, dialog, nullptr);
@@ -162,16 +164,6 @@ void RowSelected(HWND dialog) {
   }
   std::fclose(list);
   ShowNightBarObject();
-}
-
-// A click in the check column: the row's mark flips; with "Hide Checked" the list is refreshed.
-void ToggleRowCheck(HWND dialog, int row) {
-  if (appState->busy || !appState->rowEntries || row < 0 || row >= appState->listRowCount) return;
-  SetListEntryCheck(appState->rowEntries[row], -1);
-  if (appState->listViewFlag)
-    PostMessageA(dialog, WM_COMMAND, kObsStartRefresh, 1);
-  else
-    InvalidateListRow(dialog, row);
 }
 
 void OnSize(HWND dialog, int width) {
@@ -231,6 +223,7 @@ void OnDestroy(HWND dialog) {
 int OnCommand(HWND dialog, int id, int code, LPARAM lParam) {
   if (DoToolbarCommand(dialog, id) == 0) return 1;
   if (DoListCheckCommand(dialog, id)) return 1;
+  if (DoListRowCommand(dialog, id)) return 1;
   switch (id) {
     case kEveningHeaderId:
     case kObsSiteLink:
@@ -285,7 +278,9 @@ int OnCommand(HWND dialog, int id, int code, LPARAM lParam) {
       return 1;
     case kObsListBox:
       if (code == LBN_SELCHANGE) RowSelected(dialog);
-      if (code == ListNotifyCheckClick) ToggleRowCheck(dialog, static_cast<int>(lParam));
+      if (code == ListNotifyCheckClick) ListRowCheckClick(dialog, static_cast<int>(lParam));
+      if (code == ListNotifyLogClick) ListRowLogClick(dialog, static_cast<int>(lParam));
+      if (code == LBN_DBLCLK) OpenListRowInfo(dialog);
       return 1;
     case kObsConfigureColumns:
       if (!appState->busy && RunColumnConfigDialog(dialog) == 1) {
@@ -312,6 +307,10 @@ int OnCommand(HWND dialog, int id, int code, LPARAM lParam) {
       return 1;
     case kObsAutoSort: appState->listRefreshNotify = !appState->listRefreshNotify; return 1;
     case kObsDeleteList: DeleteShownList(dialog); return 1;
+    case kObsPrintCopy: RunPrintObsDialog(dialog); return 1;
+    case kObsUpload:
+      if (!appState->busy && IsTelescopeConnected()) UploadListToSkyCommander(dialog);
+      return 1;
     case kObsUpdateCurrentLists: OpenUpdateCurrentLists(appInstance, dialog); return 1;
     case kObsEditTitle:
       if (appState->currentList >= 0 && !appState->busy &&
@@ -529,7 +528,13 @@ INT_PTR CALLBACK ObsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case MsgRestoreFocus: SetFocus(dialog); return TRUE;
     case MsgNightBarMarkerMoved: SetListHourLimit(lParam / 10000.0, static_cast<int>(wParam)); return TRUE;
     case MsgNightBarMarkerDropped: RedrawObservingList(); return TRUE;
-    case MsgNightBarRightClick: appState->nightBarClickHour = lParam * 0.01; return TRUE;
+    case MsgNightBarRightClick:
+      appState->nightBarClickHour = lParam * 0.01;
+      ShowNightBarMenu(dialog);
+      return TRUE;
+    case MsgShowListMenu:
+      ShowListRowMenu(dialog, static_cast<int>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return TRUE;
   }
   return HandleListLockMessage(message);
 }

@@ -203,6 +203,11 @@ void FreeListColumnBitmaps();
 using ListMenuTracker = BOOL (*)(HMENU menu, UINT flags, int x, int y, HWND owner);
 extern ListMenuTracker listMenuTracker;
 
+// Entry rowEntries[row] of the current list; 0 when there is none or it cannot be read.
+int ReadListRowEntry(int row, ObjectRecord* entry);
+// Loads the named menu, tracks its first pop-up at the cursor (item checkId checked when
+// `checked`) and destroys it.
+void TrackListMenuAtCursor(HWND dialog, const char* name, int checkId = 0, int checked = 0);
 // "  -  " for hours below 0, else FormatClockTime of them.
 void FormatListTime(char* out, double hours);
 // The texts of row `row` (entry rowEntries[row] of the current list), id k in texts[k - 3];

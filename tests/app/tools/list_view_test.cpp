@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalog/chart_projection.h"
+#include "list_commands_fixture.h"
 #include "modal_driver.h"
 #include "shell/main_window.h"
 #include "shell/tool_helpers.h"
@@ -26,26 +27,9 @@ namespace {
 
 constexpr double kDeg = 3.141592653589793 / 180.0;
 
-// Key 19 with a site at 40 N, auto refresh off (the rows below are placed by the test), the
-// given column switches and measured widths.
-void StoreTab(const std::vector<int>& switchesOn) {
-  std::vector<uint8_t> blob(kListTabSettingsSize, 0);
-  ObserverSite site;
-  InitObserverSite(&site, 75 * kDeg, 40 * kDeg, 0.0, 6.0, -5, "Forty North");
-  AstroTime night = {};
-  SetTimeFromDate(&night, &site, 10, 11, 2026, 0.0, kHoursAreLocal);
-  std::memcpy(blob.data(), &site, sizeof site);
-  std::memcpy(blob.data() + 132, &night, sizeof night);
-  const double noLimit = kNoMagnitudeLimit;
-  const int32_t noSource = kLimitSourceNone;
-  std::memcpy(blob.data() + 262, &noLimit, sizeof noLimit);
-  std::memcpy(blob.data() + 270, &noSource, sizeof noSource);
-  const VisibilityCriteria all = {0, 0, 12.0f, 36.0f, -1, 0xFFFFFFFF, 1};
-  std::memcpy(blob.data() + kListTabCriteriaOffset, &all, sizeof all);
-  for (int s : switchesOn) blob[415 + s] = s == kSwitchUranometria ? 3 : 1;
-  ASSERT_TRUE(CreateSettingsStore());
-  ASSERT_TRUE(WriteSettingsBlob(blob.data(), kListTabSettingsSize, kListTabSettingsKey));
-}
+// Key 19 with a site at 40 N on the night of 2026 Oct 10/11, auto refresh off, the given column
+// switches and measured widths.
+void StoreTab(const std::vector<int>& switchesOn) { listtest::StoreTab(switchesOn, 10); }
 
 std::vector<int> AllSwitches() {
   std::vector<int> all;
@@ -272,7 +256,8 @@ LRESULT CALLBACK RecordListMenu(HWND w, UINT m, WPARAM wParam, LPARAM lParam) {
 
 class ListViewTest : public DataFolderTest {
  protected:
-  ListViewTest() : tracker_(listMenuTracker) {}
+  // The right clicks of the rows open their menus too: recorded, never tracked for real.
+  ListViewTest() : tracker_(listMenuTracker) { listMenuTracker = RecordMenu; }
   ~ListViewTest() override { listMenuTracker = tracker_; }
   const ListMenuTracker tracker_;
 };
