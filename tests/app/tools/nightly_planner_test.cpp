@@ -27,6 +27,7 @@
 #include "shell/toolbar_commands.h"
 #include "shell_harness.h"
 #include "store/settings_store.h"
+#include "test_printer.h"
 #include "tools/nightly_planner.h"
 #include "ui/night_bar.h"
 #include "ui/ui_seams.h"
@@ -359,6 +360,49 @@ TEST_F(NightlyPlannerTest, NightOfEngineEvents) {
   EXPECT_EQ(Clipboard(), "Events for Forty North on the night of 2026 May 10\r\n\r\n");
   shell.RunOnUi([] { CloseNightlyEventsPlanner(); });
   EXPECT_EQ(Planner(), nullptr);
+}
+
+// "Print Nightly Events" printing to the print-to-file printer: the file holds one page of the
+// night, titled as the job.
+class PlannerPrinterTest : public NightlyPlannerTest {
+ protected:
+  static void SetUpTestSuite() { printer_ = InstallTestPrinter(); }
+  static void TearDownTestSuite() { RemoveTestPrinter(); }
+  static bool printer_;
+};
+bool PlannerPrinterTest::printer_ = false;
+
+TEST_F(PlannerPrinterTest, PrintsTheNightThroughTheDialog) {
+  if (!UseBuiltReferenceData()) GTEST_SKIP() << "no built reference data";
+  ASSERT_TRUE(printer_) << "the print-to-file printer could not be installed";
+  static std::string outputFile;
+  outputFile = dir_.File("night.ps");
+  shellSeams.startDoc = [](HDC dc, const DOCINFOA* document) -> int {
+    DOCINFOA redirected = *document;
+    redirected.lpszOutput = outputFile.c_str();
+    return StartDocA(dc, &redirected);
+  };
+  static EventSetSite set;
+  set = {};
+  set.site = FortyNorthSite("Forty North");
+  set.setType = kEventSetCurrent;
+  RunningShell shell;
+  ASSERT_TRUE(shell.window);
+  Open(shell, &set, 3, 20, 2026);
+  ASSERT_TRUE(Planner());
+  PostCommand(State()->rightPanel, kPlannerPrint);
+  HWND print = WaitForDialog("Print Nightly Events");
+  ASSERT_TRUE(print);
+  EXPECT_EQ(Text(print, PageSetupPrinterLine), std::string(kTestPrinterName) + " (portrait)");
+  PostCommand(print, IDOK);
+  ASSERT_TRUE(WaitGone(print));
+  SendMessageA(shell.window, WM_NULL, 0, 0);
+  const std::string ps = kvtest::ReadText(outputFile);
+  EXPECT_EQ(ps.rfind("%!PS-Adobe-3.0", 0), 0u);
+  EXPECT_NE(ps.find("%%Title: Nightly Events"), std::string::npos);
+  EXPECT_NE(ps.find("%%Pages: 1\n"), std::string::npos) << ps.substr(0, 400);
+  EXPECT_NE(ps.find("showpage"), std::string::npos);
+  shell.RunOnUi([] { CloseNightlyEventsPlanner(); });
 }
 
 // The summary of nights at 40 N 75 W against PyEphem, reached with the date controls; the Moon up
