@@ -114,6 +114,15 @@ void WaitForJob(RunningShell& shell) {
   ADD_FAILURE() << "the computation did not end";
 }
 
+// The tab opened on the stored request, computed to its end.
+void ComputeOnTab(RunningShell& shell) {
+  ClickTab(shell, TabEphemerides);
+  ASSERT_TRUE(Tab());
+  Command(Tab(), kEphemCompute);
+  WaitForJob(shell);
+  EXPECT_EQ(StatusText(), "Ephemeris complete");
+}
+
 // The request with the stored rows, as a computation left them, and key 57 holding it.
 void StoreTable(EphemerisRequest r, const std::vector<EphemerisRow>& rows) {
   ASSERT_TRUE(CreateSettingsStore() || HasSettingsStore());
@@ -415,11 +424,7 @@ TEST_F(EphemerisTabTest, NightlyOptimalViewingOfAGalaxyAndAbort) {
   StoreTable(r, {});
   RunningShell shell;
   ASSERT_TRUE(shell.window);
-  ClickTab(shell, TabEphemerides);
-  ASSERT_TRUE(Tab());
-  Command(Tab(), kEphemCompute);
-  WaitForJob(shell);
-  EXPECT_EQ(StatusText(), "Ephemeris complete");
+  ComputeOnTab(shell);
   const std::vector<EphemerisRow> rows = StoredRows();
   ASSERT_GE(rows.size(), 28u);
   EXPECT_EQ(Rows(), static_cast<int>(rows.size()));
@@ -730,11 +735,7 @@ TEST_F(EphemerisTabTest, BinaryOrbitTableFollowsTheOrbitRoutine) {
 
   RunningShell shell;
   ASSERT_TRUE(shell.window);
-  ClickTab(shell, TabEphemerides);
-  ASSERT_TRUE(Tab());
-  Command(Tab(), kEphemCompute);
-  WaitForJob(shell);
-  EXPECT_EQ(StatusText(), "Ephemeris complete");
+  ComputeOnTab(shell);
   EXPECT_EQ(HeaderTitles(), (std::vector<std::string>{"Date", "PA", "Sep\""}));
   const std::vector<EphemerisRow> rows = StoredRows();
   ASSERT_EQ(rows.size(), 9u);

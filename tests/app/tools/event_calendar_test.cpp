@@ -619,13 +619,8 @@ bool CalendarPrinterTest::printer_ = false;
 
 TEST_F(CalendarPrinterTest, PrintsTheMonthThroughTheDialog) {
   ASSERT_TRUE(printer_) << "the print-to-file printer could not be installed";
-  static std::string outputFile;
-  outputFile = dir_.File("calendar.ps");
-  shellSeams.startDoc = [](HDC dc, const DOCINFOA* document) -> int {
-    DOCINFOA redirected = *document;
-    redirected.lpszOutput = outputFile.c_str();
-    return StartDocA(dc, &redirected);
-  };
+  const std::string output = dir_.File("calendar.ps");
+  PrintJobsToFile(output);
   RunningShell shell;
   ASSERT_TRUE(shell.window);
   shell.RunOnUi([] { BuildSet(); });
@@ -639,11 +634,7 @@ TEST_F(CalendarPrinterTest, PrintsTheMonthThroughTheDialog) {
   PostCommand(dialog, IDOK);
   ASSERT_TRUE(WaitGone(dialog));
   SendMessageA(shell.window, WM_NULL, 0, 0);
-  const std::string ps = kvtest::ReadText(outputFile);
-  EXPECT_EQ(ps.rfind("%!PS-Adobe-3.0", 0), 0u);
-  EXPECT_NE(ps.find("%%Title: Calendar"), std::string::npos);
-  EXPECT_NE(ps.find("%%Pages: 1\n"), std::string::npos) << ps.substr(0, 400);
-  EXPECT_NE(ps.find("showpage"), std::string::npos);
+  ExpectOnePrintedPage(output, "Calendar");
   shell.RunOnUi([] { CloseEventCalendar(); });
 }
 

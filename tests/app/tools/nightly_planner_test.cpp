@@ -51,6 +51,15 @@ class NightlyPlannerTest : public DataFolderTest {
 HWND Planner() { return NightlyPlannerWindow(); }
 NightlyPlannerState* State() { return NightlyPlanner(); }
 
+// A Current Events set at 40 N 75 W without events (static: the open planner keeps a pointer).
+EventSetSite& EmptyCurrentSet() {
+  static EventSetSite set;
+  set = {};
+  set.site = FortyNorthSite("Forty North");
+  set.setType = kEventSetCurrent;
+  return set;
+}
+
 void Open(RunningShell& shell, EventSetSite* set, int month, int day, int year) {
   shell.RunOnUi([=] {
     AstroTime t = {};
@@ -375,17 +384,9 @@ bool PlannerPrinterTest::printer_ = false;
 TEST_F(PlannerPrinterTest, PrintsTheNightThroughTheDialog) {
   if (!UseBuiltReferenceData()) GTEST_SKIP() << "no built reference data";
   ASSERT_TRUE(printer_) << "the print-to-file printer could not be installed";
-  static std::string outputFile;
-  outputFile = dir_.File("night.ps");
-  shellSeams.startDoc = [](HDC dc, const DOCINFOA* document) -> int {
-    DOCINFOA redirected = *document;
-    redirected.lpszOutput = outputFile.c_str();
-    return StartDocA(dc, &redirected);
-  };
-  static EventSetSite set;
-  set = {};
-  set.site = FortyNorthSite("Forty North");
-  set.setType = kEventSetCurrent;
+  const std::string output = dir_.File("night.ps");
+  PrintJobsToFile(output);
+  EventSetSite& set = EmptyCurrentSet();
   RunningShell shell;
   ASSERT_TRUE(shell.window);
   Open(shell, &set, 3, 20, 2026);
@@ -397,11 +398,7 @@ TEST_F(PlannerPrinterTest, PrintsTheNightThroughTheDialog) {
   PostCommand(print, IDOK);
   ASSERT_TRUE(WaitGone(print));
   SendMessageA(shell.window, WM_NULL, 0, 0);
-  const std::string ps = kvtest::ReadText(outputFile);
-  EXPECT_EQ(ps.rfind("%!PS-Adobe-3.0", 0), 0u);
-  EXPECT_NE(ps.find("%%Title: Nightly Events"), std::string::npos);
-  EXPECT_NE(ps.find("%%Pages: 1\n"), std::string::npos) << ps.substr(0, 400);
-  EXPECT_NE(ps.find("showpage"), std::string::npos);
+  ExpectOnePrintedPage(output, "Nightly Events");
   shell.RunOnUi([] { CloseNightlyEventsPlanner(); });
 }
 
@@ -409,10 +406,7 @@ TEST_F(PlannerPrinterTest, PrintsTheNightThroughTheDialog) {
 // all night at Tromsoe; the narrowest width; re-targeting; the placement of key 42.
 TEST_F(NightlyPlannerTest, SummaryDatesAndPlacement) {
   if (!UseBuiltReferenceData()) GTEST_SKIP() << "no built reference data";
-  static EventSetSite set;
-  set = {};
-  set.site = FortyNorthSite("Forty North");
-  set.setType = kEventSetCurrent;
+  EventSetSite& set = EmptyCurrentSet();
   RunningShell shell;
   ASSERT_TRUE(shell.window);
   static const char* const kPhases[] = {"New",  "Waxing Crescent", "First Quarter", "Waxing Gibbous",
@@ -488,7 +482,7 @@ TEST_F(NightlyPlannerTest, SummaryDatesAndPlacement) {
     std::fclose(f);
     ASSERT_TRUE(SaveEventSetHeader(&set));
   }
-  auto storedCodes = [] {
+  auto storedCodes = [&set] {
     std::vector<int> codes;
     FILE* f = OpenEventSetRecords(&set);
     EventRecord r = {};
