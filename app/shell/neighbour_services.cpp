@@ -17,6 +17,13 @@ struct ChartStandIns {
 };
 ChartStandIns chartStandIns;
 
+// What the telescope stand-ins answer.
+struct TelescopeStandIn {
+  int connected = 0;
+  int pushTo = 0;
+};
+TelescopeStandIn telescopeStandIn;
+
 }  // namespace
 
 std::vector<std::string>& NeighbourCallLog() {
@@ -52,8 +59,9 @@ void RegisterNeighbourClasses(HINSTANCE instance) {
 }
 
 void InitScopeState() { Note("InitScopeState"); }
-int IsTelescopeConnected() { return SkyCommander().connected; }
-int IsPushToTelescope() { return 0; }
+int IsTelescopeConnected() { return SkyCommander().connected || telescopeStandIn.connected; }
+int IsPushToTelescope() { return telescopeStandIn.pushTo; }
+void SetTelescopeStandIn(int connected, int pushTo) { telescopeStandIn = {connected, pushTo}; }
 void SlewTelescopeToObject(const ObjectRecord*) { Note("SlewTelescopeToObject"); }
 void DisconnectTelescope() { Note("DisconnectTelescope"); }
 void StopScopeStatusTimer() { Note("StopScopeStatusTimer"); }

@@ -126,6 +126,9 @@ struct ChartWindowCall {
 std::vector<ChartWindowCall>& ChartWindowCalls();
 // Closes the stand-in windows and forgets the calls (the tests' fresh start).
 void ResetChartWindowStandIns();
+// The telescope the stand-ins report to IsTelescopeConnected and IsPushToTelescope, for the tests
+// of the telescope commands; none until set.
+void SetTelescopeStandIn(int connected, int pushTo);
 
 // The windows that draw their own night colours.
 void SetPushtoNightVision(HWND window, int on, double brightness);

@@ -5,7 +5,13 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <string>
+
+#include "shell/shell_seams.h"
+#include "support/test_support.h"
 
 constexpr const char* kTestPrinterName = "Kelvaron Test Printer";
 constexpr const char* kTestPrinterDriver = "Kelvaron Test Driver";
@@ -48,4 +54,25 @@ inline bool InstallTestPrinter() {
   if (!printer) return false;
   ClosePrinter(printer);
   return SetDefaultPrinterA(kTestPrinterName);
+}
+
+// Sends the program's print jobs to the file `path` (through the start-of-document seam; the
+// shell seams are reset by the test fixture).
+inline void PrintJobsToFile(const std::string& path) {
+  static std::string output;
+  output = path;
+  shellSeams.startDoc = [](HDC dc, const DOCINFOA* document) -> int {
+    DOCINFOA redirected = *document;
+    redirected.lpszOutput = output.c_str();
+    return StartDocA(dc, &redirected);
+  };
+}
+
+// The file the driver wrote holds a PostScript job of that title with one page.
+inline void ExpectOnePrintedPage(const std::string& path, const char* title) {
+  const std::string ps = kvtest::ReadText(path);
+  EXPECT_EQ(ps.rfind("%!PS-Adobe-3.0", 0), 0u);
+  EXPECT_NE(ps.find(std::string("%%Title: ") + title + "\n"), std::string::npos) << title;
+  EXPECT_NE(ps.find("%%Pages: 1\n"), std::string::npos) << ps.substr(0, 400);
+  EXPECT_NE(ps.find("showpage"), std::string::npos);
 }

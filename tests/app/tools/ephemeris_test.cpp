@@ -17,6 +17,9 @@
 #include "astro/angle_text.h"
 #include "astro/time_scales.h"
 #include "astro/time_text.h"
+#include "catalog/catalog_files.h"
+#include "catalog/double_stars.h"
+#include "catalog/star_catalog.h"
 #include "catalog/object_record.h"
 #include "engine/object_tracker.h"
 #include "events_tab_driver.h"
@@ -26,6 +29,7 @@
 #include "shell_harness.h"
 #include "store/settings_store.h"
 #include "tools/ephemeris_tab.h"
+#include "ui/data_paths.h"
 #include "ui/gdi_objects.h"
 #include "ui/ui_seams.h"
 #include "ui/window_messages.h"
@@ -108,6 +112,15 @@ void WaitForJob(RunningShell& shell) {
     Sleep(10);
   }
   ADD_FAILURE() << "the computation did not end";
+}
+
+// The tab opened on the stored request, computed to its end.
+void ComputeOnTab(RunningShell& shell) {
+  ClickTab(shell, TabEphemerides);
+  ASSERT_TRUE(Tab());
+  Command(Tab(), kEphemCompute);
+  WaitForJob(shell);
+  EXPECT_EQ(StatusText(), "Ephemeris complete");
 }
 
 // The request with the stored rows, as a computation left them, and key 57 holding it.
@@ -411,11 +424,7 @@ TEST_F(EphemerisTabTest, NightlyOptimalViewingOfAGalaxyAndAbort) {
   StoreTable(r, {});
   RunningShell shell;
   ASSERT_TRUE(shell.window);
-  ClickTab(shell, TabEphemerides);
-  ASSERT_TRUE(Tab());
-  Command(Tab(), kEphemCompute);
-  WaitForJob(shell);
-  EXPECT_EQ(StatusText(), "Ephemeris complete");
+  ComputeOnTab(shell);
   const std::vector<EphemerisRow> rows = StoredRows();
   ASSERT_GE(rows.size(), 28u);
   EXPECT_EQ(Rows(), static_cast<int>(rows.size()));
@@ -526,6 +535,19 @@ TEST_F(EphemerisTabTest, MenusAndChartsOfStoredTables) {
   EXPECT_DOUBLE_EQ(appState->ephemerisTime.julianDay, nights[2].instant);
   RightClickRow(12);
   EXPECT_EQ(g_menus, 3) << "no menu below the last row";
+  // A connected telescope: "Slew To" enabled; a push-to device reads "Push To".
+  struct TelescopeGuard {
+    ~TelescopeGuard() { SetTelescopeStandIn(0, 0); }
+  } telescope;
+  for (int pushTo : {0, 1}) {
+    SetTelescopeStandIn(1, pushTo);
+    RightClickRow(2);
+    ASSERT_FALSE(g_seen.empty());
+    EXPECT_EQ(g_seen.back().id, static_cast<UINT>(kEphemSlewTo));
+    EXPECT_EQ(g_seen.back().text, pushTo ? "Push To" : "Slew To");
+    EXPECT_FALSE(g_seen.back().grayed);
+  }
+  EXPECT_EQ(g_menus, 5);
   ASSERT_TRUE(shell.Close());
 
   // Two nights equally near the middle: the earlier row in the table's order.
@@ -612,6 +634,133 @@ TEST_F(EphemerisTabTest, OrbitTableKeysAndPrintSettings) {
   EXPECT_STREQ(kept.font.lfFaceName, "Arial");
   EXPECT_EQ(kept.landscape, 1);
   EXPECT_DOUBLE_EQ(kept.margins.edge[0].margin, 0.5);
+}
+
+// The catalogue folder of the built reference data replaced by `folder`, which then holds the
+// catalogues a test writes.
+bool UseCatalogueFolder(std::string folder) {
+  if (!UseBuiltReferenceData()) return false;
+  std::vector<std::string> lines;
+  if (FILE* ini = std::fopen(kIniFileName, "r")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, ini)) lines.emplace_back(line);
+    std::fclose(ini);
+  }
+  if (lines.size() < 2) return false;
+  std::replace(folder.begin(), folder.end(), '\\', '/');
+  lines[1] = folder + "/\n";
+  FILE* ini = std::fopen(kIniFileName, "w");
+  if (!ini) return false;
+  for (const std::string& line : lines) std::fputs(line.c_str(), ini);
+  std::fclose(ini);
+  return LoadDataPaths("kelvaron") == 1;
+}
+
+bool WriteCatalogue(int code, const void* bytes, size_t size) {
+  char path[kCatalogPathSize];
+  FILE* f = std::fopen(CatalogFilePath(path, code, 1), "wb");
+  if (!f) return false;
+  const bool ok = size == 0 || std::fwrite(bytes, size, 1, f) == 1;
+  return std::fclose(f) == 0 && ok;
+}
+
+int32_t PackedAngle(double degrees) { return static_cast<int32_t>(std::lround(degrees / 360 * 2147483647.0)); }
+
+// One double star with an orbit, in the catalogues' record layouts: star 1 of stars.bin is
+// system 1 of ccdm_i.bin, whose one pair AB has orbit 1 of lp_index (the orbit of alpha Centauri
+// AB, its node referred to the equinox of 1950, so that the position angles are turned to J2000).
+bool WriteOrbitFixture() {
+  FullStarRecord star = {};
+  star.ra = PackedAngle(219.9);
+  star.dec = PackedAngle(-60.83);
+  star.colourBV = 0x7FFF;
+  star.magnitudeDouble = (1u << 11) | 0x7FF;
+  DoubleStarSystemRecord system = {};
+  system.componentOffset = 2u << 24;  // one pair at offset 0
+  system.star[0] = 1;
+  system.ra = star.ra;
+  system.dec = star.dec;
+  system.magnitude = 0x7FFF;
+  DoubleStarComponentRecord pair = {};
+  std::memcpy(pair.discoverer, "RHD   1", 7);
+  pair.positionAngle = 65535;
+  pair.firstLetter = 'A';
+  pair.secondLetter = 'B';
+  pair.magnitude = 0x7FFF;
+  pair.orbitIndex = 1;
+  const OrbitIndexEntry index = {1, 0, 0};
+  OrbitElementRecord elements = {};
+  elements.period = 79.91f;
+  elements.inclination = static_cast<float>(79.20 * kDeg);
+  elements.semiMajorAxis = 17.57f;
+  elements.eccentricity = 0.5179f;
+  elements.periastronArgument = static_cast<float>(231.65 * kDeg);
+  elements.node = static_cast<float>(204.85 * kDeg);
+  elements.periastronEpoch = 1955.56f;
+  elements.equinox = 1950;
+  elements.grade = 1;
+  OrbitSupplementRecord supplement = {};
+  supplement.ra = 217.2 * kDeg;  // B1900.0
+  supplement.dec = -60.42 * kDeg;
+  return WriteCatalogue(kStarsCode, &star, sizeof star) && WriteCatalogue(14, &system, sizeof system) &&
+         WriteCatalogue(13, &pair, sizeof pair) && WriteCatalogue(17, &index, sizeof index) &&
+         WriteCatalogue(18, &elements, sizeof elements) && WriteCatalogue(19, &supplement, sizeof supplement) &&
+         WriteCatalogue(20, nullptr, 0);
+}
+
+// Binary Star Orbit of the fixture's pair AB over 8 years at 1 year: every row of the 3-column
+// table is the binary-orbit routine's position angle and separation at the row's year.
+TEST_F(EphemerisTabTest, BinaryOrbitTableFollowsTheOrbitRoutine) {
+  if (!UseCatalogueFolder(dir_.Mkdir("orbitref"))) GTEST_SKIP() << "no built reference data";
+  ASSERT_TRUE(WriteOrbitFixture());
+  EphemerisRequest r = FixtureRequest(kEphemerisBinaryOrbit, FortyNorthSite("Forty North"));
+  r.source = kSourceStar;
+  r.id = 1;
+  r.component = 0;
+  r.span = 8;
+  r.spanUnit = kUnitYears;
+  r.step = 1;
+  r.stepUnit = kUnitYears;
+  StoreTable(r, {});
+  ASSERT_EQ(HasCompanionOrbit(&r), 1);
+
+  OrbitCatalogFiles* files = OpenBinaryOrbitCatalog();
+  ASSERT_TRUE(files);
+  BinaryOrbit orbit;
+  const int32_t read = ReadBinaryOrbits(files, 1, &orbit, 1, nullptr, nullptr, nullptr);
+  CloseBinaryOrbitCatalog(files);
+  ASSERT_EQ(read, 1);
+  const double correction = ComputeOrbitEquinoxCorrection(1, &orbit);
+  EXPECT_NE(correction, 0.0) << "the node's equinox is 1950";
+
+  RunningShell shell;
+  ASSERT_TRUE(shell.window);
+  ComputeOnTab(shell);
+  EXPECT_EQ(HeaderTitles(), (std::vector<std::string>{"Date", "PA", "Sep\""}));
+  const std::vector<EphemerisRow> rows = StoredRows();
+  ASSERT_EQ(rows.size(), 9u);
+  ASSERT_EQ(Rows(), 9);
+  AstroTime start = {};
+  start.julianDay = r.start;
+  JulianDayToTime(&r.site, &start);
+  EXPECT_NEAR(rows[0].year, start.decimalYear, 1e-6) << "the first row is at the start";
+  for (size_t i = 0; i < rows.size(); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(rows[i].year - rows[0].year, static_cast<double>(i), 1e-9);
+    double positionAngle = 0, separation = 0;
+    ComputeBinaryPositionAngle(1, &orbit, rows[i].year, correction, &positionAngle, &separation);
+    EXPECT_DOUBLE_EQ(rows[i].positionAngle, positionAngle);
+    EXPECT_DOUBLE_EQ(rows[i].separation, separation);
+    const std::vector<std::string> texts = RowTexts(static_cast<int>(i));
+    ASSERT_EQ(texts.size(), 3u);
+    char expected[2][16];
+    std::snprintf(expected[0], sizeof expected[0], "%5.1f", positionAngle);
+    std::snprintf(expected[1], sizeof expected[1], "%6.2f", separation);
+    EXPECT_EQ(texts[1], expected[0]);
+    EXPECT_EQ(texts[2], expected[1]);
+  }
+  // The pair moves along its orbit: the angles of the span are not all one.
+  EXPECT_GT(std::fabs(rows.back().positionAngle - rows.front().positionAngle), 1.0);
 }
 
 // Twelve stored rows printed on one page: the title, the underlined column titles and the rows

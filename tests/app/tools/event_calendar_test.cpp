@@ -27,6 +27,7 @@
 #include "shell_harness.h"
 #include "store/settings_store.h"
 #include "support/window_pictures.h"
+#include "test_printer.h"
 #include "tools/event_calendar.h"
 #include "tools/nightly_planner.h"
 
@@ -603,6 +604,37 @@ TEST_F(EventCalendarTest, PrintedMonth) {
   std::vector<int> februaryDays(28);
   for (int d = 0; d < 28; d++) februaryDays[d] = d + 1;
   EXPECT_EQ(DayNumbers(february), februaryDays);
+  shell.RunOnUi([] { CloseEventCalendar(); });
+}
+
+// "Print Calendar" printing to the print-to-file printer: the file holds one page, titled as the
+// job.
+class CalendarPrinterTest : public EventCalendarTest {
+ protected:
+  static void SetUpTestSuite() { printer_ = InstallTestPrinter(); }
+  static void TearDownTestSuite() { RemoveTestPrinter(); }
+  static bool printer_;
+};
+bool CalendarPrinterTest::printer_ = false;
+
+TEST_F(CalendarPrinterTest, PrintsTheMonthThroughTheDialog) {
+  ASSERT_TRUE(printer_) << "the print-to-file printer could not be installed";
+  const std::string output = dir_.File("calendar.ps");
+  PrintJobsToFile(output);
+  RunningShell shell;
+  ASSERT_TRUE(shell.window);
+  shell.RunOnUi([] { BuildSet(); });
+  OpenFromToolbar();
+  ASSERT_TRUE(EventCalendarWindow());
+  ShowMonth(shell, 1, 2026);
+  PostMessageA(EventCalendar()->rightPanel, WM_COMMAND, kCalPrint, 0);
+  HWND dialog = WaitForDialog("Print Calendar");
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(Text(dialog, PageSetupPrinterLine), std::string(kTestPrinterName) + " (landscape)");
+  PostCommand(dialog, IDOK);
+  ASSERT_TRUE(WaitGone(dialog));
+  SendMessageA(shell.window, WM_NULL, 0, 0);
+  ExpectOnePrintedPage(output, "Calendar");
   shell.RunOnUi([] { CloseEventCalendar(); });
 }
 

@@ -449,13 +449,7 @@ TEST_F(EventOutputTest, PrintedPage) {
 TEST_F(EventOutputTest, PrintDialogDefaultsAndKey61) {
   ASSERT_TRUE(printer_) << "the print-to-file printer could not be installed";
   const std::string output = dir_.File("events.ps");
-  static std::string outputFile;
-  outputFile = output;
-  shellSeams.startDoc = [](HDC dc, const DOCINFOA* document) -> int {
-    DOCINFOA redirected = *document;
-    redirected.lpszOutput = outputFile.c_str();
-    return StartDocA(dc, &redirected);
-  };
+  PrintJobsToFile(output);
   RunningShell shell;
   ASSERT_TRUE(shell.window);
   ClickTab(shell, TabSpecialEvents);
@@ -475,9 +469,7 @@ TEST_F(EventOutputTest, PrintDialogDefaultsAndKey61) {
   ASSERT_TRUE(WaitGone(dialog));
   SendMessageA(shell.window, WM_NULL, 0, 0);
   EXPECT_TRUE(IsWindowEnabled(Tab())) << "the tab is enabled again";
-  const std::string ps = kvtest::ReadText(output);
-  EXPECT_EQ(ps.rfind("%!PS-Adobe-3.0", 0), 0u);
-  EXPECT_NE(ps.find("%%Title: Events"), std::string::npos);
+  ExpectOnePrintedPage(output, "Events");
   EventPrintSettings kept = {};
   ASSERT_TRUE(ReadSettingsBlob(&kept, sizeof kept, kEventPrintSettingsKey));
   EXPECT_STREQ(kept.font.lfFaceName, "Courier New");

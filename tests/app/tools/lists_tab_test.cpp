@@ -17,6 +17,7 @@
 #include "catalog/chart_projection.h"
 #include "catalog/deepsky_index.h"
 #include "catalog/object_loader.h"
+#include "modal_driver.h"
 #include "shell/main_window.h"
 #include "shell/neighbour_services.h"
 #include "shell/tool_helpers.h"
@@ -448,20 +449,6 @@ TEST(ListFilters, TimeWindowIsClampedAndFlagged) {
   EXPECT_EQ(ListClassMask(19), 0x4000u);
 }
 
-HWND WaitForDialog(const char* title) {
-  for (int i = 0; i < 200; i++) {
-    HWND w = FindWindowA(nullptr, title);
-    if (w && IsWindowVisible(w)) return w;
-    Sleep(25);
-  }
-  return nullptr;
-}
-
-bool WaitUntilGone(HWND w) {
-  for (int i = 0; i < 200 && IsWindow(w); i++) Sleep(25);
-  return !IsWindow(w);
-}
-
 // "ObsMagDlg": "No Limit" stores 100 and shows "----"; "12 30" typed reads 12.5; an instrument's
 // limit at 25 x per inch (binoculars 0.75 less); Cancel puts the old limit back; no refresh
 // starts while the dialog is open.
@@ -506,7 +493,7 @@ TEST_F(ListsTabTest, MagnitudeLimitDialog) {
   choose(d, 0);
   SetDlgItemTextA(d, 106, "12 30");
   SendMessageA(d, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(WaitUntilGone(d));
+  ASSERT_TRUE(WaitGone(d));
   WaitForRefresh(shell);
   EXPECT_DOUBLE_EQ(appState->listMagnitudeLimit, 12.5);
   EXPECT_EQ(appState->listMagnitudeSource, 0);
@@ -531,7 +518,7 @@ TEST_F(ListsTabTest, MagnitudeLimitDialog) {
   EXPECT_NEAR(appState->listMagnitudeLimit, binocularLimit, 1e-9);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, 106)));
   SendMessageA(d, WM_COMMAND, IDCANCEL, 0);
-  ASSERT_TRUE(WaitUntilGone(d));
+  ASSERT_TRUE(WaitGone(d));
   EXPECT_DOUBLE_EQ(appState->listMagnitudeLimit, 12.5) << "Cancel puts the old limit back";
   EXPECT_EQ(appState->listMagnitudeSource, 0);
 
@@ -539,7 +526,7 @@ TEST_F(ListsTabTest, MagnitudeLimitDialog) {
   ASSERT_TRUE(d);
   choose(d, 2);
   SendMessageA(d, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(WaitUntilGone(d));
+  ASSERT_TRUE(WaitGone(d));
   WaitForRefresh(shell);
   EXPECT_EQ(appState->listMagnitudeSource, scope.id);
   EXPECT_NEAR(appState->listMagnitudeLimit, scopeLimit, 1e-9);
@@ -552,7 +539,7 @@ TEST_F(ListsTabTest, MagnitudeLimitDialog) {
   choose(d, 1);
   EXPECT_EQ(ItemText(d, 106), "");
   SendMessageA(d, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(WaitUntilGone(d));
+  ASSERT_TRUE(WaitGone(d));
   WaitForRefresh(shell);
   EXPECT_DOUBLE_EQ(appState->listMagnitudeLimit, 100.0);
   EXPECT_EQ(appState->listMagnitudeSource, -1);

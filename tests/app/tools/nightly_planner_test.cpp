@@ -27,6 +27,7 @@
 #include "shell/toolbar_commands.h"
 #include "shell_harness.h"
 #include "store/settings_store.h"
+#include "test_printer.h"
 #include "tools/nightly_planner.h"
 #include "ui/night_bar.h"
 #include "ui/ui_seams.h"
@@ -49,6 +50,15 @@ class NightlyPlannerTest : public DataFolderTest {
 
 HWND Planner() { return NightlyPlannerWindow(); }
 NightlyPlannerState* State() { return NightlyPlanner(); }
+
+// A Current Events set at 40 N 75 W without events (static: the open planner keeps a pointer).
+EventSetSite& EmptyCurrentSet() {
+  static EventSetSite set;
+  set = {};
+  set.site = FortyNorthSite("Forty North");
+  set.setType = kEventSetCurrent;
+  return set;
+}
 
 void Open(RunningShell& shell, EventSetSite* set, int month, int day, int year) {
   shell.RunOnUi([=] {
@@ -361,14 +371,42 @@ TEST_F(NightlyPlannerTest, NightOfEngineEvents) {
   EXPECT_EQ(Planner(), nullptr);
 }
 
+// "Print Nightly Events" printing to the print-to-file printer: the file holds one page of the
+// night, titled as the job.
+class PlannerPrinterTest : public NightlyPlannerTest {
+ protected:
+  static void SetUpTestSuite() { printer_ = InstallTestPrinter(); }
+  static void TearDownTestSuite() { RemoveTestPrinter(); }
+  static bool printer_;
+};
+bool PlannerPrinterTest::printer_ = false;
+
+TEST_F(PlannerPrinterTest, PrintsTheNightThroughTheDialog) {
+  if (!UseBuiltReferenceData()) GTEST_SKIP() << "no built reference data";
+  ASSERT_TRUE(printer_) << "the print-to-file printer could not be installed";
+  const std::string output = dir_.File("night.ps");
+  PrintJobsToFile(output);
+  EventSetSite& set = EmptyCurrentSet();
+  RunningShell shell;
+  ASSERT_TRUE(shell.window);
+  Open(shell, &set, 3, 20, 2026);
+  ASSERT_TRUE(Planner());
+  PostCommand(State()->rightPanel, kPlannerPrint);
+  HWND print = WaitForDialog("Print Nightly Events");
+  ASSERT_TRUE(print);
+  EXPECT_EQ(Text(print, PageSetupPrinterLine), std::string(kTestPrinterName) + " (portrait)");
+  PostCommand(print, IDOK);
+  ASSERT_TRUE(WaitGone(print));
+  SendMessageA(shell.window, WM_NULL, 0, 0);
+  ExpectOnePrintedPage(output, "Nightly Events");
+  shell.RunOnUi([] { CloseNightlyEventsPlanner(); });
+}
+
 // The summary of nights at 40 N 75 W against PyEphem, reached with the date controls; the Moon up
 // all night at Tromsoe; the narrowest width; re-targeting; the placement of key 42.
 TEST_F(NightlyPlannerTest, SummaryDatesAndPlacement) {
   if (!UseBuiltReferenceData()) GTEST_SKIP() << "no built reference data";
-  static EventSetSite set;
-  set = {};
-  set.site = FortyNorthSite("Forty North");
-  set.setType = kEventSetCurrent;
+  EventSetSite& set = EmptyCurrentSet();
   RunningShell shell;
   ASSERT_TRUE(shell.window);
   static const char* const kPhases[] = {"New",  "Waxing Crescent", "First Quarter", "Waxing Gibbous",
@@ -444,7 +482,7 @@ TEST_F(NightlyPlannerTest, SummaryDatesAndPlacement) {
     std::fclose(f);
     ASSERT_TRUE(SaveEventSetHeader(&set));
   }
-  auto storedCodes = [] {
+  auto storedCodes = [&set] {
     std::vector<int> codes;
     FILE* f = OpenEventSetRecords(&set);
     EventRecord r = {};
