@@ -12,6 +12,7 @@
 #include "shell/neighbour_services.h"
 #include "shell_harness.h"
 #include "store/observing_lists.h"
+#include "tools/observing_lists_tab.h"
 #include "ui/date_pickers.h"
 #include "ui/night_bar.h"
 #include "ui/window_messages.h"
@@ -251,7 +252,11 @@ TEST_F(MainWindowTest, ListsTabsShowTheirBars) {
   SetNightBarEndMarker(appState->nightBar, 4.5);
   EXPECT_NEAR(appState->listStartHour, 20.0, 0.1);
   EXPECT_NEAR(appState->listEndHour, 28.5, 0.1);
+  // The right click's menu ("NBRCMenu") is not tracked for real here.
+  const ListMenuTracker tracker = listMenuTracker;
+  listMenuTracker = [](HMENU, UINT, int, int, HWND) -> BOOL { return TRUE; };
   SendMessageA(appState->nightBar, WM_RBUTTONUP, 0, MAKELPARAM(0, 5));
+  listMenuTracker = tracker;
   EXPECT_DOUBLE_EQ(appState->nightBarClickHour, 12.0);
   ClickTab(shell, 4);
   ASSERT_TRUE(appState->nightBar);
