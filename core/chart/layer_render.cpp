@@ -52,8 +52,27 @@ enum LimitEntry : int32_t {
 // The motion-trail mode that needs the star scan (star trails).
 constexpr uint8_t kTrackStars = 5;
 
+// A metafile DC standing in as the reference device of every slot's metafile. A new metafile asks
+// its reference a dozen device questions; a metafile DC answers them from the values it copied
+// from the real reference once, where a display DC asks the display each time (about a
+// millisecond a metafile under Wine, the whole budget of a small chart over twenty slots).
+class RecordingReference {
+ public:
+  explicit RecordingReference(HDC reference) : dc_(CreateEnhMetaFileA(reference, nullptr, nullptr, nullptr)) {}
+  ~RecordingReference() {
+    if (dc_) DeleteEnhMetaFile(CloseEnhMetaFile(dc_));
+  }
+  RecordingReference(const RecordingReference&) = delete;
+  RecordingReference& operator=(const RecordingReference&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HDC dc_;
+};
+
 struct Render {
   const ChartRenderArgs* a;
+  HDC reference;  // the device the slot metafiles are made for
   const ChartPanel* panel;
   COLORREF background;
   RECT frame;  // 0.01 mm
@@ -70,7 +89,7 @@ struct Render {
   // Records `paint` into the slot: the metafile in the frame, the clip region selected.
   template <typename Paint>
   void Record(int32_t slot, Paint paint) const {
-    HDC dc = CreateEnhMetaFileA(a->reference, nullptr, &frame, nullptr);
+    HDC dc = CreateEnhMetaFileA(reference, nullptr, &frame, nullptr);
     ++gCounts.metafiles;
     if (!dc) return;
     SelectClipRgn(dc, clip);
@@ -256,7 +275,7 @@ bool Render::DeepSkyLayers() {
   HENHMETAFILE before[kLayerSlots];
   std::memcpy(before, a->cache->slots, sizeof before);
   const ObjectLayerArgs args = Objects(nullptr);
-  PaintUserDeepSky(&args, a->reference, &a->rect, a->limits, a->cache->slots);
+  PaintUserDeepSky(&args, reference, &a->rect, a->limits, a->cache->slots);
   for (int32_t slot = 0; slot < kLayerSlots; ++slot)
     if (!before[slot] && a->cache->slots[slot]) {
       ++gCounts.metafiles;
@@ -318,10 +337,13 @@ int32_t RenderChartLayers(const ChartRenderArgs* a) {
       !a->objects || !a->changed || a->panelIndex < 0 || a->panelIndex >= kChartPanelSlots)
     return 1;
   *a->changed = 0;
-  Render r = {a, &a->type->panels[a->panelIndex], GetChartBackgroundColour(a->preferences), {}, nullptr, false};
+  const RecordingReference recording(a->reference);
+  HDC reference = recording.get() ? recording.get() : a->reference;
+  Render r = {a,       reference, &a->type->panels[a->panelIndex], GetChartBackgroundColour(a->preferences), {},
+              nullptr, false};
   // The frame in 0.01 mm: each coordinate x 100 x millimetres / pixels, in that order.
-  const int32_t mmX = GetDeviceCaps(a->reference, HORZSIZE), mmY = GetDeviceCaps(a->reference, VERTSIZE);
-  const int32_t pxX = GetDeviceCaps(a->reference, HORZRES), pxY = GetDeviceCaps(a->reference, VERTRES);
+  const int32_t mmX = GetDeviceCaps(reference, HORZSIZE), mmY = GetDeviceCaps(reference, VERTSIZE);
+  const int32_t pxX = GetDeviceCaps(reference, HORZRES), pxY = GetDeviceCaps(reference, VERTRES);
   if (pxX > 0 && pxY > 0)
     r.frame = {a->rect.left * 100 * mmX / pxX, a->rect.top * 100 * mmY / pxY, a->rect.right * 100 * mmX / pxX,
                a->rect.bottom * 100 * mmY / pxY};
