@@ -2,6 +2,7 @@
 // and remainder taken from the C runtime DLL. The MinGW-w64 runtime library links its own x87
 // versions of these in place of the DLL's, and they cost five to fifteen times as much per call
 // (a 60-degree chart spends a quarter of its render in them). The DLL's functions are as exact.
+#ifdef _WIN32
 extern "C" {
 
 extern double (*__imp_sin)(double);
@@ -26,3 +27,4 @@ double pow(double x, double y) { return __imp_pow(x, y); }
 double fmod(double x, double y) { return __imp_fmod(x, y); }
 
 }  // extern "C"
+#endif  // _WIN32
