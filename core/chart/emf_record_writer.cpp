@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -79,17 +80,64 @@ static_assert(offsetof(HeaderStart, records) == 52 && offsetof(HeaderStart, hand
 
 }  // namespace
 
+namespace {
+
+// The buffer of the thread's last writer, kept for its next one up to kKeptBytes: a layer's records
+// then go into memory that is already mapped (fresh pages cost more than the writing under Wine).
+constexpr size_t kKeptBytes = 16u << 20;
+struct KeptBuffer {
+  uint8_t* data = nullptr;
+  size_t capacity = 0;
+  ~KeptBuffer() { std::free(data); }
+};
+thread_local KeptBuffer gKept;
+
+}  // namespace
+
+EmfRecordWriter::EmfRecordWriter() {
+  data_ = gKept.data;
+  capacity_ = gKept.capacity;
+  gKept = {};
+}
+
+EmfRecordWriter::~EmfRecordWriter() {
+  if (capacity_ <= kKeptBytes && !gKept.data) {
+    gKept.data = data_;
+    gKept.capacity = capacity_;
+  } else {
+    std::free(data_);
+  }
+}
+
+// Room for `bytes` more after the records (the buffer doubles); false when memory ran out.
+bool EmfRecordWriter::Reserve(size_t bytes) {
+  if (size_ + bytes <= capacity_) return true;
+  if (failed_) return false;
+  const size_t capacity = std::max<size_t>(capacity_ * 2, std::max<size_t>(size_ + bytes, 1u << 20));
+  auto* grown = static_cast<uint8_t*>(std::realloc(data_, kHeadroom + capacity));
+  if (!grown) {
+    failed_ = true;
+    return false;
+  }
+  data_ = grown;
+  capacity_ = capacity;
+  return true;
+}
+
+// The next record's place with its head written; a scratch record when memory ran out.
 void* EmfRecordWriter::Append(uint32_t type, uint32_t size) {
-  const size_t at = bytes_.size();
-  bytes_.resize(at + size);
-  RecordHead head = {type, size};
-  std::memcpy(&bytes_[at], &head, sizeof head);
+  static thread_local uint8_t scratch[64];
+  if (!Reserve(size)) return scratch;
+  uint8_t* at = data_ + kHeadroom + size_;
+  const RecordHead head = {type, size};
+  std::memcpy(at, &head, sizeof head);
+  size_ += size;
   ++records_;
-  return &bytes_[at];
+  return at;
 }
 
 void EmfRecordWriter::IndexRecord(uint32_t type, uint32_t index) {
-  const uint32_t at = static_cast<uint32_t>(bytes_.size()) + offsetof(::IndexRecord, index);
+  const uint32_t at = static_cast<uint32_t>(size_ + offsetof(::IndexRecord, index));
   auto* r = static_cast<::IndexRecord*>(Append(type, sizeof(::IndexRecord)));
   r->index = index;
   if (!(index & kStockObject)) indexFields_.push_back(at);
@@ -123,7 +171,7 @@ void EmfRecordWriter::Select(uint32_t type, uint32_t colour, uint32_t* selected)
     } else {
       index = handles_++;
     }
-    const uint32_t at = static_cast<uint32_t>(bytes_.size()) + 8;  // both records: the index follows the head
+    const uint32_t at = static_cast<uint32_t>(size_ + 8);  // both records: the index follows the head
     if (type == kRecordCreatePen) {
       auto* r = static_cast<PenRecord*>(Append(type, sizeof(PenRecord)));
       *r = {r->head, index, PS_SOLID, 1, 0, colour};
@@ -198,8 +246,8 @@ void EmfRecordWriter::Finish() {
   selectedPen_ = selectedBrush_ = kUnknown;
 }
 
-HENHMETAFILE SpliceEmfRecords(HENHMETAFILE skeleton, const EmfRecordWriter* writer) {
-  if (!skeleton || !writer || writer->bytes().empty()) return skeleton;
+HENHMETAFILE EmfRecordWriter::Splice(HENHMETAFILE skeleton) {
+  if (!skeleton || !records_ || failed_) return skeleton;
   const UINT size = GetEnhMetaFileBits(skeleton, 0, nullptr);
   if (size < sizeof(HeaderStart)) return skeleton;
   std::vector<uint8_t> old(size);
@@ -216,40 +264,48 @@ HENHMETAFILE SpliceEmfRecords(HENHMETAFILE skeleton, const EmfRecordWriter* writ
     at += head.size;
   }
   const uint32_t base = header.handles > 0 ? header.handles - 1u : 0u;
-  const uint64_t handles = uint64_t{base} + writer->handles();
-  const std::vector<uint8_t>& added = writer->bytes();
-  if (!eof || handles > 0xffff || uint64_t{size} + added.size() > 0xffffffffu) return skeleton;
+  const uint64_t handles = uint64_t{base} + handles_;
+  const uint64_t total = uint64_t{size} + size_;
+  if (!eof || handles > 0xffff || total > 0xffffffffu || !Reserve(size - eof)) return skeleton;
 
-  std::vector<uint8_t> out;
-  out.reserve(size + added.size());
-  out.insert(out.end(), old.begin(), old.begin() + eof);
-  const size_t start = out.size();
-  out.insert(out.end(), added.begin(), added.end());
-  for (uint32_t field : writer->indexFields()) {
-    uint32_t index;
-    std::memcpy(&index, &out[start + field], sizeof index);
-    index += base;
-    std::memcpy(&out[start + field], &index, sizeof index);
+  // The skeleton's start goes into the room before the records (a longer one, with a clip of
+  // many rectangles, into a copy), its end after them.
+  uint8_t* records = data_ + kHeadroom;
+  std::vector<uint8_t> moved;
+  if (eof > kHeadroom) {
+    moved.resize(total);
+    std::memcpy(moved.data() + eof, records, size_);
+    records = moved.data() + eof;
   }
-  out.insert(out.end(), old.begin() + eof, old.end());
+  uint8_t* start = records - eof;
+  std::memcpy(start, old.data(), eof);
+  std::memcpy(records + size_, old.data() + eof, size - eof);
+  for (uint32_t field : indexFields_) {
+    uint32_t index;
+    std::memcpy(&index, records + field, sizeof index);
+    index += base;
+    std::memcpy(records + field, &index, sizeof index);
+  }
+  indexFields_.clear();
 
-  header.bytes = static_cast<uint32_t>(out.size());
-  header.records += writer->records();
+  header.bytes = static_cast<uint32_t>(total);
+  header.records += records_;
   header.handles = static_cast<uint16_t>(handles);
-  const RECTL b = writer->bounds();
-  if (b.right >= b.left) {
+  if (bounds_.right >= bounds_.left) {
     if (header.boundsRight < header.boundsLeft) {
-      header.boundsLeft = b.left, header.boundsTop = b.top, header.boundsRight = b.right,
-      header.boundsBottom = b.bottom;
+      header.boundsLeft = bounds_.left, header.boundsTop = bounds_.top;
+      header.boundsRight = bounds_.right, header.boundsBottom = bounds_.bottom;
     } else {
-      header.boundsLeft = std::min<int32_t>(header.boundsLeft, b.left);
-      header.boundsTop = std::min<int32_t>(header.boundsTop, b.top);
-      header.boundsRight = std::max<int32_t>(header.boundsRight, b.right);
-      header.boundsBottom = std::max<int32_t>(header.boundsBottom, b.bottom);
+      header.boundsLeft = std::min<int32_t>(header.boundsLeft, bounds_.left);
+      header.boundsTop = std::min<int32_t>(header.boundsTop, bounds_.top);
+      header.boundsRight = std::max<int32_t>(header.boundsRight, bounds_.right);
+      header.boundsBottom = std::max<int32_t>(header.boundsBottom, bounds_.bottom);
     }
   }
-  std::memcpy(out.data(), &header, sizeof header);
-  HENHMETAFILE spliced = SetEnhMetaFileBits(static_cast<UINT>(out.size()), out.data());
+  std::memcpy(start, &header, sizeof header);
+  size_ = 0;
+  records_ = 0;
+  HENHMETAFILE spliced = SetEnhMetaFileBits(static_cast<UINT>(total), start);
   if (!spliced) return skeleton;
   DeleteEnhMetaFile(skeleton);
   return spliced;

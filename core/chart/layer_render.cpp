@@ -112,7 +112,7 @@ struct Render {
       paint(args);
     });
     records.Finish();
-    a->cache->slots[slot] = SpliceEmfRecords(a->cache->slots[slot], &records);
+    a->cache->slots[slot] = records.Splice(a->cache->slots[slot]);
   }
   void ClearKinds(std::initializer_list<int32_t> kinds) const {
     for (int32_t kind : kinds) ClearChartObjectList(a->objects, kind);

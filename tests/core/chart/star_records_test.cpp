@@ -25,19 +25,32 @@ const COLORREF kGrey = RGB(90, 90, 90);
 
 // A layer recorded into a metafile of w x h pixels clipped to all but its outermost pixels, as
 // the layer cache records one: through GDI, or with the writer's records spliced in.
+// A clip of short rows of rectangles, with more bytes than the room a writer keeps before its
+// records for the metafile's start.
+HRGN CombRegion(int w, int h) {
+  HRGN comb = CreateRectRgn(0, 0, 0, 0);
+  for (int y = 1; y < h; y += 2)
+    for (int x = 0; x < w; x += 40) {
+      HRGN part = CreateRectRgn(x, y, x + 30, y + 1);
+      CombineRgn(comb, comb, part, RGN_OR);
+      DeleteObject(part);
+    }
+  return comb;
+}
+
 template <class Paint>
-HENHMETAFILE RecordLayer(HDC reference, int w, int h, bool writer, Paint paint) {
+HENHMETAFILE RecordLayer(HDC reference, int w, int h, bool writer, Paint paint, bool comb = false) {
   const RECT frame = {0, 0, w * GetDeviceCaps(reference, HORZSIZE) * 100 / GetDeviceCaps(reference, HORZRES),
                       h * GetDeviceCaps(reference, VERTSIZE) * 100 / GetDeviceCaps(reference, VERTRES)};
   HDC dc = CreateEnhMetaFileA(reference, nullptr, &frame, nullptr);
   if (!dc) return nullptr;
-  HRGN clip = CreateRectRgn(1, 1, w - 1, h - 1);
+  HRGN clip = comb ? CombRegion(w, h) : CreateRectRgn(1, 1, w - 1, h - 1);
   SelectClipRgn(dc, clip);
   DeleteObject(clip);
   EmfRecordWriter records;
   paint(dc, writer ? &records : nullptr);
   records.Finish();
-  return SpliceEmfRecords(CloseEnhMetaFile(dc), &records);
+  return records.Splice(CloseEnhMetaFile(dc));
 }
 
 // Pixels that differ between the two canvases.
@@ -206,9 +219,13 @@ TEST(StarRecords, EveryKindPlaysAsThroughGdi) {
     uint8_t starColour;
     COLORREF background;
     int32_t ring;
-  } cases[] = {{kStarsBlack, kWhite, 1}, {kStarsWhite, kBlack, 0}, {kStarsTrueColour, kBlack, 1}};
+    bool comb;
+  } cases[] = {{kStarsBlack, kWhite, 1, false},
+               {kStarsWhite, kBlack, 0, false},
+               {kStarsTrueColour, kBlack, 1, false},
+               {kStarsBlack, kWhite, 1, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.starColour);
+    SCOPED_TRACE(testing::Message() << "colour " << (int)c.starColour << (c.comb ? ", comb clip" : ""));
     ChartPreferences preferences;
     std::memset(&preferences, 0, sizeof preferences);
     preferences.starStyle = kStarsVector;
@@ -218,8 +235,8 @@ TEST(StarRecords, EveryKindPlaysAsThroughGdi) {
     const FixtureLayer layer = {&stars, &cache, &preferences, c.background, c.ring};
     DibCanvas reference(kW, kH);
     const auto paint = [&](HDC dc, EmfRecordWriter* records) { PaintFixture(dc, records, layer); };
-    HENHMETAFILE gdi = RecordLayer(reference.dc(), kW, kH, false, paint);
-    HENHMETAFILE written = RecordLayer(reference.dc(), kW, kH, true, paint);
+    HENHMETAFILE gdi = RecordLayer(reference.dc(), kW, kH, false, paint, c.comb);
+    HENHMETAFILE written = RecordLayer(reference.dc(), kW, kH, true, paint, c.comb);
     ExpectSamePlayback(gdi, written, kW, kH, c.background);
     DibCanvas played(kW, kH, c.background);
     ExpectWellFormed(written, &played);
@@ -236,7 +253,7 @@ TEST(StarRecords, NothingWrittenKeepsTheMetafile) {
   EmfRecordWriter records;
   records.Finish();
   EXPECT_EQ(records.records(), 0u);
-  HENHMETAFILE kept = SpliceEmfRecords(skeleton, &records);
+  HENHMETAFILE kept = records.Splice(skeleton);
   EXPECT_EQ(kept, skeleton);
   DeleteEnhMetaFile(kept);
 }
