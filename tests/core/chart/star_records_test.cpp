@@ -63,7 +63,7 @@ int Differ(const DibCanvas& a, const DibCanvas& b) {
 
 // Both metafiles played at their size, at twice it and into a canvas clipped to an ellipse: the
 // pictures are the same, and something was drawn.
-void ExpectSamePlayback(HENHMETAFILE gdi, HENHMETAFILE written, int w, int h, COLORREF background) {
+void ExpectSamePlayback(HENHMETAFILE gdi, HENHMETAFILE written, int w, int h, COLORREF background, const char* shot) {
   ASSERT_TRUE(gdi && written);
   for (int scale : {1, 2, 0}) {
     SCOPED_TRACE(scale == 0 ? "clipped" : scale == 1 ? "1x" : "2x");
@@ -80,7 +80,7 @@ void ExpectSamePlayback(HENHMETAFILE gdi, HENHMETAFILE written, int w, int h, CO
     }
     EXPECT_GT(a.CountNot(background), 0);
     EXPECT_EQ(Differ(a, b), 0);
-    if (scale == 1) b.Save("star_records_1x");
+    if (scale == 1) b.Save(shot);
   }
 }
 
@@ -237,7 +237,7 @@ TEST(StarRecords, EveryKindPlaysAsThroughGdi) {
     const auto paint = [&](HDC dc, EmfRecordWriter* records) { PaintFixture(dc, records, layer); };
     HENHMETAFILE gdi = RecordLayer(reference.dc(), kW, kH, false, paint, c.comb);
     HENHMETAFILE written = RecordLayer(reference.dc(), kW, kH, true, paint, c.comb);
-    ExpectSamePlayback(gdi, written, kW, kH, c.background);
+    ExpectSamePlayback(gdi, written, kW, kH, c.background, c.comb ? "star_records_comb" : "star_records_fixture");
     DibCanvas played(kW, kH, c.background);
     ExpectWellFormed(written, &played);
     DeleteEnhMetaFile(gdi);
@@ -317,7 +317,7 @@ TEST_F(StarRecordsData, ChartsPlayAsThroughGdi) {
     BuildStarSpriteCache(reference.dc(), &out_.sprites, kWhite, &out_.preferences, &type_->panels[0]);
     HENHMETAFILE gdi = nullptr, written = nullptr;
     RecordBoth(reference.dc(), nullptr, &gdi, &written);
-    ExpectSamePlayback(gdi, written, 600, LayerOutputs::kHeight, kWhite);
+    ExpectSamePlayback(gdi, written, 600, LayerOutputs::kHeight, kWhite, "star_records_chart");
     DibCanvas played(600, LayerOutputs::kHeight);
     ExpectWellFormed(written, &played);
     DeleteEnhMetaFile(gdi);
@@ -338,7 +338,7 @@ TEST_F(StarRecordsData, AStopKeepsWhatWasDrawn) {
   advances = 0;
   RecordBoth(reference.dc(), stopAtThird, &gdi, &written);
   RecordBoth(reference.dc(), nullptr, &whole, &unused);
-  ExpectSamePlayback(gdi, written, 600, LayerOutputs::kHeight, kWhite);
+  ExpectSamePlayback(gdi, written, 600, LayerOutputs::kHeight, kWhite, "star_records_stopped");
   DibCanvas part(600, LayerOutputs::kHeight), all(600, LayerOutputs::kHeight);
   const RECT rect = {0, 0, 600, LayerOutputs::kHeight};
   PlayEnhMetaFile(part.dc(), written, &rect);
