@@ -5,6 +5,11 @@
 // cells from render to render, as a chart window does; the "cold" runs empty that store before
 // every render, as the first render after start-up finds it. The first run of each prints the
 // metafile bytes of every filled slot and the cell bytes kept, or the stars drawn.
+//
+// Vector stars written as metafile records into memory instead of a GDI call each (medians of
+// three alternating runs, time/op in ms): the 60-degree faintest-tier chart 93 -> 73 (cold
+// 148 -> 138), the 10-degree chart 18.5 -> 15.3 (cold 23 -> 19); the star layer alone at 60
+// degrees to 9 44 -> 14, to 11 (mostly rounded dots) 338 -> 89, to 13 77 -> 42, to 15 74 -> 44.
 #include <windows.h>
 
 #include <cstdio>

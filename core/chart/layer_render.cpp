@@ -6,6 +6,7 @@
 #include "catalog/chart_star_scan.h"
 #include "chart/chart_style.h"
 #include "chart/constellation_layers.h"
+#include "chart/emf_record_writer.h"
 #include "chart/grid_layers.h"
 #include "chart/grid_steps.h"
 #include "chart/layer_cache.h"
@@ -96,6 +97,23 @@ struct Render {
     paint(dc);
     a->cache->slots[slot] = CloseEnhMetaFile(dc);
   }
+  // Records a star layer: vector stars go to a record writer whose records are put into the
+  // slot's metafile at the end (the metafile holds the clip), the other styles draw through GDI.
+  template <typename Paint>
+  void RecordStars(int32_t slot, Paint paint) const {
+    if (a->preferences->starStyle != kStarsVector) {
+      Record(slot, [&](HDC dc) { paint(Objects(dc)); });
+      return;
+    }
+    EmfRecordWriter records;
+    Record(slot, [&](HDC dc) {
+      ObjectLayerArgs args = Objects(dc);
+      args.records = &records;
+      paint(args);
+    });
+    records.Finish();
+    a->cache->slots[slot] = records.Splice(a->cache->slots[slot]);
+  }
   void ClearKinds(std::initializer_list<int32_t> kinds) const {
     for (int32_t kind : kinds) ClearChartObjectList(a->objects, kind);
   }
@@ -110,7 +128,8 @@ struct Render {
             background,
             a->preferences,
             a->sprites,
-            a->progress};
+            a->progress,
+            nullptr};
   }
   DeepSkyLayerArgs DeepSky(HDC dc, int32_t kind, double limit) const {
     return {dc,         a->buckets,     a->rect.bottom - a->rect.top,
@@ -205,23 +224,14 @@ bool Render::Layers() {
   if (Stop(kProgressFinished)) return false;
   if (Empty(kSlotStars) && Class(kSwitchStars)) {
     ClearKinds({kLabelKindStars});
-    Record(kSlotStars, [&](HDC dc) {
-      const ObjectLayerArgs args = Objects(dc);
-      PaintStars(&args);
-    });
+    RecordStars(kSlotStars, [](const ObjectLayerArgs& args) { PaintStars(&args); });
     Changed();
   }
   if (Empty(kSlotStarFields) && (panel->viewSwitches & kViewStarFields))
-    Record(kSlotStarFields, [&](HDC dc) {
-      const ObjectLayerArgs args = Objects(dc);
-      PaintStarFields(&args);
-    });
+    RecordStars(kSlotStarFields, [](const ObjectLayerArgs& args) { PaintStarFields(&args); });
   if (Empty(kSlotUserStars) && Class(kSwitchStars, 2)) {
     ClearKinds({kLabelKindUserStars});
-    Record(kSlotUserStars, [&](HDC dc) {
-      const ObjectLayerArgs args = Objects(dc);
-      PaintUserStars(&args);
-    });
+    RecordStars(kSlotUserStars, [](const ObjectLayerArgs& args) { PaintUserStars(&args); });
     Changed();
   }
   return true;

@@ -16,6 +16,7 @@
 #include "chart/chart_model.h"
 #include "chart/chart_object_lists.h"
 #include "chart/deep_sky_layers.h"
+#include "chart/emf_record_writer.h"
 #include "chart/scene/deep_sky_symbol.h"
 #include "chart/star_sprites.h"
 #include "store/image_plates.h"
@@ -59,20 +60,28 @@ struct ObjectLayerArgs {
   const ChartPreferences* preferences;
   const StarSpriteCache* sprites;
   ChartProgressCallback progress;  // stars; may be null
+  // The star layers' vector stars and double-star bars go here instead of the DC when given.
+  EmfRecordWriter* records;
 };
 
 // What a star layer draws with: a pen of the background and a brush of the star colour selected
 // into the DC (vector stars are filled with it) and the 1-pixel pen of the star colour that the
-// draw requests carry; put back and deleted when it goes.
+// draw requests carry; put back and deleted when it goes. With a record writer, the pen and brush
+// are the writer's and the DC is left alone.
 class StarLayerPens {
  public:
-  StarLayerPens(HDC dc, COLORREF background, COLORREF colour)
+  StarLayerPens(HDC dc, COLORREF background, COLORREF colour, EmfRecordWriter* records = nullptr)
       : colour_(colour),
-        background_(CreatePen(PS_SOLID, 1, background)),
-        brush_(CreateSolidBrush(colour)),
-        star_(CreatePen(PS_SOLID, 1, colour)),
+        background_(records ? nullptr : CreatePen(PS_SOLID, 1, background)),
+        brush_(records ? nullptr : CreateSolidBrush(colour)),
+        star_(records ? nullptr : CreatePen(PS_SOLID, 1, colour)),
         penSelected_(dc, background_.get()),
-        brushSelected_(dc, brush_.get()) {}
+        brushSelected_(dc, brush_.get()) {
+    if (records) {
+      records->SetPen(background);
+      records->SetBrush(colour);
+    }
+  }
   COLORREF colour() const { return colour_; }
   HPEN starPen() const { return star_.get(); }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "chart/draw_primitives.h"
+#include "chart/emf_record_writer.h"
 #include "ui/gdi_helpers.h"
 #include "ui/gdi_objects.h"
 
@@ -175,6 +176,14 @@ void DrawDoubleStarBar(HDC dc, const StarDrawRequest* request) {
   const int32_t r = request->symbolSize;
   if (r < 2) return;
   const int32_t half = static_cast<int32_t>(std::lround(1.33 * r));
+  if (EmfRecordWriter* records = request->records) {
+    const uint32_t layerPen = records->pen();
+    records->SetPen(request->colour);
+    records->MoveTo(request->x - half, request->y);
+    records->LineTo(request->x + half + 1, request->y);
+    records->SetPen(layerPen);
+    return;
+  }
   SelectGuard pen(dc, request->pen);
   MoveToEx(dc, request->x - half, request->y, nullptr);
   LineTo(dc, request->x + half + 1, request->y);

@@ -119,6 +119,7 @@ int32_t DrawStarOfLayer(const ObjectLayerArgs* args, const ChartStar* star, COLO
   request.innerSize = star->size2;
   request.colour = colour;
   request.pen = pen;
+  request.records = args->records;
   if (args->sprites) DrawStarSprite(args->sprites, args->background, args->preferences, 0, &request);
   return star->size;
 }
@@ -126,7 +127,7 @@ int32_t DrawStarOfLayer(const ObjectLayerArgs* args, const ChartStar* star, COLO
 int32_t PaintStarFields(const ObjectLayerArgs* args) {
   StarFieldLayer layer;
   if (BeginStarFieldLayer(&layer, args->scene) <= 0) return 0;
-  const StarLayerPens pens(args->dc, args->background, GetStarColour(args->preferences));
+  const StarLayerPens pens(args->dc, args->background, GetStarColour(args->preferences), args->records);
   ChartStar star;
   while (NextStarFieldStar(&layer, args->scene, &star) > 0) DrawStarOfLayer(args, &star, pens.colour(), pens.starPen());
   EndStarFieldLayer(&layer);

@@ -26,7 +26,7 @@ int32_t PaintStars(const ObjectLayerArgs* args) {
   ChartScene* scene = args->scene;
   HDC dc = args->dc;
   if (args->progress) args->progress(kStatusImagingStars, 0, nullptr);
-  const StarLayerPens pens(dc, args->background, GetStarColour(args->preferences));
+  const StarLayerPens pens(dc, args->background, GetStarColour(args->preferences), args->records);
   const int32_t bars = (args->panel->viewSwitches & kViewDoubleStarLines) != 0;
   const int32_t ring = (args->panel->viewSwitches & kViewVariabilityCircles) != 0;
 
@@ -48,6 +48,7 @@ int32_t PaintStars(const ObjectLayerArgs* args) {
     request.row = star.colour;
     request.colour = pens.colour();
     request.pen = pens.starPen();
+    request.records = args->records;
     const bool multiple = (star.flags & kChartStarMultiple) != 0;
     if (r == kChartStarMerged) {
       // A component too close to its star: only its bar shows it.

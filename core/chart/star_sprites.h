@@ -36,6 +36,8 @@ struct StarSpriteCache {
   uint32_t rasterOp;                  // of sprite-style draws
 };
 
+class EmfRecordWriter;
+
 #pragma pack(push, 1)
 // One star as a painter asks for it.
 struct StarDrawRequest {
@@ -50,6 +52,9 @@ struct StarDrawRequest {
   uint16_t flagWord;   // the painter's, not read here
   COLORREF colour;     // star colour
   HPEN pen;            // pen of the star colour
+  // Vector stars go to the painter's record writer instead of the DC when it is given; its
+  // pen and brush stand for the DC's.
+  EmfRecordWriter* records;
 };
 #pragma pack(pop)
 

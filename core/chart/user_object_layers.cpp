@@ -147,7 +147,7 @@ int32_t NextUserStar(UserLayerScan* scan, ChartScene* scene, ChartStar* star, ch
 int32_t PaintUserStars(const ObjectLayerArgs* args) {
   UserLayerScan scan;
   if (!BeginUserStarScan(&scan)) return 0;
-  const StarLayerPens pens(args->dc, args->background, GetStarColour(args->preferences));
+  const StarLayerPens pens(args->dc, args->background, GetStarColour(args->preferences), args->records);
   ChartStar star;
   char name[kUserObjectNameSize + 1];
   for (;;) {

@@ -47,7 +47,8 @@ struct LayerOutputs {
             1.0, RGB(255, 255, 255), &preferences, nullptr, &sprites};
   }
   ObjectLayerArgs ObjectArgs(HDC dc, const ChartPanel* panel, ChartScene* scene) {
-    return {dc, &buckets, kHeight, panel, scene, &objects, 1.0, RGB(255, 255, 255), &preferences, &sprites, nullptr};
+    return {dc,  &buckets,           kHeight,      panel,    scene,   &objects,
+            1.0, RGB(255, 255, 255), &preferences, &sprites, nullptr, nullptr};
   }
   // Ids of every hit of the source, sorted.
   std::vector<int32_t> HitIds(int32_t source) const {
