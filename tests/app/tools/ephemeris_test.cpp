@@ -537,10 +537,13 @@ TEST_F(EphemerisTabTest, MenusAndChartsOfStoredTables) {
   EXPECT_EQ(g_menus, 3) << "no menu below the last row";
   // A connected telescope: "Slew To" enabled; a push-to device reads "Push To".
   struct TelescopeGuard {
-    ~TelescopeGuard() { SetTelescopeStandIn(0, 0); }
+    ~TelescopeGuard() { ResetTelescopeStandIn(); }
   } telescope;
   for (int pushTo : {0, 1}) {
-    SetTelescopeStandIn(1, pushTo);
+    TelescopeStandIn scope;
+    scope.connected = 1;
+    scope.pushTo = pushTo;
+    SetTelescopeStandIn(scope);
     RightClickRow(2);
     ASSERT_FALSE(g_seen.empty());
     EXPECT_EQ(g_seen.back().id, static_cast<UINT>(kEphemSlewTo));
