@@ -20,6 +20,7 @@
 #include "engine/event_finders.h"
 #include "engine/event_search.h"
 #include "engine/event_sets.h"
+#include "engine/sky_darkness.h"
 #include "events_tab_driver.h"
 #include "metafile_texts.h"
 #include "shell/main_window.h"
@@ -30,6 +31,7 @@
 #include "test_printer.h"
 #include "tools/event_calendar.h"
 #include "tools/nightly_planner.h"
+#include "ui/night_bar.h"
 
 using namespace shelltest;
 
@@ -511,6 +513,35 @@ std::vector<int> DayNumbers(const std::vector<DrawnText>& texts) {
     if (!t.text.empty() && t.text.find_first_not_of("0123456789") == std::string::npos)
       days.push_back(std::atoi(t.text.c_str()));
   return days;
+}
+
+// Each day's NightBar shows the night that begins on that day's evening, not the next one: its
+// darkness strip is the one of the midnight after 22:00 local on the day itself.
+TEST_F(EventCalendarTest, DaysShowTheirOwnEveningsNight) {
+  RunningShell shell;
+  ASSERT_TRUE(shell.window);
+  shell.RunOnUi([] { BuildSet(); });
+  OpenFromToolbar();
+  ASSERT_TRUE(EventCalendarWindow());
+  ShowMonth(shell, 1, 2026);
+  const EventCalendarState* s = EventCalendar();
+  shell.RunOnUi([s] {
+    const ObserverSite* site = &s->set->site;
+    for (int d = 0; d < 31; d++) {
+      int32_t n = 0;
+      const uint8_t* shown = GetNightBarDarkness(s->bars[d], &n);
+      ASSERT_TRUE(shown && n > 1) << "January " << d + 1;
+      AstroTime midnight = {};
+      SetTimeFromDate(&midnight, site, 1, d + 1, 2026, 22.0, kHoursAreLocal);
+      midnight.julianDay += 2.0 / 24;
+      JulianDayToTime(site, &midnight);
+      ComputeDynamicalTime(&midnight, 0.0);
+      ComputeSiderealTime(site, &midnight);
+      std::vector<uint8_t> own(n);
+      FillNightDarknessStrip(site, &midnight, own.data(), n);
+      EXPECT_EQ(std::vector<uint8_t>(shown, shown + n), own) << "January " << d + 1;
+    }
+  });
 }
 
 #include "event_calendar_page.inc"
