@@ -208,6 +208,14 @@ class EventCalendarTest : public DataFolderTest {
       UpdateWindow(EventCalendarWindow());
     });
   }
+  // The set built, the calendar opened from the tool bar on January 2026; false without a window.
+  static bool OpenOnJanuary(RunningShell& shell) {
+    shell.RunOnUi([] { BuildSet(); });
+    OpenFromToolbar();
+    if (!EventCalendarWindow()) return false;
+    ShowMonth(shell, 1, 2026);
+    return true;
+  }
 };
 
 // The phase names the engine gives the four principal phases, in PyEphem's numbering.
@@ -520,10 +528,7 @@ std::vector<int> DayNumbers(const std::vector<DrawnText>& texts) {
 TEST_F(EventCalendarTest, DaysShowTheirOwnEveningsNight) {
   RunningShell shell;
   ASSERT_TRUE(shell.window);
-  shell.RunOnUi([] { BuildSet(); });
-  OpenFromToolbar();
-  ASSERT_TRUE(EventCalendarWindow());
-  ShowMonth(shell, 1, 2026);
+  ASSERT_TRUE(OpenOnJanuary(shell));
   const EventCalendarState* s = EventCalendar();
   shell.RunOnUi([s] {
     const ObserverSite* site = &s->set->site;
@@ -549,11 +554,8 @@ TEST_F(EventCalendarTest, DaysShowTheirOwnEveningsNight) {
 TEST_F(EventCalendarTest, PrintedMonth) {
   RunningShell shell;
   ASSERT_TRUE(shell.window);
-  shell.RunOnUi([] { BuildSet(); });
-  OpenFromToolbar();
-  ASSERT_TRUE(EventCalendarWindow());
+  ASSERT_TRUE(OpenOnJanuary(shell));
   EventCalendarState* s = EventCalendar();
-  ShowMonth(shell, 1, 2026);
 
   // Without key 62 the dialog offers NightBars in "Ariel" 10 on a landscape page, and keeps them.
   PostMessageA(s->rightPanel, WM_COMMAND, kCalPrint, 0);
@@ -654,10 +656,7 @@ TEST_F(CalendarPrinterTest, PrintsTheMonthThroughTheDialog) {
   PrintJobsToFile(output);
   RunningShell shell;
   ASSERT_TRUE(shell.window);
-  shell.RunOnUi([] { BuildSet(); });
-  OpenFromToolbar();
-  ASSERT_TRUE(EventCalendarWindow());
-  ShowMonth(shell, 1, 2026);
+  ASSERT_TRUE(OpenOnJanuary(shell));
   PostMessageA(EventCalendar()->rightPanel, WM_COMMAND, kCalPrint, 0);
   HWND dialog = WaitForDialog("Print Calendar");
   ASSERT_TRUE(dialog);
