@@ -100,6 +100,23 @@ void InsertHeaderColumn(HWND header, int index, const char* text, int width, int
   SendMessageA(header, HDM_INSERTITEMA, index, reinterpret_cast<LPARAM>(&item));
 }
 
+int DrawHeaderRowTexts(HDC hdc, HWND header, const RECT& row, const char* texts, size_t stride, int count) {
+  constexpr int kInset = 4;
+  int32_t widths[kMaxHeaderItems] = {};
+  const int columns = GetHeaderWidths(header, widths);
+  const int old = SetBkMode(hdc, TRANSPARENT);
+  int left = row.left;
+  for (int c = 0; c < count && c < columns; c++) {
+    RECT cell = {left + kInset, row.top, left + widths[c] + kInset, row.bottom};
+    if (cell.right > row.right) cell.right = row.right;
+    if (cell.left < cell.right)
+      DrawTextA(hdc, texts + c * stride, -1, &cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    left += widths[c];
+  }
+  SetBkMode(hdc, old);
+  return left;
+}
+
 LRESULT RouteTabListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC previous) {
   if (message == WM_KEYDOWN && wParam == VK_DELETE) return 0;
   if (message == WM_RBUTTONDOWN) {

@@ -17,11 +17,6 @@ struct ChartStandIns {
 };
 ChartStandIns chartStandIns;
 
-// What the telescope stand-ins answer.
-struct TelescopeStandIn {
-  int connected = 0;
-  int pushTo = 0;
-};
 TelescopeStandIn telescopeStandIn;
 
 }  // namespace
@@ -59,9 +54,11 @@ void RegisterNeighbourClasses(HINSTANCE instance) {
 }
 
 void InitScopeState() { Note("InitScopeState"); }
-int IsTelescopeConnected() { return SkyCommander().connected || telescopeStandIn.connected; }
+int IsTelescopeConnected() { return telescopeStandIn.connected; }
 int IsPushToTelescope() { return telescopeStandIn.pushTo; }
-void SetTelescopeStandIn(int connected, int pushTo) { telescopeStandIn = {connected, pushTo}; }
+void SetTelescopeStandIn(const TelescopeStandIn& standIn) { telescopeStandIn = standIn; }
+const TelescopeStandIn& TelescopeStandInState() { return telescopeStandIn; }
+void ResetTelescopeStandIn() { telescopeStandIn = {}; }
 void SlewTelescopeToObject(const ObjectRecord*) { Note("SlewTelescopeToObject"); }
 void DisconnectTelescope() { Note("DisconnectTelescope"); }
 void StopScopeStatusTimer() { Note("StopScopeStatusTimer"); }
@@ -222,15 +219,11 @@ void AbortTelescopeSlew() { Note("AbortTelescopeSlew"); }
 void SyncTelescopeOnTarget() { Note("SyncTelescopeOnTarget"); }
 void OpenLogWindow(HWND, const ObjectRecord*, int32_t, ListChangedCallback) { Note("OpenLogWindow"); }
 void OpenLogDefaults(HWND, const ObjectRecord*, const ObserverSite*, const AstroTime*) { Note("OpenLogDefaults"); }
-SkyCommanderStandIn& SkyCommander() {
-  static SkyCommanderStandIn standIn;
-  return standIn;
-}
-int ScopeDriverKind() { return SkyCommander().driverKind; }
+int ScopeDriverKind() { return telescopeStandIn.driverKind; }
 int SetUser(int number, double ra, double dec) {
   Note("SetUser");
-  SkyCommanderStandIn& s = SkyCommander();
-  if (s.failFromCall >= 0 && static_cast<int>(s.loads.size()) >= s.failFromCall) return 0;
-  s.loads.push_back({number, ra, dec});
+  TelescopeStandIn& s = telescopeStandIn;
+  if (s.failFromCall >= 0 && static_cast<int>(s.userObjects.size()) >= s.failFromCall) return 0;
+  s.userObjects.push_back({number, ra, dec});
   return 1;
 }

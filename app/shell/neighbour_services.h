@@ -126,9 +126,6 @@ struct ChartWindowCall {
 std::vector<ChartWindowCall>& ChartWindowCalls();
 // Closes the stand-in windows and forgets the calls (the tests' fresh start).
 void ResetChartWindowStandIns();
-// The telescope the stand-ins report to IsTelescopeConnected and IsPushToTelescope, for the tests
-// of the telescope commands; none until set.
-void SetTelescopeStandIn(int connected, int pushTo);
 
 // The windows that draw their own night colours.
 void SetPushtoNightVision(HWND window, int on, double brightness);
@@ -169,16 +166,22 @@ void OpenLogWindow(HWND owner, const ObjectRecord* object, int32_t entryId, List
 void OpenLogDefaults(HWND owner, const ObjectRecord* object, const ObserverSite* site, const AstroTime* time);
 int ScopeDriverKind();
 int SetUser(int number, double ra, double dec);
-// What the Sky Commander stand-in is and was asked; a test sets the kind, connection and the
-// call (0-based) from which SetUser fails (-1 never).
-struct SkyCommanderStandIn {
-  int driverKind = 0;
+
+// The one telescope stand-in behind IsTelescopeConnected, IsPushToTelescope, ScopeDriverKind and
+// SetUser, for the tests of the telescope commands: what a test sets (the connection, a push-to
+// device, the driver kind, the 0-based SetUser call from which loads fail, -1 never) and the user
+// objects loaded since. None connected until set.
+struct TelescopeStandIn {
   int connected = 0;
+  int pushTo = 0;
+  int driverKind = 0;
   int failFromCall = -1;
-  struct Load {
+  struct UserObject {
     int number;
     double ra, dec;
   };
-  std::vector<Load> loads;
+  std::vector<UserObject> userObjects;
 };
-SkyCommanderStandIn& SkyCommander();
+void SetTelescopeStandIn(const TelescopeStandIn& standIn);
+const TelescopeStandIn& TelescopeStandInState();
+void ResetTelescopeStandIn();

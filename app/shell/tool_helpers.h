@@ -47,6 +47,12 @@ int GetHeaderWidths(HWND header, int32_t* widths);
 SIZE WindowTextExtent(HWND window, const char* text);
 // Inserts a header item at `index` with the text, the width and an HDF_ alignment.
 void InsertHeaderColumn(HWND header, int index, const char* text, int width, int format);
+// An owner-drawn row's texts (`count` of them, `stride` bytes apart) drawn left to right under the
+// header's item widths, in the DC's text colour on a transparent background: each starts 4 pixels
+// in from its item's left edge and keeps the item's width, cut with an ellipsis where it would
+// run past that or the row. Returns the right edge of the last item drawn under (row.left for
+// none), where a trailing cell such as the visibility box goes.
+int DrawHeaderRowTexts(HDC hdc, HWND header, const RECT& row, const char* texts, size_t stride, int count);
 // The tab lists' subclass: the Delete key is swallowed; a right click selects the row under it
 // and sends the parent WM_COMMAND (list id, MsgShowListMenu) with the screen point; all else goes
 // to `previous`.

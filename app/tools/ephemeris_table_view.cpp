@@ -122,16 +122,8 @@ void DrawEphemerisRow(const DRAWITEMSTRUCT* item) {
   const int n = FormatEphemerisRow(&appState->ephemerisRequest.site, Type(), static_cast<int32_t>(item->itemID), texts,
                                    &darkness, &altitude);
   if (n == 0) return;
-  int32_t widths[16] = {};
-  const int columns = GetHeaderWidths(GetDlgItem(GetParent(item->hwndItem), kEphemHeader), widths);
-  const int old = SetBkMode(hdc, TRANSPARENT);
-  int left = row.left;
-  for (int c = 0; c < n && c < columns; c++) {
-    RECT cell = {left + 4, row.top, left + widths[c] + 4, row.bottom};
-    DrawTextA(hdc, texts + c * kEphemerisTextSize, -1, &cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    left += widths[c];
-  }
-  SetBkMode(hdc, old);
+  const int left =
+      DrawHeaderRowTexts(hdc, GetDlgItem(GetParent(item->hwndItem), kEphemHeader), row, texts, kEphemerisTextSize, n);
   if (EphemerisHasVisibility()) {
     const int side = row.bottom - row.top;
     DrawVisibilityCell(hdc, left + 4, row.top, left + 4 + side, row.bottom, darkness, altitude, 0);

@@ -162,7 +162,9 @@ int ComputeCalendarMoon(const AstroTime* time, const ObserverSite* site, double*
 // carriage return (the line feed after it is skipped), 1 is a bullet (a tab). *length gets the
 // word's length; returns the position after the separator, or null at the end of the text.
 const char* NextCalendarWord(const char* text, int* kind, int* length);
-// The instant of the day at local hour 24.0 at the site, completed.
+// The instant of the day at local hour 24.0 at the site, completed: its date fields then read the
+// next day, the date of the night's midnight, as the NightBar and the Sun and Moon times take a
+// night. A reader that wants the evening's date takes the day itself, not these fields.
 void CalendarDayTime(const ObserverSite* site, int32_t month, int32_t day, int32_t year, AstroTime* out);
 // The weekday band's texts, Sunday first.
 extern const char* const kCalendarWeekdays[7];

@@ -9,6 +9,7 @@
 #include "catalog/object_loader.h"
 #include "catalog/object_record.h"
 #include "chart/chart_model.h"
+#include "chart/scene/scene_time.h"
 #include "engine/event_finders.h"
 #include "shell/app_state.h"
 #include "shell/neighbour_services.h"
@@ -23,17 +24,6 @@ constexpr int kGalileanTrailMode = 3;
 
 // The chart type handed to the Print Chart dialog; it keeps the last one read.
 ChartType printChartType;
-
-bool IsMovingSource(int32_t source) {
-  switch (source & 0xff) {
-    case kSourceSolarSystem:
-    case kSourceComet:
-    case kSourceMinorPlanet:
-    case kSourceUserComet:
-    case kSourceUserMinorPlanet: return true;
-    default: return false;
-  }
-}
 
 int32_t BodyId(int32_t source, int32_t id) { return (source & 0xff) == kSourceSolarSystem ? (id & 0xffff) : id; }
 
@@ -163,10 +153,13 @@ int PrepareEventChart(const EventSetHeader* set, const EventRecord* record, int 
     case kEventOccultation:
     case kEventTransit: {
       const int32_t sources[2] = {record->source1, record->source2}, ids[2] = {record->id1, record->id2};
-      if (!IsMovingSource(sources[0]) && !IsMovingSource(sources[1])) return 0;
+      // The object's source is the low byte of an event's source.
+      const bool moving[2] = {IsMovingSource(static_cast<uint8_t>(sources[0])) != 0,
+                              IsMovingSource(static_cast<uint8_t>(sources[1])) != 0};
+      if (!moving[0] && !moving[1]) return 0;
       const int front = record->front ? 1 : 0, other = 1 - front;
       int target = other, tracked = front;
-      if (IsMoon(sources[front], ids[front]) && (moonTarget || IsMovingSource(sources[other]))) {
+      if (IsMoon(sources[front], ids[front]) && (moonTarget || moving[other])) {
         target = front;
         tracked = other;
       }

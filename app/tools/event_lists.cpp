@@ -346,15 +346,8 @@ void DrawCircumstanceItem(const DRAWITEMSTRUCT* item, const EventSetHeader* set)
   const int n = FormatCircumstanceRow(set, &appState->currentEvent, static_cast<int32_t>(item->itemID), cells,
                                       &darkness, &altitude);
   if (n == 0) return;
-  int32_t widths[16] = {};
-  const int columns = GetHeaderWidths(GetDlgItem(GetParent(item->hwndItem), kEventCircumstanceHeader), widths);
-  const int old = SetBkMode(hdc, TRANSPARENT);
-  int left = row.left;
-  for (int c = 0; c < n && c < columns; c++) {
-    DrawCell(hdc, cells[c], left + 4, left + widths[c], row);
-    left += widths[c];
-  }
-  SetBkMode(hdc, old);
+  const int left = DrawHeaderRowTexts(hdc, GetDlgItem(GetParent(item->hwndItem), kEventCircumstanceHeader), row,
+                                      cells[0], sizeof cells[0], n);
   if (CircumstanceGroupHasVisibility(appState->eventColumnGroup) && darkness >= 0) {
     const int side = row.bottom - row.top;
     DrawVisibilityCell(hdc, left + 4, row.top, left + 4 + side, row.bottom, darkness, altitude, 0);

@@ -1,17 +1,10 @@
 // nightly_planner_menu.cpp: the tree's pop-up menu: charts of the current event or circumstance
 // in the atlas, the simulation or the Print Chart dialog, the object information and a new log
-// entry. The planner keeps its own chart target, instant, track and chart type, so that a chart
-// opened here leaves the events tabs' selection alone.
-#include <memory>
-#include <new>
-
-#include "astro/body_types.h"
-#include "catalog/object_loader.h"
+// entry. The planner keeps its own chart target, instant and track, so that a chart opened here
+// leaves the events tabs' selection alone.
 #include "shell/app_state.h"
 #include "shell/neighbour_services.h"
 #include "shell/toolbar_commands.h"
-#include "store/chart_types.h"
-#include "tools/chart_openers.h"
 #include "tools/event_charts.h"
 #include "tools/events_tab.h"
 #include "tools/nightly_planner.h"

@@ -21,6 +21,7 @@
 #include "catalog/double_stars.h"
 #include "catalog/star_catalog.h"
 #include "catalog/object_record.h"
+#include "chart_type_files.h"
 #include "engine/object_tracker.h"
 #include "events_tab_driver.h"
 #include "metafile_texts.h"
@@ -529,6 +530,23 @@ TEST_F(EphemerisTabTest, MenusAndChartsOfStoredTables) {
   std::memcpy(&at, ChartWindowCalls()[0].time.data(), sizeof at);
   EXPECT_DOUBLE_EQ(at.julianDay, nights[2].instant);
   EXPECT_EQ(ChartWindowCalls()[0].trailMode, 0);
+  // "Print Chart": the row's object at the row's instant, without the table's nights.
+  WriteChartTypes(1);
+  ResetChartWindowStandIns();
+  Command(Tab(), kEphemPrintChart);
+  ASSERT_EQ(ChartWindowCalls().size(), 1u);
+  const ChartWindowCall& print = ChartWindowCalls()[0];
+  EXPECT_EQ(print.name, "OpenPrintChartDialog");
+  std::memcpy(&at, print.time.data(), sizeof at);
+  EXPECT_DOUBLE_EQ(at.julianDay, nights[2].instant);
+  ObjectRecord printed;
+  ASSERT_EQ(print.target.size(), sizeof printed);
+  std::memcpy(&printed, print.target.data(), sizeof printed);
+  EXPECT_EQ(printed.source, Request().source);
+  EXPECT_EQ(printed.id, Request().id);
+  EXPECT_TRUE(print.trackInstants.empty());
+  EXPECT_FALSE(print.chartType.empty());
+  ResetChartWindowStandIns();
   NeighbourCallLog().clear();
   for (int id : {kEphemObjectInfo, kEphemLogEntry, kEphemSlewTo}) Command(Tab(), id);
   EXPECT_EQ(NeighbourCallLog(), (std::vector<std::string>{"OpenObjectInfo", "CreateLogEntry"}));
@@ -537,10 +555,13 @@ TEST_F(EphemerisTabTest, MenusAndChartsOfStoredTables) {
   EXPECT_EQ(g_menus, 3) << "no menu below the last row";
   // A connected telescope: "Slew To" enabled; a push-to device reads "Push To".
   struct TelescopeGuard {
-    ~TelescopeGuard() { SetTelescopeStandIn(0, 0); }
+    ~TelescopeGuard() { ResetTelescopeStandIn(); }
   } telescope;
   for (int pushTo : {0, 1}) {
-    SetTelescopeStandIn(1, pushTo);
+    TelescopeStandIn scope;
+    scope.connected = 1;
+    scope.pushTo = pushTo;
+    SetTelescopeStandIn(scope);
     RightClickRow(2);
     ASSERT_FALSE(g_seen.empty());
     EXPECT_EQ(g_seen.back().id, static_cast<UINT>(kEphemSlewTo));

@@ -20,6 +20,7 @@
 #include "engine/event_finders.h"
 #include "engine/event_search.h"
 #include "engine/event_sets.h"
+#include "engine/sky_darkness.h"
 #include "events_tab_driver.h"
 #include "metafile_texts.h"
 #include "shell/main_window.h"
@@ -30,6 +31,7 @@
 #include "test_printer.h"
 #include "tools/event_calendar.h"
 #include "tools/nightly_planner.h"
+#include "ui/night_bar.h"
 
 using namespace shelltest;
 
@@ -205,6 +207,14 @@ class EventCalendarTest : public DataFolderTest {
       SetCalendarMonth(EventCalendarWindow(), month, year);
       UpdateWindow(EventCalendarWindow());
     });
+  }
+  // The set built, the calendar opened from the tool bar on January 2026; false without a window.
+  static bool OpenOnJanuary(RunningShell& shell) {
+    shell.RunOnUi([] { BuildSet(); });
+    OpenFromToolbar();
+    if (!EventCalendarWindow()) return false;
+    ShowMonth(shell, 1, 2026);
+    return true;
   }
 };
 
@@ -513,16 +523,39 @@ std::vector<int> DayNumbers(const std::vector<DrawnText>& texts) {
   return days;
 }
 
+// Each day's NightBar shows the night that begins on that day's evening, not the next one: its
+// darkness strip is the one of the midnight after 22:00 local on the day itself.
+TEST_F(EventCalendarTest, DaysShowTheirOwnEveningsNight) {
+  RunningShell shell;
+  ASSERT_TRUE(shell.window);
+  ASSERT_TRUE(OpenOnJanuary(shell));
+  const EventCalendarState* s = EventCalendar();
+  shell.RunOnUi([s] {
+    const ObserverSite* site = &s->set->site;
+    for (int d = 0; d < 31; d++) {
+      int32_t n = 0;
+      const uint8_t* shown = GetNightBarDarkness(s->bars[d], &n);
+      ASSERT_TRUE(shown && n > 1) << "January " << d + 1;
+      AstroTime midnight = {};
+      SetTimeFromDate(&midnight, site, 1, d + 1, 2026, 22.0, kHoursAreLocal);
+      midnight.julianDay += 2.0 / 24;
+      JulianDayToTime(site, &midnight);
+      ComputeDynamicalTime(&midnight, 0.0);
+      ComputeSiderealTime(site, &midnight);
+      std::vector<uint8_t> own(n);
+      FillNightDarknessStrip(site, &midnight, own.data(), n);
+      EXPECT_EQ(std::vector<uint8_t>(shown, shown + n), own) << "January " << d + 1;
+    }
+  });
+}
+
 #include "event_calendar_page.inc"
 
 TEST_F(EventCalendarTest, PrintedMonth) {
   RunningShell shell;
   ASSERT_TRUE(shell.window);
-  shell.RunOnUi([] { BuildSet(); });
-  OpenFromToolbar();
-  ASSERT_TRUE(EventCalendarWindow());
+  ASSERT_TRUE(OpenOnJanuary(shell));
   EventCalendarState* s = EventCalendar();
-  ShowMonth(shell, 1, 2026);
 
   // Without key 62 the dialog offers NightBars in "Ariel" 10 on a landscape page, and keeps them.
   PostMessageA(s->rightPanel, WM_COMMAND, kCalPrint, 0);
@@ -623,10 +656,7 @@ TEST_F(CalendarPrinterTest, PrintsTheMonthThroughTheDialog) {
   PrintJobsToFile(output);
   RunningShell shell;
   ASSERT_TRUE(shell.window);
-  shell.RunOnUi([] { BuildSet(); });
-  OpenFromToolbar();
-  ASSERT_TRUE(EventCalendarWindow());
-  ShowMonth(shell, 1, 2026);
+  ASSERT_TRUE(OpenOnJanuary(shell));
   PostMessageA(EventCalendar()->rightPanel, WM_COMMAND, kCalPrint, 0);
   HWND dialog = WaitForDialog("Print Calendar");
   ASSERT_TRUE(dialog);

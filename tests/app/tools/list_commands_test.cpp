@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "list_commands_fixture.h"
+#include "modal_driver.h"
 #include "store/chart_types.h"
+#include "tools/list_dialogs.h"
 #include "ui/window_messages.h"
 
 using namespace listtest;
@@ -231,6 +233,50 @@ TEST_F(ListCommandsTest, EditsUnderTheGuard) {
   left = ListEntries();
   ASSERT_EQ(left.size(), 1u) << "rows 0, 1 and 4 were checked";
   EXPECT_NEAR(left[0].apparentRa, 4 * 15 * kDeg, 0.05);
+}
+
+// Copy To and Move To through the modal add-to-list dialog: the copy of the selected row leaves
+// the shown list whole; the move of the checked rows takes them out; Cancel does nothing.
+TEST_F(ListCommandsTest, CopyAndMoveToAnotherList) {
+  StoreTab();
+  RunningShell shell;
+  ASSERT_TRUE(shell.window);
+  ShowEntries(shell, FiveEntries());
+  ASSERT_EQ(CreateList("Other", nullptr), 1);
+  // The command posted, the dialog's answer chosen: "Other" on OK, else Cancel.
+  auto runEdit = [&](int command, bool ok) {
+    const size_t boxes = Boxes().size();
+    PostMessageA(appState->tabDialog, WM_COMMAND, command, 0);
+    HWND d = WaitForDialog("Add Object to Observing List");
+    if (!d) return std::string("no dialog");
+    const LRESULT other =
+        SendDlgItemMessageA(d, kAddListCombo, CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>("Other"));
+    SendDlgItemMessageA(d, kAddListCombo, CB_SETCURSEL, other, 0);
+    Command(d, kAddListCombo, CBN_SELCHANGE);
+    PostCommand(d, ok ? IDOK : IDCANCEL);
+    if (!WaitGone(d)) return std::string("the dialog stayed");
+    WaitIdle(shell);
+    return Boxes().size() > boxes ? Boxes().back() : std::string();
+  };
+  auto ras = [](int32_t list) {
+    std::vector<int> hours;
+    for (const ObjectRecord& r : ListEntries(list))
+      hours.push_back(static_cast<int>(std::lround(r.apparentRa / (15 * kDeg))));
+    return hours;
+  };
+
+  Select(shell, 2);
+  EXPECT_EQ(runEdit(kRowCopyTo, true), "Copy Complete");
+  EXPECT_EQ(ras(0), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(ras(1), (std::vector<int>{3}));
+
+  EXPECT_EQ(runEdit(kCheckedMoveTo, false), "");
+  EXPECT_EQ(ras(0).size(), 5u) << "cancelled";
+
+  EXPECT_EQ(runEdit(kCheckedMoveTo, true), "Move Complete");
+  EXPECT_EQ(ras(0), (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(ras(1), (std::vector<int>{3, 2, 5}));
+  EXPECT_EQ(appState->listEntryCount, 3);
 }
 
 // Keys released in the list: the letters act on the selected row, Delete deletes it.

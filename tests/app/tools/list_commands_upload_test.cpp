@@ -14,14 +14,19 @@ using namespace listtest;
 
 namespace {
 
+// A connected Sky Commander (driver kind 1).
+TelescopeStandIn SkyCommander(int driverKind = 1, int failFromCall = -1) {
+  TelescopeStandIn device;
+  device.connected = 1;
+  device.driverKind = driverKind;
+  device.failFromCall = failFromCall;
+  return device;
+}
+
 class ListUploadTest : public DataFolderTest {
  protected:
-  ListUploadTest() {
-    SkyCommander() = {};
-    SkyCommander().driverKind = 1;
-    SkyCommander().connected = 1;
-  }
-  ~ListUploadTest() override { SkyCommander() = {}; }
+  ListUploadTest() { SetTelescopeStandIn(SkyCommander()); }
+  ~ListUploadTest() override { ResetTelescopeStandIn(); }
 };
 
 int Number(const ObjectRecord& r) { return static_cast<uint16_t>(r.listValue); }
@@ -38,7 +43,7 @@ TEST_F(ListUploadTest, SeventyCheckedRowsFillTheDevice) {
   WaitIdle(shell);
   ASSERT_FALSE(Boxes().empty());
   EXPECT_EQ(Boxes().back(), "59 user objects uploaded");
-  const auto& loads = SkyCommander().loads;
+  const auto& loads = TelescopeStandInState().userObjects;
   ASSERT_EQ(loads.size(), 118u);
   EXPECT_EQ(loads[0].number, 0);
   EXPECT_EQ(loads[1].number, 0);
@@ -72,7 +77,7 @@ TEST_F(ListUploadTest, NumberingAndClearing) {
 
   WaitIdle(shell);
   const size_t boxes = Boxes().size();
-  SkyCommander().driverKind = 2;
+  SetTelescopeStandIn(SkyCommander(2));
   shell.RunOnUi([] { UploadListToSkyCommander(appState->tabDialog); });
   EXPECT_EQ(Boxes().size(), boxes) << "not a Sky Commander: nothing";
 }
@@ -83,7 +88,7 @@ TEST_F(ListUploadTest, FailedLoadStops) {
   RunningShell shell;
   ASSERT_TRUE(shell.window);
   ShowEntries(shell, {Entry(1, 10, 22.0f, true), Entry(2, 10, 22.0f, true), Entry(3, 10, 22.0f, true)});
-  SkyCommander().failFromCall = 3;  // the second object's second load
+  SetTelescopeStandIn(SkyCommander(1, 3));  // fails at the second object's second load
   shell.RunOnUi([] { UploadListToSkyCommander(appState->tabDialog); });
   EXPECT_EQ(Boxes().back(), "1 user objects uploaded");
   const std::vector<ObjectRecord> stored = ListEntries();

@@ -402,6 +402,50 @@ TEST_F(PlannerPrinterTest, PrintsTheNightThroughTheDialog) {
   shell.RunOnUi([] { CloseNightlyEventsPlanner(); });
 }
 
+// Night vision switched while the planner is open recolours its NightBar: the greys of day,
+// twilight and night turn to reds, and back when it is switched off.
+TEST_F(NightlyPlannerTest, NightVisionRecoloursTheOpenPlanner) {
+  if (!UseBuiltReferenceData()) GTEST_SKIP() << "no built reference data";
+  EventSetSite& set = EmptyCurrentSet();
+  RunningShell shell;
+  ASSERT_TRUE(shell.window);
+  Open(shell, &set, 3, 20, 2026);
+  ASSERT_TRUE(Planner());
+  constexpr int kWidth = 400, kHeight = 80, kPixels = kWidth * kHeight;
+  // The bar painted after the switch: its pixels of red alone and of grey.
+  struct Count {
+    int red = 0, grey = 0;
+  };
+  auto paintedAfter = [&](int on) {
+    Count count;
+    shell.RunOnUi([&] {
+      SetNightlyEventsNightVision(on, 1.0);
+      BITMAPINFO info = {};
+      info.bmiHeader = {sizeof info.bmiHeader, kWidth, -kHeight, 1, 32, BI_RGB};
+      void* bits = nullptr;
+      HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+      HDC dc = CreateCompatibleDC(nullptr);
+      HGDIOBJ old = SelectObject(dc, dib);
+      PaintNightBar(State()->nightBar, dc, 0, 0, kWidth, kHeight, 0, 1.0, 0);
+      GdiFlush();
+      const auto* px = static_cast<const uint8_t*>(bits);  // blue, green, red, unused
+      for (int i = 0; i < kPixels; i++, px += 4) {
+        count.red += px[2] > 0 && px[1] == 0 && px[0] == 0;
+        count.grey += px[0] == px[1] && px[1] == px[2] && px[0] > 0 && px[0] < 255;
+      }
+      SelectObject(dc, old);
+      DeleteDC(dc);
+      DeleteObject(dib);
+    });
+    return count;
+  };
+  for (int on : {0, 1, 0}) {
+    const Count c = paintedAfter(on);
+    EXPECT_EQ(c.red > kPixels / 2, on == 1) << on;
+    EXPECT_EQ(c.grey > kPixels / 4, on == 0) << on;
+  }
+}
+
 // The summary of nights at 40 N 75 W against PyEphem, reached with the date controls; the Moon up
 // all night at Tromsoe; the narrowest width; re-targeting; the placement of key 42.
 TEST_F(NightlyPlannerTest, SummaryDatesAndPlacement) {
