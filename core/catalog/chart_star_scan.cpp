@@ -67,7 +67,7 @@ void SamplePixel(ChartScene* s, int32_t x, int32_t y) {
   int32_t px = x, py = y;
   MirrorChartPixel(s, &px, &py);
   double ra, dec;
-  if (!ProjectPixelToSky(&s->projection, px, py, &ra, &dec)) {
+  if (!ProjectPixelToSkyByVector(&s->projection, px, py, &ra, &dec)) {
     s->viewCosLimit = -2.0;  // part of the screen is off the projection: no bound
     return;
   }
@@ -114,8 +114,8 @@ void SampleRect(ChartScene* s, int32_t left, int32_t top, int32_t right, int32_t
 
 void BuildCellLists(ChartScene* s) {
   ClearLists(s);
-  s->centreSinDec = Sine(s->centreDec);
-  s->centreCosDec = Cosine(s->centreDec);
+  SineCosine(s->centreDec, &s->centreSinDec, &s->centreCosDec);
+  SineCosine(s->centreRa, &s->centreSinRa, &s->centreCosRa);
   s->viewCosLimit = 1.0;  // narrowed by every sampled pixel, dropped when one cannot be placed
   const int32_t margin =
       s->tier == 3 ? (int32_t)(std::fabs(s->time.decimalYear - 2000.0) * kProperMotionMargin * s->pixelsPerRadian) : 0;
@@ -199,11 +199,31 @@ void DecodeExtension(const uint8_t* e, double* f, double* g, uint8_t* marker) {
 // drops it.
 bool ProjectChartStar(ChartScene* s, ChartStar* out, bool nearCentreStays) {
   double ra = s->ra, dec = s->dec, extinction = 0.0;
+  // The sines and cosines of the place serve the reach test and, where the projection takes
+  // unit vectors, the projection too (unless the frame change moves the place).
+  const bool culls = s->viewCosLimit >= -1.0, byVector = ProjectionTakesVectors(&s->projection) != 0;
+  double sinRa = 0.0, cosRa = 1.0, sinDec = 0.0, cosDec = 1.0;
+  if (culls || byVector) {
+    SineCosine(ra, &sinRa, &cosRa);
+    SineCosine(dec, &sinDec, &cosDec);
+  }
   // A star of the listed cells that lies beyond the screen's reach costs no conversion.
-  if (s->viewCosLimit >= -1.0 && CosineFromCentre(s, ra, dec) < s->viewCosLimit) return false;
+  if (culls && sinDec * s->centreSinDec + cosDec * s->centreCosDec * (cosRa * s->centreCosRa + sinRa * s->centreSinRa) <
+                   s->viewCosLimit)
+    return false;
   if (!CatalogToChartFrame(s, &ra, &dec, s->pmRa, s->pmDec, &extinction)) return false;
   int32_t x, y;
-  if (!ProjectSkyToPixel(&s->projection, ra, dec, &x, &y)) return false;
+  if (byVector) {
+    if (ra != s->ra || dec != s->dec || !culls) {
+      SineCosine(ra, &sinRa, &cosRa);
+      SineCosine(dec, &sinDec, &cosDec);
+    }
+    double v[3];
+    SkyUnitVector(sinRa, cosRa, sinDec, cosDec, v);
+    if (!ProjectSkyVectorToPixel(&s->projection, ra, dec, v, &x, &y)) return false;
+  } else if (!ProjectSkyToPixel(&s->projection, ra, dec, &x, &y)) {
+    return false;
+  }
   MirrorChartPixel(s, &x, &y);
   if (x < s->clipLeft || x > s->clipRight || y < s->clipTop || y > s->clipBottom) {
     if (!nearCentreStays || AngularSeparation(s->ra, s->dec, s->centreRa, s->centreDec) > kDegree) return false;
