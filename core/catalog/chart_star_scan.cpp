@@ -392,13 +392,68 @@ bool ReadAt(FILE* f, long offset, uint8_t* out, uint32_t size) {
   return std::fseek(f, offset, SEEK_SET) == 0 && std::fread(out, 1, size, f) == size;
 }
 
+// The most bytes one read brings in for the cells of a tier file; a wider spread of them is read
+// cell by cell.
+constexpr uint32_t kTierSpanRead = 1u << 20;
+
+// A listed cell of the open file the store does not hold yet.
+struct FileCell {
+  uint16_t code;
+  uint16_t records;
+  uint32_t size;
+  long offset;
+};
+
+// The later listed cells of the open file (after the cursor) the store does not hold yet, in list
+// order; their count.
+int32_t LaterCellsOfFile(ChartScene* s, StarCellCache* store, const TierCell& cell, FileCell* out) {
+  const int16_t* list = s->tier == 2 ? s->cellsB : s->cellsA;
+  const int32_t count = s->tier == 2 ? s->countB : s->countA;
+  int32_t n = 0;
+  for (int32_t i = s->cursor + 1; i < count && n < kTierMaxFileCells; ++i) {
+    // Code bits 0-4 are the band, 5-10 the right-ascension cell (which names a tier-3 file).
+    const uint16_t other = (uint16_t)list[i];
+    if ((other & 31) != cell.band || (s->tier == 3 && ((other >> 5) & 63) != cell.cell)) continue;
+    TierCell next;
+    FileCell& c = out[n];
+    if (FindStarCell(store, s->tier, other) || !TierCellGeometry(s->tier, other, &next) ||
+        !CellExtent(s, next.index, &c.offset, &c.size, &c.records))
+      continue;
+    c.code = other;
+    ++n;
+  }
+  return n;
+}
+
 // Reads a cell into the store (or, when it does not fit, the store's scratch buffer), then every
 // later listed cell of the same file the store does not hold yet, so that the file is opened once
-// for all of them. False when the cell itself cannot be read.
+// for all of them: in one read from the first byte of them to the last where that spread is
+// small, else cell by cell. False when the cell itself cannot be read.
 bool ReadCellFromFile(ChartScene* s, StarCellCache* store, const TierCell& cell, uint16_t code, const uint8_t** bytes,
                       uint32_t* size, uint16_t* records) {
   long offset;
   if (!OpenTierFile(s, cell) || !CellExtent(s, cell.index, &offset, size, records)) return false;
+  FileCell later[kTierMaxFileCells];
+  const int32_t laterCount = LaterCellsOfFile(s, store, cell, later);
+  long first = offset, last = offset + (long)*size;
+  for (int32_t i = 0; i < laterCount; ++i) {
+    first = std::min(first, later[i].offset);
+    last = std::max(last, later[i].offset + (long)later[i].size);
+  }
+  uint8_t* span = (uint64_t)(last - first) <= kTierSpanRead ? StarCellScratch(store, (size_t)(last - first)) : nullptr;
+  if (span && ReadAt(s->file, first, span, (uint32_t)(last - first))) {
+    StarCachedCell* kept = AddStarCell(store, s->tier, code, *size, *records);
+    if (kept) std::memcpy(kept->bytes, span + (offset - first), *size);
+    for (int32_t i = 0; i < laterCount; ++i) {
+      StarCachedCell* extra = AddStarCell(store, s->tier, later[i].code, later[i].size, later[i].records);
+      if (!extra) break;  // the store is full: the rest is read in its turn
+      std::memcpy(extra->bytes, span + (later[i].offset - first), later[i].size);
+    }
+    // A cell the store cannot take is scanned from the scratch buffer, moved to its start.
+    if (!kept) std::memmove(span, span + (offset - first), *size);
+    *bytes = kept ? kept->bytes : span;
+    return true;
+  }
   StarCachedCell* kept = AddStarCell(store, s->tier, code, *size, *records);
   uint8_t* out = kept ? kept->bytes : StarCellScratch(store, *size);
   if (!out || !ReadAt(s->file, offset, out, *size)) {
@@ -406,22 +461,10 @@ bool ReadCellFromFile(ChartScene* s, StarCellCache* store, const TierCell& cell,
     return false;
   }
   *bytes = out;
-  const int16_t* list = s->tier == 2 ? s->cellsB : s->cellsA;
-  const int32_t count = s->tier == 2 ? s->countB : s->countA;
-  for (int32_t i = s->cursor + 1; i < count; ++i) {
-    // Code bits 0-4 are the band, 5-10 the right-ascension cell (which names a tier-3 file).
-    const uint16_t other = (uint16_t)list[i];
-    if ((other & 31) != cell.band || (s->tier == 3 && ((other >> 5) & 63) != cell.cell)) continue;
-    TierCell next;
-    long nextOffset;
-    uint32_t nextSize;
-    uint16_t nextRecords;
-    if (FindStarCell(store, s->tier, other) || !TierCellGeometry(s->tier, other, &next) ||
-        !CellExtent(s, next.index, &nextOffset, &nextSize, &nextRecords))
-      continue;
-    StarCachedCell* extra = AddStarCell(store, s->tier, other, nextSize, nextRecords);
-    if (!extra) break;  // the store is full: the rest is read in its turn
-    if (!ReadAt(s->file, nextOffset, extra->bytes, nextSize)) DropStarCell(store, s->tier, other);
+  for (int32_t i = 0; i < laterCount; ++i) {
+    StarCachedCell* extra = AddStarCell(store, s->tier, later[i].code, later[i].size, later[i].records);
+    if (!extra) break;
+    if (!ReadAt(s->file, later[i].offset, extra->bytes, later[i].size)) DropStarCell(store, s->tier, later[i].code);
   }
   return true;
 }
