@@ -630,12 +630,11 @@ int ProjectPixelToSkyByVector(const ProjectionContext* p, int32_t x, int32_t y, 
   const double vx = -Y * k, vy = X * k;
   // RotateSphere's turn back.
   const double ct = p->vectorSphere[0], st = p->vectorSphere[1], cl = p->vectorSphere[2], sl = p->vectorSphere[3];
-  const double x1 = vx * ct - Z * st;
-  double z2 = vx * st + Z * ct;
+  const double x1 = vx * ct - Z * st, z2 = vx * st + Z * ct;
   const double x2 = x1 * cl + vy * sl, y2 = -x1 * sl + vy * cl;
-  if (z2 > 1.0) z2 = 1.0;
-  *lat = kHalfPi - std::acos(z2 < -1.0 ? -1.0 : z2);
-  double l = (x2 == 0.0 && y2 == 0.0) ? 0.0 : -std::atan2(y2, x2);
+  // The latitude from both its sine and cosine, which keeps it exact near the poles as well.
+  *lat = ArcTangent2(z2, std::sqrt(x2 * x2 + y2 * y2));
+  double l = (x2 == 0.0 && y2 == 0.0) ? 0.0 : -ArcTangent2(y2, x2);
   if (l < 0.0) l += kTwoPi;
   *lon = l;
   return 1;
