@@ -442,13 +442,22 @@ bool ReadCellFromFile(ChartScene* s, StarCellCache* store, const TierCell& cell,
   }
   uint8_t* span = (uint64_t)(last - first) <= kTierSpanRead ? StarCellScratch(store, (size_t)(last - first)) : nullptr;
   if (span && ReadAt(s->file, first, span, (uint32_t)(last - first))) {
-    StarCachedCell* kept = AddStarCell(store, s->tier, code, *size, *records);
-    if (kept) std::memcpy(kept->bytes, span + (offset - first), *size);
+    // The cells go into the store together, in one allocation; what it cannot take is read in
+    // its turn.
+    uint16_t codes[kTierMaxFileCells + 1] = {code}, counts[kTierMaxFileCells + 1] = {*records};
+    uint32_t sizes[kTierMaxFileCells + 1] = {*size};
+    long offsets[kTierMaxFileCells + 1] = {offset};
     for (int32_t i = 0; i < laterCount; ++i) {
-      StarCachedCell* extra = AddStarCell(store, s->tier, later[i].code, later[i].size, later[i].records);
-      if (!extra) break;  // the store is full: the rest is read in its turn
-      std::memcpy(extra->bytes, span + (later[i].offset - first), later[i].size);
+      codes[i + 1] = later[i].code;
+      counts[i + 1] = later[i].records;
+      sizes[i + 1] = later[i].size;
+      offsets[i + 1] = later[i].offset;
     }
+    StarCachedCell* cells[kTierMaxFileCells + 1];
+    AddStarCells(store, s->tier, laterCount + 1, codes, sizes, counts, cells);
+    for (int32_t i = 0; i <= laterCount; ++i)
+      if (cells[i]) std::memcpy(cells[i]->bytes, span + (offsets[i] - first), sizes[i]);
+    StarCachedCell* kept = cells[0];
     // A cell the store cannot take is scanned from the scratch buffer, moved to its start.
     if (!kept) std::memmove(span, span + (offset - first), *size);
     *bytes = kept ? kept->bytes : span;
