@@ -340,9 +340,17 @@ void ReleaseCellStore(ChartScene* s) {
   s->ownsCellCache = 0;
 }
 
+// The first bytes of a tier file read as it is opened: the whole of a small file, so that its
+// index and cells come in with one read.
+constexpr size_t kTierHeadRead = size_t{64} << 10;
+
 // Makes the tier file of a cell the open one, with its length and cell index (as many complete
-// entries as the file holds). False when it cannot be opened or measured.
-bool OpenTierFile(ChartScene* s, const TierCell& cell) {
+// entries as the file holds). A file it opens has its first bytes read into the store's scratch
+// buffer: *head and *headBytes say which (none for a file already open). False when it cannot be
+// opened or measured.
+bool OpenTierFile(ChartScene* s, StarCellCache* store, const TierCell& cell, uint8_t** head, size_t* headBytes) {
+  *head = nullptr;
+  *headBytes = 0;
   const int32_t fileCell = s->tier == 3 ? cell.cell : 0;
   if (s->file && s->fileBand == cell.band && s->fileCell == fileCell) return true;
   CloseTierFile(s);
@@ -352,13 +360,21 @@ bool OpenTierFile(ChartScene* s, const TierCell& cell) {
     return false;
   FILE* f = PlatformFileOpen(path, "rb");
   if (!f) return false;
+  uint8_t* buffer = StarCellScratch(store, kTierHeadRead);
+  size_t got = buffer ? std::fread(buffer, 1, kTierHeadRead, f) : 0;
+  if (std::ferror(f)) got = 0;
   long length = -1;
-  if (std::fseek(f, 0, SEEK_END) != 0 || (length = std::ftell(f)) < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+  if (buffer && got < kTierHeadRead && std::feof(f)) {
+    length = (long)got;  // the whole file is in
+  } else if (std::fseek(f, 0, SEEK_END) != 0 || (length = std::ftell(f)) < 0) {
     std::fclose(f);
     return false;
   }
+  got = std::min(got, (size_t)length);
   const size_t indexBytes = (size_t)std::min<long>(length, (long)entries * (long)sizeof(TierCellIndexEntry));
-  if (std::fread(s->fileIndex, 1, indexBytes, f) != indexBytes) {
+  if (indexBytes <= got) {
+    std::memcpy(s->fileIndex, buffer, indexBytes);
+  } else if (std::fseek(f, 0, SEEK_SET) != 0 || std::fread(s->fileIndex, 1, indexBytes, f) != indexBytes) {
     std::fclose(f);
     return false;
   }
@@ -367,6 +383,8 @@ bool OpenTierFile(ChartScene* s, const TierCell& cell) {
   s->fileEntries = (int32_t)(indexBytes / sizeof(TierCellIndexEntry));
   s->fileBand = cell.band;
   s->fileCell = fileCell;
+  *head = buffer;
+  *headBytes = got;
   return true;
 }
 
@@ -427,12 +445,16 @@ int32_t LaterCellsOfFile(ChartScene* s, StarCellCache* store, const TierCell& ce
 
 // Reads a cell into the store (or, when it does not fit, the store's scratch buffer), then every
 // later listed cell of the same file the store does not hold yet, so that the file is opened once
-// for all of them: in one read from the first byte of them to the last where that spread is
-// small, else cell by cell. False when the cell itself cannot be read.
+// for all of them: from the bytes read with the file's opening when they hold them all, else in
+// one read from the first byte of them to the last where that spread is small, else cell by cell.
+// False when the cell itself cannot be read.
 bool ReadCellFromFile(ChartScene* s, StarCellCache* store, const TierCell& cell, uint16_t code, const uint8_t** bytes,
                       uint32_t* size, uint16_t* records) {
   long offset;
-  if (!OpenTierFile(s, cell) || !CellExtent(s, cell.index, &offset, size, records)) return false;
+  uint8_t* head;
+  size_t headBytes;
+  if (!OpenTierFile(s, store, cell, &head, &headBytes) || !CellExtent(s, cell.index, &offset, size, records))
+    return false;
   FileCell later[kTierMaxFileCells];
   const int32_t laterCount = LaterCellsOfFile(s, store, cell, later);
   long first = offset, last = offset + (long)*size;
@@ -440,8 +462,18 @@ bool ReadCellFromFile(ChartScene* s, StarCellCache* store, const TierCell& cell,
     first = std::min(first, later[i].offset);
     last = std::max(last, later[i].offset + (long)later[i].size);
   }
-  uint8_t* span = (uint64_t)(last - first) <= kTierSpanRead ? StarCellScratch(store, (size_t)(last - first)) : nullptr;
-  if (span && ReadAt(s->file, first, span, (uint32_t)(last - first))) {
+  // base holds the file's bytes from baseOffset on: the head read with the opening, or the spread
+  // read now.
+  uint8_t* base = nullptr;
+  long baseOffset = 0;
+  if ((size_t)last <= headBytes) {
+    base = head;
+  } else if ((uint64_t)(last - first) <= kTierSpanRead) {
+    base = StarCellScratch(store, (size_t)(last - first));
+    baseOffset = first;
+    if (base && !ReadAt(s->file, first, base, (uint32_t)(last - first))) base = nullptr;
+  }
+  if (base) {
     // The cells go into the store together, in one allocation; what it cannot take is read in
     // its turn.
     uint16_t codes[kTierMaxFileCells + 1] = {code}, counts[kTierMaxFileCells + 1] = {*records};
@@ -456,11 +488,11 @@ bool ReadCellFromFile(ChartScene* s, StarCellCache* store, const TierCell& cell,
     StarCachedCell* cells[kTierMaxFileCells + 1];
     AddStarCells(store, s->tier, laterCount + 1, codes, sizes, counts, cells);
     for (int32_t i = 0; i <= laterCount; ++i)
-      if (cells[i]) std::memcpy(cells[i]->bytes, span + (offsets[i] - first), sizes[i]);
+      if (cells[i]) std::memcpy(cells[i]->bytes, base + (offsets[i] - baseOffset), sizes[i]);
     StarCachedCell* kept = cells[0];
     // A cell the store cannot take is scanned from the scratch buffer, moved to its start.
-    if (!kept) std::memmove(span, span + (offset - first), *size);
-    *bytes = kept ? kept->bytes : span;
+    if (!kept) std::memmove(base, base + (offset - baseOffset), *size);
+    *bytes = kept ? kept->bytes : base;
     return true;
   }
   StarCachedCell* kept = AddStarCell(store, s->tier, code, *size, *records);

@@ -33,7 +33,7 @@ struct StarCellCache {
   uint32_t use;                           // counts the scans begun with the store
   uint32_t sweptUse;                      // the use whose cells alone are left after a sweep
   uint32_t generation;                    // StarTierFolderGeneration() the bytes were read under
-  uint8_t* scratch;                       // a cell that does not fit
+  uint8_t* scratch;                       // a cell that does not fit, and the scan's file reads
   size_t scratchSize;
 };
 
