@@ -56,15 +56,15 @@ void SkyUnitVector(double sinLon, double cosLon, double sinLat, double cosLat, d
 int ProjectionTakesVectors(const ProjectionContext* p);
 // ProjectSkyToPixel for a place also given as its unit vector v (SkyUnitVector of lon and lat).
 // Where ProjectionTakesVectors, the rotated vector is projected in closed form, without the
-// angles and their trigonometry; the pixel is ProjectSkyToPixel's but for rounding (a point
-// within about 1e-9 pixel of a pixel's edge may fall on its other side), and no projection trace
-// is left. Other kinds go through ProjectSkyToPixel.
+// angles and their trigonometry; the pixel is ProjectSkyToPixel's but for rounding (a point on a
+// pixel's edge, to the rounding of either way, may fall on its other side), and no projection
+// trace is left. Other kinds go through ProjectSkyToPixel.
 int ProjectSkyVectorToPixel(const ProjectionContext* p, double lon, double lat, const double v[3], int32_t* x,
                             int32_t* y);
 // Pixel to longitude [0, 2 pi] and latitude: 1, or 0 when the pixel has no sky position.
 int ProjectPixelToSky(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat);
 // ProjectPixelToSky where ProjectionTakesVectors through the image point's unit vector, turned
-// back by the pole rotation, and one arc sine and arc tangent; the place agrees but for rounding.
+// back by the pole rotation, and two arc tangents; the place agrees but for rounding.
 // Other kinds go through ProjectPixelToSky.
 int ProjectPixelToSkyByVector(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat);
 

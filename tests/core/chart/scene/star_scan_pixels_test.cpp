@@ -32,12 +32,8 @@ struct Placed {
 
 int Begin(ChartScene* s, const View& v) {
   InitChartStarScan(s);
-  ObserverSite site;
-  InitObserverSite(&site, -2.0 * kDeg, 48.8 * kDeg, 200.0, 6.0, 1.0, "built");
-  AstroTime t = {};
-  SetTimeFromDate(&t, &site, 3, 15, 2024, 19.0, kHoursAreUT);
-  ComputeDynamicalTime(&t, 0.0);
-  ComputeSiderealTime(&site, &t);
+  const ObserverSite site = scenetest::TestSite();
+  const AstroTime t = scenetest::TestTime(site, 19.0);
   SetChartSceneTime(s, &site, &t);
   SetStarSizing(s, v.limit, 0, 1, 100, 2, v.keepY, v.keepX, 1.0);
   double ra = v.ra, dec = v.dec;
