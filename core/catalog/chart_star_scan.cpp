@@ -195,6 +195,21 @@ void DecodeExtension(const uint8_t* e, double* f, double* g, uint8_t* marker) {
   *marker = (word & kTierExtensionMarker) ? 1 : 0;
 }
 
+// The unit vector (SkyUnitVector's axes) of a place of date from the sines and cosines of its
+// mean place: ApplyApparentPlaceFrame's rotation and aberration, the length taken in place of its
+// return to angles.
+void ApparentUnitVector(const ApparentPlaceFrame& f, double sinRa, double cosRa, double sinDec, double cosDec,
+                        double v[3]) {
+  const double e[3] = {cosDec * cosRa, cosDec * sinRa, sinDec};
+  double p[3];
+  for (int i = 0; i < 3; ++i)
+    p[i] = f.rotation[i][0] * e[0] + f.rotation[i][1] * e[1] + f.rotation[i][2] * e[2] + f.aberration[i];
+  const double n = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+  v[0] = p[0] / n;
+  v[1] = -p[1] / n;
+  v[2] = p[2] / n;
+}
+
 // Converts, projects, mirrors and clips the current star; sizes and level into out. False
 // drops it.
 bool ProjectChartStar(ChartScene* s, ChartStar* out, bool nearCentreStays) {
@@ -211,13 +226,31 @@ bool ProjectChartStar(ChartScene* s, ChartStar* out, bool nearCentreStays) {
   if (culls && sinDec * s->centreSinDec + cosDec * s->centreCosDec * (cosRa * s->centreCosRa + sinRa * s->centreSinRa) <
                    s->viewCosLimit)
     return false;
-  if (!CatalogToChartFrame(s, &ra, &dec, s->pmRa, s->pmDec, &extinction)) return false;
+  // The sines and cosines again where the frame change has moved the place.
+  auto retrig = [&] {
+    if (ra == s->ra && dec == s->dec) return;
+    SineCosine(ra, &sinRa, &cosRa);
+    SineCosine(dec, &sinDec, &cosDec);
+  };
   int32_t x, y;
-  if (byVector) {
-    if (ra != s->ra || dec != s->dec || !culls) {
-      SineCosine(ra, &sinRa, &cosRa);
-      SineCosine(dec, &sinDec, &cosDec);
+  if (byVector && s->frame == kFrameOfDate && s->toApparentReady) {
+    // The place of date stays a vector from the catalogue's sines and cosines to the pixel.
+    if (s->toDate.interval != 0.0 && (s->pmRa != 0.0 || s->pmDec != 0.0)) {
+      const double years = 100.0 * s->toDate.interval;  // as CatalogToChartFrame moves it
+      ra += years * s->pmRa;
+      dec += years * s->pmDec;
     }
+    retrig();
+    double v[3];
+    ApparentUnitVector(s->toApparent, sinRa, cosRa, sinDec, cosDec, v);
+    // The angles of date from the vector, for the projection's tests at its latitude limit.
+    const double lat = ArcTangent2(v[2], std::sqrt(v[0] * v[0] + v[1] * v[1]));
+    const double lon = v[0] == 0.0 && v[1] == 0.0 ? 0.0 : -ArcTangent2(v[1], v[0]);
+    if (!ProjectSkyVectorToPixel(&s->projection, lon, lat, v, &x, &y)) return false;
+  } else if (!CatalogToChartFrame(s, &ra, &dec, s->pmRa, s->pmDec, &extinction)) {
+    return false;
+  } else if (byVector) {
+    retrig();
     double v[3];
     SkyUnitVector(sinRa, cosRa, sinDec, cosDec, v);
     if (!ProjectSkyVectorToPixel(&s->projection, ra, dec, v, &x, &y)) return false;
