@@ -373,8 +373,9 @@ void ReleaseCellStore(ChartScene* s) {
   s->ownsCellCache = 0;
 }
 
-// The first bytes of a tier file read as it is opened: the whole of a small file, so that its
-// index and cells come in with one read.
+// The first bytes of a tier-3 file read as it is opened: the whole of a small file, so that its
+// index and cells come in with one read. A file of the brighter tiers holds a whole band, much
+// more than a chart lists of it, and is read from its index on.
 constexpr size_t kTierHeadRead = size_t{64} << 10;
 
 // Makes the tier file of a cell the open one, with its length and cell index (as many complete
@@ -393,7 +394,7 @@ bool OpenTierFile(ChartScene* s, StarCellCache* store, const TierCell& cell, uin
     return false;
   FILE* f = PlatformFileOpen(path, "rb");
   if (!f) return false;
-  uint8_t* buffer = StarCellScratch(store, kTierHeadRead);
+  uint8_t* buffer = s->tier == 3 ? StarCellScratch(store, kTierHeadRead) : nullptr;
   size_t got = buffer ? std::fread(buffer, 1, kTierHeadRead, f) : 0;
   if (std::ferror(f)) got = 0;
   long length = -1;
@@ -405,7 +406,7 @@ bool OpenTierFile(ChartScene* s, StarCellCache* store, const TierCell& cell, uin
   }
   got = std::min(got, (size_t)length);
   const size_t indexBytes = (size_t)std::min<long>(length, (long)entries * (long)sizeof(TierCellIndexEntry));
-  if (indexBytes <= got) {
+  if (buffer && indexBytes <= got) {
     std::memcpy(s->fileIndex, buffer, indexBytes);
   } else if (std::fseek(f, 0, SEEK_SET) != 0 || std::fread(s->fileIndex, 1, indexBytes, f) != indexBytes) {
     std::fclose(f);
