@@ -290,6 +290,21 @@ bool TurnPixel(const ProjectionContext* p, int64_t x, int64_t y, int32_t* outX, 
   return true;
 }
 
+// The viewport pixel of an image pixel a forward transform gave (ok 0: rejected): the offsets
+// and the field rotation. A point the kind rejects after placing it (Mercator beyond its limit)
+// keeps its pixel.
+int PlaceImagePixel(const ProjectionContext* p, int ok, int32_t px, int32_t py, int32_t* x, int32_t* y) {
+  const int64_t ox = (int64_t)px - p->offsetX, oy = (int64_t)py - p->offsetY;
+  if (!ok) {
+    if (ox >= INT32_MIN && ox <= INT32_MAX && oy >= INT32_MIN && oy <= INT32_MAX) {
+      *x = (int32_t)ox;
+      *y = (int32_t)oy;
+    }
+    return 0;
+  }
+  return TurnPixel(p, ox, oy, x, y, 1) ? 1 : 0;
+}
+
 }  // namespace
 
 ProjectionTrace* CurrentProjectionTrace() { return &gTrace; }
@@ -499,8 +514,19 @@ int InitProjection(ProjectionContext* p, int32_t width, int32_t height, double b
   }
   if (p->poleLatitude != kHalfPi || p->poleLongitude != 0.0)
     SetSphereRotation(p->sphere, p->poleLongitude, p->poleLatitude);
+  p->vectorKind = 0;
   if (!ComputeProjectionScale(p, height, bandLow, bandHigh)) return 0;
   SetFieldRotation(p, width / 2 + shiftX, height / 2 + shiftY, width, height, rotation);
+  if ((p->kind == 3 || p->kind == 8) && p->hemisphere == 1) {
+    p->vectorKind = p->kind;
+    p->vectorPoleLongitude = p->poleLongitude;
+    p->vectorPoleLatitude = p->poleLatitude;
+    p->vectorLimit = p->limit;
+    SetSphereRotation(p->vectorSphere, p->poleLongitude, p->poleLatitude);
+    // lat < limit as sin lat < sin limit, for a limit within the latitudes (beyond them every
+    // latitude but the exact pole passes, or none does).
+    p->vectorSinLimit = p->limit <= -kHalfPi ? -2.0 : p->limit >= kHalfPi ? 1.0 : Sine(p->limit);
+  }
   return 1;
 }
 
@@ -510,16 +536,49 @@ int ProjectSkyToPixel(const ProjectionContext* p, double lon, double lat, int32_
   if (p->poleLatitude != kHalfPi) RotateSphere(p->sphere, lon, lat, &lon, &lat, 1);
   int32_t px = 0, py = 0;
   const int ok = p->forward(p, lon, lat, &px, &py);
-  const int64_t ox = (int64_t)px - p->offsetX, oy = (int64_t)py - p->offsetY;
-  if (!ok) {
-    // A point the kind rejects after placing it (Mercator beyond its limit) keeps its pixel.
-    if (ox >= INT32_MIN && ox <= INT32_MAX && oy >= INT32_MIN && oy <= INT32_MAX) {
-      *x = (int32_t)ox;
-      *y = (int32_t)oy;
-    }
-    return 0;
+  return PlaceImagePixel(p, ok, px, py, x, y);
+}
+
+void SkyUnitVector(double sinLon, double cosLon, double sinLat, double cosLat, double v[3]) {
+  v[0] = cosLat * cosLon;
+  v[1] = -cosLat * sinLon;
+  v[2] = sinLat;
+}
+
+int ProjectionTakesVectors(const ProjectionContext* p) {
+  return p->vectorKind != 0 && p->vectorKind == p->kind && p->hemisphere == 1 &&
+         p->vectorPoleLongitude == p->poleLongitude && p->vectorPoleLatitude == p->poleLatitude &&
+         p->vectorLimit == p->limit;
+}
+
+int ProjectSkyVectorToPixel(const ProjectionContext* p, double lon, double lat, const double v[3], int32_t* x,
+                            int32_t* y) {
+  if (!ProjectionTakesVectors(p) || !std::isfinite(lon) || !std::isfinite(lat))
+    return ProjectSkyToPixel(p, lon, lat, x, y);
+  // The rotation of RotateSphere, step for step, so the rotated vector is the one the angles
+  // would give; a pole at latitude pi/2 turns about z alone (its sines are 0, cosines 1).
+  const double ct = p->vectorSphere[0], st = p->vectorSphere[1], cl = p->vectorSphere[2], sl = p->vectorSphere[3];
+  const double x1 = v[0] * cl - v[1] * sl, y1 = v[0] * sl + v[1] * cl;
+  const double X = x1 * ct + v[2] * st, Y = y1, Z = -x1 * st + v[2] * ct;
+  // The latitude tests of the forward transforms on Z, its sine; within a hair of the bound the
+  // latitude itself decides, as the general path takes it.
+  const double bound = p->vectorKind == 3 ? p->vectorSinLimit : 0.0;
+  bool visible = p->vectorKind == 3 ? Z >= bound : Z > bound;
+  if (std::fabs(Z - bound) < 1e-9 || Z < -1.0 + 1e-9) {
+    const double b = p->poleLatitude != kHalfPi ? kHalfPi - std::acos(Z > 1.0 ? 1.0 : Z < -1.0 ? -1.0 : Z) : lat;
+    visible = p->vectorKind == 3 ? !(b == -kHalfPi || b < p->limit) : b > 0.0;
   }
-  return TurnPixel(p, ox, oy, x, y, 1) ? 1 : 0;
+  if (!visible) return PlaceImagePixel(p, 0, 0, 0, x, y);
+  // With rho = sqrt(X^2 + Y^2) the sine of the pole distance, the image azimuth has sine Y / rho
+  // and cosine X / rho; the stereographic radius is s tan(d / 2) = s rho / (1 + Z), the gnomonic
+  // one tan d = rho / Z.
+  const double k = p->vectorKind == 3 ? p->scale / (1.0 + Z) : 1.0 / Z;
+  const double w = p->imageWidth;
+  const double fx = (w + w * (Y * k)) / 2.0;
+  const double fy = w - (w + w * (X * k)) / 2.0;
+  int32_t px = 0, py = 0;
+  if (!ToPixel(fx, &px) || !ToPixel(fy, &py)) return PlaceImagePixel(p, 0, 0, 0, x, y);
+  return PlaceImagePixel(p, 1, ClampPixel(px, p->imageWidth), ClampPixel(py, p->imageWidth), x, y);
 }
 
 int ProjectPixelToSky(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat) {
@@ -533,6 +592,51 @@ int ProjectPixelToSky(const ProjectionContext* p, int32_t x, int32_t y, double* 
   if (p->poleLatitude != kHalfPi) RotateSphere(p->sphere, l, b, &l, &b, 0);
   *lon = l;
   *lat = b;
+  return 1;
+}
+
+int ProjectPixelToSkyByVector(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat) {
+  if (!ProjectionTakesVectors(p)) return ProjectPixelToSky(p, x, y, lon, lat);
+  int32_t rx, ry;
+  if (!TurnPixel(p, x, y, &rx, &ry, 0)) return 0;
+  const int64_t ix = (int64_t)rx + p->offsetX, iy = (int64_t)ry + p->offsetY;
+  if (ix < INT32_MIN || ix > INT32_MAX || iy < INT32_MIN || iy > INT32_MAX) return 0;
+  // The normalised image point as the inverse transforms take it, then the point of the sphere
+  // in the axes of the pole rotation: azimuth atan2(X, Y) + pi (stereographic; - pi gnomonic)
+  // makes the longitude's cosine -Y / r and sine -X / r, so the vector is (-Y, X, 1) times the
+  // cosine of the pole distance over r, with the stereographic 2 / (1 + r^2), (1 - r^2) / (1 + r^2)
+  // and the gnomonic 1 / sqrt(1 + r^2) for both.
+  const double w = p->imageWidth;
+  double X, Y, k, Z;
+  if (p->kind == 3) {
+    X = (2.0 * ((int32_t)ix + 0.5) - w) / (w * p->scale);
+    Y = (2.0 * ((int32_t)iy + 0.5) - w) / (w * p->scale);
+    const double r2 = X * X + Y * Y;
+    k = 2.0 / (1.0 + r2);
+    Z = (1.0 - r2) / (1.0 + r2);
+    // P < limit as sin P < sin limit; within a hair of the bound the latitude itself decides.
+    if (std::fabs(Z - p->vectorSinLimit) < 1e-9) {
+      if (kHalfPi - 2.0 * std::atan(std::sqrt(r2)) < p->limit) return 0;
+    } else if (Z < p->vectorSinLimit) {
+      return 0;
+    }
+  } else {
+    X = 2.0 * ((int32_t)ix + 0.5 - w / 2.0) / w;
+    Y = 2.0 * ((int32_t)iy + 0.5 - w / 2.0) / w;
+    const double r = std::sqrt(X * X + Y * Y);
+    if (r >= 1.0) return 0;
+    k = Z = 1.0 / std::sqrt(1.0 + r * r);
+  }
+  const double vx = -Y * k, vy = X * k;
+  // RotateSphere's turn back.
+  const double ct = p->vectorSphere[0], st = p->vectorSphere[1], cl = p->vectorSphere[2], sl = p->vectorSphere[3];
+  const double x1 = vx * ct - Z * st, z2 = vx * st + Z * ct;
+  const double x2 = x1 * cl + vy * sl, y2 = -x1 * sl + vy * cl;
+  // The latitude from both its sine and cosine, which keeps it exact near the poles as well.
+  *lat = ArcTangent2(z2, std::sqrt(x2 * x2 + y2 * y2));
+  double l = (x2 == 0.0 && y2 == 0.0) ? 0.0 : -ArcTangent2(y2, x2);
+  if (l < 0.0) l += kTwoPi;
+  *lon = l;
   return 1;
 }
 

@@ -29,6 +29,13 @@ struct ProjectionContext {
   ProjectionInverse inverse;
   double sphere[4];         // cos, sin of (pole latitude - pi/2); cos, sin of pole longitude
   double imageRotation[5];  // kept for image-plate outlines; not touched here
+  // What InitProjection left for ProjectSkyVectorToPixel: the kind it serves (3 or 8 with
+  // hemisphere 1; 0 none), the pole and limit it was made for, the pole rotation (as sphere
+  // above, also for a pole at latitude pi/2) and the sine of the limit.
+  uint32_t vectorKind;
+  double vectorPoleLongitude, vectorPoleLatitude, vectorLimit;
+  double vectorSphere[4];
+  double vectorSinLimit;
 };
 
 // Sets up a context; 1, or 0 for no context, a kind outside 1..9, a Lambert conic whose two
@@ -41,8 +48,25 @@ int InitProjection(ProjectionContext* p, int32_t width, int32_t height, double b
 // point, the input is not finite or the pixel does not fit 32 bits (x and y may have been
 // written anyway).
 int ProjectSkyToPixel(const ProjectionContext* p, double lon, double lat, int32_t* x, int32_t* y);
+// The place's unit vector in the axes of the pole rotation: (cos lat cos lon, -cos lat sin lon,
+// sin lat).
+void SkyUnitVector(double sinLon, double cosLon, double sinLat, double cosLat, double v[3]);
+// 1 when ProjectSkyVectorToPixel projects from the vector itself (the stereographic and gnomonic
+// kinds with latitudes as given), so a caller need not make one otherwise.
+int ProjectionTakesVectors(const ProjectionContext* p);
+// ProjectSkyToPixel for a place also given as its unit vector v (SkyUnitVector of lon and lat).
+// Where ProjectionTakesVectors, the rotated vector is projected in closed form, without the
+// angles and their trigonometry; the pixel is ProjectSkyToPixel's but for rounding (a point on a
+// pixel's edge, to the rounding of either way, may fall on its other side), and no projection
+// trace is left. Other kinds go through ProjectSkyToPixel.
+int ProjectSkyVectorToPixel(const ProjectionContext* p, double lon, double lat, const double v[3], int32_t* x,
+                            int32_t* y);
 // Pixel to longitude [0, 2 pi] and latitude: 1, or 0 when the pixel has no sky position.
 int ProjectPixelToSky(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat);
+// ProjectPixelToSky where ProjectionTakesVectors through the image point's unit vector, turned
+// back by the pole rotation, and two arc tangents; the place agrees but for rounding.
+// Other kinds go through ProjectPixelToSky.
+int ProjectPixelToSkyByVector(const ProjectionContext* p, int32_t x, int32_t y, double* lon, double* lat);
 
 int SetFieldRotation(ProjectionContext* p, int32_t centreX, int32_t centreY, int32_t width, int32_t height,
                      double angle);

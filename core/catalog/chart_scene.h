@@ -170,7 +170,7 @@ struct ChartScene {
   // The sky the screen can show: catalogue places farther than this from the centre (the
   // cosine of the angle; below -1 when not known) cannot reach the screen.
   double viewCosLimit;
-  double centreSinDec, centreCosDec;
+  double centreSinDec, centreCosDec, centreSinRa, centreCosRa;
   // ---- options and sizing
   int16_t optionsCleared;
   PanelDisplayOptions options;

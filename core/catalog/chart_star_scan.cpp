@@ -67,7 +67,7 @@ void SamplePixel(ChartScene* s, int32_t x, int32_t y) {
   int32_t px = x, py = y;
   MirrorChartPixel(s, &px, &py);
   double ra, dec;
-  if (!ProjectPixelToSky(&s->projection, px, py, &ra, &dec)) {
+  if (!ProjectPixelToSkyByVector(&s->projection, px, py, &ra, &dec)) {
     s->viewCosLimit = -2.0;  // part of the screen is off the projection: no bound
     return;
   }
@@ -114,8 +114,8 @@ void SampleRect(ChartScene* s, int32_t left, int32_t top, int32_t right, int32_t
 
 void BuildCellLists(ChartScene* s) {
   ClearLists(s);
-  s->centreSinDec = Sine(s->centreDec);
-  s->centreCosDec = Cosine(s->centreDec);
+  SineCosine(s->centreDec, &s->centreSinDec, &s->centreCosDec);
+  SineCosine(s->centreRa, &s->centreSinRa, &s->centreCosRa);
   s->viewCosLimit = 1.0;  // narrowed by every sampled pixel, dropped when one cannot be placed
   const int32_t margin =
       s->tier == 3 ? (int32_t)(std::fabs(s->time.decimalYear - 2000.0) * kProperMotionMargin * s->pixelsPerRadian) : 0;
@@ -195,15 +195,68 @@ void DecodeExtension(const uint8_t* e, double* f, double* g, uint8_t* marker) {
   *marker = (word & kTierExtensionMarker) ? 1 : 0;
 }
 
+// The unit vector (SkyUnitVector's axes) of a place of date from the sines and cosines of its
+// mean place: ApplyApparentPlaceFrame's rotation and aberration, the length taken in place of its
+// return to angles.
+void ApparentUnitVector(const ApparentPlaceFrame& f, double sinRa, double cosRa, double sinDec, double cosDec,
+                        double v[3]) {
+  const double e[3] = {cosDec * cosRa, cosDec * sinRa, sinDec};
+  double p[3];
+  for (int i = 0; i < 3; ++i)
+    p[i] = f.rotation[i][0] * e[0] + f.rotation[i][1] * e[1] + f.rotation[i][2] * e[2] + f.aberration[i];
+  const double n = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+  v[0] = p[0] / n;
+  v[1] = -p[1] / n;
+  v[2] = p[2] / n;
+}
+
 // Converts, projects, mirrors and clips the current star; sizes and level into out. False
 // drops it.
 bool ProjectChartStar(ChartScene* s, ChartStar* out, bool nearCentreStays) {
   double ra = s->ra, dec = s->dec, extinction = 0.0;
+  // The sines and cosines of the place serve the reach test and, where the projection takes
+  // unit vectors, the projection too (unless the frame change moves the place).
+  const bool culls = s->viewCosLimit >= -1.0, byVector = ProjectionTakesVectors(&s->projection) != 0;
+  double sinRa = 0.0, cosRa = 1.0, sinDec = 0.0, cosDec = 1.0;
+  if (culls || byVector) {
+    SineCosine(ra, &sinRa, &cosRa);
+    SineCosine(dec, &sinDec, &cosDec);
+  }
   // A star of the listed cells that lies beyond the screen's reach costs no conversion.
-  if (s->viewCosLimit >= -1.0 && CosineFromCentre(s, ra, dec) < s->viewCosLimit) return false;
-  if (!CatalogToChartFrame(s, &ra, &dec, s->pmRa, s->pmDec, &extinction)) return false;
+  if (culls && sinDec * s->centreSinDec + cosDec * s->centreCosDec * (cosRa * s->centreCosRa + sinRa * s->centreSinRa) <
+                   s->viewCosLimit)
+    return false;
+  // The sines and cosines again where the frame change has moved the place.
+  auto retrig = [&] {
+    if (ra == s->ra && dec == s->dec) return;
+    SineCosine(ra, &sinRa, &cosRa);
+    SineCosine(dec, &sinDec, &cosDec);
+  };
   int32_t x, y;
-  if (!ProjectSkyToPixel(&s->projection, ra, dec, &x, &y)) return false;
+  if (byVector && s->frame == kFrameOfDate && s->toApparentReady) {
+    // The place of date stays a vector from the catalogue's sines and cosines to the pixel.
+    if (s->toDate.interval != 0.0 && (s->pmRa != 0.0 || s->pmDec != 0.0)) {
+      const double years = 100.0 * s->toDate.interval;  // as CatalogToChartFrame moves it
+      ra += years * s->pmRa;
+      dec += years * s->pmDec;
+    }
+    retrig();
+    double v[3];
+    ApparentUnitVector(s->toApparent, sinRa, cosRa, sinDec, cosDec, v);
+    // The angles of date from the vector, for the projection's tests at its latitude limit.
+    const double lat = ArcTangent2(v[2], std::sqrt(v[0] * v[0] + v[1] * v[1]));
+    const double lon = v[0] == 0.0 && v[1] == 0.0 ? 0.0 : -ArcTangent2(v[1], v[0]);
+    if (!ProjectSkyVectorToPixel(&s->projection, lon, lat, v, &x, &y)) return false;
+  } else if (!CatalogToChartFrame(s, &ra, &dec, s->pmRa, s->pmDec, &extinction)) {
+    return false;
+  } else if (byVector) {
+    retrig();
+    double v[3];
+    SkyUnitVector(sinRa, cosRa, sinDec, cosDec, v);
+    if (!ProjectSkyVectorToPixel(&s->projection, ra, dec, v, &x, &y)) return false;
+  } else if (!ProjectSkyToPixel(&s->projection, ra, dec, &x, &y)) {
+    return false;
+  }
   MirrorChartPixel(s, &x, &y);
   if (x < s->clipLeft || x > s->clipRight || y < s->clipTop || y > s->clipBottom) {
     if (!nearCentreStays || AngularSeparation(s->ra, s->dec, s->centreRa, s->centreDec) > kDegree) return false;
@@ -320,9 +373,18 @@ void ReleaseCellStore(ChartScene* s) {
   s->ownsCellCache = 0;
 }
 
+// The first bytes of a tier-3 file read as it is opened: the whole of a small file, so that its
+// index and cells come in with one read. A file of the brighter tiers holds a whole band, much
+// more than a chart lists of it, and is read from its index on.
+constexpr size_t kTierHeadRead = size_t{64} << 10;
+
 // Makes the tier file of a cell the open one, with its length and cell index (as many complete
-// entries as the file holds). False when it cannot be opened or measured.
-bool OpenTierFile(ChartScene* s, const TierCell& cell) {
+// entries as the file holds). A file it opens has its first bytes read into the store's scratch
+// buffer: *head and *headBytes say which (none for a file already open). False when it cannot be
+// opened or measured.
+bool OpenTierFile(ChartScene* s, StarCellCache* store, const TierCell& cell, uint8_t** head, size_t* headBytes) {
+  *head = nullptr;
+  *headBytes = 0;
   const int32_t fileCell = s->tier == 3 ? cell.cell : 0;
   if (s->file && s->fileBand == cell.band && s->fileCell == fileCell) return true;
   CloseTierFile(s);
@@ -332,13 +394,21 @@ bool OpenTierFile(ChartScene* s, const TierCell& cell) {
     return false;
   FILE* f = PlatformFileOpen(path, "rb");
   if (!f) return false;
+  uint8_t* buffer = s->tier == 3 ? StarCellScratch(store, kTierHeadRead) : nullptr;
+  size_t got = buffer ? std::fread(buffer, 1, kTierHeadRead, f) : 0;
+  if (std::ferror(f)) got = 0;
   long length = -1;
-  if (std::fseek(f, 0, SEEK_END) != 0 || (length = std::ftell(f)) < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+  if (buffer && got < kTierHeadRead && std::feof(f)) {
+    length = (long)got;  // the whole file is in
+  } else if (std::fseek(f, 0, SEEK_END) != 0 || (length = std::ftell(f)) < 0) {
     std::fclose(f);
     return false;
   }
+  got = std::min(got, (size_t)length);
   const size_t indexBytes = (size_t)std::min<long>(length, (long)entries * (long)sizeof(TierCellIndexEntry));
-  if (std::fread(s->fileIndex, 1, indexBytes, f) != indexBytes) {
+  if (buffer && indexBytes <= got) {
+    std::memcpy(s->fileIndex, buffer, indexBytes);
+  } else if (std::fseek(f, 0, SEEK_SET) != 0 || std::fread(s->fileIndex, 1, indexBytes, f) != indexBytes) {
     std::fclose(f);
     return false;
   }
@@ -347,6 +417,8 @@ bool OpenTierFile(ChartScene* s, const TierCell& cell) {
   s->fileEntries = (int32_t)(indexBytes / sizeof(TierCellIndexEntry));
   s->fileBand = cell.band;
   s->fileCell = fileCell;
+  *head = buffer;
+  *headBytes = got;
   return true;
 }
 
@@ -372,13 +444,91 @@ bool ReadAt(FILE* f, long offset, uint8_t* out, uint32_t size) {
   return std::fseek(f, offset, SEEK_SET) == 0 && std::fread(out, 1, size, f) == size;
 }
 
+// The most bytes one read brings in for the cells of a tier file; a wider spread of them is read
+// cell by cell.
+constexpr uint32_t kTierSpanRead = 1u << 20;
+
+// A listed cell of the open file the store does not hold yet.
+struct FileCell {
+  uint16_t code;
+  uint16_t records;
+  uint32_t size;
+  long offset;
+};
+
+// The later listed cells of the open file (after the cursor) the store does not hold yet, in list
+// order; their count.
+int32_t LaterCellsOfFile(ChartScene* s, StarCellCache* store, const TierCell& cell, FileCell* out) {
+  const int16_t* list = s->tier == 2 ? s->cellsB : s->cellsA;
+  const int32_t count = s->tier == 2 ? s->countB : s->countA;
+  int32_t n = 0;
+  for (int32_t i = s->cursor + 1; i < count && n < kTierMaxFileCells; ++i) {
+    // Code bits 0-4 are the band, 5-10 the right-ascension cell (which names a tier-3 file).
+    const uint16_t other = (uint16_t)list[i];
+    if ((other & 31) != cell.band || (s->tier == 3 && ((other >> 5) & 63) != cell.cell)) continue;
+    TierCell next;
+    FileCell& c = out[n];
+    if (FindStarCell(store, s->tier, other) || !TierCellGeometry(s->tier, other, &next) ||
+        !CellExtent(s, next.index, &c.offset, &c.size, &c.records))
+      continue;
+    c.code = other;
+    ++n;
+  }
+  return n;
+}
+
 // Reads a cell into the store (or, when it does not fit, the store's scratch buffer), then every
 // later listed cell of the same file the store does not hold yet, so that the file is opened once
-// for all of them. False when the cell itself cannot be read.
+// for all of them: from the bytes read with the file's opening when they hold them all, else in
+// one read from the first byte of them to the last where that spread is small, else cell by cell.
+// False when the cell itself cannot be read.
 bool ReadCellFromFile(ChartScene* s, StarCellCache* store, const TierCell& cell, uint16_t code, const uint8_t** bytes,
                       uint32_t* size, uint16_t* records) {
   long offset;
-  if (!OpenTierFile(s, cell) || !CellExtent(s, cell.index, &offset, size, records)) return false;
+  uint8_t* head;
+  size_t headBytes;
+  if (!OpenTierFile(s, store, cell, &head, &headBytes) || !CellExtent(s, cell.index, &offset, size, records))
+    return false;
+  FileCell later[kTierMaxFileCells];
+  const int32_t laterCount = LaterCellsOfFile(s, store, cell, later);
+  long first = offset, last = offset + (long)*size;
+  for (int32_t i = 0; i < laterCount; ++i) {
+    first = std::min(first, later[i].offset);
+    last = std::max(last, later[i].offset + (long)later[i].size);
+  }
+  // base holds the file's bytes from baseOffset on: the head read with the opening, or the spread
+  // read now.
+  uint8_t* base = nullptr;
+  long baseOffset = 0;
+  if ((size_t)last <= headBytes) {
+    base = head;
+  } else if ((uint64_t)(last - first) <= kTierSpanRead) {
+    base = StarCellScratch(store, (size_t)(last - first));
+    baseOffset = first;
+    if (base && !ReadAt(s->file, first, base, (uint32_t)(last - first))) base = nullptr;
+  }
+  if (base) {
+    // The cells go into the store together, in one allocation; what it cannot take is read in
+    // its turn.
+    uint16_t codes[kTierMaxFileCells + 1] = {code}, counts[kTierMaxFileCells + 1] = {*records};
+    uint32_t sizes[kTierMaxFileCells + 1] = {*size};
+    long offsets[kTierMaxFileCells + 1] = {offset};
+    for (int32_t i = 0; i < laterCount; ++i) {
+      codes[i + 1] = later[i].code;
+      counts[i + 1] = later[i].records;
+      sizes[i + 1] = later[i].size;
+      offsets[i + 1] = later[i].offset;
+    }
+    StarCachedCell* cells[kTierMaxFileCells + 1];
+    AddStarCells(store, s->tier, laterCount + 1, codes, sizes, counts, cells);
+    for (int32_t i = 0; i <= laterCount; ++i)
+      if (cells[i]) std::memcpy(cells[i]->bytes, base + (offsets[i] - baseOffset), sizes[i]);
+    StarCachedCell* kept = cells[0];
+    // A cell the store cannot take is scanned from the scratch buffer, moved to its start.
+    if (!kept) std::memmove(base, base + (offset - baseOffset), *size);
+    *bytes = kept ? kept->bytes : base;
+    return true;
+  }
   StarCachedCell* kept = AddStarCell(store, s->tier, code, *size, *records);
   uint8_t* out = kept ? kept->bytes : StarCellScratch(store, *size);
   if (!out || !ReadAt(s->file, offset, out, *size)) {
@@ -386,22 +536,10 @@ bool ReadCellFromFile(ChartScene* s, StarCellCache* store, const TierCell& cell,
     return false;
   }
   *bytes = out;
-  const int16_t* list = s->tier == 2 ? s->cellsB : s->cellsA;
-  const int32_t count = s->tier == 2 ? s->countB : s->countA;
-  for (int32_t i = s->cursor + 1; i < count; ++i) {
-    // Code bits 0-4 are the band, 5-10 the right-ascension cell (which names a tier-3 file).
-    const uint16_t other = (uint16_t)list[i];
-    if ((other & 31) != cell.band || (s->tier == 3 && ((other >> 5) & 63) != cell.cell)) continue;
-    TierCell next;
-    long nextOffset;
-    uint32_t nextSize;
-    uint16_t nextRecords;
-    if (FindStarCell(store, s->tier, other) || !TierCellGeometry(s->tier, other, &next) ||
-        !CellExtent(s, next.index, &nextOffset, &nextSize, &nextRecords))
-      continue;
-    StarCachedCell* extra = AddStarCell(store, s->tier, other, nextSize, nextRecords);
-    if (!extra) break;  // the store is full: the rest is read in its turn
-    if (!ReadAt(s->file, nextOffset, extra->bytes, nextSize)) DropStarCell(store, s->tier, other);
+  for (int32_t i = 0; i < laterCount; ++i) {
+    StarCachedCell* extra = AddStarCell(store, s->tier, later[i].code, later[i].size, later[i].records);
+    if (!extra) break;
+    if (!ReadAt(s->file, later[i].offset, extra->bytes, later[i].size)) DropStarCell(store, s->tier, later[i].code);
   }
   return true;
 }

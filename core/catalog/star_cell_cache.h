@@ -22,6 +22,7 @@ struct StarCachedCell {
   uint32_t size;     // bytes
   uint32_t lastUse;  // the store's use when the cell was last handed out
   uint16_t records;  // star records of the cell (its index entry's count)
+  uint8_t* block;    // the allocation shared with the cells added with it (AddStarCells); null: its own
 };
 
 // All zero is an empty store with the default budget.
@@ -32,7 +33,7 @@ struct StarCellCache {
   uint32_t use;                           // counts the scans begun with the store
   uint32_t sweptUse;                      // the use whose cells alone are left after a sweep
   uint32_t generation;                    // StarTierFolderGeneration() the bytes were read under
-  uint8_t* scratch;                       // a cell that does not fit
+  uint8_t* scratch;                       // a cell that does not fit, and the scan's file reads
   size_t scratchSize;
 };
 
@@ -50,6 +51,12 @@ const StarCachedCell* FindStarCell(StarCellCache* cache, int32_t tier, uint16_t 
 // budget leaves no room even after a sweep, or memory runs out. Drop it again if it cannot be
 // filled.
 StarCachedCell* AddStarCell(StarCellCache* cache, int32_t tier, uint16_t code, uint32_t size, uint16_t records);
+// Room for n cells of a tier at once, in one allocation, each as AddStarCell would give it: out[i]
+// is null for a cell already held, of size 0, or beyond the budget (the others are still
+// taken). A shared allocation counts whole against the budget until its last cell is dropped.
+// The count of cells given room.
+int32_t AddStarCells(StarCellCache* cache, int32_t tier, int32_t n, const uint16_t* codes, const uint32_t* sizes,
+                     const uint16_t* records, StarCachedCell** out);
 void DropStarCell(StarCellCache* cache, int32_t tier, uint16_t code);
 // The scratch buffer grown to `size` bytes (its contents last until the next call); null when
 // memory runs out.

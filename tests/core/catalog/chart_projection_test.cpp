@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <thread>
+#include <vector>
 
 #include "astro/resource_strings.h"
 #include "catalog/object_record.h"
@@ -321,6 +322,61 @@ TEST(ChartProjection, EachThreadReadsItsOwnLastPoint) {
   b.join();
   EXPECT_TRUE(okA);
   EXPECT_TRUE(okB);
+}
+
+// The unit-vector forms of the stereographic and gnomonic kinds against the angles: the same
+// places accepted and refused, to the latitude limit itself and a hair either side of it, pixels
+// at most one apart (at a rounding tie), and the inverse giving the same places.
+TEST(ChartProjection, VectorFormsAgreeWithTheAngles) {
+  const struct {
+    uint32_t kind;
+    double poleLon, poleLat, limit, rotation;
+    int32_t shiftX;
+  } cases[] = {{3, 0.0, kHalfPi, kHalfPi, 0.0, 0}, {3, 1.0, kHalfPi, 2.0, 0.3, 40}, {3, 0.4, 0.7, 1.2, 0.0, 0},
+               {3, 5.0, -1.2, 0.6, -0.8, -30},     {8, 0.0, kHalfPi, 0.0, 0.0, 0},  {8, 2.0, -0.3, 0.0, 1.1, 25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " pole " << c.poleLon << " " << c.poleLat);
+    ProjectionContext p;
+    ASSERT_EQ(InitProjection(&p, 600, 400, 0.2, 0.9, c.poleLon, c.poleLat, c.limit, 0, 1, 0, 0, c.shiftX, 0, c.rotation,
+                             c.kind),
+              1);
+    ASSERT_EQ(ProjectionTakesVectors(&p), 1);
+    std::vector<double> lats;
+    for (double lat = -kHalfPi; lat <= kHalfPi; lat += 0.05) lats.push_back(lat);
+    for (const double b : {p.limit, 0.0, -kHalfPi, kHalfPi})
+      for (const double d : {0.0, 1e-15, -1e-15}) lats.push_back(std::nextafter(b + d, b));
+    int moved = 0, placed = 0;
+    for (double lon = 0.0; lon < 2 * kPi; lon += 0.07) {
+      for (const double lat : lats) {
+        if (std::fabs(lat) > kHalfPi) continue;
+        double v[3];
+        SkyUnitVector(std::sin(lon), std::cos(lon), std::sin(lat), std::cos(lat), v);
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        const int a = ProjectSkyToPixel(&p, lon, lat, &x1, &y1), b = ProjectSkyVectorToPixel(&p, lon, lat, v, &x2, &y2);
+        ASSERT_EQ(a, b) << lon << " " << lat;
+        // A celestial pole lies on the central meridian of a rotated pole: its image sits on a
+        // pixel edge, a tie by construction.
+        if (!a || std::fabs(lat) > kHalfPi - 1e-9) continue;
+        ++placed;
+        EXPECT_LE(std::abs(x1 - x2), 1);
+        EXPECT_LE(std::abs(y1 - y2), 1);
+        moved += x1 != x2 || y1 != y2;
+      }
+    }
+    EXPECT_GT(placed, 500);
+    EXPECT_LE(moved, placed / 1000);
+    for (int32_t y = -20; y < 420; y += 7) {
+      for (int32_t x = -20; x < 620; x += 7) {
+        double l1 = 0, b1 = 0, l2 = 0, b2 = 0;
+        const int a = ProjectPixelToSky(&p, x, y, &l1, &b1), b = ProjectPixelToSkyByVector(&p, x, y, &l2, &b2);
+        ASSERT_EQ(a, b) << x << " " << y;
+        if (!a) continue;
+        EXPECT_NEAR(b1, b2, 1e-9);
+        // The longitude is free at a pole.
+        if (std::fabs(b1) < kHalfPi - 1e-6) EXPECT_NEAR(std::remainder(l1 - l2, 2 * kPi), 0.0, 1e-9) << x << " " << y;
+      }
+    }
+  }
 }
 
 TEST(ChartProjection, ExtentWidthScaleAndNames) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <memory>
@@ -370,6 +371,41 @@ TEST(ChartStarScan, KeptCellsHandOutWhatTheFilesHold) {
   FreeStarCellCache(&tight);
   EXPECT_EQ(store.bytes, 0u);
   EXPECT_EQ(tight.budget, 3000u);
+}
+
+// A dense field whose tier files run far past the bytes read with their opening: the cells still
+// come out whole, with the store, through its scratch buffer and without either.
+TEST(ChartStarScan, CellsOfLargeTierFiles) {
+  kvtest::TempDir dense;
+  const std::string folder = dense.path() + "/";
+  std::vector<TierStar> stars;
+  Scatter(stars, 16000, 15.0, 5.0, 11, 1.0, 0.3, 2 * kDeg);
+  SetStarTierFolders(folder.c_str(), folder.c_str(), folder.c_str());
+  ASSERT_TRUE(kvtest::WriteStarTier(folder, 3, stars));
+  std::error_code error;
+  uintmax_t largest = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+    if (entry.is_regular_file()) largest = std::max<uintmax_t>(largest, entry.file_size());
+  EXPECT_GT(largest, 100000u);
+  const View view = {kFrameJ2000, 1.0, 0.3, 3, 15.0, 600, 500, 3, 1, 1, 0, 2000, 0.0};
+  std::unique_ptr<ChartScene> s(new ChartScene());
+  ASSERT_EQ(MakeScene(s.get(), view), 1);
+  const auto expected = BruteForce(s.get(), stars);
+  EXPECT_GT(expected.size(), 5000u);
+  int errors = 0;
+  EXPECT_EQ(Scan(s.get(), &errors), expected);
+  EXPECT_EQ(errors, 0);
+  EndChartStarScan(s.get());
+  const auto inOrder = ScanWithoutStore(view);
+  StarCellCache store = {}, tight = {};
+  tight.budget = 20000;
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(ScanWithStore(view, &store), inOrder) << pass;
+    EXPECT_EQ(ScanWithStore(view, &tight), inOrder) << pass;
+  }
+  FreeStarCellCache(&store);
+  FreeStarCellCache(&tight);
+  Tree();
 }
 
 TEST(ChartStarScan, KeptCellsFollowTheTierFolders) {
