@@ -89,7 +89,7 @@ ByteFile* OpenReferenceBytes(const char* path) {
   ReferenceFileStore* store = t_store && StoreIsCurrent(t_store) ? t_store : nullptr;
   if (store) {
     const auto kept = store->files.find(path);
-    if (kept != store->files.end()) return NewByteFile(kept->second.data(), kept->second.size(), nullptr);
+    if (kept != store->files.end()) return NewByteFile(kept->second.bytes.get(), kept->second.size, nullptr);
   }
   FILE* f = OpenForWholeRead(path);
   if (!f) return nullptr;
@@ -97,12 +97,12 @@ ByteFile* OpenReferenceBytes(const char* path) {
   uint8_t* bytes = ReadRest(f, &size);
   if (!bytes) return nullptr;
   if (store && store->bytes <= Budget(store) && size <= Budget(store) - store->bytes) {
-    std::vector<uint8_t>& kept = store->files[path];
-    kept.assign(bytes, bytes + size);
-    std::free(bytes);
+    KeptFileBytes& kept = store->files[path];
+    kept.bytes.reset(bytes);  // the store's from here
+    kept.size = size;
     store->bytes += size;
     ++store->reads;
-    return NewByteFile(kept.data(), kept.size(), nullptr);
+    return NewByteFile(bytes, size, nullptr);
   }
   return NewByteFile(bytes, size, bytes);
 }

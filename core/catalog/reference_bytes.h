@@ -8,9 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 // A file's bytes and a read position. Reads and seeks give what fread and fseek(SEEK_SET) give on
 // the file: a seek past the end succeeds and the reads there return nothing.
@@ -25,11 +26,20 @@ struct ByteFile {
 // file of the built data fits about four times over.
 constexpr size_t kReferenceFileStoreBudget = size_t{16} << 20;
 
+// A kept file's bytes (malloc'd) and their count.
+struct KeptFileBytes {
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint8_t[], Free> bytes;
+  size_t size;
+};
+
 // Whole files kept by path. All zero (= {}) is an empty store with the default budget. A file
 // that does not fit the budget is read for its reader alone each time. The owner (a chart panel)
 // serves one render at a time with it.
 struct ReferenceFileStore {
-  std::unordered_map<std::string, std::vector<uint8_t>> files;
+  std::unordered_map<std::string, KeptFileBytes> files;
   size_t bytes;                                  // bytes held
   size_t budget;                                 // 0: kReferenceFileStoreBudget
   uint32_t referenceGeneration, tierGeneration;  // the folder sets the bytes were read under
