@@ -6,6 +6,11 @@
 // render to render, as a chart window does; the "cold" runs empty the two stores before every
 // render, as the first render after start-up finds them. The first run of each prints the
 // metafile bytes of every filled slot and the cell bytes kept, or the stars drawn.
+//
+// Keeping the file bytes (medians of five alternating runs against the build that opened and read
+// the files at every render, time/op and cpu/op): 10 degrees 18.3/14.4 ms -> 12.1/10.8 ms, 60
+// degrees 105.6/92.9 ms -> 93.2/92.2 ms. The cold runs read each file whole into new memory:
+// 10 degrees cold 25.7/19.3 ms -> 38.9/31.9 ms, 60 degrees cold about the same.
 #include <windows.h>
 
 #include <cstdio>
