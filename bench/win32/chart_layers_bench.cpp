@@ -2,14 +2,19 @@
 // 1080: every layer rendered into an emptied layer cache (a 60-degree field with the limit at
 // the faintest star tier, a 10-degree field at the automatic limit), the replay of a full cache
 // into a 24-bit DIB, and the star layer alone at growing limits. The panel keeps its star-tier
-// cells from render to render, as a chart window does; the "cold" runs empty that store before
-// every render, as the first render after start-up finds it. The first run of each prints the
+// cells, the bytes of its deep-sky and chart-data files and the room of its hit buckets from
+// render to render, as a chart window does; the "cold" runs empty the two stores before every
+// render, as the first render after start-up finds them. The first run of each prints the
 // metafile bytes of every filled slot and the cell bytes kept, or the stars drawn.
 //
 // Vector stars written as metafile records into memory instead of a GDI call each (medians of
 // three alternating runs, time/op in ms): the 60-degree faintest-tier chart 93 -> 73 (cold
 // 148 -> 138), the 10-degree chart 18.5 -> 15.3 (cold 23 -> 19); the star layer alone at 60
 // degrees to 9 44 -> 14, to 11 (mostly rounded dots) 338 -> 89, to 13 77 -> 42, to 15 74 -> 44.
+// Keeping the file bytes (medians of five alternating runs against the build that opened and read
+// the files at every render, time/op and cpu/op): 10 degrees 18.3/14.4 ms -> 12.1/10.8 ms, 60
+// degrees 105.6/92.9 ms -> 93.2/92.2 ms. The cold runs read each file whole into new memory:
+// 10 degrees cold 25.7/19.3 ms -> 38.9/31.9 ms, 60 degrees cold about the same.
 #include <windows.h>
 
 #include <cstdio>
@@ -22,6 +27,7 @@
 #include "bench_data.h"
 #include "built_pictures.h"
 #include "catalog/catalog_files.h"
+#include "catalog/reference_bytes.h"
 #include "catalog/star_cell_cache.h"
 #include "chart/layer_cache.h"
 #include "chart/scene/auto_field.h"
@@ -51,6 +57,7 @@ struct FullChart {
   ChartPreferences preferences = {};
   StarSpriteCache sprites = {};
   StarCellCache* starCells;
+  ReferenceFileStore* files;
   std::unique_ptr<ChartObjectList> objects{new ChartObjectList()};
   std::unique_ptr<ChartHitBuckets> buckets{new ChartHitBuckets()};
   LayerCache cache = {};
@@ -58,7 +65,8 @@ struct FullChart {
   int32_t bodyCount = 0, changed = 0;
   PlottedImageList images = {};
 
-  FullChart(double fieldDeg, double limit, StarCellCache* store, bool starsOnly = false) : starCells(store) {
+  FullChart(double fieldDeg, double limit, StarCellCache* store, ReferenceFileStore* kept, bool starsOnly = false)
+      : starCells(store), files(kept) {
     FillBenchChartType(&type, kFrameJ2000, fieldDeg, 281.0 * kDegree, 36.0 * kDegree);
     SetBenchSiteAndTime(&site, &time);
     ChartPanel* p = &type.panels[0];
@@ -77,6 +85,7 @@ struct FullChart {
   }
   ~FullChart() {
     Empty();
+    ClearHitBuckets(buckets.get());
     FreeStarSpriteCache(&sprites);
     std::free(bodies);
     std::free(images.ids);
@@ -84,7 +93,7 @@ struct FullChart {
   }
   void Empty() {
     DeleteLayerSlots(&cache, -1);
-    ClearHitBuckets(buckets.get());
+    EmptyHitBuckets(buckets.get());
     for (int32_t k = 0; k < kChartObjectKinds; ++k) ClearChartObjectList(objects.get(), k);
   }
   void Render() {
@@ -107,6 +116,7 @@ struct FullChart {
     a.changed = &changed;
     a.sprites = &sprites;
     a.starCells = starCells;
+    a.referenceFiles = files;
     a.images = &images;
     RenderChartLayers(&a);
   }
@@ -147,14 +157,22 @@ StarCellCache* WarmCells() {
   static StarCellCache store = {};
   return &store;
 }
+ReferenceFileStore* WarmFiles() {
+  static ReferenceFileStore store = {};
+  return &store;
+}
 
 void RenderBench(const char* name, double fieldDeg, double limit, int64_t iterations, bool cold = false) {
   if (!DataReady()) return;
   StarCellCache own = {};
-  FullChart chart(fieldDeg, limit, cold ? &own : WarmCells());
+  ReferenceFileStore ownFiles = {};
+  FullChart chart(fieldDeg, limit, cold ? &own : WarmCells(), cold ? &ownFiles : WarmFiles());
   for (int64_t i = 0; i < iterations; ++i) {
     chart.Empty();
-    if (cold) FreeStarCellCache(&own);
+    if (cold) {
+      FreeStarCellCache(&own);
+      EmptyReferenceFileStore(&ownFiles);
+    }
     chart.Render();
   }
   if (iterations == 1) chart.PrintSlots(name);
@@ -163,7 +181,7 @@ void RenderBench(const char* name, double fieldDeg, double limit, int64_t iterat
 
 void StarGrowthBench(double limit, int64_t iterations) {
   if (!DataReady()) return;
-  FullChart chart(60.0, limit, WarmCells(), true);
+  FullChart chart(60.0, limit, WarmCells(), WarmFiles(), true);
   for (int64_t i = 0; i < iterations; ++i) {
     chart.Empty();
     chart.Render();
@@ -188,7 +206,7 @@ KV_BENCH(RenderChartLayers_10deg_auto_cold) {
 }
 KV_BENCH(ReplayChartPanel_10deg_full_cache) {
   if (!DataReady()) return;
-  FullChart chart(10.0, ComputeAutoMagnitudeLimit(800.0 / (10.0 * 10.0)), WarmCells());
+  FullChart chart(10.0, ComputeAutoMagnitudeLimit(800.0 / (10.0 * 10.0)), WarmCells(), WarmFiles());
   chart.Render();
   for (int64_t i = 0; i < iterations; ++i) chart.Replay();
 }

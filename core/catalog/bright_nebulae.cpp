@@ -3,6 +3,7 @@
 
 #include "astro/string_helpers.h"
 #include "catalog/catalog_files.h"
+#include "catalog/reference_bytes.h"
 #include "catalog/deepsky_index.h"
 #include "catalog/designations.h"
 #include "catalog/galaxies.h"
@@ -61,6 +62,7 @@ int CompareOtherDesignation(const void* record, const void* key) {
 }  // namespace
 
 FILE* OpenBrightNebulaCatalog() { return OpenCatalogFile(kBrightNebulaCode); }
+ByteFile* OpenBrightNebulaBytes() { return OpenCatalogBytes(kBrightNebulaCode); }
 
 int ReadBrightNebula(FILE* f, int id, BrightNebulaRecord* out, int groups) {
   uint8_t raw[kBrightNebulaRecordSize];

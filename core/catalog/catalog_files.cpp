@@ -22,6 +22,7 @@ FolderSet g_reference;
 FolderSet g_starTiers;
 // Counts the star-tier folder sets, so that what was read from the old ones can be told apart.
 std::atomic<uint32_t> g_starTierGeneration{0};
+std::atomic<uint32_t> g_referenceGeneration{0};
 
 constexpr int kChartDataCodes[10] = {47, 59, 36, 38, 41, 44, 70, 45, 46, 55};
 
@@ -56,8 +57,12 @@ const char* GetFolder(const FolderSet& set, int i) {
 }  // namespace
 
 int SetReferenceFolders(const char* chartData, const char* catalogues, const char* placesAndGsc) {
-  return SetFolders(&g_reference, chartData, catalogues, placesAndGsc);
+  if (!SetFolders(&g_reference, chartData, catalogues, placesAndGsc)) return 0;
+  g_referenceGeneration.fetch_add(1);
+  return 1;
 }
+
+uint32_t ReferenceFolderGeneration() { return g_referenceGeneration.load(); }
 
 int SetStarTierFolders(const char* mag7, const char* mag10, const char* mag15) {
   if (!SetFolders(&g_starTiers, mag7, mag10, mag15)) return 0;

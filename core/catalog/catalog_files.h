@@ -17,6 +17,9 @@ constexpr int kCatalogCodeCount = 85;
 // into single '/' and gets a final '/' when it has none. Returns 1. A null text, or one that
 // does not fit its buffer with its final '/', is refused: 0, and the folders stay as they were.
 int SetReferenceFolders(const char* chartData, const char* catalogues, const char* placesAndGsc);
+// Changes with every successful SetReferenceFolders, as StarTierFolderGeneration does for the
+// star-tier folders.
+uint32_t ReferenceFolderGeneration();
 // Star-tier folders: 0 mag7/ (and qso.bin, milkyway.bin, visneb.bin), 1 mag10/ and the galaxy
 // tiles, 2 mag15/. Same rules and results as SetReferenceFolders.
 int SetStarTierFolders(const char* mag7, const char* mag10, const char* mag15);

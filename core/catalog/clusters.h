@@ -107,7 +107,10 @@ struct GlobularClusterRecord {
 // ---- Open clusters ---------------------------------------------------------------------------
 
 // oc.bin; null while the folders are not set or when missing.
+struct ByteFile;
 FILE* OpenOpenClusterCatalog();
+// The same file read whole (reference_bytes.h), as the chart layers scan it.
+ByteFile* OpenOpenClusterBytes();
 // Open cluster id (-1: the record at the current position): 1, or 0 when the record cannot be
 // read (out unchanged).
 int ReadOpenCluster(FILE* f, int id, OpenClusterRecord* out, int groups);
@@ -131,6 +134,8 @@ int LookupClusterDesignation(FILE* f, int code, int number);
 
 // glob.bin; null while the folders are not set or when missing.
 FILE* OpenGlobularClusterCatalog();
+// The same file read whole (reference_bytes.h), as the chart layers scan it.
+ByteFile* OpenGlobularClusterBytes();
 // Globular cluster id (1-based; -1: the record at the current position): 1 or 0.
 int ReadGlobularCluster(FILE* f, int id, GlobularClusterRecord* out, int groups);
 void DecodeGlobularCluster(const uint8_t* record, GlobularClusterRecord* out, int groups);

@@ -13,6 +13,7 @@
 #include "astro/precession.h"
 #include "astro/string_helpers.h"
 #include "catalog/catalog_files.h"
+#include "catalog/reference_bytes.h"
 #include "platform/platform.h"
 
 namespace {
@@ -59,6 +60,16 @@ void ToBoundaryFrame(double* ra, double* dec, double epoch) {
 FILE* OpenConstellationNames() { return OpenChartDataFile(kNamesCode); }
 FILE* OpenConstellationBounds() { return OpenChartDataFile(kBoundsCode); }
 FILE* OpenConstellationRects() { return OpenChartDataFile(kRectsCode); }
+
+ByteFile* OpenConstellationNamesBytes() {
+  char path[kCatalogPathSize];
+  return OpenReferenceBytes(CatalogFilePath(path, kNamesCode, 0));
+}
+
+ByteFile* OpenConstellationBoundsBytes() {
+  char path[kCatalogPathSize];
+  return OpenReferenceBytes(CatalogFilePath(path, kBoundsCode, 0));
+}
 
 int ReadConstellationName(FILE* f, int id, char* name, double* ra, double* dec) {
   if (!f || id < -1) return 0;

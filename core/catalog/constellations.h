@@ -34,6 +34,10 @@ struct ConstellationOutline {
 // built whether or not the folders have been set.
 FILE* OpenConstellationNames();
 FILE* OpenConstellationBounds();
+// The same files read whole (reference_bytes.h), as the chart layers walk them.
+struct ByteFile;
+ByteFile* OpenConstellationNamesBytes();
+ByteFile* OpenConstellationBoundsBytes();
 FILE* OpenConstellationRects();
 
 // Record id (-1: the record at the current position): name (20 bytes, always terminated) and

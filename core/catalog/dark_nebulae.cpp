@@ -5,6 +5,7 @@
 
 #include "astro/string_helpers.h"
 #include "catalog/catalog_files.h"
+#include "catalog/reference_bytes.h"
 #include "catalog/deepsky_index.h"
 #include "catalog/galaxies.h"
 #include "catalog/nebulae.h"
@@ -77,6 +78,15 @@ FILE* OpenDarkNebulaCatalog(int globulesOnly) {
   FILE* f = OpenCatalogFile(kDarkNebulaCode);
   if (f && globulesOnly && std::fseek(f, (long)kFirstGlobule * kDarkNebulaRecordSize, SEEK_SET) != 0) {
     std::fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
+ByteFile* OpenDarkNebulaBytes(int globulesOnly) {
+  ByteFile* f = OpenCatalogBytes(kDarkNebulaCode);
+  if (f && globulesOnly && SeekByteFile(f, (long)kFirstGlobule * kDarkNebulaRecordSize) != 0) {
+    CloseByteFile(f);
     return nullptr;
   }
   return f;

@@ -8,6 +8,7 @@
 
 #include "astro/string_helpers.h"
 #include "catalog/catalog_files.h"
+#include "catalog/reference_bytes.h"
 #include "platform/platform.h"
 
 namespace {
@@ -78,6 +79,20 @@ void FreeScan(Scan* scan) {
 FILE* OpenCommonNames() {
   char path[kCatalogPathSize];
   return PlatformFileOpen(CatalogFilePath(path, kCommonNamesCode, CatalogFolderOfCode(kCommonNamesCode)), "rb");
+}
+
+ByteFile* OpenCommonNameBytes() {
+  char path[kCatalogPathSize];
+  return OpenReferenceBytes(CatalogFilePath(path, kCommonNamesCode, CatalogFolderOfCode(kCommonNamesCode)));
+}
+
+int ReadCommonNameBytes(ByteFile* f, int i, char* out) {
+  if (!f || i < 0 || i >= kCommonNameCount) return 0;
+  char name[kCommonNameSize];
+  if (SeekByteFile(f, (long)i * kCommonNameSize) != 0 || ReadByteFile(f, name, sizeof name) != sizeof name) return 0;
+  name[kCommonNameSize - 1] = 0;
+  std::memcpy(out, name, sizeof name);
+  return 1;
 }
 
 int ReadCommonName(FILE* f, int i, char* out) {

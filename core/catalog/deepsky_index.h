@@ -58,6 +58,11 @@ FILE* OpenCommonNames();
 // Name i (0..126) into out (kCommonNameSize bytes, always terminated): 1; 0 for any other i,
 // a missing file or a failed read, out unchanged.
 int ReadCommonName(FILE* f, int i, char* out);
+// The same file read whole (reference_bytes.h) and name i of it, with ReadCommonName's results:
+// what the chart layers label with.
+struct ByteFile;
+ByteFile* OpenCommonNameBytes();
+int ReadCommonNameBytes(ByteFile* f, int i, char* out);
 // Common name `index` into out (size bytes, cut to fit), opening and closing cnames.bin for
 // the one read: 1; 0 for a negative index or when it cannot be read (out unchanged). What the
 // record decoders name an object by.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "catalog/catalog_files.h"
+#include "catalog/reference_bytes.h"
 #include "catalog/galaxies.h"
 #include "catalog/object_record.h"
 
@@ -20,6 +21,15 @@ FILE* OpenGalaxyGroupCatalog() {
   FILE* f = OpenCatalogFile(kGalaxyGroupCode);
   if (f && !SkipCatalogHeader(f)) {
     std::fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
+ByteFile* OpenGalaxyGroupBytes() {
+  ByteFile* f = OpenCatalogBytes(kGalaxyGroupCode);
+  if (f && SeekByteFile(f, kGalaxyGroupHeaderSize) != 0) {
+    CloseByteFile(f);
     return nullptr;
   }
   return f;

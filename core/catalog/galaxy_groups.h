@@ -51,6 +51,9 @@ struct GalaxyGroupRecord {
 
 // gg.bin positioned after its header; null while the folders are not set or when missing.
 FILE* OpenGalaxyGroupCatalog();
+// The same file read whole (reference_bytes.h), positioned after its header.
+struct ByteFile;
+ByteFile* OpenGalaxyGroupBytes();
 // Group n (-1: the record at the current position): 1, or 0 when the file or out is missing
 // or the record cannot be read (out unchanged).
 int ReadGalaxyGroup(FILE* f, int n, GalaxyGroupRecord* out, int groups);

@@ -4,6 +4,7 @@
 
 #include "astro/string_helpers.h"
 #include "catalog/catalog_files.h"
+#include "catalog/reference_bytes.h"
 #include "catalog/clusters.h"
 #include "catalog/deepsky_index.h"
 #include "catalog/designations.h"
@@ -47,6 +48,7 @@ int LookupByte(FILE* f, int n, int count) {
 }  // namespace
 
 FILE* OpenGlobularClusterCatalog() { return OpenCatalogFile(kGlobularClusterCode); }
+ByteFile* OpenGlobularClusterBytes() { return OpenCatalogBytes(kGlobularClusterCode); }
 
 int ReadGlobularCluster(FILE* f, int id, GlobularClusterRecord* out, int groups) {
   uint8_t raw[kGlobularClusterRecordSize];

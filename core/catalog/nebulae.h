@@ -121,7 +121,10 @@ struct DarkNebulaRecord {
 
 // ---- Bright nebulae --------------------------------------------------------------------------
 
+struct ByteFile;
 FILE* OpenBrightNebulaCatalog();
+// The same file read whole (reference_bytes.h), as the chart layers scan it.
+ByteFile* OpenBrightNebulaBytes();
 // Bright nebula id (-1: the record at the current position): 1 or 0 (out unchanged).
 int ReadBrightNebula(FILE* f, int id, BrightNebulaRecord* out, int groups);
 void DecodeBrightNebula(const uint8_t* record, BrightNebulaRecord* out, int groups);
@@ -150,6 +153,8 @@ int FindNebulaByOtherDesignation(const char* text);
 // dn.bin, positioned at the first globule when globulesOnly is non-zero; null while the
 // folders are not set or when missing.
 FILE* OpenDarkNebulaCatalog(int globulesOnly);
+// The same file read whole (reference_bytes.h), positioned the same way.
+ByteFile* OpenDarkNebulaBytes(int globulesOnly);
 // Dark nebula id (-1: the record at the current position): 1 or 0 (out unchanged).
 int ReadDarkNebula(FILE* f, int id, DarkNebulaRecord* out, int groups);
 void DecodeDarkNebula(const uint8_t* record, DarkNebulaRecord* out, int groups);

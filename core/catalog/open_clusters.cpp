@@ -5,6 +5,7 @@
 
 #include "astro/string_helpers.h"
 #include "catalog/catalog_files.h"
+#include "catalog/reference_bytes.h"
 #include "catalog/clusters.h"
 #include "catalog/deepsky_index.h"
 #include "catalog/designations.h"
@@ -106,6 +107,7 @@ void DecodeRest(const OpenClusterFileRecord& r, OpenClusterRecord* c) {
 }  // namespace
 
 FILE* OpenOpenClusterCatalog() { return OpenCatalogFile(kOpenClusterCode); }
+ByteFile* OpenOpenClusterBytes() { return OpenCatalogBytes(kOpenClusterCode); }
 
 int ReadOpenCluster(FILE* f, int id, OpenClusterRecord* out, int groups) {
   uint8_t raw[kOpenClusterRecordSize];

@@ -6,6 +6,7 @@
 #include "astro/numeric.h"
 #include "astro/string_helpers.h"
 #include "catalog/catalog_files.h"
+#include "catalog/reference_bytes.h"
 #include "catalog/galaxies.h"
 #include "catalog/object_record.h"
 
@@ -77,6 +78,7 @@ void DecodeRest(const PlanetaryNebulaFileRecord& r, PlanetaryNebulaRecord* p) {
 }  // namespace
 
 FILE* OpenPlanetaryNebulaCatalog() { return OpenCatalogFile(kPlanetaryNebulaCode); }
+ByteFile* OpenPlanetaryNebulaBytes() { return OpenCatalogBytes(kPlanetaryNebulaCode); }
 
 int ReadPlanetaryNebula(FILE* f, int id, PlanetaryNebulaRecord* out, int groups) {
   if (!out) return 0;

@@ -105,7 +105,10 @@ struct PlanetaryNebulaRecord {
 };
 
 // pln.bin; null while the folders are not set or when missing.
+struct ByteFile;
 FILE* OpenPlanetaryNebulaCatalog();
+// The same file read whole (reference_bytes.h), as the chart layers scan it.
+ByteFile* OpenPlanetaryNebulaBytes();
 // Nebula id (-1: the record at the current position): 1, or 0 when the file or out is missing
 // or the read fails (out unchanged).
 int ReadPlanetaryNebula(FILE* f, int id, PlanetaryNebulaRecord* out, int groups);

@@ -30,6 +30,24 @@ bool Append(Entry** array, int32_t* count, const Entry& entry) {
   return true;
 }
 
+// Copies a hit to the end of its bucket, doubling the room when it is full; false (bucket
+// unchanged) when the memory cannot be had.
+bool AppendHit(ChartHitBuckets* buckets, int32_t b, const HitEntry& entry) {
+  int32_t& count = buckets->counts[b];
+  int32_t& capacity = buckets->capacities[b];
+  if (count >= capacity) {
+    if (capacity > INT32_MAX / 2) return false;
+    const int32_t grown = capacity ? capacity * 2 : 1;
+    void* bigger = std::realloc(buckets->entries[b], sizeof(HitEntry) * static_cast<size_t>(grown));
+    if (!bigger) return false;
+    buckets->entries[b] = static_cast<HitEntry*>(bigger);
+    capacity = grown;
+  }
+  std::memcpy(buckets->entries[b] + count, &entry, sizeof entry);
+  ++count;
+  return true;
+}
+
 bool ValidKind(int32_t kind) { return kind >= 0 && kind < kChartObjectKinds; }
 
 int32_t RoundHalfAway(double v) { return static_cast<int32_t>(std::lround(v)); }
@@ -88,7 +106,13 @@ void ClearHitBuckets(ChartHitBuckets* buckets) {
     std::free(buckets->entries[b]);
     buckets->entries[b] = nullptr;
     buckets->counts[b] = 0;
+    buckets->capacities[b] = 0;
   }
+}
+
+void EmptyHitBuckets(ChartHitBuckets* buckets) {
+  if (!buckets) return;
+  for (int32_t b = 0; b < kHitBuckets; ++b) buckets->counts[b] = 0;
 }
 
 int32_t HitBucketOf(double y, int32_t height) {
@@ -107,7 +131,7 @@ int32_t AddHitEntry(ChartHitBuckets* buckets, int32_t x, int32_t y, int32_t heig
   entry.component = static_cast<uint8_t>(component);
   entry.id = id;
   entry.x = x;
-  return Append(&buckets->entries[b], &buckets->counts[b], entry) ? 1 : 0;
+  return AppendHit(buckets, b, entry) ? 1 : 0;
 }
 
 int32_t FindObjectAtPoint(const ChartHitBuckets* buckets, int32_t x, int32_t y, int32_t height, ObjectRecord* out) {

@@ -52,6 +52,7 @@ struct ChartObjectList {
 struct ChartHitBuckets {
   HitEntry* entries[kHitBuckets];
   int32_t counts[kHitBuckets];
+  int32_t capacities[kHitBuckets];  // entries each array has room for
 };
 
 // Frees the kind's entries; 1 (also for a kind outside 0..39 or no list, which hold nothing).
@@ -70,6 +71,9 @@ int32_t GetChartObject(const ChartObjectList* list, int32_t kind, int32_t index,
 
 // Frees every bucket; nothing for a missing table.
 void ClearHitBuckets(ChartHitBuckets* buckets);
+// Empties every bucket but keeps its memory, so that the next render of a view of the same kind
+// appends without growing the arrays again; ClearHitBuckets frees them when the owner is done.
+void EmptyHitBuckets(ChartHitBuckets* buckets);
 // The bucket of screen y on a drawing `height` pixels high: round(y / (height + 1) x 800).
 int32_t HitBucketOf(double y, int32_t height);
 // Appends an entry to the bucket of y; 1, or 0 (nothing added) when the bucket is outside 0..799,

@@ -50,10 +50,13 @@ enum DeepSkySymbolMode : uint8_t { kDrawTrueSize = 0, kDrawSymbols = 1, kDrawSym
 constexpr double kNoMagnitude = 99.9;
 constexpr double kGlobuleMagnitude = 6.5;
 
+struct ByteFile;
+
 // The state of one catalogue scan. The caller owns it; Begin opens, Next reads on, the file is
-// closed at the end of the scan or by EndDeepSkyScan.
+// closed at the end of the scan or by EndDeepSkyScan. The class files are read whole (from the
+// thread's reference-file store when one is installed, reference_bytes.h).
 struct DeepSkyScan {
-  FILE* file;
+  ByteFile* file;
   int32_t record;    // records read (globules count from their first record, 2888)
   double limit;      // the class magnitude limit
   int32_t part;      // dark nebulae: 0 clouds, 1 globules
@@ -61,7 +64,7 @@ struct DeepSkyScan {
   int32_t cell;      // galaxies: next entry of the scene's mag10 cell list
   int32_t id;        // the id of the object Next handed out
   int32_t kindByte;  // dark nebulae: the record's kind byte (opacity class or 10)
-  FILE* names;       // common names, opened on first use
+  ByteFile* names;   // common names, opened on first use
   FILE* galaxies;    // the full galaxy catalogue, opened on first use
 };
 

@@ -15,6 +15,7 @@
 #include "catalog/nebulae.h"
 #include "catalog/object_names.h"
 #include "catalog/planetary_nebulae.h"
+#include "catalog/reference_bytes.h"
 #include "catalog/star_tiers.h"
 #include "catalog/chart_star_scan.h"
 #include "chart/chart_data_files.h"
@@ -47,9 +48,14 @@ void CloseFile(FILE** f) {
   *f = nullptr;
 }
 
+void CloseFile(ByteFile** f) {
+  CloseByteFile(*f);
+  *f = nullptr;
+}
+
 // Reads one record; 1, 0 at the end of the file, -1 for a record cut short.
-int32_t ReadRecord(FILE* f, void* record, size_t size) {
-  const size_t n = std::fread(record, 1, size, f);
+int32_t ReadRecord(ByteFile* f, void* record, size_t size) {
+  const size_t n = ReadByteFile(f, record, size);
   return n == size ? 1 : n == 0 ? 0 : -1;
 }
 
@@ -88,9 +94,9 @@ void StartSymbol(DeepSkySymbol* symbol, double magnitude) {
 
 int32_t CommonName(DeepSkyScan* scan, int32_t index, char* out) {
   if (index < 0) return 0;
-  if (!scan->names) scan->names = OpenCommonNames();
+  if (!scan->names) scan->names = OpenCommonNameBytes();
   char name[kCommonNameSize];
-  if (!scan->names || !ReadCommonName(scan->names, index, name) || !name[0]) return 0;
+  if (!scan->names || !ReadCommonNameBytes(scan->names, index, name) || !name[0]) return 0;
   std::snprintf(out, kDeepSkyLabelSize, "%s", name);
   return 1;
 }
@@ -193,9 +199,9 @@ void EndDeepSkyScan(DeepSkyScan* scan) {
 }
 
 namespace {
-int32_t BeginScan(DeepSkyScan* scan, double limit, FILE* file) {
+int32_t BeginScan(DeepSkyScan* scan, double limit, ByteFile* file) {
   if (!scan) {
-    if (file) std::fclose(file);
+    CloseByteFile(file);
     return 0;
   }
   CloseFile(&scan->file);
@@ -217,7 +223,7 @@ int32_t BeginGalaxyScan(DeepSkyScan* scan, ChartScene* scene, double limit) {
   char path[kCatalogPathSize * 2];
   if (!GalaxyFilePath(path, sizeof path, kBrightGalaxyFile)) return 0;
   scan->bright = 1;
-  scan->file = PlatformFileOpen(path, "rb");
+  scan->file = OpenReferenceBytes(path);
   return scan->file ? 1 : 0;
 }
 
@@ -234,7 +240,7 @@ int32_t OpenNextGalaxyFile(DeepSkyScan* scan, ChartScene* scene) {
   char name[64], path[kCatalogPathSize * 2];
   std::snprintf(name, sizeof name, kGalaxyTileNameFormat, cell.band, cell.cell);
   if (!GalaxyFilePath(path, sizeof path, name)) return -1;
-  scan->file = PlatformFileOpen(path, "rb");
+  scan->file = OpenReferenceBytes(path);
   return scan->file ? 1 : -1;
 }
 
@@ -362,14 +368,7 @@ int32_t GroupDesignation(const void* context, int32_t kind, char* out) {
 }
 }  // namespace
 
-int32_t BeginGalaxyGroupScan(DeepSkyScan* scan, double limit) {
-  FILE* f = OpenGalaxyGroupCatalog();
-  if (f && std::fseek(f, kGalaxyGroupHeaderSize, SEEK_SET) != 0) {
-    std::fclose(f);
-    f = nullptr;
-  }
-  return BeginScan(scan, limit, f);
-}
+int32_t BeginGalaxyGroupScan(DeepSkyScan* scan, double limit) { return BeginScan(scan, limit, OpenGalaxyGroupBytes()); }
 
 int32_t NextGalaxyGroup(DeepSkyScan* scan, ChartScene* scene, const PanelDisplayOptions* options,
                         DeepSkySymbol* symbol) {
@@ -415,10 +414,10 @@ int32_t QuasarDesignation(const void* context, int32_t kind, char* out) {
 int32_t BeginQuasarScan(DeepSkyScan* scan, double limit) {
   char path[kCatalogPathSize * 2];
   const char* root = GetStarTierFolder(0);
-  FILE* f = nullptr;
+  ByteFile* f = nullptr;
   if (GetCatalogFolder(0) && root &&
       std::snprintf(path, sizeof path, "%s%s", root, kChartQuasarFile) < (int)sizeof path)
-    f = PlatformFileOpen(path, "rb");
+    f = OpenReferenceBytes(path);
   return BeginScan(scan, limit, f);
 }
 
@@ -488,7 +487,7 @@ int32_t PlanetaryDesignation(const void* context, int32_t kind, char* out) {
 }  // namespace
 
 int32_t BeginPlanetaryNebulaScan(DeepSkyScan* scan, double limit) {
-  return BeginScan(scan, limit, OpenPlanetaryNebulaCatalog());
+  return BeginScan(scan, limit, OpenPlanetaryNebulaBytes());
 }
 
 int32_t NextPlanetaryNebula(DeepSkyScan* scan, ChartScene* scene, const PanelDisplayOptions* options,
@@ -551,7 +550,7 @@ void SizeRound(const ChartScene* scene, double ra, double dec, uint16_t size, De
 }  // namespace
 
 int32_t BeginBrightNebulaScan(DeepSkyScan* scan, double limit) {
-  return BeginScan(scan, limit, OpenBrightNebulaCatalog());
+  return BeginScan(scan, limit, OpenBrightNebulaBytes());
 }
 
 int32_t NextBrightNebula(DeepSkyScan* scan, ChartScene* scene, const PanelDisplayOptions* options,
@@ -615,7 +614,7 @@ double CloudMagnitude(uint8_t kind) {
 }  // namespace
 
 int32_t BeginDarkNebulaScan(DeepSkyScan* scan, double limit, int32_t globules) {
-  const int32_t r = BeginScan(scan, limit, OpenDarkNebulaCatalog(globules ? 1 : 0));
+  const int32_t r = BeginScan(scan, limit, OpenDarkNebulaBytes(globules ? 1 : 0));
   if (scan) {
     scan->part = globules ? 1 : 0;
     scan->record = globules ? kFirstGlobule : 0;
@@ -695,9 +694,7 @@ int32_t OpenClusterDesignation(const void* context, int32_t kind, char* out) {
 }
 }  // namespace
 
-int32_t BeginOpenClusterScan(DeepSkyScan* scan, double limit) {
-  return BeginScan(scan, limit, GetCatalogFolder(0) ? OpenOpenClusterCatalog() : nullptr);
-}
+int32_t BeginOpenClusterScan(DeepSkyScan* scan, double limit) { return BeginScan(scan, limit, OpenOpenClusterBytes()); }
 
 int32_t NextOpenCluster(DeepSkyScan* scan, ChartScene* scene, const PanelDisplayOptions* options,
                         DeepSkySymbol* symbol) {
@@ -742,7 +739,7 @@ int32_t GlobularDesignation(const void* context, int32_t kind, char* out) {
 }  // namespace
 
 int32_t BeginGlobularClusterScan(DeepSkyScan* scan, double limit) {
-  return BeginScan(scan, limit, GetCatalogFolder(0) ? OpenGlobularClusterCatalog() : nullptr);
+  return BeginScan(scan, limit, OpenGlobularClusterBytes());
 }
 
 int32_t NextGlobularCluster(DeepSkyScan* scan, ChartScene* scene, const PanelDisplayOptions* options,

@@ -30,6 +30,7 @@
 #include "chart/star_sprites.h"
 
 struct InstrumentRecord;
+struct ReferenceFileStore;
 
 // Slots of the layers this module renders itself (object_layers.h and solar_system_layer.h name
 // the others). Slot 21 is never filled; slot 28 no part of the program fills, but it is played
@@ -107,9 +108,11 @@ struct ChartRenderArgs {
   double sizeFactor;          // output pixels per screen pixel
   int32_t* changed;           // out: a layer that changes what the window shows was rendered, or no scene
   const StarSpriteCache* sprites;
-  StarCellCache* starCells;  // the owner's store of star-tier cells kept from render to render; none:
-                             // each render reads the cells it scans from the tier files again
-  PlottedImageList* images;  // out: the plates the outline layer wants drawn as pictures
+  StarCellCache* starCells;            // the owner's store of star-tier cells kept from render to render; none:
+                                       // each render reads the cells it scans from the tier files again
+  ReferenceFileStore* referenceFiles;  // the owner's store of the deep-sky and chart-data files kept from
+                                       // render to render (reference_bytes.h); none: each render reads them
+  PlottedImageList* images;            // out: the plates the outline layer wants drawn as pictures
   int32_t outlineMarker;
   ChartProgressCallback progress;  // may be null
 };

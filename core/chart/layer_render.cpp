@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "catalog/chart_star_scan.h"
+#include "catalog/reference_bytes.h"
 #include "chart/chart_style.h"
 #include "chart/constellation_layers.h"
 #include "chart/emf_record_writer.h"
@@ -347,6 +348,7 @@ int32_t RenderChartLayers(const ChartRenderArgs* a) {
       !a->objects || !a->changed || a->panelIndex < 0 || a->panelIndex >= kChartPanelSlots)
     return 1;
   *a->changed = 0;
+  const ScopedReferenceFileStore files(a->referenceFiles);
   const RecordingReference recording(a->reference);
   HDC reference = recording.get() ? recording.get() : a->reference;
   Render r = {a,       reference, &a->type->panels[a->panelIndex], GetChartBackgroundColour(a->preferences), {},

@@ -11,6 +11,7 @@
 #include "catalog/chart_frames.h"
 #include "catalog/chart_projection.h"
 #include "catalog/constellations.h"
+#include "catalog/reference_bytes.h"
 #include "catalog/sky_boxes.h"
 
 namespace {
@@ -37,8 +38,8 @@ bool TakeNextList(ChartDataReader* r) {
   r->listTaken = 0;
   while (r->indexPosition < kIndexRecords) {
     uint8_t record[kConBoundRecordSize];
-    if (std::fseek(r->file, (long)r->indexPosition * kConBoundRecordSize, SEEK_SET) != 0 ||
-        std::fread(record, 1, sizeof record, r->file) != sizeof record)
+    if (SeekByteFile(r->file, (long)r->indexPosition * kConBoundRecordSize) != 0 ||
+        ReadByteFile(r->file, record, sizeof record) != sizeof record)
       return false;
     ++r->indexPosition;
     ++r->indexReads;
@@ -51,7 +52,7 @@ bool TakeNextList(ChartDataReader* r) {
     if (count <= 0) continue;
     if (!TestSkyBoxOverlap(r->box.lonMin, r->box.lonMax, r->box.latMin, r->box.latMax, raMin, raMax, decMin, decMax))
       continue;
-    if (std::fseek(r->file, (long)offset, SEEK_SET) != 0) return false;
+    if (SeekByteFile(r->file, (long)offset) != 0) return false;
     r->listOffset = offset;
     r->listCount = count;
     r->counter = 0;
@@ -112,7 +113,7 @@ void BoundaryBoxOfSegment(const ChartScene* scene, double* ra1, double* ra2, dou
   *dec2 = latMax;
 }
 
-int32_t OpenChartDataFile(ChartDataReader* r, FILE* file, const ChartLineContext* lines) {
+int32_t OpenChartDataFile(ChartDataReader* r, ByteFile* file, const ChartLineContext* lines) {
   std::memset(r, 0, sizeof *r);
   if (!file) return 0;
   r->file = file;
@@ -122,32 +123,29 @@ int32_t OpenChartDataFile(ChartDataReader* r, FILE* file, const ChartLineContext
 }
 
 int32_t CloseChartDataFile(ChartDataReader* reader) {
-  if (reader && reader->file) {
-    std::fclose(reader->file);
-    reader->file = nullptr;
-  }
-  if (reader && reader->names) {
-    std::fclose(reader->names);
-    reader->names = nullptr;
-  }
+  if (!reader) return 1;
+  CloseByteFile(reader->file);
+  reader->file = nullptr;
+  CloseByteFile(reader->names);
+  reader->names = nullptr;
   return 1;
 }
 
 int32_t OpenConstellationBoundaries(const ChartScene* scene, const ChartLineContext* lines, ChartDataReader* reader) {
   if (!scene || !reader) return 0;
-  return OpenChartDataFile(reader, OpenConstellationBounds(), lines);
+  return OpenChartDataFile(reader, OpenConstellationBoundsBytes(), lines);
 }
 
 int32_t OpenConstellationLines(const ChartScene* scene, const ChartLineContext* lines, ChartDataReader* reader) {
   if (!scene || !reader || !GetCatalogFolder(0)) return 0;
   char path[kCatalogPathSize];
   std::snprintf(path, sizeof path, "%sconlines.bin", GetCatalogFolder(0));
-  return OpenChartDataFile(reader, std::fopen(path, "rb"), lines);
+  return OpenChartDataFile(reader, OpenReferenceBytes(path), lines);
 }
 
 int32_t OpenChartConstellationNames(ChartDataReader* reader) {
   if (!reader || !GetCatalogFolder(0)) return 0;
-  return OpenChartDataFile(reader, OpenConstellationNames(), nullptr);
+  return OpenChartDataFile(reader, OpenConstellationNamesBytes(), nullptr);
 }
 
 int32_t NextBoundaryPoint(const ChartScene* scene, ChartDataReader* r, int32_t* x, int32_t* y) {
@@ -155,14 +153,14 @@ int32_t NextBoundaryPoint(const ChartScene* scene, ChartDataReader* r, int32_t* 
   uint8_t vertex[kVertexSize];
   if (!r->listTaken || (r->counter >= r->listCount && r->step >= kBoundarySteps)) {
     if (!TakeNextList(r)) return Close(r, kChartDataEnd);
-    if (std::fread(vertex, 1, sizeof vertex, r->file) != sizeof vertex) return Close(r, kChartDataEnd);
+    if (ReadByteFile(r->file, vertex, sizeof vertex) != sizeof vertex) return Close(r, kChartDataEnd);
     r->counter = 1;
     r->ra = Angle(vertex);
     r->dec = Angle(vertex + 4);
     return StartAt(scene, r, x, y);
   }
   if (r->step >= kBoundarySteps) {
-    if (std::fread(vertex, 1, sizeof vertex, r->file) != sizeof vertex) return Close(r, kChartDataEnd);
+    if (ReadByteFile(r->file, vertex, sizeof vertex) != sizeof vertex) return Close(r, kChartDataEnd);
     ++r->counter;
     const double ra = Angle(vertex), dec = Angle(vertex + 4);
     if (vertex[8] != 0) {
@@ -205,7 +203,7 @@ int32_t NextConstellationLine(const ChartScene* scene, ChartDataReader* r, int32
   while (!r->listTaken || r->counter >= r->listCount)
     if (!TakeNextList(r)) return Close(r, kChartDataEnd);
   uint8_t segment[kSegmentSize];
-  if (std::fread(segment, 1, sizeof segment, r->file) != sizeof segment) return Close(r, kChartDataError);
+  if (ReadByteFile(r->file, segment, sizeof segment) != sizeof segment) return Close(r, kChartDataError);
   ++r->counter;
   if (!ChartDataPixel(scene, Angle(segment), Angle(segment + 4), x1, y1) ||
       !ChartDataPixel(scene, Angle(segment + 8), Angle(segment + 12), x2, y2))
@@ -229,7 +227,7 @@ int32_t NextConstellationLine(const ChartScene* scene, ChartDataReader* r, int32
 int32_t NextConstellationName(const ChartScene* scene, ChartDataReader* r, int32_t* x, int32_t* y, char* name) {
   if (!scene || !r || !r->file) return kChartDataError;
   uint8_t record[kConNameRecordSize];
-  while (std::fread(record, 1, sizeof record, r->file) == sizeof record) {
+  while (ReadByteFile(r->file, record, sizeof record) == sizeof record) {
     if (!ChartDataPixel(scene, Angle(record + kConNameSize), Angle(record + kConNameSize + 4), x, y)) continue;
     if (*x < scene->clipLeft || *x > scene->clipRight || *y < scene->clipTop || *y > scene->clipBottom) continue;
     std::memcpy(name, record, kConNameSize);

@@ -24,9 +24,12 @@ constexpr int32_t kFigureShortening = 8;
 // Boundary edges are traced in this many equal steps of right ascension and declination.
 constexpr int32_t kBoundarySteps = 10;
 
-// Reading state of one chart-data file.
+struct ByteFile;
+
+// Reading state of one chart-data file, read whole (from the thread's reference-file store when
+// one is installed, reference_bytes.h).
 struct ChartDataReader {
-  FILE* file;
+  ByteFile* file;
   SkyBox box;  // the panel's J2000 box (radians)
   // the current index record
   uint32_t listOffset;
@@ -46,7 +49,7 @@ struct ChartDataReader {
   int32_t pointsLeft;    // points of the current contour not yet read
   int32_t firstPoint;    // the next visible point starts the contour's line
   int32_t previousLine;  // the last point continued a line (local horizon)
-  FILE* names;           // the common-name file, opened by the first label that needs it
+  ByteFile* names;       // the common-name file, opened by the first label that needs it
 };
 
 // Opens "conbound.bin" of the chart-data folder for the panel (its J2000 box from `lines`). 1, or
@@ -75,8 +78,8 @@ int32_t NextConstellationName(const ChartScene* scene, ChartDataReader* reader, 
 // longitude 0), the latitudes into dec1 and dec2. Nothing for a null argument.
 void BoundaryBoxOfSegment(const ChartScene* scene, double* ra1, double* ra2, double* dec1, double* dec2);
 // Starts a reader on an open file (null: 0, the reader cleared) with the panel's J2000 box from
-// `lines` (without it, the whole sky). 1.
-int32_t OpenChartDataFile(ChartDataReader* reader, FILE* file, const ChartLineContext* lines);
+// `lines` (without it, the whole sky). 1. The reader owns the file from here.
+int32_t OpenChartDataFile(ChartDataReader* reader, ByteFile* file, const ChartLineContext* lines);
 // Closes the file (and the common-name file) when open; 1.
 int32_t CloseChartDataFile(ChartDataReader* reader);
 // A J2000 position of the chart-data files as a panel pixel: precessed to the chart date and put

@@ -8,6 +8,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/chart_frames.h"
 #include "catalog/chart_projection.h"
+#include "catalog/reference_bytes.h"
 #include "chart/scene/grid_walkers.h"
 #include "store/horizons.h"
 
@@ -21,7 +22,8 @@ constexpr int32_t kJumpPercent = 90;
 
 int32_t OpenLocalHorizon(const ChartScene* scene, ChartDataReader* reader) {
   if (!scene || !reader || !GetCatalogFolder(0)) return 0;
-  if (!OpenChartDataFile(reader, OpenHorizonProfile(scene->site.name), nullptr)) return 0;
+  // The profile is a user file the editor rewrites: read for this render alone, never kept.
+  if (!OpenChartDataFile(reader, ReadStreamBytes(OpenHorizonProfile(scene->site.name)), nullptr)) return 0;
   reader->firstPoint = 1;
   return 1;
 }
@@ -34,7 +36,7 @@ int32_t NextLocalHorizonPoint(const ChartScene* scene, ChartDataReader* r, doubl
     return kOutlineEnd;
   }
   HorizonPoint point;
-  if (std::fread(&point, 1, sizeof point, r->file) != sizeof point) {
+  if (ReadByteFile(r->file, &point, sizeof point) != sizeof point) {
     CloseChartDataFile(r);
     return kOutlineError;
   }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "catalog/catalog_files.h"
+#include "catalog/reference_bytes.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ int32_t OpenMilkyWay(ChartDataReader* reader) {
   if (!reader || !GetStarTierFolder(0)) return 0;
   char path[kCatalogPathSize];
   std::snprintf(path, sizeof path, "%smilkyway.bin", GetStarTierFolder(0));
-  return OpenChartDataFile(reader, std::fopen(path, "rb"), nullptr);
+  return OpenChartDataFile(reader, OpenReferenceBytes(path), nullptr);
 }
 
 int32_t NextMilkyWayPoint(const ChartScene* scene, ChartDataReader* r, int32_t* x, int32_t* y) {
@@ -36,12 +37,12 @@ int32_t NextMilkyWayPoint(const ChartScene* scene, ChartDataReader* r, int32_t* 
   while (r->pointsLeft <= 0) {
     if (++r->contour > kMilkyWayContours) return Fail(r, kOutlineEnd);
     uint8_t count[2];
-    if (std::fread(count, 1, sizeof count, r->file) != sizeof count) return Fail(r, kOutlineEnd);
+    if (ReadByteFile(r->file, count, sizeof count) != sizeof count) return Fail(r, kOutlineEnd);
     r->pointsLeft = count[0] | count[1] << 8;
     r->firstPoint = 1;
   }
   uint8_t point[4];
-  if (std::fread(point, 1, sizeof point, r->file) != sizeof point) return Fail(r, kOutlineError);
+  if (ReadByteFile(r->file, point, sizeof point) != sizeof point) return Fail(r, kOutlineError);
   --r->pointsLeft;
   const double ra = (point[0] | point[1] << 8) * (2.0 * kPi / 65535.0);
   const double dec = static_cast<int16_t>(point[2] | point[3] << 8) * (kPi / 32767.0);

@@ -10,6 +10,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/deepsky_index.h"
 #include "catalog/designations.h"
+#include "catalog/reference_bytes.h"
 #include "catalog/sky_boxes.h"
 #include "chart/chart_data_files.h"
 #include "chart/scene/deep_sky_labels.h"
@@ -39,8 +40,8 @@ int32_t NebulaDesignation(const void* context, int32_t kind, char* out) {
   switch (kind) {
     case 0:
       if (h->commonName == 255) return 0;
-      if (!c->reader->names) c->reader->names = OpenCommonNames();
-      if (!c->reader->names || !ReadCommonName(c->reader->names, h->commonName, text)) return 0;
+      if (!c->reader->names) c->reader->names = OpenCommonNameBytes();
+      if (!c->reader->names || !ReadCommonNameBytes(c->reader->names, h->commonName, text)) return 0;
       return PutText(out, text);
     case 1: return PrintNumber(out, "M%d", h->messier);
     case 2:
@@ -73,8 +74,8 @@ int32_t Close(ChartDataReader* r, int32_t result) {
 // A header cut short ends the file like the last one.
 bool TakeNextHeader(const ChartScene* scene, ChartDataReader* r, VisibleNebulaHeader* h) {
   while (r->indexPosition < kVisibleNebulaHeaders) {
-    if (std::fseek(r->file, (long)r->indexPosition * (long)sizeof *h, SEEK_SET) != 0 ||
-        std::fread(h, 1, sizeof *h, r->file) != sizeof *h)
+    if (SeekByteFile(r->file, (long)r->indexPosition * (long)sizeof *h) != 0 ||
+        ReadByteFile(r->file, h, sizeof *h) != sizeof *h)
       return false;
     ++r->indexPosition;
     ++r->indexReads;
@@ -95,7 +96,7 @@ int32_t OpenVisibleNebulae(ChartScene* scene, double limit, const ChartLineConte
   if (!GetStarTierFolder(0)) return 0;
   char path[kCatalogPathSize];
   std::snprintf(path, sizeof path, "%s%s", GetStarTierFolder(0), kVisibleNebulaFile);
-  return OpenChartDataFile(reader, std::fopen(path, "rb"), lines);
+  return OpenChartDataFile(reader, OpenReferenceBytes(path), lines);
 }
 
 int32_t NextVisibleNebulaPoint(ChartScene* scene, ChartDataReader* r, const PanelDisplayOptions* options, int32_t* x,
@@ -105,7 +106,7 @@ int32_t NextVisibleNebulaPoint(ChartScene* scene, ChartDataReader* r, const Pane
     VisibleNebulaHeader h;
     r->listTaken = 0;
     if (!TakeNextHeader(scene, r, &h)) return Close(r, kOutlineEnd);
-    if (std::fseek(r->file, (long)h.offset, SEEK_SET) != 0) return Close(r, kOutlineError);
+    if (SeekByteFile(r->file, (long)h.offset) != 0) return Close(r, kOutlineError);
     label[0] = 0;
     // A nebula stored as several outlines in a row is labelled at its first one only.
     if (h.nebula != scene->traceStep) {
@@ -122,7 +123,7 @@ int32_t NextVisibleNebulaPoint(ChartScene* scene, ChartDataReader* r, const Pane
     return ChartDataPixel(scene, h.labelRa, h.labelDec, x, y) ? kOutlineLabel : kOutlineHidden;
   }
   VisibleNebulaPoint point;
-  if (std::fread(&point, 1, sizeof point, r->file) != sizeof point) return Close(r, kOutlineError);
+  if (ReadByteFile(r->file, &point, sizeof point) != sizeof point) return Close(r, kOutlineError);
   ++r->counter;
   if (!ChartDataPixel(scene, point.ra, point.dec, x, y)) return kOutlineHidden;
   if (r->counter > r->listCount) return kOutlineClose;

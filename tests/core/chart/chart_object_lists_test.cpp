@@ -144,3 +144,27 @@ TEST(ChartObjectLists, LongListsKeepEveryEntry) {
     ClearHitBuckets(&l.buckets);
   }
 }
+
+// A window renders view after view into the same buckets: emptied, they keep their arrays, find
+// nothing until refilled, take more entries than before and read every one back.
+TEST(ChartObjectLists, EmptiedHitBucketsKeepTheirRoomForTheNextRender) {
+  Lists l;
+  const int h = 1000, bucket = HitBucketOf(10, h);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(AddHitEntry(&l.buckets, i, 10, h, kSourceStar, 0, 0, i), 1);
+  const HitEntry* array = l.buckets.entries[bucket];
+  EmptyHitBuckets(&l.buckets);
+  EXPECT_EQ(l.buckets.counts[bucket], 0);
+  EXPECT_EQ(FindObjectAtPoint(&l.buckets, 50, 10, h, nullptr), 0);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(AddHitEntry(&l.buckets, i, 10, h, kSourceGalaxy, 0, 0, -i), 1);
+  EXPECT_EQ(l.buckets.entries[bucket], array) << "no new array for as many entries";
+  for (int i = 100; i < 300; ++i) ASSERT_EQ(AddHitEntry(&l.buckets, i, 10, h, kSourceGalaxy, 0, 0, -i), 1);
+  ASSERT_EQ(l.buckets.counts[bucket], 300);
+  for (int i = 0; i < 300; ++i) {
+    const HitEntry e = l.buckets.entries[bucket][i];
+    const int32_t x = e.x, id = e.id;
+    ASSERT_EQ(x, i);
+    ASSERT_EQ(id, -i);
+    ASSERT_EQ(e.source, kSourceGalaxy);
+  }
+  EmptyHitBuckets(nullptr);
+}

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "astro/body_types.h"
+#include "catalog/reference_bytes.h"
 #include "chart/chart_style.h"
 #include "chart/constellation_layers.h"
 #include "chart/grid_layers.h"
@@ -405,6 +406,47 @@ TEST_F(LayerCacheData, TheLyraChartEndToEnd) {
                std::abs(GetBValue(g) - GetBValue(c)) > 48;
     }
   EXPECT_LT(apart, gw * gh / 200);
+}
+
+// A window keeps the deep-sky and chart-data files in a store from render to render: every slot's
+// metafile, every hit and every label come out byte for byte as a render that reads the files.
+TEST_F(LayerCacheData, TheFileStoreChangesNoSlotHitOrLabel) {
+  MakeType(282.5, 36.0, 20.0, 9.0);
+  SwitchEverythingOn();
+  DibCanvas canvas(800, 600);
+  BuildStarSpriteCache(canvas.dc(), &out_.sprites, kWhite, &out_.preferences, panel());
+  ReferenceFileStore store = {};
+  auto render = [&](ReferenceFileStore* files) {
+    DeleteLayerSlots(&cache_, -1);
+    EmptyHitBuckets(&out_.buckets);
+    for (int32_t k = 0; k < kChartObjectKinds; ++k) ClearChartObjectList(&out_.objects, k);
+    ChartRenderArgs a = Args(canvas.dc(), 800, 600);
+    a.referenceFiles = files;
+    EXPECT_EQ(RenderChartLayers(&a), 1);
+    std::vector<std::vector<uint8_t>> out;
+    for (HENHMETAFILE h : cache_.slots) {
+      std::vector<uint8_t> bits(h ? GetEnhMetaFileBits(h, 0, nullptr) : 0);
+      if (h) GetEnhMetaFileBits(h, (UINT)bits.size(), bits.data());
+      out.push_back(bits);
+    }
+    for (int32_t b = 0; b < kHitBuckets; ++b) {
+      const auto* first = reinterpret_cast<const uint8_t*>(out_.buckets.entries[b]);
+      out.emplace_back(first, first + out_.buckets.counts[b] * sizeof(HitEntry));
+    }
+    for (int32_t k = 0; k < kChartObjectKinds; ++k) {
+      const auto* first = reinterpret_cast<const uint8_t*>(out_.objects.entries[k]);
+      out.emplace_back(first, first + out_.objects.counts[k] * sizeof(ChartObjectEntry));
+    }
+    return out;
+  };
+  const auto fromDisk = render(nullptr);
+  ASSERT_NE(cache_.slots[kSlotGalaxies], nullptr);
+  ASSERT_NE(cache_.slots[kSlotMilkyWay], nullptr);
+  EXPECT_TRUE(render(&store) == fromDisk) << "filling the store";
+  const uint32_t reads = store.reads;
+  EXPECT_GT(reads, 10u);
+  EXPECT_TRUE(render(&store) == fromDisk) << "from the store";
+  EXPECT_EQ(store.reads, reads);
 }
 
 TEST_F(LayerCacheData, PlanetDiscsArePaintedLiveOverTheCache) {
